@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <optional>
+#include <utility>
+
+// A map that enumerates in insertion order and compares keys exactly.
+template <typename Key, typename Value> class OrderedMap {
+public:
+    using Entry = std::pair<Key, Value>;
+
+    bool contains(const Key& key) const { return indexOf(key) >= 0; }
+    qsizetype count() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    void clear() { m_entries.clear(); }
+
+    // Adds a new key at the end; returns false (and changes nothing) when the key exists.
+    bool add(const Key& key, const Value& value) {
+        if (contains(key))
+            return false;
+        m_entries.append({key, value});
+        return true;
+    }
+
+    // Replaces the value of an existing key in place, or adds the key at the end.
+    void set(const Key& key, const Value& value) {
+        const qsizetype i = indexOf(key);
+        if (i >= 0)
+            m_entries[i].second = value;
+        else
+            m_entries.append({key, value});
+    }
+
+    std::optional<Value> value(const Key& key) const {
+        const qsizetype i = indexOf(key);
+        if (i < 0)
+            return std::nullopt;
+        return m_entries.at(i).second;
+    }
+
+    QList<Key> keys() const {
+        QList<Key> result;
+        result.reserve(m_entries.size());
+        for (const Entry& e : m_entries)
+            result.append(e.first);
+        return result;
+    }
+
+    const QList<Entry>& entries() const { return m_entries; }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+private:
+    qsizetype indexOf(const Key& key) const {
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            if (m_entries.at(i).first == key)
+                return i;
+        return -1;
+    }
+
+    QList<Entry> m_entries;
+};

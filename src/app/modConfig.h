@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace modConfig {
+
+// The maker's own host; product addresses must be https on it or one of its subdomains.
+inline constexpr char kMakerHost[] = "quorvane.org";
+
+// Start-up steps up to the windows: product information, folders, settings, filter, title.
+// programFolder is the folder of the executable (empty: the running program's own).
+// Returns false when the program must end; the user has been told why.
+bool initApplication(const QString& programFolder = {});
+
+// Reads the product information file beside the program. On failure shows the message and
+// returns false: the program must end before it makes any folder.
+bool loadProductInfo(const QString& programFolder);
+// Throws NumberedError 1001 "Corrupt config file." for the first address that is not ours.
+void checkProductInfo();
+// Whether an address passes the provenance check (bare page names only where allowed).
+bool isOwnAddress(const QString& address, bool allowShippedPage);
+
+void loadSettings();
+// Writes all six settings; returns whether the file was written.
+bool saveSettings();
+
+} // namespace modConfig

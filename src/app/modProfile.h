@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace modProfile {
+
+// Longest value a read gives back; longer values are cut.
+inline constexpr int kMaxValueLength = 2047;
+
+// The value of key in section of the INI file, or defaultValue when the file, the section or
+// the key is missing. A key present with an empty value gives empty text.
+QString readProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                          const QString& file);
+
+// Sets key in section, creating the file, section or key as needed. A failed write is lost.
+void writeProfileString(const QString& section, const QString& key, const QString& value,
+                        const QString& file);
+
+} // namespace modProfile

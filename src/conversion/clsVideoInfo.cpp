@@ -1,0 +1,67 @@
+#include "conversion/clsVideoInfo.h"
+
+#include "app/NumberedError.h"
+
+#include <algorithm>
+#include <QStringList>
+
+namespace {
+
+constexpr int kTypeMismatch = 13; // the classic "Type mismatch" number for unreadable numbers
+
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+double readNumber(const QString& piece) {
+    bool ok = false;
+    const double value = trimBlanks(piece).toDouble(&ok);
+    if (!ok)
+        throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
+    return value;
+}
+
+} // namespace
+
+qint32 clsVideoInfo::getSeconds() const {
+    const QStringList pieces = Duration.split(u':');
+    if (pieces.size() < 3)
+        throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
+    const double total =
+        3600.0 * readNumber(pieces.at(0)) + 60.0 * readNumber(pieces.at(1)) + readNumber(pieces.at(2));
+    if (total > 2147483647.0 || total < -2147483648.0)
+        throw NumberedError(6, QStringLiteral("Overflow"));
+    return static_cast<qint32>(total);
+}
+
+QString clsVideoInfo::getName() const {
+    // Both separators count: a path may come from anywhere.
+    QString name = filePath;
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    return name;
+}
+
+float clsVideoInfo::parseTime(const QString& data) {
+    if (data == QStringLiteral("N/A"))
+        return 0.0f;
+    auto part = [&](qsizetype from, qsizetype length) {
+        bool ok = false;
+        const int value = data.mid(from, length).toInt(&ok);
+        if (!ok)
+            throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
+        return static_cast<float>(value);
+    };
+    float seconds = part(0, 2) * 3600.0f;
+    seconds += part(3, 2) * 60.0f;
+    seconds += part(6, 2);
+    seconds += part(9, 1) * 0.1f;
+    return seconds;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+// What the probe learned about one source file.
+class clsVideoInfo {
+public:
+    QString Duration;
+    qint32 Seconds = 0;
+    QString Size;
+    QString filePath;
+    std::optional<QString> VideoHeight;
+    std::optional<QString> VideoWidth;
+    bool bClip = false;
+    QString startPoint;
+    QString endPoint;
+    bool isValid = true;
+    QString errStr;
+    QString rawInfo;
+
+    // Duration in whole seconds; throws NumberedError when Duration is not hh:mm:ss.
+    qint32 getSeconds() const;
+    // File name with extension, without the folder.
+    QString getName() const;
+    // Seconds of a time stamp written hh:mm:ss.t; "N/A" gives 0. Throws on a non-number.
+    static float parseTime(const QString& data);
+};
+
+using VideoInfoPtr = std::shared_ptr<clsVideoInfo>;

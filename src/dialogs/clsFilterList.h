@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct FilterEntry {
+    QString Description;
+    QString Extension; // patterns separated by ';'
+};
+
+// File types for the open dialog, written as one filter text.
+class clsFilterList {
+public:
+    void addType(const QString& Description, const QString& Extension);
+    void Clear();
+    // Stable sort by Description, comparing UTF-16 code units (capitals before small letters).
+    void Sort();
+    // Sorts, then gives "All supported types|<all patterns>|<each type>|All files (*.*)|*.*".
+    QString fullString();
+
+    qint32 count() const { return static_cast<qint32>(m_entries.size()); }
+    const QList<FilterEntry>& entries() const { return m_entries; }
+
+private:
+    QList<FilterEntry> m_entries;
+};
+
+// Builds the open dialog's filter of the supported video types into VideoFileFilter.
+void buildVideoFilter();

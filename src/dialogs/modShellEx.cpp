@@ -1,0 +1,29 @@
+#include "dialogs/modShellEx.h"
+
+#include "app/AppState.h"
+#include "platform/DesktopSeam.h"
+
+#include <QUrl>
+
+namespace modShellEx {
+
+QString resolveTarget(const QString& target) {
+    if (!target.contains(u'/') && !target.contains(u'\\') && !target.contains(u':'))
+        return appState().AppFolder + target;
+    return target;
+}
+
+bool shellOpen(const QString& target, const QString& parameters, qint32 showCommand) {
+    Q_UNUSED(parameters); // nothing is ever run with arguments
+    Q_UNUSED(showCommand);
+    const QString resolved = resolveTarget(target);
+    if (resolved.isEmpty())
+        return false;
+    const QUrl url = resolved.startsWith(u'/') ? QUrl::fromLocalFile(resolved)
+                                               : QUrl(resolved, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    return desktop().openUrl(url);
+}
+
+} // namespace modShellEx

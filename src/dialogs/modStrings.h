@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace modStrings {
+
+// The text without its trailing NUL characters; NULs inside it stay.
+QString stripNulls(const QString& text);
+// The text right-filled with the first character of fill up to length characters.
+QString padString(const QString& text, const QString& fill, qint32 length);
+
+} // namespace modStrings

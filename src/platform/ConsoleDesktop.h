@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/DesktopSeam.h"
+
+// The seam without a display: messages go to standard error, every question is answered No,
+// dialogs are cancelled, power actions go to logind.
+class ConsoleDesktop : public DesktopSeam {
+public:
+    void showMessage(const QString& text, const QString& title = {}) override;
+    bool askYesNo(const QString& text, const QString& title) override;
+    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, int) override {
+        return {};
+    }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(const QString&, const QString&, const QString&, const QString&,
+                           int) override {
+        return {};
+    }
+    qint32 chooseColor(qint32) override { return -1; }
+    bool openUrl(const QUrl&) override { return false; }
+    void runPowerAction(PowerAction action) override;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+enum class PowerAction { PowerOff, Reboot, Suspend };
+
+// Everything that talks to the user or the desktop outside our own windows: message boxes,
+// file and folder dialogs, opening an address, power actions. Windows install a Qt
+// implementation; tests install a scripted one so no test blocks or touches the machine.
+class DesktopSeam {
+public:
+    virtual ~DesktopSeam() = default;
+
+    // A message box with an OK button. An empty title means the application title.
+    virtual void showMessage(const QString& text, const QString& title = {}) = 0;
+    // A Yes/No question without an icon; true for Yes.
+    virtual bool askYesNo(const QString& text, const QString& title) = 0;
+
+    // Open dialog for several existing files. filter is "Text|patterns|Text|patterns...";
+    // filterIndex counts from 1. Empty when cancelled.
+    virtual QStringList chooseOpenFiles(const QString& title, const QString& filter,
+                                        const QString& initialFolder, int filterIndex) = 0;
+    // Folder dialog opening on startFolder (may be empty). Empty when cancelled.
+    virtual QString chooseFolder(const QString& prompt, const QString& startFolder) = 0;
+    // Save dialog. Empty when cancelled.
+    virtual QString chooseSaveFile(const QString& title, const QString& filter,
+                                   const QString& initialFolder, const QString& initialName,
+                                   int filterIndex) = 0;
+    // Colour dialog; 0x00BBGGRR, or -1 when cancelled.
+    virtual qint32 chooseColor(qint32 defaultColor) = 0;
+
+    // Hands a document, folder or address to the desktop; true when accepted.
+    virtual bool openUrl(const QUrl& url) = 0;
+    // Shut down, restart or suspend. Failures are silent.
+    virtual void runPowerAction(PowerAction action) = 0;
+};
+
+// The seam in use; a console implementation until something else is installed.
+DesktopSeam& desktop();
+// Installs an implementation (not owned); nullptr goes back to the console one.
+void setDesktop(DesktopSeam* seam);

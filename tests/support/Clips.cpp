@@ -1,0 +1,49 @@
+#include "support/Clips.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace clips {
+
+namespace {
+bool runFfmpeg(const QStringList& arguments) {
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                             QStringLiteral("-loglevel"), QStringLiteral("error"),
+                             QStringLiteral("-y")} +
+                     arguments);
+    if (!ffmpeg.waitForFinished(60000))
+        return false;
+    return ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+} // namespace
+
+bool makeClip(const QString& path, double seconds, const QString& size, bool withAudio) {
+    const QString duration = QString::number(seconds);
+    QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc=size=%1:rate=25:duration=%2").arg(size, duration)};
+    if (withAudio)
+        args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(duration)};
+    args += {QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-shortest"),
+             QStringLiteral("file:") + path};
+    return runFfmpeg(args);
+}
+
+bool makeAudio(const QString& path, double seconds) {
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
+                      QStringLiteral("file:") + path});
+}
+
+QString sharedClip() {
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("shared clip.mp4"));
+    static const bool made = makeClip(path);
+    return made ? path : QString();
+}
+
+} // namespace clips

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/DesktopSeam.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The desktop seam for tests: answers come from queues set beforehand, everything asked is
+// recorded, and nothing reaches the real desktop or the machine's power.
+class ScriptedDesktop : public DesktopSeam {
+public:
+    struct Message {
+        QString text;
+        QString title;
+    };
+
+    ScriptedDesktop() { setDesktop(this); }
+    ~ScriptedDesktop() override { setDesktop(nullptr); }
+
+    // Next answers. An empty queue answers No / cancels.
+    QQueue<bool> yesNoAnswers;
+    QQueue<QStringList> openFilesAnswers;
+    QQueue<QString> folderAnswers;
+    QQueue<QString> saveFileAnswers;
+    QQueue<qint32> colorAnswers;
+    bool openUrlResult = true;
+
+    // What was asked.
+    QList<Message> messages;
+    QList<Message> questions;
+    QStringList folderStarts; // startFolder of each chooseFolder
+    QStringList openFileStarts;
+    QList<QUrl> openedUrls;
+    QList<PowerAction> powerActions;
+
+    void showMessage(const QString& text, const QString& title = {}) override {
+        messages.append({text, title});
+    }
+    bool askYesNo(const QString& text, const QString& title) override {
+        questions.append({text, title});
+        return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+    }
+    QStringList chooseOpenFiles(const QString&, const QString&, const QString& initialFolder,
+                                int) override {
+        openFileStarts.append(initialFolder);
+        return openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.dequeue();
+    }
+    QString chooseFolder(const QString&, const QString& startFolder) override {
+        folderStarts.append(startFolder);
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
+    }
+    QString chooseSaveFile(const QString&, const QString&, const QString&, const QString&,
+                           int) override {
+        return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
+    }
+    qint32 chooseColor(qint32) override {
+        return colorAnswers.isEmpty() ? -1 : colorAnswers.dequeue();
+    }
+    bool openUrl(const QUrl& url) override {
+        openedUrls.append(url);
+        return openUrlResult;
+    }
+    void runPowerAction(PowerAction action) override { powerActions.append(action); }
+};
