@@ -1,0 +1,25 @@
+#pragma once
+
+#include "presets/clsPreset.h"
+
+#include <QString>
+
+// What the batch driver reads from and does to the main window.
+class BatchHost {
+public:
+    virtual ~BatchHost() = default;
+
+    // Text of the output folder box (txtOutput), unchanged.
+    virtual QString outputFolderText() const = 0;
+    // Text of the destination list (cmbDestination).
+    virtual QString destinationText() const = 0;
+    // Text of the preset list (cmbPresets).
+    virtual QString presetText() const = 0;
+    // The entry of destPresets under name; null when there is none.
+    virtual PresetPtr presetNamed(const QString& name) const = 0;
+
+    virtual void hideMainWindow() = 0;
+    // Hides the advanced settings window when it is shown beside the main window; returns
+    // whether it was hidden.
+    virtual bool hideAdvancedWindow() = 0;
+};
