@@ -1,0 +1,23 @@
+#pragma once
+
+#include "presets/clsPreset.h"
+
+#include <QString>
+#include <QStringList>
+
+// The encoder's options for one conversion, as the text written to the log and as the
+// argument vector the runner starts the encoder with. In the vector each path is one whole
+// argument, whatever blanks, quotes or leading dashes it holds; everything else is the text's
+// words.
+struct EncoderCommand {
+    QString text;
+    QStringList arguments;
+};
+
+// Builds the options for converting inputPath to outputPath with preset. A destination whose
+// name contains "Audio" makes the preset audio-only (the flag stays set on the shared record).
+EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outputPath,
+                                   clsPreset& preset, const QString& destinationText);
+
+// The value after " -vol " for an AdjustVolume text, or -1 when no volume option is written.
+int volumeValueFor(const QString& adjustVolume);

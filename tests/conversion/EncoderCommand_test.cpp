@@ -1,0 +1,96 @@
+#include "conversion/EncoderCommand.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+clsPreset videoPreset() {
+    clsPreset p;
+    p.Name = QStringLiteral("Phone");
+    p.VideoWidth = QStringLiteral("320");
+    p.VideoHight = QStringLiteral("240");
+    p.VideoBitrate = QStringLiteral("400000");
+    p.FrameRate = QStringLiteral("25");
+    p.AspRatio = QStringLiteral("4:3");
+    p.AudioBitrate = QStringLiteral("128000");
+    p.SampleRate = QStringLiteral("44100");
+    p.Channels = QStringLiteral("2");
+    p.vcodec = QStringLiteral("libx264");
+    p.acodec = QStringLiteral("aac");
+    return p;
+}
+
+} // namespace
+
+TEST(EncoderCommand, BuildsTheOptionTextLetterForLetter) {
+    struct Case {
+        const char* name;
+        void (*change)(clsPreset&);
+        const char* destination;
+        const char* expected;
+    } cases[] = {
+        {"plain video", [](clsPreset&) {}, "Phones",
+         R"( -i "/in/a b.avi" -vcodec libx264 -s 320x240 -aspect 4:3 -b 400000 -r 25 -acodec aac -ab 128000 -ac 2 -ar 44100 -y  "/out/a b.mp4")"},
+        {"keep size, aspect and quality",
+         [](clsPreset& p) {
+             p.bKeepSize = true;
+             p.AspRatio = QStringLiteral("Keep Original");
+             p.VideoBitrate = QStringLiteral("Keep Original");
+         },
+         "Phones",
+         R"( -i "/in/a b.avi" -vcodec libx264 -sameq  -r 25 -acodec aac -ab 128000 -ac 2 -ar 44100 -y  "/out/a b.mp4")"},
+        {"volume and disabled audio with the editor's channel text",
+         [](clsPreset& p) {
+             p.AdjustVolume = QStringLiteral("0%");
+             p.DisableAudio = true;
+             p.Channels = QStringLiteral("2 ");
+         },
+         "Phones",
+         R"( -i "/in/a b.avi" -vcodec libx264 -s 320x240 -aspect 4:3 -b 400000 -r 25 -acodec aac -vol 0 -an  -ab 128000 -ac 2  -ar 44100 -y  "/out/a b.mp4")"},
+        {"audio destination", [](clsPreset&) {}, "Audio MP3",
+         R"( -i "/in/a b.avi" -acodec aac -ab 128000 -ac 2 -ar 44100 -y  "/out/a b.mp4")"},
+        {"lower-case audio is a video destination", [](clsPreset&) {}, "audio players",
+         R"( -i "/in/a b.avi" -vcodec libx264 -s 320x240 -aspect 4:3 -b 400000 -r 25 -acodec aac -ab 128000 -ac 2 -ar 44100 -y  "/out/a b.mp4")"},
+    };
+    for (const Case& c : cases) {
+        clsPreset preset = videoPreset();
+        c.change(preset);
+        const EncoderCommand command =
+            buildEncoderCommand(QStringLiteral("/in/a b.avi"), QStringLiteral("/out/a b.mp4"),
+                                preset, QString::fromUtf8(c.destination));
+        EXPECT_EQ(command.text, QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
+TEST(EncoderCommand, AudioDestinationMarksTheSharedPresetForGood) {
+    clsPreset preset = videoPreset();
+    buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"), preset, QStringLiteral("Audio"));
+    EXPECT_TRUE(preset.IsAudioOnly);
+    const EncoderCommand again =
+        buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"), preset, QStringLiteral("TV"));
+    EXPECT_FALSE(again.text.contains(QStringLiteral("-vcodec")));
+}
+
+TEST(EncoderCommand, VolumeTable) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {{"0%", 0},     {"25%", 64},   {"50%", 128}, {"75%", 192}, {"100%", -1},
+                 {"125%", 320}, {"150%", 384}, {"175%", 448}, {"200%", 512}, {"110%", 256},
+                 {"x100%y", -1}, {"", 256}};
+    for (const auto& c : cases)
+        EXPECT_EQ(volumeValueFor(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(EncoderCommand, PathsStayWholeArgumentsWhateverTheyHold) {
+    clsPreset preset = videoPreset();
+    const QString input = QStringLiteral("/in/-rf \"quoted\" name.avi");
+    const QString output = QStringLiteral("/out/-y  x.mp4");
+    const EncoderCommand command = buildEncoderCommand(input, output, preset, QStringLiteral("TV"));
+    ASSERT_GE(command.arguments.size(), 4);
+    EXPECT_EQ(command.arguments.at(0), QStringLiteral("-i"));
+    EXPECT_EQ(command.arguments.at(1), input);
+    EXPECT_EQ(command.arguments.last(), output);
+    EXPECT_EQ(command.arguments.at(command.arguments.size() - 2), QStringLiteral("-y"));
+    EXPECT_TRUE(command.text.endsWith(u'"' + output + u'"'));
+}
