@@ -1,0 +1,82 @@
+#include "app/AppState.h"
+#include "app/modConfig.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetAppState();
+        QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
+    }
+    void TearDown() override { resetAppState(); }
+
+    void writeProduct(const QByteArray& text) {
+        QFile file(m_program.filePath(QStringLiteral("quorvane.cbin")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir m_program;
+    ScriptedDesktop m_desktop;
+};
+
+} // namespace
+
+TEST_F(StartUpTest, FirstRunMakesTheFoldersAndLaterRunsKeepThem) {
+    writeProduct("[Basic]\nName=Quorvane\n");
+    ASSERT_TRUE(modConfig::initApplication(m_program.path()));
+    const AppState& s = appState();
+    const QString data = TestHome::configHome() + QStringLiteral("/Quorvane");
+    EXPECT_EQ(s.DataFolder, data);
+    EXPECT_EQ(s.ConfigFilePath, data + QStringLiteral("/config.ini"));
+    EXPECT_EQ(s.TempFolder, data + QStringLiteral("/temp/"));
+    EXPECT_EQ(s.AppFolder, m_program.path() + u'/');
+    EXPECT_TRUE(QFileInfo(s.TempFolder).isDir());
+    EXPECT_TRUE(QFileInfo::exists(s.ConfigFilePath));
+    EXPECT_FALSE(s.SettingsFileExisted);
+    EXPECT_TRUE(s.VideoFileFilter.startsWith(QStringLiteral("All supported types|")));
+
+    QFile marker(s.TempFolder + QStringLiteral("keep"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    resetAppState();
+    ASSERT_TRUE(modConfig::initApplication(m_program.path() + u'/'));
+    EXPECT_TRUE(appState().SettingsFileExisted);
+    EXPECT_TRUE(QFileInfo::exists(appState().TempFolder + QStringLiteral("keep")));
+    EXPECT_EQ(appState().AppFolder, m_program.path() + u'/'); // one slash, never two
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(StartUpTest, TheDataFolderTakesTheProductName) {
+    writeProduct("[Basic]\nName=Other Name\n");
+    ASSERT_TRUE(modConfig::initApplication(m_program.path()));
+    EXPECT_EQ(appState().DataFolder, TestHome::configHome() + QStringLiteral("/Other Name"));
+}
+
+TEST_F(StartUpTest, ABadProductFileEndsStartUpBeforeAnyFolderIsMade) {
+    writeProduct("[Basic]\nHome=https://example.com/\n");
+    EXPECT_FALSE(modConfig::initApplication(m_program.path()));
+    EXPECT_EQ(m_desktop.messages.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(TestHome::configHome() + QStringLiteral("/Quorvane")));
+}
+
+TEST_F(StartUpTest, AFolderThatCannotBeMadeIsNamedInTheMessage) {
+    writeProduct("[Basic]\nName=Blocked\n");
+    QFile blocker(TestHome::configHome() + QStringLiteral("/Blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    EXPECT_FALSE(modConfig::initApplication(m_program.path()));
+    ASSERT_EQ(m_desktop.messages.size(), 1);
+    EXPECT_TRUE(m_desktop.messages.at(0).text.contains(TestHome::configHome() +
+                                                       QStringLiteral("/Blocked")));
+    blocker.remove();
+}

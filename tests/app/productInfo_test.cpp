@@ -1,0 +1,112 @@
+#include "app/AppState.h"
+#include "app/modConfig.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProductInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetAppState(); }
+    void TearDown() override { resetAppState(); }
+
+    void write(const QString& name, const QByteArray& text) {
+        QFile file(m_program.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    bool load() { return modConfig::loadProductInfo(m_program.path() + u'/'); }
+
+    QTemporaryDir m_program;
+    ScriptedDesktop m_desktop;
+};
+
+const QString kFailureHead =
+    QStringLiteral("Can't read program configuration file. Please re-install this software.\r\n");
+
+} // namespace
+
+TEST_F(ProductInfoTest, NoFileGivesTheDefaultsAndNoMessage) {
+    write(QStringLiteral(".cbin"), "[Basic]\nName=Hidden\n"); // nothing before the dot
+    write(QStringLiteral("PRODUCT.CBIN"), "[Basic]\nName=Shouting\n");
+    EXPECT_TRUE(load());
+    EXPECT_TRUE(appState().ProductInfoPath.isEmpty());
+    EXPECT_EQ(appState().ProductName, QStringLiteral("Quorvane"));
+    EXPECT_EQ(appState().ProductVersion, QStringLiteral("1.3.1"));
+    EXPECT_TRUE(appState().DestinationFiles.isEmpty());
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(ProductInfoTest, TakesTheFirstMatchingFileInTheListing) {
+    write(QStringLiteral("b.cbin"), "[Basic]\nName=Second\n");
+    write(QStringLiteral("a.cbin.bak"), "[Basic]\nName=First\nVersion=2.0\n");
+    EXPECT_TRUE(load());
+    EXPECT_TRUE(appState().ProductInfoPath.endsWith(QStringLiteral("/a.cbin.bak")));
+    EXPECT_EQ(appState().ProductName, QStringLiteral("First"));
+    EXPECT_EQ(appState().ProductVersion, QStringLiteral("2.0"));
+}
+
+TEST_F(ProductInfoTest, DestinationsPairNamesWithFilesTrimmedAndInOrder) {
+    write(QStringLiteral("q.cbin"), "[Profile]\nName=Phone B, Tablet A,Audio\n"
+                                    "File= b.xml ,a.xml , audio.xml,extra.xml\n");
+    EXPECT_TRUE(load());
+    const auto& map = appState().DestinationFiles;
+    ASSERT_EQ(map.keys(), (QStringList{QStringLiteral("Phone B"), QStringLiteral("Tablet A"),
+                                       QStringLiteral("Audio")}));
+    EXPECT_EQ(*map.value(QStringLiteral("Tablet A")), QStringLiteral("a.xml"));
+    EXPECT_EQ(*map.value(QStringLiteral("Audio")), QStringLiteral("audio.xml"));
+}
+
+TEST_F(ProductInfoTest, BadFilesEndWithOneMessageNamingTheLastFailure) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        const char* lastLine;
+    } cases[] = {
+        {"foreign home", "[Basic]\nHome=https://example.com/\n", "Corrupt config file."},
+        {"plain http help", "[Basic]\nHelp=http://www.quorvane.org/help\n", "Corrupt config file."},
+        {"look-alike host", "[Basic]\nProduct=https://quorvane.org.evil.net/\n", "Corrupt config file."},
+        {"duplicate destination", "[Profile]\nName=A,B,A\nFile=a,b,c\n",
+         "The destination \"A\" is listed twice."},
+        {"missing file name", "[Profile]\nName=A,B\nFile=a\n",
+         "No preset file is named for the destination \"B\"."},
+    };
+    for (const Case& c : cases) {
+        resetAppState();
+        m_desktop.messages.clear();
+        write(QStringLiteral("q.cbin"), c.text);
+        EXPECT_FALSE(load()) << c.name;
+        ASSERT_EQ(m_desktop.messages.size(), 1) << c.name;
+        EXPECT_EQ(m_desktop.messages.at(0).text, kFailureHead + QString::fromUtf8(c.lastLine))
+            << c.name;
+    }
+}
+
+TEST(ProvenanceCheck, AcceptsOnlyOurHttpsHostsAndShippedHelpPages) {
+    const struct {
+        const char* address;
+        bool allowPage;
+        bool own;
+    } cases[] = {
+        {"https://quorvane.org/", false, true},
+        {"https://www.quorvane.org/help?x=1", false, true},
+        {"https://docs.quorvane.org", false, true},
+        {"http://www.quorvane.org/", false, false},
+        {"https://quorvane.org@evil.com/", false, false},
+        {"https://user@quorvane.org/", false, false},
+        {"https://evilquorvane.org/", false, false},
+        {"file:///etc/passwd", false, false},
+        {"help.html", true, true},
+        {"help.html", false, false},
+        {"run.sh", true, false},
+        {"../help.html", true, false},
+        {"", true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modConfig::isOwnAddress(QString::fromLatin1(c.address), c.allowPage), c.own)
+            << c.address;
+}

@@ -1,0 +1,109 @@
+#include "app/AppState.h"
+#include "app/NumberedError.h"
+#include "dialogs/clsFilterList.h"
+#include "dialogs/modShellEx.h"
+#include "dialogs/modStrings.h"
+#include "dialogs/modUtil.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+TEST(Strings, StripNullsAndPadString) {
+    const QChar nul(u'\0');
+    const QString abc = u"abc"_s;
+    EXPECT_EQ(modStrings::stripNulls(abc + QString(3, nul)), abc);
+    EXPECT_EQ(modStrings::stripNulls(u"a"_s + nul + u"b"_s + nul), u"a"_s + nul + u"b"_s);
+    EXPECT_EQ(modStrings::stripNulls(QString(4, nul)), QString());
+    EXPECT_EQ(modStrings::stripNulls(QString()), QString());
+
+    EXPECT_EQ(modStrings::padString(abc, QString(nul), 5), abc + QString(2, nul));
+    const QString longText(2050, u'x');
+    EXPECT_EQ(modStrings::padString(longText, QString(nul), 2048), longText);
+    EXPECT_EQ(modStrings::padString(u"ab"_s, u"xyz"_s, 4), u"abxx"_s);
+}
+
+TEST(DeleteFile, RemovesReadOnlyFilesAndIgnoresMissingOnes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"log.txt"_s);
+    EXPECT_NO_THROW(modUtil::deleteFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner);
+    modUtil::deleteFile(path);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(DeleteFile, ReportsAFileThatCannotBeDeleted) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may delete anything";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"locked.txt"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_THROW(modUtil::deleteFile(path), NumberedError);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+}
+
+TEST(FolderPaths, TrailingSlashRuleKeepsTheRoot) {
+    EXPECT_EQ(modUtil::withoutTrailingSlash(u"/videos/"_s), u"/videos"_s);
+    EXPECT_EQ(modUtil::withoutTrailingSlash(u"/"_s), u"/"_s);
+    EXPECT_EQ(modUtil::withoutTrailingSlash(u"/a"_s), u"/a"_s);
+}
+
+TEST(ShellOpen, BareNamesOpenInTheProgramFolderOtherTargetsPassUnchanged) {
+    resetAppState();
+    appState().AppFolder = u"/opt/quorvane/"_s;
+    ScriptedDesktop seam;
+    EXPECT_TRUE(modShellEx::shellOpen(u"help.html"_s));
+    EXPECT_TRUE(modShellEx::shellOpen(u"https://www.quorvane.org/"_s));
+    EXPECT_TRUE(modShellEx::shellOpen(u"/home/u/My Videos"_s));
+    ASSERT_EQ(seam.openedUrls.size(), 3);
+    EXPECT_EQ(seam.openedUrls.at(0), QUrl::fromLocalFile(u"/opt/quorvane/help.html"_s));
+    EXPECT_EQ(seam.openedUrls.at(1), QUrl(u"https://www.quorvane.org/"_s));
+    EXPECT_EQ(seam.openedUrls.at(2), QUrl::fromLocalFile(u"/home/u/My Videos"_s));
+    seam.openUrlResult = false;
+    EXPECT_FALSE(modShellEx::shellOpen(u"https://www.quorvane.org/"_s));
+    resetAppState();
+}
+
+TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
+    resetAppState();
+    buildVideoFilter();
+    const QStringList parts = appState().VideoFileFilter.split(u'|');
+    ASSERT_EQ(parts.size(), 2 + 18 * 2 + 2);
+    EXPECT_EQ(parts.at(0), u"All supported types"_s);
+    EXPECT_TRUE(parts.at(1).startsWith(u"*.3gp;*.3g2;*.avi;"_s));
+    EXPECT_TRUE(parts.at(1).endsWith(u"*.ogm;*.wmv;*.asf"_s));
+    EXPECT_EQ(parts.at(1).split(u';').size(), 25);
+    QStringList order;
+    for (int i = 2; i < 2 + 36; i += 2)
+        order.append(parts.at(i).section(u" ("_s, 0, 0));
+    EXPECT_EQ(order.indexOf(u"MPEG video files"_s) + 1, order.indexOf(u"MPEG-2 Transport Stream files"_s));
+    EXPECT_LT(order.indexOf(u"MPEG-4 files"_s), order.indexOf(u"Matroska files"_s));
+    EXPECT_LT(order.indexOf(u"NUT files"_s), order.indexOf(u"Nullsoft Video files"_s));
+    EXPECT_EQ(parts.at(2), u"3GPP files (*.3gp;*.3g2)"_s);
+    EXPECT_EQ(parts.at(3), u"*.3gp;*.3g2"_s);
+    EXPECT_EQ(parts.at(parts.size() - 2), u"All files (*.*)"_s);
+    EXPECT_EQ(parts.last(), u"*.*"_s);
+    resetAppState();
+}
+
+TEST(FilterList, SingleAndRepeatedEntries) {
+    clsFilterList one;
+    one.addType(u"AVI files"_s, u"*.avi"_s);
+    EXPECT_EQ(one.fullString(), u"All supported types|*.avi|AVI files (*.avi)|*.avi|All files (*.*)|*.*"_s);
+    clsFilterList twice;
+    twice.addType(u"b"_s, u"*.b"_s);
+    twice.addType(u"a"_s, u"*.a"_s);
+    twice.addType(u"b"_s, u"*.b"_s);
+    EXPECT_EQ(twice.fullString(),
+              u"All supported types|*.a;*.b;*.b|a (*.a)|*.a|b (*.b)|*.b|b (*.b)|*.b|All files (*.*)|*.*"_s);
+}
