@@ -62,6 +62,8 @@ public:
     void dockTick();
 
     const PresetSelection& selection() const { return m_selection; }
+    // Rebuilds the rows of listFiles from VideoList; row 1 becomes the current, selected row.
+    void refreshFileList();
 
     // BatchHost
     QString outputFolderText() const override;
@@ -123,7 +125,6 @@ private:
     void moveSelectedUp();
     void moveSelectedDown();
     void removeAllFiles();
-    void refreshFileList();
     void updateListMenu();
     void showVideoInfo();
     void selectRow(int row);
