@@ -133,7 +133,7 @@ void frmMain::buildOutputSettings() {
     cmbPresets = new QComboBox;
     cmbPresets->setObjectName(QStringLiteral("cmbPresets"));
     for (QComboBox* list : {cmbDestination, cmbPresets}) {
-        list->setMinimumContentsLength(28);
+        list->setMinimumContentsLength(24);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
     Label1->setBuddy(cmbDestination);
@@ -189,8 +189,13 @@ void frmMain::ReloadCaptions() { setWindowTitle(appState().ProductName); }
 void frmMain::applySkin() {
     QFile skin(appState().AppFolder + QStringLiteral("style.qss"));
     // Missing or unreadable: the desktop's default look.
-    if (skin.open(QIODevice::ReadOnly | QIODevice::Text))
-        setStyleSheet(QString::fromUtf8(skin.readAll()));
+    if (!skin.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    // Images named in the skin lie in the program folder, wherever the program was started.
+    QString sheet = QString::fromUtf8(skin.readAll());
+    sheet.replace(QStringLiteral("url(icons/"), QStringLiteral("url(") + appState().AppFolder +
+                                                    QStringLiteral("icons/"));
+    setStyleSheet(sheet);
 }
 
 // --- Destination and preset selection ---

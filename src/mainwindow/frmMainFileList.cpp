@@ -59,7 +59,7 @@ void frmMain::buildFileList() {
     listFiles->setUniformRowHeights(true);
     listFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listFiles->setTextElideMode(Qt::ElideMiddle);
-    listFiles->setMinimumSize(480, 220);
+    listFiles->setMinimumSize(400, 220);
     listFiles->header()->setStretchLastSection(false);
     listFiles->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     listFiles->header()->resizeSection(1, 80);

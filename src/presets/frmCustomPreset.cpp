@@ -180,14 +180,9 @@ void frmCustomPreset::save() {
     hide();
 }
 
-bool frmCustomPreset::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        updateGUI(m_host.currentPreset());
-    return QWidget::event(event);
-}
-
 void frmCustomPreset::showEvent(QShowEvent* event) {
-    // Choices left unconfirmed when the window was hidden give way to the current preset.
+    // Choices left unconfirmed when the window was hidden give way to the current preset. (Not
+    // on activation: closing a list's drop-down activates the window and would undo the choice.)
     updateGUI(m_host.currentPreset());
     QWidget::showEvent(event);
 }

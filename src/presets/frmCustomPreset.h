@@ -38,7 +38,6 @@ public:
     QLabel* lblStatus = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
