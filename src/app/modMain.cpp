@@ -40,7 +40,9 @@ void centreOnScreen(QWidget& window) {
 
 } // namespace
 
-frmMain* mainWindow() { return g_main; }
+frmMain* mainWindow() {
+    return g_main;
+}
 
 bool startApplication(const QString& programFolder) {
     if (!modConfig::initApplication(programFolder))
@@ -70,6 +72,8 @@ void unloadWindows() {
         g_main->unloadCustomPreset();
 }
 
-void releaseMainWindow() { delete g_main.data(); }
+void releaseMainWindow() {
+    delete g_main.data();
+}
 
 } // namespace modMain

@@ -15,5 +15,7 @@ void convertFiles(BatchHost&, ProgressView&) {}
 } // namespace modConvert
 
 namespace modPipes {
-bool isRunning() { return false; }
+bool isRunning() {
+    return false;
+}
 } // namespace modPipes

@@ -77,7 +77,9 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain() = default;
 
-void frmMain::setLinks(MainWindowLinks links) { m_links = std::move(links); }
+void frmMain::setLinks(MainWindowLinks links) {
+    m_links = std::move(links);
+}
 
 void frmMain::buildToolbar() {
     mainToolbar = new QToolBar(this);
@@ -184,7 +186,9 @@ void frmMain::load() {
     setFixedSize(sizeHint());
 }
 
-void frmMain::ReloadCaptions() { setWindowTitle(appState().ProductName); }
+void frmMain::ReloadCaptions() {
+    setWindowTitle(appState().ProductName);
+}
 
 void frmMain::applySkin() {
     QFile skin(appState().AppFolder + QStringLiteral("style.qss"));
@@ -193,8 +197,8 @@ void frmMain::applySkin() {
         return;
     // Images named in the skin lie in the program folder, wherever the program was started.
     QString sheet = QString::fromUtf8(skin.readAll());
-    sheet.replace(QStringLiteral("url(icons/"), QStringLiteral("url(") + appState().AppFolder +
-                                                    QStringLiteral("icons/"));
+    sheet.replace(QStringLiteral("url(icons/"),
+                  QStringLiteral("url(") + appState().AppFolder + QStringLiteral("icons/"));
     setStyleSheet(sheet);
 }
 
@@ -248,7 +252,9 @@ void frmMain::unloadCustomPreset() {
     m_editor = nullptr;
 }
 
-PresetPtr frmMain::currentPreset() const { return m_selection.curPreset; }
+PresetPtr frmMain::currentPreset() const {
+    return m_selection.curPreset;
+}
 
 void frmMain::updateCurrentPreset(const PresetPtr& preset) {
     m_selection.updateCurrentPreset(cmbPresets->currentText(), preset);
@@ -308,7 +314,9 @@ void frmMain::outputTextEdited() {
         txtOutput->setText(ruled);
 }
 
-void frmMain::showBrowseMenu() { menuBrowse->popup(btnBrowser->mapToGlobal(QPoint(0, 0))); }
+void frmMain::showBrowseMenu() {
+    menuBrowse->popup(btnBrowser->mapToGlobal(QPoint(0, 0)));
+}
 
 void frmMain::selectOutputFolder() {
     if (!m_links.selectFolder)
@@ -354,11 +362,21 @@ void frmMain::convert() {
 
 // --- BatchHost ---
 
-QString frmMain::outputFolderText() const { return txtOutput->text(); }
-QString frmMain::destinationText() const { return cmbDestination->currentText(); }
-QString frmMain::presetText() const { return cmbPresets->currentText(); }
-PresetPtr frmMain::presetNamed(const QString& name) const { return m_selection.presetNamed(name); }
-void frmMain::hideMainWindow() { hide(); }
+QString frmMain::outputFolderText() const {
+    return txtOutput->text();
+}
+QString frmMain::destinationText() const {
+    return cmbDestination->currentText();
+}
+QString frmMain::presetText() const {
+    return cmbPresets->currentText();
+}
+PresetPtr frmMain::presetNamed(const QString& name) const {
+    return m_selection.presetNamed(name);
+}
+void frmMain::hideMainWindow() {
+    hide();
+}
 
 bool frmMain::hideAdvancedWindow() {
     if (!appState().AdvancedShown || !m_editor)

@@ -25,10 +25,9 @@ class frmCustomPreset;
 // is not set makes its command do nothing.
 struct MainWindowLinks {
     // clsCommonDialog::openFile
-    std::function<OrderedMap<qint32, QString>(QWidget* owner, const QString& dialogTitle,
-                                              const QString& filter, const QString& initDir,
-                                              const QString& initFilename, qint32 flags,
-                                              qint32 filterIndex)>
+    std::function<OrderedMap<qint32, QString>(
+        QWidget* owner, const QString& dialogTitle, const QString& filter, const QString& initDir,
+        const QString& initFilename, qint32 flags, qint32 filterIndex)>
         openFile;
     // clsCommonDialog::selectFolder
     std::function<QString(QWidget* owner, const QString& prompt)> selectFolder;
@@ -45,7 +44,7 @@ struct MainWindowLinks {
 
 // The main window: toolbar, input file list, destination and preset, output folder, Convert.
 class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
-public:
+  public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -108,11 +107,11 @@ public:
     QPushButton* btnConvert = nullptr;
     QTimer* TimerMove = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildToolbar();
     void buildFileList();
     void buildOutputSettings();

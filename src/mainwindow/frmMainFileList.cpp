@@ -71,14 +71,16 @@ void frmMain::buildFileList() {
     listFiles->viewport()->installEventFilter(this);
 
     btnAdd = listButton("btnAdd", QStringLiteral("Add..."), QStringLiteral("Add your video files"));
-    btnRemove = listButton("btnRemove", QStringLiteral("Remove"),
-                           QStringLiteral("Remove selected files"));
+    btnRemove =
+        listButton("btnRemove", QStringLiteral("Remove"), QStringLiteral("Remove selected files"));
     btnEdit = listButton("btnEdit", QStringLiteral("Video Info"),
                          QStringLiteral("Edit/Clip/Preview selected video file"));
     btnUp = listButton("btnUp", QString(), QStringLiteral("Move up"));
-    btnUp->setIcon(programIcon(QStringLiteral("go-up"), QStringLiteral("up.png"), QStyle::SP_ArrowUp, style()));
+    btnUp->setIcon(programIcon(QStringLiteral("go-up"), QStringLiteral("up.png"),
+                               QStyle::SP_ArrowUp, style()));
     btnDown = listButton("btnDown", QString(), QStringLiteral("Move Down"));
-    btnDown->setIcon(programIcon(QStringLiteral("go-down"), QStringLiteral("down.png"), QStyle::SP_ArrowDown, style()));
+    btnDown->setIcon(programIcon(QStringLiteral("go-down"), QStringLiteral("down.png"),
+                                 QStyle::SP_ArrowDown, style()));
     for (QPushButton* arrow : {btnUp, btnDown}) {
         arrow->setIconSize(QSize(20, 20));
         arrow->setAccessibleName(arrow->toolTip());
@@ -144,8 +146,8 @@ void frmMain::addProbedFiles(const QStringList& paths) {
             if (info && info->isValid)
                 appState().VideoList.append(info);
             else
-                desktop().showMessage(FileListRules::rejectedFileMessage(
-                    path, info ? info->errStr : QString()));
+                desktop().showMessage(
+                    FileListRules::rejectedFileMessage(path, info ? info->errStr : QString()));
         }
         setEnabled(true);
         m_busy = false;
@@ -270,7 +272,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == listFiles) {
         if (event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && FileListRules::removesSelection(key->key(), key->modifiers())) {
+            if (!key->isAutoRepeat() &&
+                FileListRules::removesSelection(key->key(), key->modifiers())) {
                 removeSelectedFiles();
                 return true;
             }

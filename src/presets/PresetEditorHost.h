@@ -6,7 +6,7 @@
 
 // What the advanced settings editor reads from and hands back to the main window.
 class PresetEditorHost {
-public:
+  public:
     virtual ~PresetEditorHost() = default;
 
     // curPreset; null while the selected destination lists no preset.

@@ -51,7 +51,9 @@ ListSpec videoSizes() {
 ListSpec videoBitrates() {
     return {texts({"Keep Original", "2400k", "1300k", "800k", "600k", "400k", "200k"}), kKeep};
 }
-ListSpec frameRates() { return {texts({"29.97", "25", "15", "10"}), QStringLiteral("29.97")}; }
+ListSpec frameRates() {
+    return {texts({"29.97", "25", "15", "10"}), QStringLiteral("29.97")};
+}
 ListSpec aspectRatios() {
     return {texts({"Keep Original", "4:3", "16:9", "37:20", "47:20"}), kKeep};
 }
@@ -73,7 +75,9 @@ ListSpec volumes() {
     return {texts({"0%", "25%", "50%", "75%", "100%", "125%", "150%", "175%", "200%"}),
             QStringLiteral("100%")};
 }
-ListSpec disableAudioChoices() { return {texts({"False", "True"}), QStringLiteral("False")}; }
+ListSpec disableAudioChoices() {
+    return {texts({"False", "True"}), QStringLiteral("False")};
+}
 
 int entryFor(const QStringList& entries, const QString& value) {
     if (value.isEmpty())
@@ -83,8 +87,9 @@ int entryFor(const QStringList& entries, const QString& value) {
         if (!entry.startsWith(value, Qt::CaseSensitive))
             continue;
         // "400k" must not stand for "4000k", nor "1" for "15" or "29" for "29.97".
-        const bool wholeValue = entry.size() == value.size() || value.back().isSpace() ||
-                                (!entry.at(value.size()).isDigit() && entry.at(value.size()) != u'.');
+        const bool wholeValue =
+            entry.size() == value.size() || value.back().isSpace() ||
+            (!entry.at(value.size()).isDigit() && entry.at(value.size()) != u'.');
         if (wholeValue)
             return static_cast<int>(i);
     }

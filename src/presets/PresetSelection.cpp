@@ -3,7 +3,9 @@
 #include "app/AppState.h"
 #include "presets/modPreset.h"
 
-QStringList PresetSelection::destinationNames() { return appState().DestinationFiles.keys(); }
+QStringList PresetSelection::destinationNames() {
+    return appState().DestinationFiles.keys();
+}
 
 int PresetSelection::initialDestination() {
     const AppState& s = appState();
@@ -39,7 +41,9 @@ PresetPtr PresetSelection::presetNamed(const QString& name) const {
     return destPresets->value(name).value_or(nullptr);
 }
 
-void PresetSelection::selectPreset(const QString& name) { curPreset = presetNamed(name); }
+void PresetSelection::selectPreset(const QString& name) {
+    curPreset = presetNamed(name);
+}
 
 void PresetSelection::updateCurrentPreset(const QString& shownName, const PresetPtr& preset) {
     if (!preset || !destPresets || !destPresets->contains(shownName))

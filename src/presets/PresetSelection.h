@@ -9,7 +9,7 @@
 // (destPresets, the very table PresetCache holds), the current preset (curPreset) and the
 // list position of the destination whose presets are listed (lastDestIndex).
 class PresetSelection {
-public:
+  public:
     // The destination list: DestinationFiles' names, in order.
     static QStringList destinationNames();
     // The destination selected at start: DestIndex when the settings file existed and the

@@ -12,7 +12,7 @@ class QPushButton;
 
 // The advanced settings editor: the current preset's settings, chosen from fixed lists.
 class frmCustomPreset : public QWidget {
-public:
+  public:
     frmCustomPreset(PresetEditorHost& host, QWidget* owner);
 
     // Shows preset in the lists (nothing when preset is null).
@@ -37,11 +37,11 @@ public:
     QPushButton* btnCancel = nullptr;
     QLabel* lblStatus = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void initcomponents();
     static void setDropDownWidth(QComboBox* list, int pixels);

@@ -37,12 +37,8 @@ TEST(FileListRules, RemoveSelectedKeepsTheRowAboveTheTopmostRemovedOne) {
         const char* left;
         int current;
     } cases[] = {
-        {6, {3, 5}, "1,2,4,6", 2},
-        {6, {1}, "2,3,4,5,6", 1},
-        {6, {2}, "1,3,4,5,6", 1},
-        {3, {1, 2, 3}, "", 0},
-        {3, {}, "1,2,3", 1},
-        {0, {}, "", 0},
+        {6, {3, 5}, "1,2,4,6", 2}, {6, {1}, "2,3,4,5,6", 1}, {6, {2}, "1,3,4,5,6", 1},
+        {3, {1, 2, 3}, "", 0},     {3, {}, "1,2,3", 1},      {0, {}, "", 0},
         {4, {4}, "1,2,3", 3},
     };
     for (const Case& c : cases) {
@@ -104,7 +100,8 @@ TEST(FileListRules, OutputFolderTextLosesBlanksAndTrailingSlashesButKeepsTheRoot
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(outputFolderText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(outputFolderText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown))
+            << c.typed;
 }
 
 class OutputFolderPreparation : public AppFixture {};
@@ -122,7 +119,9 @@ TEST_F(OutputFolderPreparation, CreatesAMissingFolderAndExplainsWhatCannotBeUsed
     EXPECT_TRUE(blocked.startsWith(QStringLiteral("Can't create the output folder \"") +
                                    path(QStringLiteral("plain/sub")) + u'"'))
         << blocked.toStdString();
-    EXPECT_EQ(prepareOutputFolder(QStringLiteral("  ")), QStringLiteral("Please select an output folder first."));
-    EXPECT_TRUE(prepareOutputFolder(QStringLiteral("relative/videos")).startsWith(QStringLiteral("Please give the output folder as a full path")));
+    EXPECT_EQ(prepareOutputFolder(QStringLiteral("  ")),
+              QStringLiteral("Please select an output folder first."));
+    EXPECT_TRUE(prepareOutputFolder(QStringLiteral("relative/videos"))
+                    .startsWith(QStringLiteral("Please give the output folder as a full path")));
     EXPECT_FALSE(QFileInfo(QDir::current().filePath(QStringLiteral("relative"))).exists());
 }

@@ -13,7 +13,7 @@
 // (presets "Small" and "Large"), "MP3 Audio" (one preset) and "Broken" (a library file that
 // lacks its extension). Dialogs and messages go to the scripted desktop.
 class MainWindowFixture : public AppFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -65,7 +65,7 @@ inline void MainWindowFixture::SetUp() {
 </ProfileSet>
 )");
     writeFixtureFile(s.AppFolder + QStringLiteral("Profiles/broken.xml"),
-              "<ProfileSet><acodec>aac</acodec><vcodec>mpeg4</vcodec></ProfileSet>");
+                     "<ProfileSet><acodec>aac</acodec><vcodec>mpeg4</vcodec></ProfileSet>");
     s.DestinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
     s.DestinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
     s.DestinationFiles.add(QStringLiteral("Broken"), QStringLiteral("broken.xml"));

@@ -6,7 +6,7 @@
 #include <QTest>
 
 class FileListWindow : public MainWindowFixture {
-protected:
+  protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         openMainWindow();

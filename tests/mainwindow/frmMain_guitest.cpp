@@ -83,7 +83,8 @@ TEST_F(MainWindow, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRemembered
     struct Case {
         const char* picked;
         const char* shown;
-    } cases[] = {{"/media/disk/", "/media/disk"}, {"/", "/"}, {"/home/me/My Videos", "/home/me/My Videos"}};
+    } cases[] = {
+        {"/media/disk/", "/media/disk"}, {"/", "/"}, {"/home/me/My Videos", "/home/me/My Videos"}};
     for (const Case& c : cases) {
         desktop.folderAnswers.enqueue(QString::fromUtf8(c.picked));
         main->menuSelectFolder->trigger();

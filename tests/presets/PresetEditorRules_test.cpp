@@ -13,19 +13,14 @@ TEST(PresetEditorRules, AnEntryStandsForAWholeValueOnly) {
         const char* value;
         int index;
     } cases[] = {
-        {&bitrates, "400k", 5},           // not "2400k"
-        {&bitrates, "2400k", 1},
-        {&bitrates, "Keep Original", 0},
-        {&bitrates, "Keep", 0},
-        {&bitrates, "4000k", -1},         // appended by the caller
-        {&channels, "2", 1},
-        {&channels, "2 ", 1},             // the editor's own "2 " form
-        {&channels, "6", 2},
-        {&rates, "30", -1},
-        {&rates, "1", -1},                // not "15"
-        {&rates, "29", -1},               // not "29.97"
-        {&rates, "29.97", 0},
-        {&rates, "", 0},
+        {&bitrates, "400k", 5}, // not "2400k"
+        {&bitrates, "2400k", 1}, {&bitrates, "Keep Original", 0},
+        {&bitrates, "Keep", 0},  {&bitrates, "4000k", -1}, // appended by the caller
+        {&channels, "2", 1},     {&channels, "2 ", 1},     // the editor's own "2 " form
+        {&channels, "6", 2},     {&rates, "30", -1},
+        {&rates, "1", -1},  // not "15"
+        {&rates, "29", -1}, // not "29.97"
+        {&rates, "29.97", 0},    {&rates, "", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(entryFor(*c.entries, QString::fromLatin1(c.value)), c.index) << c.value;
@@ -37,9 +32,9 @@ TEST(PresetEditorRules, KiloTextDropsTrailingZeros) {
     struct Case {
         const char* bits;
         const char* shown;
-    } cases[] = {{"128000", "128k"}, {"10200", "10.2k"}, {"400000", "400k"},
-                 {"2400000", "2400k"}, {"40000000", "40000k"}, {"16000", "16k"},
-                 {"", ""}, {"fast", ""}};
+    } cases[] = {
+        {"128000", "128k"},     {"10200", "10.2k"}, {"400000", "400k"}, {"2400000", "2400k"},
+        {"40000000", "40000k"}, {"16000", "16k"},   {"", ""},           {"fast", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(kiloText(QString::fromLatin1(c.bits)), QString::fromLatin1(c.shown)) << c.bits;
 }

@@ -19,7 +19,7 @@ PresetTablePtr tableOf(const QStringList& names) {
 } // namespace
 
 class PresetSelectionTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         AppState& s = appState();
@@ -27,7 +27,8 @@ protected:
         s.DestinationFiles.add(QStringLiteral("Web"), QStringLiteral("web.xml"));
         s.DestinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
         // The tables are in the cache already, as after a first reading.
-        s.presetCache.add(QStringLiteral("Phone"), tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
+        s.presetCache.add(QStringLiteral("Phone"),
+                          tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
         s.presetCache.add(QStringLiteral("Web"), tableOf({QStringLiteral("Web HD")}));
         s.presetCache.add(QStringLiteral("MP3 Audio"), tableOf({}));
     }

@@ -8,7 +8,7 @@
 #include <QTest>
 
 class AdvancedEditor : public MainWindowFixture {
-protected:
+  protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         openMainWindow();
@@ -64,7 +64,8 @@ TEST_F(AdvancedEditor, ShowsTheCurrentPresetInItsLists) {
     choosePreset("Large");
     EXPECT_EQ(countOf(editor->cmbFrameRate, QStringLiteral("30")), 1);
     EXPECT_EQ(countOf(editor->cmbAudioBitrate, QStringLiteral("16k")), 1);
-    EXPECT_EQ(editor->cmbFrameRate->itemText(editor->cmbFrameRate->count() - 1), QStringLiteral("30"));
+    EXPECT_EQ(editor->cmbFrameRate->itemText(editor->cmbFrameRate->count() - 1),
+              QStringLiteral("30"));
 }
 
 TEST_F(AdvancedEditor, OkReplacesTheCurrentPresetAndTheEditorShowsItAgain) {
