@@ -298,6 +298,10 @@ void frmMain::dockTick() {
     appState().AdvancedShown = shown;
     btnAdvanced->setText(shown ? QStringLiteral("Advanced <<") : QStringLiteral("Advanced >>"));
     btnAdvanced->setChecked(shown);
+    updateConvertAvailability();
+}
+
+void frmMain::updateConvertAvailability() {
     // No second batch may start inside one whose encoder run is still ending.
     btnConvert->setEnabled(!modPipes::isRunning());
 }

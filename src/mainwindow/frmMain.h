@@ -145,6 +145,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     void outputTextEdited();
     void setOutputText(const QString& text);
     void convert();
+    void updateConvertAvailability();
 
     MainWindowLinks m_links;
     PresetSelection m_selection;

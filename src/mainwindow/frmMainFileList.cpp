@@ -151,6 +151,7 @@ void frmMain::addProbedFiles(const QStringList& paths) {
         }
         setEnabled(true);
         m_busy = false;
+        updateConvertAvailability();
     }
     refreshFileList();
 }
