@@ -1,4 +1,5 @@
 // Runs the built encode adapter against the real FFmpeg on clips generated here.
+#include "FfmpegLaunch.h"
 #include "support/Clips.h"
 #include "support/MediaCheck.h"
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -226,6 +228,20 @@ TEST_F(EncodeRun, ExitStatusIsFfmpegsOrARefusal) {
     QFile after(in);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before) << "the input must never be written over";
+}
+
+TEST_F(EncodeRun, SaysSoWhenFfmpegCannotBeStarted) {
+    if (encode::ffmpegProgram().find('/') != std::string::npos)
+        GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";
+    QProcess encode;
+    encode.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), m_dir.path()); // holds no ffmpeg
+    encode.setProcessEnvironment(environment);
+    encode.start(media::encodeProgram(), {QStringLiteral("-i"), m_clip});
+    ASSERT_TRUE(encode.waitForFinished(60000));
+    EXPECT_EQ(encode.exitCode(), 127);
+    EXPECT_TRUE(encode.readAll().contains("encode: cannot run ffmpeg: No such file or directory"));
 }
 
 TEST_F(EncodeRun, FfmpegTakesTheAdaptersPlace) {
