@@ -88,11 +88,17 @@ ParsedCommand parseDialect(const std::vector<std::string>& arguments) {
         } else if (word == "-y") {
             // Already implied by the closing "-y OUTPUT".
         } else if (const ValueOption* option = findValueOption(word)) {
-            // A missing value (the next word is an option, or the options end) means absent.
+            // A missing value (the next word is an option, or the options end) means absent;
+            // so does an empty one.
             if (i + 1 < end && !isOptionName(arguments[i + 1])) {
-                request.*(option->member) = arguments[++i];
-                if (option->member == &ConversionRequest::videoBitrate)
-                    request.sameQuality = false;
+                const std::string& value = arguments[++i];
+                if (value.empty()) {
+                    (request.*(option->member)).reset();
+                } else {
+                    request.*(option->member) = value;
+                    if (option->member == &ConversionRequest::videoBitrate)
+                        request.sameQuality = false;
+                }
             } else {
                 (request.*(option->member)).reset();
             }

@@ -41,12 +41,13 @@ TEST(DialectParser, ReadsAFullConversion) {
 TEST(DialectParser, MissingValuesLeaveTheirOptionAbsent) {
     // An empty preset value leaves the option without its value.
     const ParsedCommand parsed =
-        parseDialect({"-i", "in.avi", "-vcodec", "mpeg4", "-b", "-r", "25", "-acodec", "aac", "-an",
+        parseDialect({"-i", "in.avi", "-vcodec", "mpeg4", "-b", "-r", "25", "-acodec", "", "-an",
                       "-ab", "-ac", "-ar", "-y", "out.avi"});
     ASSERT_EQ(parsed.kind, ParsedCommand::Kind::Conversion) << parsed.error;
     const ConversionRequest& r = parsed.request;
     EXPECT_FALSE(r.videoBitrate);
     EXPECT_EQ(r.frameRate, "25");
+    EXPECT_FALSE(r.acodec);
     EXPECT_TRUE(r.audioDisabled);
     EXPECT_FALSE(r.audioBitrate);
     EXPECT_FALSE(r.channels);
