@@ -87,6 +87,17 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& argumentText, const QString& transcriptPath,
                      qint32 handlerCode, qint32 priority, const QString& workingFolder,
                      bool* exitedNormally) {
+    OutputHandler handler;
+    if (handlerCode != kHandlerNone)
+        handler = [handlerCode](const QByteArray& chunk) { handlePipeOutput(chunk, handlerCode); };
+    return runPipedProcess(programPath, arguments, argumentText, transcriptPath, handler, priority,
+                           workingFolder, exitedNormally);
+}
+
+bool runPipedProcess(const QString& programPath, const QStringList& arguments,
+                     const QString& argumentText, const QString& transcriptPath,
+                     const OutputHandler& handler, qint32 priority, const QString& workingFolder,
+                     bool* exitedNormally) {
     if (exitedNormally)
         *exitedNormally = false;
     // The flags are global: a second run started from a window event inside this one would
@@ -111,11 +122,11 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     Transcript transcript(transcriptPath, (programPath + text + QStringLiteral("\r\n")).toUtf8());
     const ChildProcess::ChunkSink deliver = [&](const QByteArray& chunk) {
         transcript.append(chunk);
-        if (handlerCode == 0)
+        if (!handler)
             return;
         // A failing handler loses its chunk; the output must keep being read.
         try {
-            handlePipeOutput(chunk, handlerCode);
+            handler(chunk);
         } catch (...) {
         }
     };

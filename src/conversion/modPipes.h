@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace modPipes {
 
 // Priority classes of the priority list (index 0..4); the runner applies them as nice values.
@@ -33,6 +35,13 @@ inline constexpr qsizetype kChunkSize = 256;
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& argumentText, const QString& transcriptPath,
                      qint32 handlerCode, qint32 priority, const QString& workingFolder,
+                     bool* exitedNormally = nullptr);
+
+// The same with the output handler given directly (empty: none).
+using OutputHandler = std::function<void(const QByteArray& chunk)>;
+bool runPipedProcess(const QString& programPath, const QStringList& arguments,
+                     const QString& argumentText, const QString& transcriptPath,
+                     const OutputHandler& handler, qint32 priority, const QString& workingFolder,
                      bool* exitedNormally = nullptr);
 
 // Hands one chunk to the handler named by handlerCode (8: the progress parser).

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -108,7 +108,8 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         raise(kStartError, "Could not create piped process. System error code ", result);
     }
     m_pid = pid;
-    m_pidFd = ::pidfd_open(pid, 0); // without it, waits simply run to their time-out
+    // Wakes a wait when the child ends; without it, waits simply run to their time-out.
+    m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 
 void ChildProcess::readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit) {
