@@ -32,6 +32,19 @@ QByteArray profileSet(const QByteArray& body) {
     return header() + "<ProfileSet>\n" + body + "</ProfileSet>\n";
 }
 
+// Nine levels of ten references each: a billion characters if expanded.
+QByteArray entityBomb() {
+    QByteArray dtd = "<!ENTITY e0 \"lol\">";
+    for (int level = 1; level < 10; ++level) {
+        QByteArray refs;
+        for (int i = 0; i < 10; ++i)
+            refs += "&e" + QByteArray::number(level - 1) + ';';
+        dtd += "<!ENTITY e" + QByteArray::number(level) + " \"" + refs + "\">";
+    }
+    return header() + "<!DOCTYPE ProfileSet [" + dtd + "]><ProfileSet>" + fileLevel() +
+           profile("A", "<FrameRate>&e9;</FrameRate>") + "</ProfileSet>";
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -166,6 +179,11 @@ TEST(ReadProfileSet, FailuresStopWhereTheyOccurAndKeepEarlierPresets) {
         {"text after the root", profileSet(fileLevel() + two) + "<More/>",
          modPreset::kLibraryNotWellFormed, {}},
         {"empty file", "", modPreset::kLibraryNotWellFormed, {}},
+        {"encoding nobody knows",
+         "<?xml version=\"1.0\" encoding=\"no-such-code\"?><ProfileSet>" + fileLevel() + two +
+             "</ProfileSet>",
+         modPreset::kLibraryNotWellFormed, {}},
+        {"entities that expand without end", entityBomb(), modPreset::kLibraryNotWellFormed, {}},
         {"acodec missing", profileSet("<vcodec>v</vcodec><ext>e</ext>" + two),
          modPreset::kLibraryElementMissing, {}},
         {"ext only inside presets",
@@ -211,6 +229,8 @@ TEST(ReadProfileSet, HonoursTheEncodingTheDeclarationNames) {
         const char* name;
         QByteArray bytes;
     } cases[] = {
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><ProfileSet>" +
+                             fileLevel() + "<Profile><Name>Caf\xe9</Name></Profile></ProfileSet>"},
         {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ProfileSet>" + fileLevel() +
                         "<Profile><Name>Caf\xe9</Name></Profile></ProfileSet>"},
         {"utf-16", QByteArray("\xff\xfe", 2) +
