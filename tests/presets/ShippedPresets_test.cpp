@@ -51,10 +51,9 @@ const QStringList kVideoExtensions = {
     QStringLiteral("mp4"), QStringLiteral("m4v"),  QStringLiteral("mov"), QStringLiteral("3gp"),
     QStringLiteral("mkv"), QStringLiteral("webm"), QStringLiteral("avi"), QStringLiteral("mpg"),
     QStringLiteral("vob"), QStringLiteral("flv"),  QStringLiteral("wmv"), QStringLiteral("ogv")};
-const QStringList kAudioExtensions = {QStringLiteral("mp3"),  QStringLiteral("m4a"),
-                                      QStringLiteral("ogg"),  QStringLiteral("opus"),
-                                      QStringLiteral("ac3"),  QStringLiteral("wav"),
-                                      QStringLiteral("flac")};
+const QStringList kAudioExtensions = {
+    QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("ogg"), QStringLiteral("opus"),
+    QStringLiteral("ac3"), QStringLiteral("wav"), QStringLiteral("flac")};
 
 bool isAudioDestination(const QString& destination) {
     return destination.contains(QStringLiteral("Audio"));
@@ -146,12 +145,14 @@ QList<Stream> streamsOf(const QString& file) {
              QStringLiteral("stream=codec_type,codec_name,width,height"), QStringLiteral("-of"),
              QStringLiteral("json"), QStringLiteral("file:") + file});
     QList<Stream> streams;
-    const QJsonArray list = QJsonDocument::fromJson(probe.output).object().value(u"streams").toArray();
+    const QJsonArray list =
+        QJsonDocument::fromJson(probe.output).object().value(u"streams").toArray();
     for (const QJsonValue& value : list) {
         const QJsonObject s = value.toObject();
         streams.append({s.value(u"codec_type").toString(), s.value(u"codec_name").toString(),
-                        QStringLiteral("%1x%2").arg(s.value(u"width").toInt()).arg(
-                            s.value(u"height").toInt())});
+                        QStringLiteral("%1x%2")
+                            .arg(s.value(u"width").toInt())
+                            .arg(s.value(u"height").toInt())});
     }
     return streams;
 }
@@ -159,7 +160,7 @@ QList<Stream> streamsOf(const QString& file) {
 } // namespace
 
 class ShippedPresets : public AppFixture {
-protected:
+  protected:
     ScriptedDesktop desktop;
 };
 
@@ -174,11 +175,12 @@ TEST_F(ShippedPresets, EveryDestinationLoadsWithoutAMessageAndHasSoundPresets) {
         EXPECT_GE(table->count(), 2) << qPrintable(destination);
         EXPECT_LE(table->count(), 5) << qPrintable(destination);
         for (const auto& [name, preset] : *table)
-            EXPECT_EQ(formProblems(*preset, isAudioDestination(destination)).join(u"; ").toStdString(), "")
+            EXPECT_EQ(
+                formProblems(*preset, isAudioDestination(destination)).join(u"; ").toStdString(),
+                "")
                 << qPrintable(destination) << " / " << qPrintable(name);
     }
-    EXPECT_TRUE(desktop.messages.isEmpty())
-        << qPrintable(desktop.messages.value(0).text);
+    EXPECT_TRUE(desktop.messages.isEmpty()) << qPrintable(desktop.messages.value(0).text);
 }
 
 class ShippedDestination : public ShippedPresets,
@@ -196,12 +198,13 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     for (const auto& [name, shared] : *table) {
         SCOPED_TRACE(name.toStdString());
         clsPreset preset = *shared; // the command marks audio-only records; keep the table's own
-        const QString output = appState().OutputFolder +
-                               QStringLiteral("/preset %1.").arg(++index) + preset.ext;
+        const QString output =
+            appState().OutputFolder + QStringLiteral("/preset %1.").arg(++index) + preset.ext;
         const EncoderCommand command = buildEncoderCommand(clip, output, preset, destination);
-        const ProcessResult encode = run(kProgramFolder + QStringLiteral("encode"), command.arguments);
-        EXPECT_TRUE(encode.ran && encode.exitCode == 0)
-            << qPrintable(command.text) << "\n" << encode.output.constData();
+        const ProcessResult encode =
+            run(kProgramFolder + QStringLiteral("encode"), command.arguments);
+        EXPECT_TRUE(encode.ran && encode.exitCode == 0) << qPrintable(command.text) << "\n"
+                                                        << encode.output.constData();
         ASSERT_TRUE(QFileInfo(output).isFile()) << qPrintable(output);
         EXPECT_EQ(QFileInfo(output).suffix(), preset.ext);
 
@@ -228,12 +231,13 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shipped, ShippedDestination, ::testing::ValuesIn(shippedDestinationsForParameters()),
-    [](const ::testing::TestParamInfo<std::string>& info) {
-        QString name = QString::fromStdString(info.param);
-        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-        while (name.endsWith(u'_'))
-            name.chop(1);
-        return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedDestination,
+                         ::testing::ValuesIn(shippedDestinationsForParameters()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             QString name = QString::fromStdString(info.param);
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                          QStringLiteral("_"));
+                             while (name.endsWith(u'_'))
+                                 name.chop(1);
+                             return name.toStdString();
+                         });
