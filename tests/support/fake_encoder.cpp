@@ -10,6 +10,7 @@
 //   grandchild            start a process of the same group that sleeps; print its id
 //   args / cwd / stdin    print the arguments, the working folder, what standard input gives
 //   touch-output          write a few bytes to the last argument (the output file)
+//   mark PATH             write the process id to PATH
 //   crash                 end by a signal
 //   exit N                end with status N
 #include <atomic>
@@ -160,6 +161,8 @@ int main(int argc, char** argv) {
             writeAll(1, "stdin=" + std::to_string(n) + "\n");
         } else if (command == "touch-output") {
             std::ofstream(arguments.back()) << "partial";
+        } else if (command == "mark") {
+            std::ofstream(next()) << ::getpid();
         } else if (command == "crash") {
             std::signal(SIGABRT, SIG_DFL);
             ::kill(::getpid(), SIGKILL);
