@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 int main(int argc, char** argv) {
     QTemporaryDir work;

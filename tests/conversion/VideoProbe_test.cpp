@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 
 namespace {
 
@@ -18,12 +19,28 @@ protected:
     }
 };
 
+// A copy of source whose title and comment pretend to be the encoder's own lines.
+bool copyWithMisleadingMetadata(const QString& source, const QString& target) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                  QStringLiteral("-i"), QStringLiteral("file:") + source, QStringLiteral("-c"),
+                  QStringLiteral("copy"), QStringLiteral("-metadata"),
+                  QStringLiteral("title=Duration: 01:00:00.00 Invalid data found when processing input"),
+                  QStringLiteral("-metadata"),
+                  QStringLiteral("comment=x\n  Duration: 02:00:00.00\n  Stream #0:0: Video: h264, yuv420p, 9x9 "),
+                  QStringLiteral("file:") + target});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
 } // namespace
 
 TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
-    // The name holds a failure phrase and a duration; the metadata holds both as well.
+    // The name and the metadata hold a failure phrase, durations and a video line.
+    const QString plain = path(QStringLiteral("plain.mp4"));
+    ASSERT_TRUE(clips::makeClip(plain, 2.0, QStringLiteral("320x240")));
     const QString clip = path(QStringLiteral("Unknown format Duration: 01:00:00.00.mp4"));
-    ASSERT_TRUE(clips::makeClip(clip, 2.0, QStringLiteral("320x240")));
+    ASSERT_TRUE(copyWithMisleadingMetadata(plain, clip));
     const VideoInfoPtr info = modConvert::getVideoInfo(clip);
     EXPECT_TRUE(info->isValid) << info->errStr.toStdString();
     EXPECT_EQ(info->Duration, QStringLiteral("00:00:02"));
