@@ -37,11 +37,13 @@ void TerminalProgress::markNotConverting() { finishPending(); }
 void TerminalProgress::appendStatus(const QString& line) {
     finishPending();
     m_pending = line;
+    m_pendingFinal = !line.startsWith(QStringLiteral("Converting "));
     draw();
 }
 
 void TerminalProgress::replaceLastStatus(const QString& line) {
     m_pending = line;
+    m_pendingFinal = true;
     draw();
 }
 
@@ -71,9 +73,12 @@ void TerminalProgress::draw() {
     if (!m_live || m_pending.isEmpty())
         return;
     QString line = m_pending;
-    if (!m_tooltip.isEmpty())
-        line += u'[' + m_tooltip + QStringLiteral("] ");
-    line += m_detail;
+    // A file being converted shows the overall percentage and the encoder's status.
+    if (!m_pendingFinal) {
+        if (!m_tooltip.isEmpty())
+            line += u'[' + m_tooltip + QStringLiteral("] ");
+        line += m_detail;
+    }
     // One terminal row, so the next draw overwrites all of it.
     put(kClearLine + line.left(qMax(1, terminalColumns() - 1)));
 }

@@ -42,6 +42,7 @@ private:
     bool m_live;
     int m_priorityIndex;
     QString m_pending; // the last status line, printed once the next one begins
+    bool m_pendingFinal = false; // it carries its final word (or is no file's line)
     QString m_detail;
     QString m_tooltip;
     int m_maximum = 0;

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -212,4 +215,41 @@ TEST_F(Cli, CtrlCAbortsTheBatchAndEndsTheEncoder) {
               lines({"Converting a.avi ... Aborted.", "The convert process aborted by user."}));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1/cmdline").arg(encoder)) &&
                  QFile(QStringLiteral("/proc/%1/cmdline").arg(encoder)).size() > 0);
+}
+
+TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
+    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript({QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n")});
+    fakeEncoder::setConvertScript({QStringLiteral("out"), QStringLiteral("frame=  5 time=00:00:05.00 x\\r"),
+                                   QStringLiteral("touch-output")});
+    const QString a = path(QStringLiteral("a.avi"));
+    QFile(a).open(QIODevice::WriteOnly);
+
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    QProcess cli;
+    cli.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(terminal)));
+    cli.start(program.cli(), {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                              QStringLiteral("--preset"), QStringLiteral("Small"),
+                              QStringLiteral("--output"), path(QStringLiteral("out")), a});
+    QByteArray shown;
+    char buffer[4096];
+    // Read while it runs, so a full terminal buffer never holds the program up.
+    while (!cli.waitForFinished(50)) {
+        for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, n);
+        ASSERT_NE(cli.state(), QProcess::NotRunning);
+    }
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, n);
+    ::close(terminal);
+
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(shown.contains("\r\x1b[KConverting a.avi ... [50.0%] frame= 5 time=00:00:05.00 x"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("\r\x1b[KConverting a.avi ... Done.\r\n\r\x1b[KAll files converted.\r\x1b[KAll files converted.\r\n"))
+        << shown.toStdString();
 }
