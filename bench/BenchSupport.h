@@ -40,8 +40,8 @@ inline bool makeClip(const QString& path, int seconds, const QString& size) {
                      QStringLiteral("testsrc2=size=%1:rate=30:duration=%2").arg(size).arg(seconds),
                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                      QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
-                     QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-shortest"),
-                     QStringLiteral("file:") + path}) >= 0;
+                     QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                     QStringLiteral("-shortest"), QStringLiteral("file:") + path}) >= 0;
 }
 
 inline int intArgument(const QStringList& arguments, const QString& name, int fallback) {
@@ -49,7 +49,8 @@ inline int intArgument(const QStringList& arguments, const QString& name, int fa
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
 }
 
-inline QString textArgument(const QStringList& arguments, const QString& name, const QString& fallback) {
+inline QString textArgument(const QStringList& arguments, const QString& name,
+                            const QString& fallback) {
     const qsizetype at = arguments.indexOf(name);
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
 }

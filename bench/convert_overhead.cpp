@@ -16,11 +16,13 @@ int main(int argc, char** argv) {
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const QString programDir = bench::textArgument(args, QStringLiteral("--program"), QStringLiteral(QUORVANE_PROGRAM_DIR));
+    const QString programDir = bench::textArgument(args, QStringLiteral("--program"),
+                                                   QStringLiteral(QUORVANE_PROGRAM_DIR));
     const int clipCount = bench::intArgument(args, QStringLiteral("--clips"), 4);
     const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 20);
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 3);
-    const QString destination = bench::textArgument(args, QStringLiteral("--destination"), QStringLiteral("Web Video (MP4)"));
+    const QString destination = bench::textArgument(args, QStringLiteral("--destination"),
+                                                    QStringLiteral("Web Video (MP4)"));
     QString presetName = bench::textArgument(args, QStringLiteral("--preset"), QString());
 
     if (!modConfig::initApplication(programDir))
@@ -60,12 +62,14 @@ int main(int argc, char** argv) {
             return bench::timedRun(cli, QStringList{QStringLiteral("--destination"), destination,
                                                     QStringLiteral("--preset"), presetName,
                                                     QStringLiteral("--output"), cliOut,
-                                                    QStringLiteral("--overwrite")} + clipPaths);
+                                                    QStringLiteral("--overwrite")} +
+                                            clipPaths);
         };
         auto plain = [&] {
             double total = 0;
             for (const QString& clip : clipPaths) {
-                const QString output = plainOut + u'/' + QFileInfo(clip).completeBaseName() + u'.' + preset->ext;
+                const QString output =
+                    plainOut + u'/' + QFileInfo(clip).completeBaseName() + u'.' + preset->ext;
                 const double t = bench::timedRun(
                     encode, buildEncoderCommand(clip, output, *preset, destination).arguments);
                 if (t < 0)
@@ -85,9 +89,11 @@ int main(int argc, char** argv) {
         }
         cliTotal += cliTime;
         plainTotal += plainTime;
-        std::printf("run %d: quorvane-cli %.2f s, plain encoder %.2f s\n", run + 1, cliTime, plainTime);
+        std::printf("run %d: quorvane-cli %.2f s, plain encoder %.2f s\n", run + 1, cliTime,
+                    plainTime);
     }
     const double ratio = cliTotal / plainTotal;
-    std::printf("ratio %.4f (overhead %+.2f %%; the limit is 3 %%)\n", ratio, (ratio - 1.0) * 100.0);
+    std::printf("ratio %.4f (overhead %+.2f %%; the limit is 3 %%)\n", ratio,
+                (ratio - 1.0) * 100.0);
     return ratio <= 1.03 ? 0 : 2;
 }

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const QString programDir = bench::textArgument(args, QStringLiteral("--program"), QStringLiteral(QUORVANE_PROGRAM_DIR));
+    const QString programDir = bench::textArgument(args, QStringLiteral("--program"),
+                                                   QStringLiteral(QUORVANE_PROGRAM_DIR));
     const int fileCount = bench::intArgument(args, QStringLiteral("--files"), 300);
     if (!modConfig::initApplication(programDir))
         return 1;
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
         QProcess ffmpeg;
         ffmpeg.setStandardInputFile(QProcess::nullDevice());
         ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-i"), file});
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-nostdin"), QStringLiteral("-i"), file});
         ffmpeg.waitForFinished(-1);
         ffmpeg.readAll();
     }

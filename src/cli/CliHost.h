@@ -5,7 +5,7 @@
 // The main window's part in a batch, from the command line's choices. There are no windows to
 // hide.
 class CliHost : public BatchHost {
-public:
+  public:
     CliHost(QString outputFolder, QString destination, QString presetName, PresetTablePtr table,
             bool overwrite)
         : m_outputFolder(std::move(outputFolder)), m_destination(std::move(destination)),
@@ -21,7 +21,7 @@ public:
     void hideMainWindow() override {}
     bool hideAdvancedWindow() override { return false; }
 
-private:
+  private:
     QString m_outputFolder;
     QString m_destination;
     QString m_presetName;

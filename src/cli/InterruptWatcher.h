@@ -8,13 +8,13 @@ class QSocketNotifier;
 // the running encoder ends and the batch stops after the current file. The signal handler
 // only writes a byte; the flags are set when the runner next lets events through.
 class InterruptWatcher : public QObject {
-public:
+  public:
     InterruptWatcher();
     ~InterruptWatcher() override;
 
     bool interrupted() const { return m_interrupted; }
 
-private:
+  private:
     void onSignal();
 
     QSocketNotifier* m_notifier = nullptr;

@@ -32,7 +32,9 @@ void TerminalProgress::markConverting() {
     m_detail = QStringLiteral("Initializing ...");
 }
 
-void TerminalProgress::markNotConverting() { finishPending(); }
+void TerminalProgress::markNotConverting() {
+    finishPending();
+}
 
 void TerminalProgress::appendStatus(const QString& line) {
     finishPending();

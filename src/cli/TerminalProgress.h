@@ -8,7 +8,7 @@
 // the window would list it; on a terminal a live line shows the current file, the overall
 // percentage and the encoder's status. The machine is never shut down from here.
 class TerminalProgress : public ProgressView {
-public:
+  public:
     TerminalProgress(bool live, int priorityIndex);
 
     // Files whose line ended with "Done.", and whether any line ended otherwise.
@@ -35,13 +35,13 @@ public:
     int whenDoneIndex() const override { return -1; }
     void showCompletion() override {}
 
-private:
+  private:
     void finishPending();
     void draw();
 
     bool m_live;
     int m_priorityIndex;
-    QString m_pending; // the last status line, printed once the next one begins
+    QString m_pending;           // the last status line, printed once the next one begins
     bool m_pendingFinal = false; // it carries its final word (or is no file's line)
     QString m_detail;
     QString m_tooltip;

@@ -71,14 +71,16 @@ struct ConvertRequest {
 int convert(const ConvertRequest& request, const InterruptWatcher& interrupt) {
     AppState& s = appState();
     if (!s.DestinationFiles.contains(request.destination)) {
-        err(QStringLiteral("Unknown destination \"%1\". quorvane-cli --list shows the destinations and presets.")
+        err(QStringLiteral("Unknown destination \"%1\". quorvane-cli --list shows the destinations "
+                           "and presets.")
                 .arg(request.destination));
         return kBadUsage;
     }
     modPreset::loadPresets(request.destination);
     const PresetTablePtr table = s.presetCache.value(request.destination).value_or(nullptr);
     if (!table || !table->contains(request.preset)) {
-        err(QStringLiteral("Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
+        err(QStringLiteral(
+                "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
                 .arg(request.preset, request.destination));
         return kBadUsage;
     }
@@ -103,7 +105,8 @@ int convert(const ConvertRequest& request, const InterruptWatcher& interrupt) {
         if (interrupt.interrupted())
             return kSomeFailed;
         if (!info->isValid) {
-            err(QStringLiteral("Failed to load video file: ") + info->filePath + QStringLiteral(". ") + info->errStr);
+            err(QStringLiteral("Failed to load video file: ") + info->filePath +
+                QStringLiteral(". ") + info->errStr);
             rejected = true;
             continue;
         }
@@ -114,8 +117,10 @@ int convert(const ConvertRequest& request, const InterruptWatcher& interrupt) {
     if (request.printCommand) {
         for (const VideoInfoPtr& video : s.VideoList) {
             s.CurrentPreset = host.presetNamed(request.preset);
-            const QString output = modConvert::getOutputPath(video->filePath, folder, request.overwrite);
-            out(buildEncoderCommand(video->filePath, output, *s.CurrentPreset, request.destination).text);
+            const QString output =
+                modConvert::getOutputPath(video->filePath, folder, request.overwrite);
+            out(buildEncoderCommand(video->filePath, output, *s.CurrentPreset, request.destination)
+                    .text);
         }
         return rejected ? kSomeFailed : kAllDone;
     }
@@ -141,20 +146,27 @@ int main(int argc, char** argv) {
         "Exit status: 0 every file done, 1 a file failed or the batch was aborted, 2 bad usage."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List every destination and preset."));
+    const QCommandLineOption list(QStringLiteral("list"),
+                                  QStringLiteral("List every destination and preset."));
     const QCommandLineOption probe(QStringLiteral("probe"), QStringLiteral("Describe the files."));
-    const QCommandLineOption destination(QStringLiteral("destination"), QStringLiteral("Destination to convert for."),
+    const QCommandLineOption destination(QStringLiteral("destination"),
+                                         QStringLiteral("Destination to convert for."),
                                          QStringLiteral("name"));
-    const QCommandLineOption preset(QStringLiteral("preset"), QStringLiteral("Preset of that destination."),
+    const QCommandLineOption preset(QStringLiteral("preset"),
+                                    QStringLiteral("Preset of that destination."),
                                     QStringLiteral("name"));
-    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Output folder (made when missing)."),
+    const QCommandLineOption output(QStringLiteral("output"),
+                                    QStringLiteral("Output folder (made when missing)."),
                                     QStringLiteral("folder"));
-    const QCommandLineOption overwrite(QStringLiteral("overwrite"),
-                                       QStringLiteral("Overwrite existing outputs instead of adding \"(new)\"."));
-    const QCommandLineOption printCommand(QStringLiteral("print-command"),
-                                          QStringLiteral("Print each file's encoder options; convert nothing."));
+    const QCommandLineOption overwrite(
+        QStringLiteral("overwrite"),
+        QStringLiteral("Overwrite existing outputs instead of adding \"(new)\"."));
+    const QCommandLineOption printCommand(
+        QStringLiteral("print-command"),
+        QStringLiteral("Print each file's encoder options; convert nothing."));
     parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand});
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Video files."), QStringLiteral("FILE..."));
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Video files."),
+                                 QStringLiteral("FILE..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
         err(parser.errorText());
@@ -168,9 +180,12 @@ int main(int argc, char** argv) {
         out(QStringLiteral("quorvane-cli ") + QCoreApplication::applicationVersion());
         return kAllDone;
     }
-    const int modes = int(parser.isSet(list)) + int(parser.isSet(probe)) + int(parser.isSet(destination));
-    if (modes != 1 || (parser.isSet(destination) && (!parser.isSet(preset) || !parser.isSet(output)))) {
-        err(QStringLiteral("Give one of --list, --probe FILE... or --destination NAME --preset NAME --output DIR FILE...\n") +
+    const int modes =
+        int(parser.isSet(list)) + int(parser.isSet(probe)) + int(parser.isSet(destination));
+    if (modes != 1 ||
+        (parser.isSet(destination) && (!parser.isSet(preset) || !parser.isSet(output)))) {
+        err(QStringLiteral("Give one of --list, --probe FILE... or --destination NAME --preset "
+                           "NAME --output DIR FILE...\n") +
             parser.helpText());
         return kBadUsage;
     }

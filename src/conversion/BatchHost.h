@@ -7,7 +7,7 @@
 
 // What the batch driver reads from and does to the main window.
 class BatchHost {
-public:
+  public:
     virtual ~BatchHost() = default;
 
     // Text of the output folder box (txtOutput), unchanged.

@@ -5,8 +5,8 @@
 
 // What the encoder's description of one input says about it.
 struct ProbeFindings {
-    bool unusable = false;  // the encoder could not read the input
-    QString duration;       // hh:mm:ss, or empty when no duration is given
+    bool unusable = false; // the encoder could not read the input
+    QString duration;      // hh:mm:ss, or empty when no duration is given
     std::optional<QString> width;
     std::optional<QString> height;
 };

@@ -15,9 +15,13 @@ ProgressTargetScope::ProgressTargetScope(ProgressView& view, const QString& outp
     g_current = &m_target;
 }
 
-ProgressTargetScope::~ProgressTargetScope() { g_current = m_previous; }
+ProgressTargetScope::~ProgressTargetScope() {
+    g_current = m_previous;
+}
 
-const ProgressTargetScope::Target* ProgressTargetScope::current() { return g_current; }
+const ProgressTargetScope::Target* ProgressTargetScope::current() {
+    return g_current;
+}
 
 namespace modConvert {
 

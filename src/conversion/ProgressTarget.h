@@ -7,7 +7,7 @@
 // Names the view and log folder of the conversion that is running, so the runner's output
 // handler (which only gets a chunk) reaches them. One at a time; restored when it ends.
 class ProgressTargetScope {
-public:
+  public:
     ProgressTargetScope(ProgressView& view, const QString& outputFolderText);
     ~ProgressTargetScope();
     ProgressTargetScope(const ProgressTargetScope&) = delete;
@@ -20,7 +20,7 @@ public:
     // The running conversion's target, or null.
     static const Target* current();
 
-private:
+  private:
     Target m_target;
     const Target* m_previous;
 };

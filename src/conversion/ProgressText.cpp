@@ -42,7 +42,8 @@ std::optional<QByteArray> statusLineIn(const QByteArray& chunk) {
 }
 
 float readProgressTime(const QByteArray& text) {
-    static const QRegularExpression clock(QStringLiteral(R"(^ *([+-]?)(\d+):(\d\d):(\d\d(?:\.\d*)?))"));
+    static const QRegularExpression clock(
+        QStringLiteral(R"(^ *([+-]?)(\d+):(\d\d):(\d\d(?:\.\d*)?))"));
     const QRegularExpressionMatch match = clock.match(QString::fromLatin1(text));
     if (!match.hasMatch())
         return static_cast<float>(leadingNumber(text));

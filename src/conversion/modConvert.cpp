@@ -32,7 +32,8 @@ qint32 countBatch() {
     AppState& s = appState();
     qint32 count = s.RunCount;
     if (const std::optional<QString> stored =
-            IniDocument::load(s.ConfigFilePath).value(QStringLiteral("GUI"), QStringLiteral("RunCount"))) {
+            IniDocument::load(s.ConfigFilePath)
+                .value(QStringLiteral("GUI"), QStringLiteral("RunCount"))) {
         bool ok = false;
         const qint32 value = stored->trimmed().toInt(&ok);
         if (ok)
@@ -58,8 +59,8 @@ qint32 clampToInt(qint64 value) {
 }
 
 void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QStringLiteral("Convert video error: ") + QString::number(error.number()) +
-                          u' ' + error.description());
+    desktop().showMessage(QStringLiteral("Convert video error: ") +
+                          QString::number(error.number()) + u' ' + error.description());
 }
 
 void runWhenDoneAction(ProgressView& view) {
@@ -92,12 +93,14 @@ QString convertOne(const VideoInfoPtr& video, BatchHost& host, ProgressView& vie
         s.CurrentPreset = host.presetNamed(modStrings::trimBlanks(host.presetText()));
         if (!s.CurrentPreset)
             throw NumberedError(424, QStringLiteral("Object required"));
-        outputPath = getOutputPath(video->filePath, host.outputFolderText(), host.overwriteExisting());
+        outputPath =
+            getOutputPath(video->filePath, host.outputFolderText(), host.overwriteExisting());
         encoderSucceeded = convertVideo(*video, outputPath, host, view);
     } catch (const NumberedError& error) {
         failure = error;
     } catch (const std::exception& error) {
-        failure = NumberedError(51, QStringLiteral("Internal error: ") + QString::fromLocal8Bit(error.what()));
+        failure = NumberedError(51, QStringLiteral("Internal error: ") +
+                                        QString::fromLocal8Bit(error.what()));
     }
     s.DoneSeconds = clampToInt(s.DoneSeconds + secondsOf(*video));
     if (s.BatchAborted)
@@ -124,9 +127,10 @@ bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchHos
 
     const ProgressTargetScope target(view, folderText);
     bool exitedNormally = false;
-    modPipes::runPipedProcess(s.AppFolder + QStringLiteral("encode"), command.arguments, command.text,
-                              s.TempFolder + QStringLiteral("log.txt"), modPipes::kHandlerProgress,
-                              view.priorityIndex(), QString(), &exitedNormally);
+    modPipes::runPipedProcess(s.AppFolder + QStringLiteral("encode"), command.arguments,
+                              command.text, s.TempFolder + QStringLiteral("log.txt"),
+                              modPipes::kHandlerProgress, view.priorityIndex(), QString(),
+                              &exitedNormally);
     return exitedNormally;
 }
 
@@ -168,7 +172,8 @@ void convertFiles(BatchHost& host, ProgressView& view) {
 
     for (const VideoInfoPtr& video : videos) {
         s.CurrentVideo = video;
-        const QString line = QStringLiteral("Converting ") + video->getName() + QStringLiteral(" ... ");
+        const QString line =
+            QStringLiteral("Converting ") + video->getName() + QStringLiteral(" ... ");
         view.appendStatus(line);
         std::optional<NumberedError> failure;
         const QString status = convertOne(video, host, view, failure);

@@ -25,8 +25,8 @@ void writeLog(const QString& outputFolderText, const QByteArray& bytes) {
     QFile file(logPath(outputFolderText));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw NumberedError(75, QStringLiteral("Path/File access error: ") + file.errorString());
-    const QByteArray record = '(' + timeStamp(QDateTime::currentDateTime()).toUtf8() + ") " +
-                              bytes + "\r\n";
+    const QByteArray record =
+        '(' + timeStamp(QDateTime::currentDateTime()).toUtf8() + ") " + bytes + "\r\n";
     const bool written = file.write(record) == record.size();
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
@@ -37,6 +37,8 @@ void writeLog(const QString& outputFolderText, const QString& text) {
     writeLog(outputFolderText, text.toUtf8());
 }
 
-void clearLog(const QString& outputFolderText) { modUtil::deleteFile(logPath(outputFolderText)); }
+void clearLog(const QString& outputFolderText) {
+    modUtil::deleteFile(logPath(outputFolderText));
+}
 
 } // namespace modLog

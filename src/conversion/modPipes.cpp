@@ -36,7 +36,7 @@ void processWindowEvents() {
 
 // The run's transcript. A transcript that cannot be written is simply not kept.
 class Transcript {
-public:
+  public:
     Transcript(const QString& path, const QByteArray& firstLine) : m_file(path) {
         if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             m_file.write(firstLine);
@@ -46,7 +46,7 @@ public:
             m_file.write(chunk);
     }
 
-private:
+  private:
     QFile m_file;
 };
 
@@ -81,12 +81,13 @@ void handlePipeOutput(const QByteArray& chunk, qint32 handlerCode) {
         modConvert::parseProgress(chunk);
 }
 
-bool isRunning() { return g_running; }
+bool isRunning() {
+    return g_running;
+}
 
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
-                     const QString& argumentText, const QString& transcriptPath,
-                     qint32 handlerCode, qint32 priority, const QString& workingFolder,
-                     bool* exitedNormally) {
+                     const QString& argumentText, const QString& transcriptPath, qint32 handlerCode,
+                     qint32 priority, const QString& workingFolder, bool* exitedNormally) {
     OutputHandler handler;
     if (handlerCode != kHandlerNone)
         handler = [handlerCode](const QByteArray& chunk) { handlePipeOutput(chunk, handlerCode); };
@@ -103,8 +104,9 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     // The flags are global: a second run started from a window event inside this one would
     // take them over.
     if (g_running)
-        throw NumberedError(2003, QStringLiteral("Could not create piped process. System error code ") +
-                                      QString::number(EBUSY));
+        throw NumberedError(2003,
+                            QStringLiteral("Could not create piped process. System error code ") +
+                                QString::number(EBUSY));
     RunningFlag running;
     AppState& s = appState();
 

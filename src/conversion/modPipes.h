@@ -33,9 +33,8 @@ inline constexpr qsizetype kChunkSize = 256;
 // NumberedError 2001..2003 when it cannot start. exitedNormally (optional) tells whether the
 // child ended by itself with status 0.
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
-                     const QString& argumentText, const QString& transcriptPath,
-                     qint32 handlerCode, qint32 priority, const QString& workingFolder,
-                     bool* exitedNormally = nullptr);
+                     const QString& argumentText, const QString& transcriptPath, qint32 handlerCode,
+                     qint32 priority, const QString& workingFolder, bool* exitedNormally = nullptr);
 
 // The same with the output handler given directly (empty: none).
 using OutputHandler = std::function<void(const QByteArray& chunk)>;

@@ -87,8 +87,8 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     sigfillset(&allSignals);
     // Own process group (so an abort can end all of it and the terminal's Ctrl+C reaches only
     // us), no inherited signal mask, and every signal back at its default action.
-    posix_spawnattr_setflags(&setup.attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                                    POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&setup.attributes, 0);
     posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
     posix_spawnattr_setsigdefault(&setup.attributes, &allSignals);

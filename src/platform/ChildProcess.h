@@ -11,7 +11,7 @@
 // into one non-blocking pipe, standard input is /dev/null. The object owns the child from its
 // start to its reaping; destroying it while the child runs ends the whole group.
 class ChildProcess {
-public:
+  public:
     using ChunkSink = std::function<void(const QByteArray&)>;
 
     ChildProcess() = default;
@@ -42,7 +42,7 @@ public:
     // Ended by itself with exit status 0 (and was not killed by killGroup).
     bool exitedNormally() const;
 
-private:
+  private:
     void closePipe();
     void closePidFd();
 

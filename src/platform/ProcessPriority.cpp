@@ -61,7 +61,8 @@ void applyNiceToProcess(pid_t pid, int nice) {
 }
 
 void applyNiceToProcessGroup(pid_t groupId, int nice) {
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool ok = false;
         const int pid = entry.toInt(&ok);

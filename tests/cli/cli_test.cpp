@@ -20,7 +20,9 @@
 
 namespace {
 
-QString configFile() { return TestHome::configHome() + QStringLiteral("/Quorvane/config.ini"); }
+QString configFile() {
+    return TestHome::configHome() + QStringLiteral("/Quorvane/config.ini");
+}
 
 QString runCount() {
     return IniDocument::load(configFile())
@@ -36,7 +38,7 @@ QByteArray lines(std::initializer_list<const char*> items) {
 }
 
 class Cli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QFile::remove(configFile());
@@ -50,14 +52,16 @@ protected:
 } // namespace
 
 TEST_F(Cli, ListsEveryPresetOfEveryDestination) {
-    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::Real);
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
     const auto r = program.run({QStringLiteral("--list")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, lines({"Test Player\tSmall", "Test Audio\tVoice"}));
 }
 
 TEST_F(Cli, ProbesEachFile) {
-    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::Real);
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
     const QString clip = path(QStringLiteral("clip one.mp4"));
     ASSERT_TRUE(clips::makeClip(clip));
     const QString junk = path(QStringLiteral("junk.avi"));
@@ -80,22 +84,27 @@ TEST_F(Cli, ProbesEachFile) {
 
     const auto bad = program.run({QStringLiteral("--probe"), junk, missing});
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_EQ(bad.out, (junk + QStringLiteral("\t\t0.00MB\t\t\tUnsupported file format or the file is corrupted.\n") +
+    EXPECT_EQ(bad.out, (junk +
+                        QStringLiteral(
+                            "\t\t0.00MB\t\t\tUnsupported file format or the file is corrupted.\n") +
                         missing + QStringLiteral("\t\t\t\t\tCan't access file.\n"))
                            .toUtf8());
 }
 
 TEST_F(Cli, ConvertsNamingOutputsByItsOwnFlagAndCountsTheBatch) {
-    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::Real);
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
     QDir().mkpath(path(QStringLiteral("a")));
     QDir().mkpath(path(QStringLiteral("b")));
     ASSERT_TRUE(clips::makeClip(path(QStringLiteral("a/clip.mp4"))));
-    ASSERT_TRUE(QFile::copy(path(QStringLiteral("a/clip.mp4")), path(QStringLiteral("b/clip.mp4"))));
+    ASSERT_TRUE(
+        QFile::copy(path(QStringLiteral("a/clip.mp4")), path(QStringLiteral("b/clip.mp4"))));
     const QString out = path(QStringLiteral("new/out"));
-    const QStringList convert{QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                              QStringLiteral("--preset"), QStringLiteral("Small"),
-                              QStringLiteral("--output"), out,
-                              path(QStringLiteral("a/clip.mp4")), path(QStringLiteral("b/clip.mp4"))};
+    const QStringList convert{
+        QStringLiteral("--destination"),    QStringLiteral("Test Player"),
+        QStringLiteral("--preset"),         QStringLiteral("Small"),
+        QStringLiteral("--output"),         out,
+        path(QStringLiteral("a/clip.mp4")), path(QStringLiteral("b/clip.mp4"))};
 
     const auto first = program.run(convert);
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
@@ -110,42 +119,50 @@ TEST_F(Cli, ConvertsNamingOutputsByItsOwnFlagAndCountsTheBatch) {
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("/clip(new)(new).mp4")));
     EXPECT_EQ(runCount(), QStringLiteral("2"));
     // The command line's flag is its own: the desktop program's setting is left as it was.
-    EXPECT_EQ(IniDocument::load(configFile()).value(QStringLiteral("Settings"), QStringLiteral("Rename")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        IniDocument::load(configFile()).value(QStringLiteral("Settings"), QStringLiteral("Rename")),
+        QStringLiteral("0"));
 }
 
 TEST_F(Cli, ARejectedFileIsReportedAndLeftOut) {
-    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::Real);
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
     const QString clip = path(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(clips::makeClip(clip));
     const QString missing = path(QStringLiteral("missing.avi"));
-    const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                                QStringLiteral("--preset"), QStringLiteral("Small"),
-                                QStringLiteral("--output"), path(QStringLiteral("out")), missing, clip});
+    const auto r =
+        program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                     QStringLiteral("--preset"), QStringLiteral("Small"),
+                     QStringLiteral("--output"), path(QStringLiteral("out")), missing, clip});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(("Failed to load video file: " + missing + ". Can't access file.").toUtf8()))
+    EXPECT_TRUE(
+        r.err.contains(("Failed to load video file: " + missing + ". Can't access file.").toUtf8()))
         << r.err.toStdString();
     EXPECT_EQ(r.out, lines({"Converting clip.mp4 ... Done.", "All files converted."}));
 }
 
 TEST_F(Cli, PrintCommandConvertsNothing) {
-    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::Real);
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
     const QString clip = path(QStringLiteral("-dash clip.mp4"));
     ASSERT_TRUE(clips::makeClip(clip));
     const QString out = path(QStringLiteral("out"));
-    const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Audio"),
-                                QStringLiteral("--preset"), QStringLiteral("Voice"),
-                                QStringLiteral("--output"), out, QStringLiteral("--print-command"), clip});
+    const auto r =
+        program.run({QStringLiteral("--destination"), QStringLiteral("Test Audio"),
+                     QStringLiteral("--preset"), QStringLiteral("Voice"),
+                     QStringLiteral("--output"), out, QStringLiteral("--print-command"), clip});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(r.out),
-              QStringLiteral(" -i \"%1\" -acodec aac -ab 64000 -ac 1 -ar 44100 -y  \"%2/-dash clip.m4a\"\n")
+              QStringLiteral(
+                  " -i \"%1\" -acodec aac -ab 64000 -ac 1 -ar 44100 -y  \"%2/-dash clip.m4a\"\n")
                   .arg(clip, out));
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(runCount(), QStringLiteral("0")); // first-run settings, no batch counted
 }
 
 TEST_F(Cli, BadUsageExitsWithTwo) {
-    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::Real);
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
     QFile blocker(path(QStringLiteral("a file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -160,17 +177,23 @@ TEST_F(Cli, BadUsageExitsWithTwo) {
         {"two modes", {QStringLiteral("--list"), QStringLiteral("--probe"), clip}},
         {"unknown option", {QStringLiteral("--frobnicate")}},
         {"probe without files", {QStringLiteral("--probe")}},
-        {"unknown destination", {QStringLiteral("--destination"), QStringLiteral("Test"), QStringLiteral("--preset"),
-                                 QStringLiteral("Small"), QStringLiteral("--output"), out, clip}},
-        {"unknown preset", {QStringLiteral("--destination"), QStringLiteral("Test Player"), QStringLiteral("--preset"),
-                            QStringLiteral("Voice"), QStringLiteral("--output"), out, clip}},
-        {"no output", {QStringLiteral("--destination"), QStringLiteral("Test Player"), QStringLiteral("--preset"),
-                       QStringLiteral("Small"), clip}},
-        {"no files", {QStringLiteral("--destination"), QStringLiteral("Test Player"), QStringLiteral("--preset"),
-                      QStringLiteral("Small"), QStringLiteral("--output"), out}},
+        {"unknown destination",
+         {QStringLiteral("--destination"), QStringLiteral("Test"), QStringLiteral("--preset"),
+          QStringLiteral("Small"), QStringLiteral("--output"), out, clip}},
+        {"unknown preset",
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Voice"), QStringLiteral("--output"), out,
+          clip}},
+        {"no output",
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Small"), clip}},
+        {"no files",
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"), out}},
         {"output folder cannot be made",
-         {QStringLiteral("--destination"), QStringLiteral("Test Player"), QStringLiteral("--preset"),
-          QStringLiteral("Small"), QStringLiteral("--output"), path(QStringLiteral("a file/out")), clip}},
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"),
+          path(QStringLiteral("a file/out")), clip}},
     };
     for (const auto& c : cases) {
         const auto r = program.run(c.arguments);
@@ -183,12 +206,15 @@ TEST_F(Cli, BadUsageExitsWithTwo) {
 }
 
 TEST_F(Cli, CtrlCAbortsTheBatchAndEndsTheEncoder) {
-    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::StandIn);
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
     const QString marker = path(QStringLiteral("encoder running"));
-    fakeEncoder::setProbeScript({QStringLiteral("out"),
-                                 QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n  Stream #0:0: Video: h264, yuv420p, 160x120\\n")});
-    fakeEncoder::setConvertScript({QStringLiteral("out"), QStringLiteral("frame=  1 time=0.50 x\\r"),
-                                   QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("60000")});
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n  Stream "
+                                               "#0:0: Video: h264, yuv420p, 160x120\\n")});
+    fakeEncoder::setConvertScript(
+        {QStringLiteral("out"), QStringLiteral("frame=  1 time=0.50 x\\r"), QStringLiteral("mark"),
+         marker, QStringLiteral("sleep"), QStringLiteral("60000")});
     const QString a = path(QStringLiteral("a.avi"));
     const QString b = path(QStringLiteral("b.avi"));
     QFile(a).open(QIODevice::WriteOnly);
@@ -218,9 +244,12 @@ TEST_F(Cli, CtrlCAbortsTheBatchAndEndsTheEncoder) {
 }
 
 TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
-    const CliProgramFolder program(path(QStringLiteral("program")), CliProgramFolder::Encoder::StandIn);
-    fakeEncoder::setProbeScript({QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n")});
-    fakeEncoder::setConvertScript({QStringLiteral("out"), QStringLiteral("frame=  5 time=00:00:05.00 x\\r"),
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n")});
+    fakeEncoder::setConvertScript({QStringLiteral("out"),
+                                   QStringLiteral("frame=  5 time=00:00:05.00 x\\r"),
                                    QStringLiteral("touch-output")});
     const QString a = path(QStringLiteral("a.avi"));
     QFile(a).open(QIODevice::WriteOnly);
@@ -250,6 +279,7 @@ TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     EXPECT_TRUE(shown.contains("\r\x1b[KConverting a.avi ... [50.0%] frame= 5 time=00:00:05.00 x"))
         << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("\r\x1b[KConverting a.avi ... Done.\r\n\r\x1b[KAll files converted.\r\x1b[KAll files converted.\r\n"))
+    EXPECT_TRUE(shown.endsWith("\r\x1b[KConverting a.avi ... Done.\r\n\r\x1b[KAll files "
+                               "converted.\r\x1b[KAll files converted.\r\n"))
         << shown.toStdString();
 }

@@ -14,7 +14,7 @@ namespace {
 
 // The batch driver with a stand-in encoder whose ending each test scripts.
 class BatchDriver : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         appState().AppFolder = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
@@ -64,9 +64,9 @@ TEST_F(BatchDriver, DoneOnlyWhenTheEncoderEndedWellAndLeftAnOutput) {
     for (const auto& c : cases) {
         fakeEncoder::setConvertScript(c.script);
         convert();
-        EXPECT_EQ(view.statusLines,
-                  QStringList({QStringLiteral("Converting a.avi ... ") + QString::fromLatin1(c.status),
-                               QStringLiteral("All files converted.")}))
+        EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... ") +
+                                                     QString::fromLatin1(c.status),
+                                                 QStringLiteral("All files converted.")}))
             << c.script.join(u' ').toStdString();
     }
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -78,7 +78,8 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
     view.whenDone = 0;
     view.onAppendStatus = [](const QString& line) {
         if (line.startsWith(QStringLiteral("Converting b.avi")))
-            fakeEncoder::setConvertScript({QStringLiteral("out"), QStringLiteral("frame=  1 time=0.50 x\\r"),
+            fakeEncoder::setConvertScript({QStringLiteral("out"),
+                                           QStringLiteral("frame=  1 time=0.50 x\\r"),
                                            QStringLiteral("sleep"), QStringLiteral("600000")});
     };
     // The user confirms an abort once the second file's encoder reports.
@@ -89,9 +90,10 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
         }
     };
     convert();
-    EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... Done."),
-                                             QStringLiteral("Converting b.avi ... Aborted."),
-                                             QStringLiteral("The convert process aborted by user.")}));
+    EXPECT_EQ(view.statusLines,
+              QStringList({QStringLiteral("Converting a.avi ... Done."),
+                           QStringLiteral("Converting b.avi ... Aborted."),
+                           QStringLiteral("The convert process aborted by user.")}));
     EXPECT_EQ(view.calls.last(), QStringLiteral("markNotConverting"));
     EXPECT_FALSE(view.calls.contains(QStringLiteral("showCompletion")));
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -108,7 +110,10 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
                                              QStringLiteral("All files converted.")}));
     ASSERT_EQ(desktop.messages.size(), 2);
     for (const auto& m : desktop.messages) {
-        EXPECT_EQ(m.text, QStringLiteral("Convert video error: 2003 Could not create piped process. System error code 2"));
+        EXPECT_EQ(
+            m.text,
+            QStringLiteral(
+                "Convert video error: 2003 Could not create piped process. System error code 2"));
         EXPECT_TRUE(m.title.isEmpty());
     }
     EXPECT_EQ(view.calls.mid(view.calls.size() - 3),
@@ -122,7 +127,8 @@ TEST_F(BatchDriver, AMissingPresetFailsTheFileWithAMessage) {
     convert();
     EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting a.avi ... Failed."));
     ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_EQ(desktop.messages.first().text, QStringLiteral("Convert video error: 424 Object required"));
+    EXPECT_EQ(desktop.messages.first().text,
+              QStringLiteral("Convert video error: 424 Object required"));
 }
 
 TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
@@ -143,8 +149,9 @@ TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
         view.calls.clear();
         view.whenDone = c.index;
         convert();
-        EXPECT_EQ(std::vector<PowerAction>(desktop.powerActions.begin(), desktop.powerActions.end()),
-                  c.actions)
+        EXPECT_EQ(
+            std::vector<PowerAction>(desktop.powerActions.begin(), desktop.powerActions.end()),
+            c.actions)
             << c.index;
         EXPECT_EQ(view.calls.contains(QStringLiteral("showCompletion")), c.completion) << c.index;
         EXPECT_EQ(view.calls.last(), QStringLiteral("markNotConverting")) << c.index;
@@ -166,18 +173,21 @@ TEST_F(BatchDriver, ProgressCoversTheWholeBatchAndTheWindowsAreSwapped) {
     addVideo(QStringLiteral("b.avi"));
     addVideo(QStringLiteral("no duration.avi"), QStringLiteral("N/A"));
     host.advancedShown = true;
-    fakeEncoder::setConvertScript({QStringLiteral("out"), QStringLiteral("frame=  5 time=00:00:05.00 x\\r"),
+    fakeEncoder::setConvertScript({QStringLiteral("out"),
+                                   QStringLiteral("frame=  5 time=00:00:05.00 x\\r"),
                                    QStringLiteral("touch-output")});
     QStringList captions;
     view.onAppendStatus = [&](const QString&) { captions.append(view.caption); };
     convert();
     // Before each file: nothing yet, half of the first, the second's half on top of the first.
-    EXPECT_EQ(captions.mid(1, 2), QStringList({QStringLiteral("Progress - 25.0%"), QStringLiteral("Progress - 75.0%")}));
+    EXPECT_EQ(captions.mid(1, 2), QStringList({QStringLiteral("Progress - 25.0%"),
+                                               QStringLiteral("Progress - 75.0%")}));
     EXPECT_EQ(view.maximum, 20);
     EXPECT_EQ(view.value, 20);
     EXPECT_EQ(host.mainWindowHidden, 1);
     EXPECT_TRUE(view.hidePreset);
-    EXPECT_EQ(view.calls.mid(0, 2), QStringList({QStringLiteral("markConverting"), QStringLiteral("showProgress")}));
+    EXPECT_EQ(view.calls.mid(0, 2),
+              QStringList({QStringLiteral("markConverting"), QStringLiteral("showProgress")}));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
@@ -187,7 +197,8 @@ TEST_F(BatchDriver, EveryRunStartsAtTheChosenPriority) {
     addVideo(QStringLiteral("a.avi"));
     addVideo(QStringLiteral("b.avi"));
     view.priority = 3;
-    fakeEncoder::setConvertScript({QStringLiteral("await-nice"), QStringLiteral("10"), QStringLiteral("touch-output")});
+    fakeEncoder::setConvertScript(
+        {QStringLiteral("await-nice"), QStringLiteral("10"), QStringLiteral("touch-output")});
     convert();
     EXPECT_EQ(log().count("nice=10,10\n"), 2);
 }
@@ -208,6 +219,7 @@ TEST_F(BatchDriver, TheBatchIsCountedAndSaved) {
     convert();
     // The stored count is the one counted on: another front end may have run batches meanwhile.
     EXPECT_EQ(appState().RunCount, 42);
-    EXPECT_EQ(IniDocument::load(appState().ConfigFilePath).value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
+    EXPECT_EQ(IniDocument::load(appState().ConfigFilePath)
+                  .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("42"));
 }

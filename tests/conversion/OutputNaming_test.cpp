@@ -7,7 +7,7 @@
 namespace {
 
 class OutputNaming : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         auto preset = std::make_shared<clsPreset>();
@@ -45,8 +45,7 @@ TEST_F(OutputNaming, AddsNewWhileTheNameIsTakenUnlessOverwriting) {
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.folderText);
         // Blanks around the folder text and a trailing '/' are no part of the path.
-        const QString folderText = text.trimmed().isEmpty() ? text + out + text
-                                                            : out + text;
+        const QString folderText = text.trimmed().isEmpty() ? text + out + text : out + text;
         EXPECT_EQ(modConvert::getOutputPath(QString::fromUtf8(c.input), folderText, c.overwrite),
                   out + u'/' + QString::fromUtf8(c.expected))
             << c.input << " in '" << folderText.toStdString() << "'";
@@ -65,7 +64,9 @@ TEST_F(OutputNaming, TheInputItselfIsAlwaysTaken) {
 TEST_F(OutputNaming, ReadsTheOverwriteSetting) {
     touch(QStringLiteral("clip.mp4"));
     appState().OverwriteExisting = -1;
-    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out), out + QStringLiteral("/clip.mp4"));
+    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out),
+              out + QStringLiteral("/clip.mp4"));
     appState().OverwriteExisting = 0;
-    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out), out + QStringLiteral("/clip(new).mp4"));
+    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out),
+              out + QStringLiteral("/clip(new).mp4"));
 }

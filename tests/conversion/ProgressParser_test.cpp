@@ -8,7 +8,7 @@
 namespace {
 
 class ProgressParser : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         auto video = std::make_shared<clsVideoInfo>();
@@ -28,7 +28,8 @@ protected:
     RecordingView view;
 };
 
-const QByteArray kStatus = "frame=  120 fps=0.0 q=2.0 size=     100kB time=4.80 bitrate= 170.7kbits/s";
+const QByteArray kStatus =
+    "frame=  120 fps=0.0 q=2.0 size=     100kB time=4.80 bitrate= 170.7kbits/s";
 
 } // namespace
 
@@ -47,10 +48,13 @@ TEST_F(ProgressParser, ReadsEachChunkOnItsOwn) {
         const char* detail; // expected last detail
         int value;          // expected bar value (0: unchanged)
     } cases[] = {
-        {"clock time", "frame=  9 time=00:00:04.80 bitrate=1\r", "frame=  9 time=00:00:04.80 bitrate=1", 65},
-        {"first of two lines", "frame=  1 time=1.00 a\rframe=  2 time=2.00 b\r", "frame=  1 time=1.00 a", 61},
+        {"clock time", "frame=  9 time=00:00:04.80 bitrate=1\r",
+         "frame=  9 time=00:00:04.80 bitrate=1", 65},
+        {"first of two lines", "frame=  1 time=1.00 a\rframe=  2 time=2.00 b\r",
+         "frame=  1 time=1.00 a", 61},
         {"value cut off", "\nframe=  3 time=3.0", "frame=  3 time=3.0", 0},
-        {"beyond the file's end", "frame=  4 time=00:01:10.00 x\r", "frame=  4 time=00:01:10.00 x", 100},
+        {"beyond the file's end", "frame=  4 time=00:01:10.00 x\r", "frame=  4 time=00:01:10.00 x",
+         100},
         {"no frame word", "size=  2kB time=10.00 bitrate=1\r", "before", 70},
         {"no time", "frame=  5 fps=1\r", "before", 0},
         {"not available", "frame=  6 time=N/A bitrate=N/A\r", "frame=  6 time=N/A bitrate=N/A", 0},

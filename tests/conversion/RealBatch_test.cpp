@@ -13,7 +13,7 @@ namespace {
 
 // Two one-second clips of the same name from two folders, converted by the real encoder.
 class RealBatch : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         for (const char* folder : {"a", "b"}) {
@@ -73,12 +73,14 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
                                              QStringLiteral("All files converted.")}));
     EXPECT_TRUE(desktop.messages.isEmpty());
     for (const char* name : {"clip.mp4", "clip(new).mp4"}) {
-        const VideoInfoPtr output = modConvert::getVideoInfo(host.folder + u'/' + QString::fromLatin1(name));
+        const VideoInfoPtr output =
+            modConvert::getVideoInfo(host.folder + u'/' + QString::fromLatin1(name));
         EXPECT_TRUE(output->isValid) << name;
         EXPECT_EQ(output->VideoWidth, QStringLiteral("160")) << name;
     }
     EXPECT_EQ(view.value, 2);
-    EXPECT_EQ(view.caption, QStringLiteral("Progress - 100.0%").replace(u'.', QLocale::system().decimalPoint()));
+    EXPECT_EQ(view.caption,
+              QStringLiteral("Progress - 100.0%").replace(u'.', QLocale::system().decimalPoint()));
 
     // The fifth batch deleted the old log; its first record is the first file's options.
     const QByteArray fifth = log();
@@ -92,7 +94,8 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     // The sixth batch appends.
     view.whenDone = -1;
     modConvert::convertFiles(host, view);
-    EXPECT_EQ(IniDocument::load(appState().ConfigFilePath).value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
+    EXPECT_EQ(IniDocument::load(appState().ConfigFilePath)
+                  .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("6"));
     EXPECT_TRUE(log().startsWith(fifth));
     EXPECT_TRUE(QFile::exists(host.folder + QStringLiteral("/clip(new)(new)(new).mp4")));

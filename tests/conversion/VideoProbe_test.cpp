@@ -10,26 +10,29 @@
 namespace {
 
 class VideoProbe : public AppFixture {
-protected:
+  protected:
     QString transcript() const { return appState().TempFolder + QStringLiteral("analyse.txt"); }
     static QString megabytes(const char* number) {
         QLocale locale = QLocale::system();
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(QString::fromLatin1(number).toDouble(), 'f', 2) + QStringLiteral("MB");
+        return locale.toString(QString::fromLatin1(number).toDouble(), 'f', 2) +
+               QStringLiteral("MB");
     }
 };
 
 // A copy of source whose title and comment pretend to be the encoder's own lines.
 bool copyWithMisleadingMetadata(const QString& source, const QString& target) {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                  QStringLiteral("-i"), QStringLiteral("file:") + source, QStringLiteral("-c"),
-                  QStringLiteral("copy"), QStringLiteral("-metadata"),
-                  QStringLiteral("title=Duration: 01:00:00.00 Invalid data found when processing input"),
-                  QStringLiteral("-metadata"),
-                  QStringLiteral("comment=x\n  Duration: 02:00:00.00\n  Stream #0:0: Video: h264, yuv420p, 9x9 "),
-                  QStringLiteral("file:") + target});
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+         QStringLiteral("-i"), QStringLiteral("file:") + source, QStringLiteral("-c"),
+         QStringLiteral("copy"), QStringLiteral("-metadata"),
+         QStringLiteral("title=Duration: 01:00:00.00 Invalid data found when processing input"),
+         QStringLiteral("-metadata"),
+         QStringLiteral(
+             "comment=x\n  Duration: 02:00:00.00\n  Stream #0:0: Video: h264, yuv420p, 9x9 "),
+         QStringLiteral("file:") + target});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
 }
 

@@ -56,6 +56,7 @@ TEST(ConversionLog, ClearDeletesEvenAReadOnlyLogAndIgnoresAMissingOne) {
 
 TEST(ConversionLog, AnUnwritableLogRaises) {
     QTemporaryDir dir;
-    EXPECT_THROW(modLog::writeLog(dir.filePath(QStringLiteral("missing folder")), QStringLiteral("x")),
-                 NumberedError);
+    EXPECT_THROW(
+        modLog::writeLog(dir.filePath(QStringLiteral("missing folder")), QStringLiteral("x")),
+        NumberedError);
 }

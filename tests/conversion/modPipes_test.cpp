@@ -24,7 +24,7 @@ struct RunResult {
 };
 
 class Runner : public AppFixture {
-protected:
+  protected:
     QString transcriptPath() const { return appState().TempFolder + QStringLiteral("run.txt"); }
 
     // Runs the stand-in with script; onChunk sees each chunk after it was recorded.
@@ -55,7 +55,8 @@ bool hasEnded(qint64 pid) {
             return true;
         const QByteArray text = stat.readAll();
         const qsizetype close = text.lastIndexOf(')');
-        if (close > 0 && close + 2 < text.size() && (text.at(close + 2) == 'Z' || text.at(close + 2) == 'X'))
+        if (close > 0 && close + 2 < text.size() &&
+            (text.at(close + 2) == 'Z' || text.at(close + 2) == 'X'))
             return true;
         QThread::msleep(20);
     }
@@ -65,9 +66,9 @@ bool hasEnded(qint64 pid) {
 } // namespace
 
 TEST_F(Runner, TranscriptAndChunksHoldEveryByteInOrderLinesStraddlingReads) {
-    const RunResult r = run({QStringLiteral("out"), QStringLiteral("to stdout\\n"),
-                             QStringLiteral("err"), QStringLiteral("to stderr\\n"),
-                             QStringLiteral("flood"), QStringLiteral("300000")});
+    const RunResult r =
+        run({QStringLiteral("out"), QStringLiteral("to stdout\\n"), QStringLiteral("err"),
+             QStringLiteral("to stderr\\n"), QStringLiteral("flood"), QStringLiteral("300000")});
     EXPECT_TRUE(r.exitedNormally);
     const QByteArray firstLine = QFile::encodeName(fakeEncoder::path()) + " script\r\n";
     ASSERT_TRUE(r.transcript.startsWith(firstLine));
@@ -85,16 +86,19 @@ TEST_F(Runner, ArgumentTextGetsOneLeadingBlank) {
     } cases[] = {{" -i x", " -i x"}, {"-i x", " -i x"}, {"", " "}};
     for (const auto& c : cases) {
         const RunResult r = run({}, 2, {}, QString::fromUtf8(c.given));
-        EXPECT_EQ(r.transcript, QFile::encodeName(fakeEncoder::path()) + c.written + "\r\n") << c.given;
+        EXPECT_EQ(r.transcript, QFile::encodeName(fakeEncoder::path()) + c.written + "\r\n")
+            << c.given;
     }
 }
 
 TEST_F(Runner, EveryArgumentArrivesWholeInTheProgramFolderWithoutInput) {
     const QString odd = QStringLiteral("-dash \"quoted\" and  blanks Ünïcode.avi");
-    const RunResult r = run({QStringLiteral("args"), QStringLiteral("cwd"), QStringLiteral("stdin"), odd});
+    const RunResult r =
+        run({QStringLiteral("args"), QStringLiteral("cwd"), QStringLiteral("stdin"), odd});
     const QString text = QString::fromUtf8(r.output());
     EXPECT_TRUE(text.contains(u'[' + odd + u']')) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("cwd=") + QDir(appState().AppFolder).canonicalPath() + u'\n'))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("cwd=") + QDir(appState().AppFolder).canonicalPath() + u'\n'))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("stdin=0\n"))) << text.toStdString();
 }
@@ -135,7 +139,8 @@ TEST_F(Runner, AMissingProgramRaises2003AndLeavesTheLastTranscript) {
         FAIL() << "no error raised";
     } catch (const NumberedError& e) {
         EXPECT_EQ(e.number(), 2003);
-        EXPECT_EQ(e.description(), QStringLiteral("Could not create piped process. System error code 2"));
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Could not create piped process. System error code 2"));
     }
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "earlier run");
@@ -144,15 +149,16 @@ TEST_F(Runner, AMissingProgramRaises2003AndLeavesTheLastTranscript) {
 
 TEST_F(Runner, AbortEndsTheWholeGroupAndStaysRequested) {
     qint64 grandchild = 0;
-    const RunResult r = run({QStringLiteral("grandchild"), QStringLiteral("sleep"), QStringLiteral("600000")},
-                            2, [&](const QByteArray& chunk) {
-                                const auto m = QRegularExpression(QStringLiteral("grandchild=(\\d+) "))
-                                                   .match(QString::fromLatin1(chunk));
-                                if (m.hasMatch()) {
-                                    grandchild = m.captured(1).toLongLong();
-                                    appState().AbortRequested = true;
-                                }
-                            });
+    const RunResult r =
+        run({QStringLiteral("grandchild"), QStringLiteral("sleep"), QStringLiteral("600000")}, 2,
+            [&](const QByteArray& chunk) {
+                const auto m = QRegularExpression(QStringLiteral("grandchild=(\\d+) "))
+                                   .match(QString::fromLatin1(chunk));
+                if (m.hasMatch()) {
+                    grandchild = m.captured(1).toLongLong();
+                    appState().AbortRequested = true;
+                }
+            });
     EXPECT_FALSE(r.exitedNormally);
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(hasEnded(grandchild));
@@ -162,7 +168,8 @@ TEST_F(Runner, AbortEndsTheWholeGroupAndStaysRequested) {
 TEST_F(Runner, FlagsSetBeforeARunAreDiscarded) {
     appState().AbortRequested = true;
     appState().PendingPriorityClass = modPipes::IDLE_PRIORITY_CLASS;
-    const RunResult r = run({QStringLiteral("sleep"), QStringLiteral("300"), QStringLiteral("nice")});
+    const RunResult r =
+        run({QStringLiteral("sleep"), QStringLiteral("300"), QStringLiteral("nice")});
     EXPECT_TRUE(r.exitedNormally);
     const QByteArray own = QByteArray::number(niceOfThread(0));
     EXPECT_EQ(r.output(), "nice=" + own + "," + own + "\n");
@@ -200,8 +207,9 @@ TEST_F(Runner, AFailingHandlerLosesOnlyItsChunk) {
         seen += chunk;
     };
     bool normal = false;
-    modPipes::runPipedProcess(fakeEncoder::path(), {QStringLiteral("flood"), QStringLiteral("5000")},
-                              QString(), transcriptPath(), handler, 2, QString(), &normal);
+    modPipes::runPipedProcess(fakeEncoder::path(),
+                              {QStringLiteral("flood"), QStringLiteral("5000")}, QString(),
+                              transcriptPath(), handler, 2, QString(), &normal);
     EXPECT_TRUE(normal);
     EXPECT_GT(calls, 1);
     EXPECT_EQ(seen.size() + lost, 5000);

@@ -75,7 +75,8 @@ CliProgramFolder::CliProgramFolder(const QString& folder, Encoder encoder)
     // A copy, not a link: the program finds its folder through its own resolved path.
     QFile::copy(QStringLiteral(QUORVANE_PROGRAM_DIR "/quorvane-cli"), cli());
     if (encoder == Encoder::Real)
-        QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"), m_folder + QStringLiteral("encode"));
+        QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"),
+                    m_folder + QStringLiteral("encode"));
     else
         fakeEncoder::installAsEncoder(m_folder);
     write(m_folder + QStringLiteral("quorvane.cbin"), kProductInfo);

@@ -9,7 +9,7 @@
 // destinations "Test Player" (preset "Small", MPEG-4 in MP4) and "Test Audio" (preset "Voice"),
 // and their preset libraries.
 class CliProgramFolder {
-public:
+  public:
     enum class Encoder { Real, StandIn };
     CliProgramFolder(const QString& folder, Encoder encoder);
 
@@ -24,6 +24,6 @@ public:
     QString cli() const { return m_folder + QStringLiteral("quorvane-cli"); }
     QString folder() const { return m_folder; }
 
-private:
+  private:
     QString m_folder;
 };

@@ -5,7 +5,9 @@
 
 namespace fakeEncoder {
 
-QString path() { return QStringLiteral(QUORVANE_FAKE_ENCODER); }
+QString path() {
+    return QStringLiteral(QUORVANE_FAKE_ENCODER);
+}
 
 QString installAsEncoder(const QString& folder) {
     QDir().mkpath(folder);

@@ -15,17 +15,18 @@
 // bar rounds values as a progress bar does (half to even). Hooks let a test act as the user
 // would at a given moment.
 class RecordingView : public ProgressView {
-public:
-    QStringList calls;      // showProgress, markConverting, markNotConverting, endProgress, showCompletion
+  public:
+    QStringList
+        calls; // showProgress, markConverting, markNotConverting, endProgress, showCompletion
     QStringList statusLines;
-    QStringList details;    // every detail text, in order
+    QStringList details; // every detail text, in order
     bool hidePreset = false;
     int maximum = 0;
     int value = 0;
     QString tooltip;
     QString caption;
     int priority = 2;
-    int whenDone = -1;      // "do nothing" unless a test chooses an action
+    int whenDone = -1; // "do nothing" unless a test chooses an action
 
     std::function<void(const QString&)> onAppendStatus;
     std::function<void(const QString&)> onDetail;
@@ -71,7 +72,7 @@ public:
 
 // The main window as the batch driver sees it: folder, destination, preset and its table.
 class RecordingHost : public BatchHost {
-public:
+  public:
     QString folder;
     QString destination = QStringLiteral("Test Player");
     QString preset = QStringLiteral("Small");

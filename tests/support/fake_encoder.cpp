@@ -65,7 +65,8 @@ int niceOf(pid_t tid) {
 
 std::string niceLine() {
     const pid_t main = static_cast<pid_t>(::syscall(SYS_gettid));
-    return "nice=" + std::to_string(niceOf(main)) + "," + std::to_string(niceOf(g_workerTid)) + "\n";
+    return "nice=" + std::to_string(niceOf(main)) + "," + std::to_string(niceOf(g_workerTid)) +
+           "\n";
 }
 
 bool exists(const std::string& path) {
@@ -115,7 +116,9 @@ int main(int argc, char** argv) {
 
     for (size_t i = 0; i < script.size(); ++i) {
         const std::string& command = script[i];
-        auto next = [&]() -> std::string { return i + 1 < script.size() ? script[++i] : std::string(); };
+        auto next = [&]() -> std::string {
+            return i + 1 < script.size() ? script[++i] : std::string();
+        };
         if (command == "out") {
             writeAll(1, unescape(next()));
         } else if (command == "err") {
@@ -134,7 +137,8 @@ int main(int argc, char** argv) {
         } else if (command == "await-nice") {
             const int wanted = std::atoi(next().c_str());
             const pid_t main = static_cast<pid_t>(::syscall(SYS_gettid));
-            for (int k = 0; k < 2000 && (niceOf(main) != wanted || niceOf(g_workerTid) != wanted); ++k)
+            for (int k = 0; k < 2000 && (niceOf(main) != wanted || niceOf(g_workerTid) != wanted);
+                 ++k)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             writeAll(1, niceLine());
         } else if (command == "await-file") {
@@ -154,7 +158,8 @@ int main(int argc, char** argv) {
                 writeAll(1, "[" + a + "]\n");
         } else if (command == "cwd") {
             char folder[4096];
-            writeAll(1, std::string("cwd=") + (::getcwd(folder, sizeof folder) ? folder : "?") + "\n");
+            writeAll(1,
+                     std::string("cwd=") + (::getcwd(folder, sizeof folder) ? folder : "?") + "\n");
         } else if (command == "stdin") {
             char buffer[16];
             const ssize_t n = ::read(0, buffer, sizeof buffer);
