@@ -4,9 +4,9 @@
 
 class QSocketNotifier;
 
-// Turns Ctrl+C (SIGINT) and SIGTERM into what the progress window's confirmed Abort does:
-// the running encoder ends and the batch stops after the current file. The signal handler
-// only writes a byte; the flags are set when the runner next lets events through.
+// Turns Ctrl+C (SIGINT), SIGTERM and a closed terminal (SIGHUP) into what the progress window's
+// confirmed Abort does: the running encoder ends and the batch stops after the current file. The
+// signal handler only writes a byte; the flags are set when the runner next lets events through.
 class InterruptWatcher : public QObject {
   public:
     InterruptWatcher();

@@ -205,42 +205,48 @@ TEST_F(Cli, BadUsageExitsWithTwo) {
     EXPECT_EQ(runCount(), QStringLiteral("0")); // first-run settings, no batch counted
 }
 
-TEST_F(Cli, CtrlCAbortsTheBatchAndEndsTheEncoder) {
+TEST_F(Cli, CtrlCOrTerminationAbortsTheBatchAndEndsTheEncoder) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::StandIn);
-    const QString marker = path(QStringLiteral("encoder running"));
     fakeEncoder::setProbeScript(
         {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n  Stream "
                                                "#0:0: Video: h264, yuv420p, 160x120\\n")});
-    fakeEncoder::setConvertScript(
-        {QStringLiteral("out"), QStringLiteral("frame=  1 time=0.50 x\\r"), QStringLiteral("mark"),
-         marker, QStringLiteral("sleep"), QStringLiteral("60000")});
     const QString a = path(QStringLiteral("a.avi"));
     const QString b = path(QStringLiteral("b.avi"));
     QFile(a).open(QIODevice::WriteOnly);
     QFile(b).open(QIODevice::WriteOnly);
 
-    QProcess cli;
-    cli.start(program.cli(), {QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                              QStringLiteral("--preset"), QStringLiteral("Small"),
-                              QStringLiteral("--output"), path(QStringLiteral("out")), a, b});
-    ASSERT_TRUE(cli.waitForStarted());
-    const QDeadlineTimer patience(60000);
-    while (!QFileInfo(marker).size() && !patience.hasExpired() && cli.state() == QProcess::Running)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo(marker).size() > 0) << cli.readAllStandardError().toStdString();
-    QFile markerFile(marker);
-    ASSERT_TRUE(markerFile.open(QIODevice::ReadOnly));
-    const qint64 encoder = markerFile.readAll().toLongLong();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const QString marker = path(QStringLiteral("encoder running %1").arg(signal));
+        fakeEncoder::setConvertScript(
+            {QStringLiteral("out"), QStringLiteral("frame=  1 time=0.50 x\\r"),
+             QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("60000")});
+        QProcess cli;
+        cli.start(program.cli(), {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                  QStringLiteral("--preset"), QStringLiteral("Small"),
+                                  QStringLiteral("--output"), path(QStringLiteral("out")), a, b});
+        ASSERT_TRUE(cli.waitForStarted());
+        const QDeadlineTimer patience(60000);
+        while (!QFileInfo(marker).size() && !patience.hasExpired() &&
+               cli.state() == QProcess::Running)
+            QThread::msleep(20);
+        ASSERT_TRUE(QFileInfo(marker).size() > 0) << cli.readAllStandardError().toStdString();
+        QFile markerFile(marker);
+        ASSERT_TRUE(markerFile.open(QIODevice::ReadOnly));
+        const qint64 encoder = markerFile.readAll().toLongLong();
 
-    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
-    ASSERT_TRUE(cli.waitForFinished(60000));
-    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cli.exitCode(), 1);
-    EXPECT_EQ(cli.readAllStandardOutput(),
-              lines({"Converting a.avi ... Aborted.", "The convert process aborted by user."}));
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1/cmdline").arg(encoder)) &&
-                 QFile(QStringLiteral("/proc/%1/cmdline").arg(encoder)).size() > 0);
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(cli.exitCode(), 1) << signal;
+        EXPECT_EQ(cli.readAllStandardOutput(),
+                  lines({"Converting a.avi ... Aborted.", "The convert process aborted by user."}))
+            << signal;
+        // The encoder no longer runs (a process that is gone or a zombie has no command line).
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(encoder));
+        EXPECT_TRUE(!commandLine.open(QIODevice::ReadOnly) || commandLine.readAll().isEmpty())
+            << signal;
+    }
 }
 
 TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
