@@ -28,24 +28,37 @@ int main(int argc, char** argv) {
         QFile::copy(first, files.last());
     }
 
-    QElapsedTimer timer;
-    timer.start();
+    // Interleaved, so that neither side always runs on warmer caches.
+    double probeSeconds = 0;
+    double plainSeconds = 0;
     int valid = 0;
-    for (const QString& file : files)
-        valid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
-    const double probeSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-
-    timer.restart();
-    for (const QString& file : files) {
-        QProcess ffmpeg;
-        ffmpeg.setStandardInputFile(QProcess::nullDevice());
-        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-                     {QStringLiteral("-nostdin"), QStringLiteral("-i"), file});
-        ffmpeg.waitForFinished(-1);
-        ffmpeg.readAll();
+    QElapsedTimer timer;
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        const QString& file = files.at(k);
+        auto probe = [&] {
+            timer.restart();
+            valid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
+            probeSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        };
+        auto plain = [&] {
+            timer.restart();
+            QProcess ffmpeg;
+            ffmpeg.setStandardInputFile(QProcess::nullDevice());
+            ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+            ffmpeg.start(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-nostdin"), QStringLiteral("-i"), file});
+            ffmpeg.waitForFinished(-1);
+            ffmpeg.readAll();
+            plainSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        };
+        if (k % 2) {
+            plain();
+            probe();
+        } else {
+            probe();
+            plain();
+        }
     }
-    const double plainSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
     std::printf("%d files (%d valid)\n", fileCount, valid);
     std::printf("probe: %.1f ms per file; plain ffmpeg -i: %.1f ms per file; ratio %.3f\n",
