@@ -107,6 +107,12 @@ void frmMain::buildToolbar() {
     actAbout = add("About", "help-about", "about.png", QStyle::SP_MessageBoxInformation,
                    QStringLiteral("About our company."));
 
+    // Tool buttons leave the tab chain by default; keyboard users need them too.
+    for (QAction* action : {actHome, actSettings, actHelp, actAbout})
+        mainToolbar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
+    actHelp->setShortcut(QKeySequence::HelpContents);
+    addAction(actHelp);
+
     connect(actHome, &QAction::triggered, this, [] { modShellEx::shellOpen(appState().HomeUrl); });
     connect(actHelp, &QAction::triggered, this, [] { modShellEx::shellOpen(appState().HelpUrl); });
     connect(actSettings, &QAction::triggered, this, [this] {
@@ -277,6 +283,8 @@ void frmMain::toggleAdvanced() {
     }
     placeEditor();
     customPreset()->show();
+    // Keyboard users go on in the editor; Escape leaves it.
+    customPreset()->activateWindow();
     s.AdvancedShown = true;
     btnAdvanced->setText(QStringLiteral("Advanced <<"));
     btnAdvanced->setChecked(true);

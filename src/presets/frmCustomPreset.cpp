@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -185,6 +186,24 @@ void frmCustomPreset::showEvent(QShowEvent* event) {
     // on activation: closing a list's drop-down activates the window and would undo the choice.)
     updateGUI(m_host.currentPreset());
     QWidget::showEvent(event);
+}
+
+void frmCustomPreset::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        hide();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (btnCancel->hasFocus())
+            hide();
+        else
+            save();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmCustomPreset::closeEvent(QCloseEvent* event) {

@@ -40,6 +40,8 @@ class frmCustomPreset : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter confirms (OK) and Escape dismisses (Cancel), as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildControls();

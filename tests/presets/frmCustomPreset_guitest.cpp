@@ -144,3 +144,22 @@ TEST_F(AdvancedEditor, VideoSettingsAreUnavailableForAnAudioOnlyDestination) {
     EXPECT_EQ(editor->groupVideo->title(), QStringLiteral("Video Settings"));
     EXPECT_EQ(editor->cmbVideoSize->currentText(), QStringLiteral("320x240 - qvga"));
 }
+
+TEST_F(AdvancedEditor, EnterConfirmsAndEscapeDismissesFromTheKeyboard) {
+    choosePreset("Small");
+    const PresetPtr before = main->currentPreset();
+    main->show();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    editor->cmbFrameRate->setFocus();
+    editor->cmbFrameRate->setCurrentText(QStringLiteral("10"));
+    QTest::keyClick(editor->cmbFrameRate, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(main->currentPreset(), before);
+
+    main->dockTick();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    editor->cmbFrameRate->setCurrentText(QStringLiteral("10"));
+    QTest::keyClick(editor->cmbFrameRate, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(main->currentPreset()->FrameRate, QStringLiteral("10"));
+}
