@@ -346,7 +346,8 @@ void frmMain::openOutputFolder() {
     const QString folder = txtOutput->text();
     if (folder.isEmpty())
         return;
-    desktop().openUrl(QUrl::fromLocalFile(folder));
+    if (!desktop().openUrl(QUrl::fromLocalFile(folder)))
+        desktop().showMessage(QStringLiteral("Can't open the folder \"%1\".").arg(folder));
 }
 
 void frmMain::convert() {

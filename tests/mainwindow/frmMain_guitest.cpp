@@ -107,6 +107,12 @@ TEST_F(MainWindow, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRemembered
     main->menuOpenFolder->trigger();
     ASSERT_EQ(desktop.openedUrls.size(), 1);
     EXPECT_EQ(desktop.openedUrls.first(), QUrl::fromLocalFile(QStringLiteral("/tmp/typed dir")));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    desktop.openUrlResult = false; // no file manager took it
+    main->menuOpenFolder->trigger();
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages.first().text,
+              QStringLiteral("Can't open the folder \"/tmp/typed dir\"."));
 }
 
 TEST_F(MainWindow, ToolbarOpensTheAddressesThroughTheDesktop) {
