@@ -61,6 +61,8 @@ frmSettings::frmSettings(QWidget* owner)
     process->addWidget(Label2, 1, 0);
     process->addWidget(cmbDone, 1, 1);
     process->setColumnStretch(1, 1);
+    cmbPriority->setMinimumWidth(160);
+    cmbDone->setMinimumWidth(160);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -71,6 +73,8 @@ frmSettings::frmSettings(QWidget* owner)
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
+    btnOK->setMinimumWidth(80);
+    btnCancel->setMinimumWidth(80);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);

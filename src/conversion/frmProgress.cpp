@@ -40,6 +40,9 @@ void frmProgress::buildControls() {
     listDetails = new QListWidget(GroupBox1);
     listDetails->setObjectName(QStringLiteral("listDetails"));
     listDetails->setMinimumSize(440, 150);
+    // A long file name gives up its middle, so the status at the end stays in view.
+    listDetails->setTextElideMode(Qt::ElideMiddle);
+    listDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lblDetail = new QLabel(GroupBox1);
     lblDetail->setObjectName(QStringLiteral("lblDetail"));
     // An encoder status line is long: it wraps onto a second line instead of widening the window.
