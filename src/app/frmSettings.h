@@ -14,10 +14,10 @@ class QRadioButton;
 // user's last selection, also after Cancel.
 class frmSettings : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmSettings(QWidget* owner = nullptr);
 
-private:
+  private:
     void btnOKClicked();
 
     QGroupBox* GroupBox1;

@@ -21,7 +21,8 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
     setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
-    lblHint = new QLabel(QStringLiteral("All convertion jobs completed. Enjoy your videos! "), this);
+    lblHint =
+        new QLabel(QStringLiteral("All convertion jobs completed. Enjoy your videos! "), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setFont(tahomaFont(11.25));
 
@@ -60,7 +61,9 @@ void frmComplete::showOver(QWidget* over) {
     exec();
 }
 
-void frmComplete::btnOkClicked() { accept(); }
+void frmComplete::btnOkClicked() {
+    accept();
+}
 
 void frmComplete::btnOpenOutputClicked() {
     // The folder goes to the desktop as an address: no shell, no command text.

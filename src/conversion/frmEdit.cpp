@@ -46,7 +46,9 @@ frmEdit::frmEdit(QWidget* owner)
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmEdit::setInfo(const QString& info) { txtInfo->setPlainText(inputDescription(info)); }
+void frmEdit::setInfo(const QString& info) {
+    txtInfo->setPlainText(inputDescription(info));
+}
 
 void frmEdit::btnCopyClicked() {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -8,13 +8,13 @@ class QPushButton;
 // "Video File Information": the input description of one probe text, read-only, copyable.
 class frmEdit : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmEdit(QWidget* owner = nullptr);
 
     // Shows the input description of a probe text (the window is not shown by this).
     void setInfo(const QString& info);
 
-private:
+  private:
     void btnCopyClicked();
 
     QPlainTextEdit* txtInfo;

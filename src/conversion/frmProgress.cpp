@@ -129,7 +129,9 @@ void frmProgress::loadIfClosed() {
         load();
 }
 
-void frmProgress::ReloadCaptions() { setWindowTitle(QStringLiteral("Conversion Progress")); }
+void frmProgress::ReloadCaptions() {
+    setWindowTitle(QStringLiteral("Conversion Progress"));
+}
 
 void frmProgress::cmbPriorityChanged(int index) {
     if (index < 0)
@@ -197,7 +199,9 @@ void frmProgress::showProgress() {
     activateWindow();
 }
 
-void frmProgress::setHidePreset(bool hidden) { bHidePreset = hidden; }
+void frmProgress::setHidePreset(bool hidden) {
+    bHidePreset = hidden;
+}
 
 void frmProgress::appendStatus(const QString& line) {
     listDetails->addItem(line);
@@ -215,7 +219,9 @@ void frmProgress::replaceLastStatus(const QString& line) {
     listDetails->scrollToBottom();
 }
 
-void frmProgress::setDetail(const QString& text) { lblDetail->setText(text); }
+void frmProgress::setDetail(const QString& text) {
+    lblDetail->setText(text);
+}
 
 void frmProgress::setBarMaximum(int maximum) {
     m_barMaximum = maximum;
@@ -223,7 +229,9 @@ void frmProgress::setBarMaximum(int maximum) {
     showBar();
 }
 
-int frmProgress::barMaximum() const { return m_barMaximum; }
+int frmProgress::barMaximum() const {
+    return m_barMaximum;
+}
 
 void frmProgress::setBarValue(double value) {
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
@@ -233,7 +241,9 @@ void frmProgress::setBarValue(double value) {
     showBar();
 }
 
-int frmProgress::barValue() const { return m_barValue; }
+int frmProgress::barValue() const {
+    return m_barValue;
+}
 
 void frmProgress::showBar() {
     // A range of 0..0 would turn the bar into a busy indicator: show it empty instead.
@@ -241,17 +251,29 @@ void frmProgress::showBar() {
     prgOverall->setValue(m_barMaximum > 0 ? m_barValue : 0);
 }
 
-void frmProgress::setBarTooltip(const QString& text) { prgOverall->setToolTip(text); }
+void frmProgress::setBarTooltip(const QString& text) {
+    prgOverall->setToolTip(text);
+}
 
-QString frmProgress::barTooltip() const { return prgOverall->toolTip(); }
+QString frmProgress::barTooltip() const {
+    return prgOverall->toolTip();
+}
 
-void frmProgress::setProgressCaption(const QString& text) { grpProgress->setTitle(text); }
+void frmProgress::setProgressCaption(const QString& text) {
+    grpProgress->setTitle(text);
+}
 
-void frmProgress::repaintNow() { repaint(); }
+void frmProgress::repaintNow() {
+    repaint();
+}
 
-int frmProgress::priorityIndex() const { return cmbPriority->currentIndex(); }
+int frmProgress::priorityIndex() const {
+    return cmbPriority->currentIndex();
+}
 
-int frmProgress::whenDoneIndex() const { return cmbDone->currentIndex(); }
+int frmProgress::whenDoneIndex() const {
+    return cmbDone->currentIndex();
+}
 
 void frmProgress::showCompletion() {
     if (m_completion)

@@ -16,7 +16,7 @@ class frmComplete;
 // "Conversion Progress": shown instead of the main window while a batch converts.
 class frmProgress : public QWidget, public ProgressView {
     Q_OBJECT
-public:
+  public:
     // completion: the completion window shown after a complete batch (may be null).
     // showMainWindow / showAdvancedWindow bring those windows back in endProgress.
     frmProgress(frmComplete* completion, std::function<void()> showMainWindow,
@@ -53,10 +53,10 @@ public:
     int whenDoneIndex() const override;
     void showCompletion() override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildControls();
     // The creation steps: a fresh window whose lists show the current settings.
     void load();

@@ -4,8 +4,7 @@
 #include "platform/DesktopSeam.h"
 
 OrderedMap<qint32, QString> clsCommonDialog::openFile(QWidget* hWnd, const QString& dialogTitle,
-                                                      const QString& Filter,
-                                                      const QString& initDir,
+                                                      const QString& Filter, const QString& initDir,
                                                       const QString& initFilename, qint32 flags,
                                                       qint32 filterIndex) {
     Q_UNUSED(hWnd);
@@ -25,15 +24,13 @@ QString clsCommonDialog::selectFolder(QWidget* hWnd, const QString& Prompt) {
     return desktop().chooseFolder(Prompt, m_lastFolder);
 }
 
-QString clsCommonDialog::saveFile(QWidget* hWnd, const QString& dialogTitle,
-                                  const QString& Filter, const QString& initDir,
-                                  const QString& initFilename, qint32 flags,
+QString clsCommonDialog::saveFile(QWidget* hWnd, const QString& dialogTitle, const QString& Filter,
+                                  const QString& initDir, const QString& initFilename, qint32 flags,
                                   qint32 filterIndex) {
     Q_UNUSED(hWnd);
     Q_UNUSED(flags);
     const QString path = desktop().chooseSaveFile(
-        dialogTitle, Filter, initDir.isEmpty() ? m_lastFolder : initDir, initFilename,
-        filterIndex);
+        dialogTitle, Filter, initDir.isEmpty() ? m_lastFolder : initDir, initFilename, filterIndex);
     if (!path.isEmpty())
         m_lastFolder = chosenFiles::parentFolder(path);
     return path;

@@ -9,7 +9,7 @@ class QWidget;
 // The open, save, folder and colour dialogs behind plain calls. One shared object lives for the
 // whole run and remembers the folder of the last chosen file.
 class clsCommonDialog {
-public:
+  public:
     // Files to open: keys 0, 1, 2, ... to full paths, sorted by the user's locale without
     // regard to case; empty when cancelled. initDir empty: start in lastFolder.
     // hWnd, initFilename and flags are accepted for the callers' sake; the desktop's dialog
@@ -33,6 +33,6 @@ public:
     // A NUL-separated dialog text (one path, or a folder followed by names) as the sorted map.
     static OrderedMap<qint32, QString> parseFileList(const QString& text);
 
-private:
+  private:
     QString m_lastFolder;
 };

@@ -9,17 +9,17 @@ class QPushButton;
 // "About <product>": product name, version, a legal notice and the system information button.
 class frmAbout : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmAbout(QWidget* owner = nullptr);
 
     // Starts the desktop's system information program, or says that there is none.
     void StartSysInfo();
 
-protected:
+  protected:
     // The texts come from the product information at every showing.
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void load();
 
     QLabel* lblTitle;

@@ -19,7 +19,7 @@
 namespace {
 
 class SettingsDialogTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         QDir().mkpath(appState().DataFolder);

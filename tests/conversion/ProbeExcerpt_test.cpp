@@ -5,16 +5,16 @@
 namespace {
 
 const QString kCommand = QStringLiteral("/opt/q/encode -i \"/v/clip.avi\"\r\n");
-const QString kTodayBanner = QStringLiteral(
-    "ffmpeg version 5.1.6-0+deb12u1 Copyright (c) 2000-2024 the FFmpeg developers\n"
-    "  built with gcc 12 (Debian 12.2.0-14)\n"
-    "  configuration: --prefix=/usr --enable-gpl\n");
-const QString kInput = QStringLiteral(
-    "Input #0, avi, from '/v/clip.avi':\n"
-    "  Metadata:\n"
-    "    title           : At least once\n"
-    "  Duration: 00:00:01.00, start: 0.000000, bitrate: 250 kb/s\n"
-    "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 fps\n");
+const QString kTodayBanner =
+    QStringLiteral("ffmpeg version 5.1.6-0+deb12u1 Copyright (c) 2000-2024 the FFmpeg developers\n"
+                   "  built with gcc 12 (Debian 12.2.0-14)\n"
+                   "  configuration: --prefix=/usr --enable-gpl\n");
+const QString kInput =
+    QStringLiteral("Input #0, avi, from '/v/clip.avi':\n"
+                   "  Metadata:\n"
+                   "    title           : At least once\n"
+                   "  Duration: 00:00:01.00, start: 0.000000, bitrate: 250 kb/s\n"
+                   "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 fps\n");
 const QString kClosing = QStringLiteral("At least one output file must be specified\n");
 
 } // namespace

@@ -25,12 +25,15 @@ TEST(CompletionWindow, OpenOutputFolderHandsTheFolderToTheDesktopAndHides) {
         QString boxText;
         QList<QUrl> opened;
     } cases[] = {
-        {"plain folder", QStringLiteral("/home/u/Ostrelle Videos"),
+        {"plain folder",
+         QStringLiteral("/home/u/Ostrelle Videos"),
          {QUrl::fromLocalFile(QStringLiteral("/home/u/Ostrelle Videos"))}},
-        {"blanks around the box text", QStringLiteral("  /srv/out  "),
+        {"blanks around the box text",
+         QStringLiteral("  /srv/out  "),
          {QUrl::fromLocalFile(QStringLiteral("/srv/out"))}},
         {"a name that looks like an option or an address stays a file path",
-         QStringLiteral("/tmp/-x;rm http:"), {QUrl::fromLocalFile(QStringLiteral("/tmp/-x;rm http:"))}},
+         QStringLiteral("/tmp/-x;rm http:"),
+         {QUrl::fromLocalFile(QStringLiteral("/tmp/-x;rm http:"))}},
         {"empty box: nothing is opened", QString(), {}},
     };
     for (const auto& c : cases) {

@@ -20,7 +20,7 @@
 namespace {
 
 class ProgressWindowTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         appState().PriorityIndex = 2;

@@ -28,8 +28,8 @@ TEST(CommonDialog, OpenFileGivesSortedMapAndRemembersTheFolder) {
     EXPECT_EQ(values(openVideos(dialog)), QStringList{QStringLiteral("/v/clip.avi")});
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/v"));
 
-    seam.openFilesAnswers.enqueue({QStringLiteral("/w/b.avi"), QStringLiteral("/w/C.avi"),
-                                   QStringLiteral("/w/a.avi")});
+    seam.openFilesAnswers.enqueue(
+        {QStringLiteral("/w/b.avi"), QStringLiteral("/w/C.avi"), QStringLiteral("/w/a.avi")});
     EXPECT_EQ(values(openVideos(dialog)),
               (QStringList{QStringLiteral("/w/a.avi"), QStringLiteral("/w/b.avi"),
                            QStringLiteral("/w/C.avi")}));
@@ -69,12 +69,12 @@ TEST(CommonDialog, SaveFileAndGetColorFollowTheSameRules) {
     clsCommonDialog dialog;
     dialog.setLastFolder(QStringLiteral("/v"));
     seam.saveFileAnswers.enqueue(QStringLiteral("/w/list.txt"));
-    EXPECT_EQ(dialog.saveFile(nullptr, QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {},
-                              {}, 0, 1),
+    EXPECT_EQ(dialog.saveFile(nullptr, QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {},
+                              0, 1),
               QStringLiteral("/w/list.txt"));
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
-    EXPECT_EQ(dialog.saveFile(nullptr, QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {},
-                              {}, 0, 1),
+    EXPECT_EQ(dialog.saveFile(nullptr, QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {},
+                              0, 1),
               QString());
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
     EXPECT_EQ(seam.saveFileStarts, (QStringList{QStringLiteral("/v"), QStringLiteral("/w")}));

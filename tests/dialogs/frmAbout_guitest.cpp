@@ -13,7 +13,7 @@
 namespace {
 
 class AboutWindowTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         m_path = qgetenv("PATH");

@@ -18,21 +18,22 @@ inline void clickWhenShown(QWidget* window, const QString& buttonName,
     auto* timer = new QTimer(qApp);
     auto tries = std::make_shared<int>(0);
     QPointer<QWidget> target(window);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, target, buttonName, beforeClick] {
-        if (!target) {
-            timer->deleteLater();
-            return;
-        }
-        auto* button = target->findChild<QAbstractButton*>(buttonName);
-        if (target->isVisible() && button) {
-            timer->deleteLater();
-            if (beforeClick)
-                beforeClick();
-            button->click();
-        } else if (++*tries > 1000) {
-            timer->deleteLater();
-            target->close();
-        }
-    });
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, tries, target, buttonName, beforeClick] {
+                         if (!target) {
+                             timer->deleteLater();
+                             return;
+                         }
+                         auto* button = target->findChild<QAbstractButton*>(buttonName);
+                         if (target->isVisible() && button) {
+                             timer->deleteLater();
+                             if (beforeClick)
+                                 beforeClick();
+                             button->click();
+                         } else if (++*tries > 1000) {
+                             timer->deleteLater();
+                             target->close();
+                         }
+                     });
     timer->start(10);
 }
