@@ -1,0 +1,194 @@
+#include "presets/modPreset.h"
+
+#include "app/AppState.h"
+#include "app/NumberedError.h"
+#include "platform/DesktopSeam.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace modPreset {
+
+namespace {
+
+// One child element of a Profile: its name as written and its trimmed text.
+struct ProfileChild {
+    QString element;
+    QString value;
+};
+
+// What a library file says, gathered from the whole document before any record is built:
+// a file that is not well-formed gives no presets at all, and the file-level values count
+// wherever they stand among the Profile elements.
+struct ProfileSetDocument {
+    std::optional<QString> acodec;
+    std::optional<QString> vcodec;
+    std::optional<QString> ext;
+    QList<QList<ProfileChild>> profiles;
+};
+
+QString elementText(QXmlStreamReader& xml) {
+    return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+}
+
+QList<ProfileChild> readProfileChildren(QXmlStreamReader& xml) {
+    QList<ProfileChild> children;
+    while (xml.readNextStartElement()) {
+        QString element = xml.qualifiedName().toString();
+        children.append({std::move(element), elementText(xml)});
+    }
+    return children;
+}
+
+void keepFirst(std::optional<QString>& slot, QString value) {
+    if (!slot)
+        slot = std::move(value);
+}
+
+ProfileSetDocument parseDocument(QIODevice& device, const QString& file) {
+    ProfileSetDocument doc;
+    QXmlStreamReader xml(&device);
+    if (xml.readNextStartElement()) {
+        const bool isProfileSet = xml.qualifiedName() == QLatin1String("ProfileSet");
+        while (xml.readNextStartElement()) {
+            const QStringView name = xml.qualifiedName();
+            if (!isProfileSet)
+                xml.skipCurrentElement();
+            else if (name == QLatin1String("Profile"))
+                doc.profiles.append(readProfileChildren(xml));
+            else if (name == QLatin1String("acodec"))
+                keepFirst(doc.acodec, elementText(xml));
+            else if (name == QLatin1String("vcodec"))
+                keepFirst(doc.vcodec, elementText(xml));
+            else if (name == QLatin1String("ext"))
+                keepFirst(doc.ext, elementText(xml));
+            else
+                xml.skipCurrentElement();
+        }
+    }
+    // Whatever follows the root must be well-formed too.
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        throw NumberedError(kLibraryNotWellFormed,
+                            QStringLiteral("%1 is not well-formed XML (line %2): %3")
+                                .arg(file)
+                                .arg(xml.lineNumber())
+                                .arg(xml.errorString()));
+    return doc;
+}
+
+// "True" or "False" in any letter case, or a decimal number (zero is false).
+std::optional<bool> parseBoolean(const QString& text) {
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    static const QRegularExpression decimal(
+        QStringLiteral(R"(\A[+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)\z)"));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    return text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+}
+
+using TextProperty = QString clsPreset::*;
+
+std::optional<TextProperty> textPropertyFor(const QString& element) {
+    static const struct {
+        const char* element;
+        TextProperty property;
+    } kTextChildren[] = {
+        {"Name", &clsPreset::Name},
+        {"FrameWidth", &clsPreset::VideoWidth},
+        {"FrameHeight", &clsPreset::VideoHight},
+        {"FrameRate", &clsPreset::FrameRate},
+        {"VideoBitrate", &clsPreset::VideoBitrate},
+        {"AudioFormat", &clsPreset::AudioBitrate},
+        {"AudioChannels", &clsPreset::Channels},
+        {"AudioFrequency", &clsPreset::SampleRate},
+        {"AspRatio", &clsPreset::AspRatio},
+        {"AdjustVolume", &clsPreset::AdjustVolume},
+        {"vcodec", &clsPreset::vcodec},
+        {"acodec", &clsPreset::acodec},
+        {"ext", &clsPreset::ext},
+    };
+    for (const auto& child : kTextChildren)
+        if (element == QLatin1String(child.element))
+            return child.property;
+    return std::nullopt;
+}
+
+PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& children,
+                      const QString& file) {
+    auto preset = std::make_shared<clsPreset>();
+    preset->vcodec = *doc.vcodec;
+    preset->acodec = *doc.acodec;
+    preset->ext = *doc.ext;
+    for (const ProfileChild& child : children) {
+        if (const auto property = textPropertyFor(child.element)) {
+            (*preset).*(*property) = child.value;
+        } else if (child.element == QLatin1String("DisbaleAudio")) {
+            const std::optional<bool> value = parseBoolean(child.value);
+            if (!value)
+                throw NumberedError(kLibraryBadBoolean,
+                                    QStringLiteral("%1: \"%2\" is not a boolean value.")
+                                        .arg(file, child.value));
+            preset->DisableAudio = *value;
+        }
+    }
+    return preset;
+}
+
+// The library file of a destination, kept inside the program folder's Profiles/.
+QString libraryPath(const QString& destination) {
+    const AppState& s = appState();
+    const std::optional<QString> name = s.DestinationFiles.value(destination);
+    if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
+        throw NumberedError(kLibraryNameInvalid,
+                            QStringLiteral("No usable preset file is named for \"%1\".")
+                                .arg(destination));
+    return s.AppFolder + QStringLiteral("Profiles/") + *name;
+}
+
+} // namespace
+
+void readProfileSet(const QString& file, PresetTable& table) {
+    QFile device(file);
+    // A directory or a pipe would never give a document (a pipe would not even end).
+    if (!QFileInfo(file).isFile() || !device.open(QIODevice::ReadOnly))
+        throw NumberedError(kLibraryUnreadable, QStringLiteral("Can't read %1.").arg(file));
+    const ProfileSetDocument doc = parseDocument(device, file);
+    if (!doc.acodec || !doc.vcodec || !doc.ext)
+        throw NumberedError(kLibraryElementMissing,
+                            QStringLiteral("%1 lacks ProfileSet/acodec, vcodec or ext.").arg(file));
+    for (const QList<ProfileChild>& children : doc.profiles) {
+        const PresetPtr preset = buildPreset(doc, children, file);
+        if (!table.add(preset->Name, preset))
+            throw NumberedError(kLibraryRepeatedName,
+                                QStringLiteral("%1 names the preset \"%2\" twice.")
+                                    .arg(file, preset->Name));
+    }
+}
+
+void loadPresets(const QString& destination) {
+    AppState& s = appState();
+    if (s.presetCache.contains(destination))
+        return;
+    auto table = std::make_shared<PresetTable>();
+    bool failed = false;
+    try {
+        readProfileSet(libraryPath(destination), *table);
+    } catch (const NumberedError&) {
+        failed = true;
+    }
+    s.presetCache.add(destination, table);
+    if (failed)
+        desktop().showMessage(
+            QStringLiteral("Failed to load presets. Please reinstall this software."));
+}
+
+} // namespace modPreset

@@ -1,0 +1,324 @@
+#include "presets/modPreset.h"
+
+#include "app/AppState.h"
+#include "app/NumberedError.h"
+#include "support/AppFixture.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using modPreset::loadPresets;
+using modPreset::readProfileSet;
+
+namespace {
+
+const QString kFailureText = QStringLiteral("Failed to load presets. Please reinstall this software.");
+
+QByteArray header() { return "<?xml version=\"1.0\"?>\n"; }
+
+QByteArray fileLevel() { return "<acodec>aac</acodec><vcodec>libx264</vcodec><ext>mp4</ext>\n"; }
+
+QByteArray profile(const QByteArray& name, const QByteArray& more = {}) {
+    return "<Profile><Name>" + name + "</Name>" + more + "</Profile>\n";
+}
+
+QByteArray profileSet(const QByteArray& body) {
+    return header() + "<ProfileSet>\n" + body + "</ProfileSet>\n";
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList names(const PresetTable& table) {
+    QStringList result;
+    for (const auto& entry : table)
+        result.append(entry.first);
+    return result;
+}
+
+// Reads bytes written to a file; returns the error number, or 0 when the reading succeeded.
+int readBytes(const QTemporaryDir& dir, const QByteArray& bytes, PresetTable& table) {
+    const QString path = dir.filePath(QStringLiteral("set.xml"));
+    if (!writeFile(path, bytes))
+        return -1;
+    try {
+        readProfileSet(path, table);
+    } catch (const NumberedError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(ReadProfileSet, FillsEveryPropertyFromItsElement) {
+    QTemporaryDir dir;
+    PresetTable table;
+    const QByteArray full = "<FrameWidth> 640 </FrameWidth><FrameHeight>360</FrameHeight>"
+                            "<FrameRate>29.97</FrameRate><VideoBitrate>1200000</VideoBitrate>"
+                            "<AudioFormat>128000</AudioFormat><AudioChannels>2</AudioChannels>"
+                            "<AudioFrequency>44100</AudioFrequency><AspRatio>16:9</AspRatio>"
+                            "<AdjustVolume>150%</AdjustVolume><DisbaleAudio>True</DisbaleAudio>"
+                            "<vcodec>mpeg4</vcodec><acodec>libmp3lame</acodec><ext>avi</ext>";
+    ASSERT_EQ(readBytes(dir, profileSet(fileLevel() + profile("\n  Full  \n", full)), table), 0);
+    ASSERT_EQ(names(table), QStringList{QStringLiteral("Full")});
+    const clsPreset& p = **table.value(QStringLiteral("Full"));
+    const struct {
+        const char* property;
+        QString actual;
+        const char* expected;
+    } cases[] = {
+        {"VideoWidth", p.VideoWidth, "640"},        {"VideoHight", p.VideoHight, "360"},
+        {"FrameRate", p.FrameRate, "29.97"},        {"VideoBitrate", p.VideoBitrate, "1200000"},
+        {"AudioBitrate", p.AudioBitrate, "128000"}, {"Channels", p.Channels, "2"},
+        {"SampleRate", p.SampleRate, "44100"},      {"AspRatio", p.AspRatio, "16:9"},
+        {"AdjustVolume", p.AdjustVolume, "150%"},   {"vcodec", p.vcodec, "mpeg4"},
+        {"acodec", p.acodec, "libmp3lame"},         {"ext", p.ext, "avi"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, QString::fromLatin1(c.expected)) << c.property;
+    EXPECT_TRUE(p.DisableAudio);
+    EXPECT_FALSE(p.bKeepSize);
+    EXPECT_FALSE(p.IsAudioOnly);
+}
+
+TEST(ReadProfileSet, FileLevelValuesOverridesAndSkippedElements) {
+    QTemporaryDir dir;
+    PresetTable table;
+    // File-level values may follow the presets; only the first of each counts. A preset's own
+    // codec holds for that preset only; the later of two equal children wins; names that differ
+    // in letter case, unknown elements, comments and stray text are skipped.
+    const QByteArray body =
+        profile("Plain") +
+        profile("Own audio", "<acodec>libopus</acodec><FrameWidth>1</FrameWidth>"
+                             "<FrameWidth>2</FrameWidth><framewidth>3</framewidth>"
+                             "<Extra><FrameHeight>9</FrameHeight></Extra><!-- c -->stray") +
+        "<acodec>aac</acodec><vcodec>libx264</vcodec><ext>mp4</ext>"
+        "<acodec>mp2</acodec><vcodec>mpeg2video</vcodec><ext>mpg</ext>" +
+        profile("Nested text", "<FrameRate>2<b>5</b></FrameRate>");
+    ASSERT_EQ(readBytes(dir, profileSet(body), table), 0);
+    ASSERT_EQ(names(table), (QStringList{QStringLiteral("Plain"), QStringLiteral("Own audio"),
+                                         QStringLiteral("Nested text")}));
+    const clsPreset& plain = **table.value(QStringLiteral("Plain"));
+    EXPECT_EQ(plain.acodec, QStringLiteral("aac"));
+    EXPECT_EQ(plain.vcodec, QStringLiteral("libx264"));
+    EXPECT_EQ(plain.ext, QStringLiteral("mp4"));
+    EXPECT_EQ(plain.AspRatio, QStringLiteral("Keep Original"));
+    EXPECT_EQ(plain.AdjustVolume, QStringLiteral("100%"));
+    EXPECT_TRUE(plain.VideoWidth.isEmpty());
+    const clsPreset& own = **table.value(QStringLiteral("Own audio"));
+    EXPECT_EQ(own.acodec, QStringLiteral("libopus"));
+    EXPECT_EQ(own.vcodec, QStringLiteral("libx264"));
+    EXPECT_EQ(own.VideoWidth, QStringLiteral("2"));
+    EXPECT_TRUE(own.VideoHight.isEmpty());
+    EXPECT_EQ((*table.value(QStringLiteral("Nested text")))->FrameRate, QStringLiteral("25"));
+}
+
+TEST(ReadProfileSet, ReadsDisbaleAudioAsABoolean) {
+    const struct {
+        const char* text;
+        int expected; // 1 true, 0 false, -1 a read failure
+    } cases[] = {
+        {"True", 1},  {"FALSE", 0}, {"tRuE", 1}, {" false ", 0}, {"0", 0},  {"-1", 1},
+        {"1", 1},     {"0.0", 0},   {"2.5", 1},  {"+0", 0},      {"yes", -1}, {"", -1},
+        {"1e3", -1},  {"T", -1},    {"0x1", -1}, {"1 0", -1},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        PresetTable table;
+        const QByteArray body = fileLevel() + profile("Before") +
+                                profile("Flag", QByteArray("<DisbaleAudio>") + c.text +
+                                                    "</DisbaleAudio>");
+        const int error = readBytes(dir, profileSet(body), table);
+        if (c.expected < 0) {
+            EXPECT_EQ(error, modPreset::kLibraryBadBoolean) << c.text;
+            EXPECT_EQ(names(table), QStringList{QStringLiteral("Before")}) << c.text;
+        } else {
+            ASSERT_EQ(error, 0) << c.text;
+            EXPECT_EQ((*table.value(QStringLiteral("Flag")))->DisableAudio, c.expected == 1)
+                << c.text;
+        }
+    }
+}
+
+TEST(ReadProfileSet, FailuresStopWhereTheyOccurAndKeepEarlierPresets) {
+    const QByteArray two = profile("A") + profile("B");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int error;
+        QStringList kept;
+    } cases[] = {
+        {"no presets at all", profileSet(fileLevel()), 0, {}},
+        {"not well-formed at the end", header() + "<ProfileSet>" + fileLevel() + two,
+         modPreset::kLibraryNotWellFormed, {}},
+        {"mismatched tag inside a preset",
+         profileSet(fileLevel() + two + "<Profile><Name>C</name></Profile>"),
+         modPreset::kLibraryNotWellFormed, {}},
+        {"text after the root", profileSet(fileLevel() + two) + "<More/>",
+         modPreset::kLibraryNotWellFormed, {}},
+        {"empty file", "", modPreset::kLibraryNotWellFormed, {}},
+        {"acodec missing", profileSet("<vcodec>v</vcodec><ext>e</ext>" + two),
+         modPreset::kLibraryElementMissing, {}},
+        {"ext only inside presets",
+         profileSet("<acodec>a</acodec><vcodec>v</vcodec>" + profile("A", "<ext>mp4</ext>")),
+         modPreset::kLibraryElementMissing, {}},
+        {"file-level name in another letter case",
+         profileSet("<Acodec>a</Acodec><vcodec>v</vcodec><ext>e</ext>" + two),
+         modPreset::kLibraryElementMissing, {}},
+        {"root in another letter case",
+         header() + "<profileset>" + fileLevel() + two + "</profileset>",
+         modPreset::kLibraryElementMissing, {}},
+        {"repeated name", profileSet(fileLevel() + two + profile("A") + profile("C")),
+         modPreset::kLibraryRepeatedName, {QStringLiteral("A"), QStringLiteral("B")}},
+        {"two presets without a name",
+         profileSet(fileLevel() + "<Profile/>" + profile("B") + "<Profile></Profile>"),
+         modPreset::kLibraryRepeatedName, {QString(), QStringLiteral("B")}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        PresetTable table;
+        EXPECT_EQ(readBytes(dir, c.bytes, table), c.error) << c.name;
+        EXPECT_EQ(names(table), c.kept) << c.name;
+    }
+}
+
+TEST(ReadProfileSet, RefusesWhatIsNotARegularFileWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : {dir.filePath(QStringLiteral("missing.xml")), dir.path(), pipe}) {
+        PresetTable table;
+        try {
+            readProfileSet(path, table);
+            ADD_FAILURE() << qPrintable(path);
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number(), modPreset::kLibraryUnreadable) << qPrintable(path);
+        }
+    }
+}
+
+TEST(ReadProfileSet, HonoursTheEncodingTheDeclarationNames) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ProfileSet>" + fileLevel() +
+                        "<Profile><Name>Caf\xe9</Name></Profile></ProfileSet>"},
+        {"utf-16", QByteArray("\xff\xfe", 2) +
+                       [] {
+                           const QString text =
+                               QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                              "<ProfileSet>") +
+                               QString::fromLatin1(fileLevel()) +
+                               QStringLiteral("<Profile><Name>Caf\u00e9</Name></Profile>"
+                                              "</ProfileSet>");
+                           return QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                             text.size() * 2);
+                       }()},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        PresetTable table;
+        EXPECT_EQ(readBytes(dir, c.bytes, table), 0) << c.name;
+        EXPECT_EQ(names(table), QStringList{QStringLiteral("Caf\u00e9")}) << c.name;
+    }
+}
+
+class LoadPresets : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        appState().AppFolder = path(QStringLiteral("program/"));
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("program/Profiles"))));
+    }
+
+    void addDestination(const QString& name, const QString& file, const QByteArray& bytes) {
+        appState().DestinationFiles.add(name, file);
+        if (!bytes.isNull()) {
+            ASSERT_TRUE(writeFile(path(QStringLiteral("program/Profiles/")) + file, bytes));
+        }
+    }
+
+    PresetTablePtr cached(const QString& destination) {
+        return appState().presetCache.value(destination).value_or(nullptr);
+    }
+
+    ScriptedDesktop desktop;
+};
+
+TEST_F(LoadPresets, ReadsEachFileOnceAndKeepsEditsForTheRun) {
+    addDestination(QStringLiteral("A"), QStringLiteral("a.xml"),
+                   profileSet(fileLevel() + profile("One") + profile("Two")));
+    addDestination(QStringLiteral("B"), QStringLiteral("b.xml"), profileSet(fileLevel() + profile("Three")));
+
+    loadPresets(QStringLiteral("A"));
+    const PresetTablePtr a = cached(QStringLiteral("A"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(names(*a), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+    auto edited = std::make_shared<clsPreset>();
+    edited->Name = QStringLiteral("One");
+    a->set(QStringLiteral("One"), edited);
+
+    // The file changes on disk; the run keeps what it read first.
+    ASSERT_TRUE(writeFile(path(QStringLiteral("program/Profiles/a.xml")), "broken"));
+    loadPresets(QStringLiteral("B"));
+    loadPresets(QStringLiteral("A"));
+    EXPECT_EQ(cached(QStringLiteral("A")), a);
+    EXPECT_EQ(*a->value(QStringLiteral("One")), edited);
+    EXPECT_EQ(names(*cached(QStringLiteral("B"))), QStringList{QStringLiteral("Three")});
+    EXPECT_EQ(appState().presetCache.keys(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(LoadPresets, AFailureIsToldOnceAndThePartialTableStays) {
+    addDestination(QStringLiteral("Partial"), QStringLiteral("p.xml"),
+                   profileSet(fileLevel() + profile("One") + profile("Bad", "<DisbaleAudio>x</DisbaleAudio>")));
+    for (int i = 0; i < 3; ++i)
+        loadPresets(QStringLiteral("Partial"));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages.first().text, kFailureText);
+    EXPECT_TRUE(desktop.messages.first().title.isEmpty());
+    EXPECT_EQ(names(*cached(QStringLiteral("Partial"))), QStringList{QStringLiteral("One")});
+}
+
+TEST_F(LoadPresets, FileNamesNeverLeaveTheProfilesFolder) {
+    // A readable library lies next to Profiles/ and at an absolute path: neither may be read.
+    const QByteArray valid = profileSet(fileLevel() + profile("Outside"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("program/outside.xml")), valid));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("program/Profiles/sub.xml")), valid));
+    const struct {
+        const char* destination;
+        QString file;
+    } cases[] = {
+        {"parent", QStringLiteral("../outside.xml")},
+        {"absolute", path(QStringLiteral("program/outside.xml"))},
+        {"subfolder", QStringLiteral("./sub.xml")},
+        {"dots inside", QStringLiteral("a..b/../../outside.xml")},
+        {"empty", QString()},
+        {"missing file", QStringLiteral("none.xml")},
+    };
+    for (const auto& c : cases)
+        appState().DestinationFiles.add(QString::fromLatin1(c.destination), c.file);
+    for (const auto& c : cases) {
+        const QString destination = QString::fromLatin1(c.destination);
+        desktop.messages.clear();
+        loadPresets(destination);
+        ASSERT_TRUE(cached(destination)) << c.destination;
+        EXPECT_TRUE(cached(destination)->isEmpty()) << c.destination;
+        EXPECT_EQ(desktop.messages.size(), 1) << c.destination;
+    }
+    // A destination the product file never named behaves like a missing file.
+    desktop.messages.clear();
+    loadPresets(QStringLiteral("unknown"));
+    EXPECT_TRUE(cached(QStringLiteral("unknown"))->isEmpty());
+    EXPECT_EQ(desktop.messages.size(), 1);
+}
