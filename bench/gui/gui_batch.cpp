@@ -38,7 +38,7 @@ double monotonicMs() {
 
 // Never touches the machine: no power action, no dialog, no browser.
 class QuietDesktop : public DesktopSeam {
-public:
+  public:
     void showMessage(const QString& text, const QString&) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
@@ -57,7 +57,7 @@ public:
 };
 
 class BenchHost : public BatchHost {
-public:
+  public:
     BenchHost(QString output, PresetPtr preset)
         : m_output(std::move(output)), m_preset(std::move(preset)) {}
     QString outputFolderText() const override { return m_output; }
@@ -69,7 +69,7 @@ public:
     void hideMainWindow() override {}
     bool hideAdvancedWindow() override { return false; }
 
-private:
+  private:
     QString m_output;
     PresetPtr m_preset;
 };
@@ -81,39 +81,69 @@ struct BarUpdate {
 
 // The progress window as the batch driver sees it, noting each repaint that moved the bar.
 class MeasuringView : public ProgressView {
-public:
+  public:
     explicit MeasuringView(frmProgress& window) : w(window) {}
     QList<BarUpdate> updates;
     bool converting = false;
+    QString lastCall; // the latest call, named, for the gap report
 
-    void showProgress() override { w.showProgress(); }
+    void showProgress() override {
+        lastCall = QStringLiteral("showProgress");
+        w.showProgress();
+    }
     void markConverting() override {
+        lastCall = QStringLiteral("markConverting");
         converting = true;
         w.markConverting();
     }
     void markNotConverting() override {
+        lastCall = QStringLiteral("markNotConverting");
         converting = false;
         w.markNotConverting();
     }
-    void endProgress() override { w.endProgress(); }
-    void setHidePreset(bool hidden) override { w.setHidePreset(hidden); }
-    void appendStatus(const QString& line) override { w.appendStatus(line); }
-    void replaceLastStatus(const QString& line) override { w.replaceLastStatus(line); }
+    void endProgress() override {
+        lastCall = QStringLiteral("endProgress");
+        w.endProgress();
+    }
+    void setHidePreset(bool hidden) override {
+        lastCall = QStringLiteral("setHidePreset");
+        w.setHidePreset(hidden);
+    }
+    void appendStatus(const QString& line) override {
+        lastCall = QStringLiteral("appendStatus");
+        w.appendStatus(line);
+    }
+    void replaceLastStatus(const QString& line) override {
+        lastCall = QStringLiteral("replaceLastStatus");
+        w.replaceLastStatus(line);
+    }
     void setDetail(const QString& text) override {
+        lastCall = QStringLiteral("setDetail");
         m_detail = text;
         w.setDetail(text);
     }
-    void setBarMaximum(int maximum) override { w.setBarMaximum(maximum); }
+    void setBarMaximum(int maximum) override {
+        lastCall = QStringLiteral("setBarMaximum");
+        w.setBarMaximum(maximum);
+    }
     int barMaximum() const override { return w.barMaximum(); }
     void setBarValue(double value) override {
+        lastCall = QStringLiteral("setBarValue");
         m_barMoved = true;
         w.setBarValue(value);
     }
     int barValue() const override { return w.barValue(); }
-    void setBarTooltip(const QString& text) override { w.setBarTooltip(text); }
+    void setBarTooltip(const QString& text) override {
+        lastCall = QStringLiteral("setBarTooltip");
+        w.setBarTooltip(text);
+    }
     QString barTooltip() const override { return w.barTooltip(); }
-    void setProgressCaption(const QString& text) override { w.setProgressCaption(text); }
+    void setProgressCaption(const QString& text) override {
+        lastCall = QStringLiteral("setProgressCaption");
+        w.setProgressCaption(text);
+    }
     void repaintNow() override {
+        lastCall = QStringLiteral("repaintNow");
         w.repaintNow();
         if (m_barMoved && converting)
             updates.append({m_detail, monotonicMs()});
@@ -123,7 +153,7 @@ public:
     int whenDoneIndex() const override { return 0; }
     void showCompletion() override {} // the batch is measured, not the completion window
 
-private:
+  private:
     frmProgress& w;
     QString m_detail;
     bool m_barMoved = false;
@@ -148,13 +178,16 @@ QList<Stamp> readStamps(const QString& path) {
     return stamps;
 }
 
-// The status line's moment: the earliest stamped line holding the shown text (a chunk may
-// have cut the shown text out of a longer line).
-double stampOf(const QList<Stamp>& stamps, const QString& detail) {
+// The status line's moment: the latest line written before the update that holds the shown
+// text (a chunk may have cut the shown text out of a longer line; two files of one clip give
+// equal lines).
+double stampOf(const QList<Stamp>& stamps, const BarUpdate& update) {
+    double found = -1;
     for (const Stamp& s : stamps)
-        if (!detail.isEmpty() && (s.line.contains(detail) || detail.contains(s.line)))
-            return s.at;
-    return -1;
+        if (s.at <= update.at && !update.detail.isEmpty() &&
+            (s.line.contains(update.detail) || update.detail.contains(s.line)))
+            found = s.at;
+    return found;
 }
 
 double percentile(QList<double> values, double p) {
@@ -243,16 +276,23 @@ int main(int argc, char** argv) {
     BenchHost host(s.OutputFolder, preset);
 
     frmComplete completion([&s] { return s.OutputFolder; });
-    frmProgress window(&completion, [] {}, [] {});
+    frmProgress window(
+        &completion, [] {}, [] {});
     MeasuringView view(window);
 
     QList<double> gaps;
+    QStringList longGaps; // what the batch driver did last before each gap over the target
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (view.converting && sinceTick.isValid())
-            gaps.append(static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+        if (view.converting && sinceTick.isValid()) {
+            const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
+            gaps.append(gap);
+            if (gap > kTickGapTargetMs)
+                longGaps.append(
+                    QStringLiteral("%1 ms after %2").arg(gap, 0, 'f', 1).arg(view.lastCall));
+        }
         sinceTick.start();
     });
     ticker.start(10);
@@ -267,7 +307,7 @@ int main(int argc, char** argv) {
     QList<double> delays;
     int unmatched = 0;
     for (const BarUpdate& u : view.updates) {
-        const double at = stampOf(lines, u.detail);
+        const double at = stampOf(lines, u);
         if (at < 0)
             ++unmatched;
         else
@@ -279,14 +319,16 @@ int main(int argc, char** argv) {
     std::printf("batch: %d file(s) of %d s in %.0f ms on platform %s\n", files, seconds, batchMs,
                 qPrintable(QGuiApplication::platformName()));
     std::printf("timer ticks: %lld, gap median %.1f ms, p99 %.1f ms, max %.1f ms (target %.0f)\n",
-                static_cast<long long>(gaps.size()), percentile(gaps, 0.5),
-                percentile(gaps, 0.99), maxGap, kTickGapTargetMs);
+                static_cast<long long>(gaps.size()), percentile(gaps, 0.5), percentile(gaps, 0.99),
+                maxGap, kTickGapTargetMs);
     std::printf("bar updates: %lld (%d unmatched), delay median %.1f ms, p95 %.1f ms, max %.1f ms "
                 "(target %.0f)\n",
                 static_cast<long long>(delays.size()), unmatched, percentile(delays, 0.5),
                 percentile(delays, 0.95), maxDelay, kBarDelayTargetMs);
     const bool ok = !gaps.isEmpty() && !delays.isEmpty() && maxGap <= kTickGapTargetMs &&
                     maxDelay <= kBarDelayTargetMs;
+    for (const QString& gap : longGaps)
+        std::printf("  long gap: %s\n", qPrintable(gap));
     std::printf("%s\n", ok ? "within targets" : "OUTSIDE TARGETS");
     setDesktop(nullptr);
     return ok ? 0 : 1;

@@ -8,11 +8,13 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -259,4 +261,55 @@ TEST_F(ProgressWindowTest, CompletionWindowShowsModallyOverTheProgressWindow) {
     EXPECT_TRUE(shownOverProgress);
     EXPECT_FALSE(completion->isVisible());
     EXPECT_TRUE(seam.openedUrls.isEmpty());
+}
+
+namespace {
+
+// A stand-in encoder that reports its own nice value: it waits until it runs at nice 19, or
+// reports what it had at once.
+QString writeNiceReporter(const QString& path, bool waitForIdle) {
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "nice_now() { cut -d' ' -f19 /proc/$$/stat; }\n");
+    if (waitForIdle)
+        script.write("i=0\n"
+                     "while [ $i -lt 600 ]; do\n"
+                     "  if [ \"$(nice_now)\" = 19 ]; then echo \"now at nice 19\"; exit 0; fi\n"
+                     "  sleep 0.05; i=$((i+1))\n"
+                     "done\n"
+                     "echo \"stayed at nice $(nice_now)\"; exit 1\n");
+    else
+        script.write("echo \"started at nice $(nice_now)\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRun) {
+    startBatch();
+    const QString transcript = path(QStringLiteral("transcript.txt"));
+    auto* list = child<QComboBox>("cmbPriority");
+    // Chosen from the window while the runner keeps its events flowing.
+    QTimer::singleShot(100, list, [list] { list->setCurrentIndex(list->findText("Idle")); });
+    bool normal = false;
+    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting")), true), {}, {},
+                              transcript, modPipes::kHandlerNone, window->priorityIndex(), {},
+                              &normal);
+    EXPECT_TRUE(readAll(transcript).contains("now at nice 19")) << readAll(transcript).data();
+    EXPECT_TRUE(normal);
+
+    // The next run starts at what the list shows.
+    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("reporting")), false), {}, {},
+                              transcript, modPipes::kHandlerNone, window->priorityIndex(), {},
+                              &normal);
+    EXPECT_TRUE(readAll(transcript).contains("started at nice 19")) << readAll(transcript).data();
 }
