@@ -1,1 +1,50 @@
-int main() { return 1; }
+// encode: accepts the converter's encoder option dialect and runs the system's FFmpeg with
+// today's equivalents in its place.
+#include "DialectParser.h"
+#include "FfmpegLaunch.h"
+#include "Translation.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRefused = 2;
+constexpr int kCannotStart = 127;
+
+void say(const std::string& line) {
+    std::fprintf(stderr, "encode: %s\n", line.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const encode::ParsedCommand command = encode::parseDialect(arguments);
+
+    std::vector<std::string> ffmpegArguments;
+    switch (command.kind) {
+    case encode::ParsedCommand::Kind::Refused:
+        say(command.error);
+        return kRefused;
+    case encode::ParsedCommand::Kind::Probe:
+        ffmpegArguments = encode::probeArguments(command.request.input);
+        break;
+    case encode::ParsedCommand::Kind::Conversion: {
+        if (encode::isSameFile(command.request.input, command.request.output)) {
+            say("the output file is the input file; refusing to write over it");
+            return kRefused;
+        }
+        encode::Translation translation = encode::translateConversion(command.request);
+        for (const std::string& line : translation.notes)
+            say(line);
+        ffmpegArguments = std::move(translation.arguments);
+        break;
+    }
+    }
+    const int error = encode::replaceWithFfmpeg(ffmpegArguments);
+    say("cannot run " + encode::ffmpegProgram() + ": " + std::strerror(error));
+    return kCannotStart;
+}
