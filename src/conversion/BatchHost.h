@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/AppState.h"
 #include "presets/clsPreset.h"
 
 #include <QString>
 
 // What the batch driver reads from and does to the main window.
 class BatchHost {
-public:
+  public:
     virtual ~BatchHost() = default;
 
     // Text of the output folder box (txtOutput), unchanged.
@@ -17,6 +18,8 @@ public:
     virtual QString presetText() const = 0;
     // The entry of destPresets under name; null when there is none.
     virtual PresetPtr presetNamed(const QString& name) const = 0;
+    // Whether an existing output file is overwritten rather than renamed with "(new)".
+    virtual bool overwriteExisting() const { return appState().OverwriteExisting != 0; }
 
     virtual void hideMainWindow() = 0;
     // Hides the advanced settings window when it is shown beside the main window; returns

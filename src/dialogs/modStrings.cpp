@@ -15,4 +15,14 @@ QString padString(const QString& text, const QString& fill, qint32 length) {
     return text + QString(length - text.size(), fill.at(0));
 }
 
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
 } // namespace modStrings

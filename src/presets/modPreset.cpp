@@ -134,9 +134,9 @@ PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& 
         } else if (child.element == QLatin1String("DisbaleAudio")) {
             const std::optional<bool> value = parseBoolean(child.value);
             if (!value)
-                throw NumberedError(kLibraryBadBoolean,
-                                    QStringLiteral("%1: \"%2\" is not a boolean value.")
-                                        .arg(file, child.value));
+                throw NumberedError(
+                    kLibraryBadBoolean,
+                    QStringLiteral("%1: \"%2\" is not a boolean value.").arg(file, child.value));
             preset->DisableAudio = *value;
         }
     }
@@ -148,9 +148,9 @@ QString libraryPath(const QString& destination) {
     const AppState& s = appState();
     const std::optional<QString> name = s.DestinationFiles.value(destination);
     if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
-        throw NumberedError(kLibraryNameInvalid,
-                            QStringLiteral("No usable preset file is named for \"%1\".")
-                                .arg(destination));
+        throw NumberedError(
+            kLibraryNameInvalid,
+            QStringLiteral("No usable preset file is named for \"%1\".").arg(destination));
     return s.AppFolder + QStringLiteral("Profiles/") + *name;
 }
 
@@ -168,9 +168,9 @@ void readProfileSet(const QString& file, PresetTable& table) {
     for (const QList<ProfileChild>& children : doc.profiles) {
         const PresetPtr preset = buildPreset(doc, children, file);
         if (!table.add(preset->Name, preset))
-            throw NumberedError(kLibraryRepeatedName,
-                                QStringLiteral("%1 names the preset \"%2\" twice.")
-                                    .arg(file, preset->Name));
+            throw NumberedError(
+                kLibraryRepeatedName,
+                QStringLiteral("%1 names the preset \"%2\" twice.").arg(file, preset->Name));
     }
 }
 

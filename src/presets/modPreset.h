@@ -8,12 +8,12 @@ namespace modPreset {
 
 // Numbers of the failures readProfileSet and loadPresets raise.
 enum PresetError {
-    kLibraryNameInvalid = 4001,     // no file named, or a name that leaves Profiles/
-    kLibraryUnreadable = 4002,      // missing, not a regular file, or cannot be opened
-    kLibraryNotWellFormed = 4003,   // not well-formed XML
-    kLibraryElementMissing = 4004,  // ProfileSet/acodec, vcodec or ext missing
-    kLibraryBadBoolean = 4005,      // a DisbaleAudio value that is no boolean
-    kLibraryRepeatedName = 4006,    // two presets with the same Name
+    kLibraryNameInvalid = 4001,    // no file named, or a name that leaves Profiles/
+    kLibraryUnreadable = 4002,     // missing, not a regular file, or cannot be opened
+    kLibraryNotWellFormed = 4003,  // not well-formed XML
+    kLibraryElementMissing = 4004, // ProfileSet/acodec, vcodec or ext missing
+    kLibraryBadBoolean = 4005,     // a DisbaleAudio value that is no boolean
+    kLibraryRepeatedName = 4006,   // two presets with the same Name
 };
 
 // Makes sure appState().presetCache holds the destination's table, reading its library file

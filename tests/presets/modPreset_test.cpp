@@ -18,11 +18,16 @@ using modPreset::readProfileSet;
 
 namespace {
 
-const QString kFailureText = QStringLiteral("Failed to load presets. Please reinstall this software.");
+const QString kFailureText =
+    QStringLiteral("Failed to load presets. Please reinstall this software.");
 
-QByteArray header() { return "<?xml version=\"1.0\"?>\n"; }
+QByteArray header() {
+    return "<?xml version=\"1.0\"?>\n";
+}
 
-QByteArray fileLevel() { return "<acodec>aac</acodec><vcodec>libx264</vcodec><ext>mp4</ext>\n"; }
+QByteArray fileLevel() {
+    return "<acodec>aac</acodec><vcodec>libx264</vcodec><ext>mp4</ext>\n";
+}
 
 QByteArray profile(const QByteArray& name, const QByteArray& more = {}) {
     return "<Profile><Name>" + name + "</Name>" + more + "</Profile>\n";
@@ -30,6 +35,19 @@ QByteArray profile(const QByteArray& name, const QByteArray& more = {}) {
 
 QByteArray profileSet(const QByteArray& body) {
     return header() + "<ProfileSet>\n" + body + "</ProfileSet>\n";
+}
+
+// Nine levels of ten references each: a billion characters if expanded.
+QByteArray entityBomb() {
+    QByteArray dtd = "<!ENTITY e0 \"lol\">";
+    for (int level = 1; level < 10; ++level) {
+        QByteArray refs;
+        for (int i = 0; i < 10; ++i)
+            refs += "&e" + QByteArray::number(level - 1) + ';';
+        dtd += "<!ENTITY e" + QByteArray::number(level) + " \"" + refs + "\">";
+    }
+    return header() + "<!DOCTYPE ProfileSet [" + dtd + "]><ProfileSet>" + fileLevel() +
+           profile("A", "<FrameRate>&e9;</FrameRate>") + "</ProfileSet>";
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -127,16 +145,16 @@ TEST(ReadProfileSet, ReadsDisbaleAudioAsABoolean) {
         const char* text;
         int expected; // 1 true, 0 false, -1 a read failure
     } cases[] = {
-        {"True", 1},  {"FALSE", 0}, {"tRuE", 1}, {" false ", 0}, {"0", 0},  {"-1", 1},
-        {"1", 1},     {"0.0", 0},   {"2.5", 1},  {"+0", 0},      {"yes", -1}, {"", -1},
-        {"1e3", -1},  {"T", -1},    {"0x1", -1}, {"1 0", -1},
+        {"True", 1}, {"FALSE", 0}, {"tRuE", 1}, {" false ", 0}, {"0", 0},    {"-1", 1},
+        {"1", 1},    {"0.0", 0},   {"2.5", 1},  {"+0", 0},      {"yes", -1}, {"", -1},
+        {"1e3", -1}, {"T", -1},    {"0x1", -1}, {"1 0", -1},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
         PresetTable table;
-        const QByteArray body = fileLevel() + profile("Before") +
-                                profile("Flag", QByteArray("<DisbaleAudio>") + c.text +
-                                                    "</DisbaleAudio>");
+        const QByteArray body =
+            fileLevel() + profile("Before") +
+            profile("Flag", QByteArray("<DisbaleAudio>") + c.text + "</DisbaleAudio>");
         const int error = readBytes(dir, profileSet(body), table);
         if (c.expected < 0) {
             EXPECT_EQ(error, modPreset::kLibraryBadBoolean) << c.text;
@@ -158,30 +176,49 @@ TEST(ReadProfileSet, FailuresStopWhereTheyOccurAndKeepEarlierPresets) {
         QStringList kept;
     } cases[] = {
         {"no presets at all", profileSet(fileLevel()), 0, {}},
-        {"not well-formed at the end", header() + "<ProfileSet>" + fileLevel() + two,
-         modPreset::kLibraryNotWellFormed, {}},
+        {"not well-formed at the end",
+         header() + "<ProfileSet>" + fileLevel() + two,
+         modPreset::kLibraryNotWellFormed,
+         {}},
         {"mismatched tag inside a preset",
          profileSet(fileLevel() + two + "<Profile><Name>C</name></Profile>"),
-         modPreset::kLibraryNotWellFormed, {}},
-        {"text after the root", profileSet(fileLevel() + two) + "<More/>",
-         modPreset::kLibraryNotWellFormed, {}},
+         modPreset::kLibraryNotWellFormed,
+         {}},
+        {"text after the root",
+         profileSet(fileLevel() + two) + "<More/>",
+         modPreset::kLibraryNotWellFormed,
+         {}},
         {"empty file", "", modPreset::kLibraryNotWellFormed, {}},
-        {"acodec missing", profileSet("<vcodec>v</vcodec><ext>e</ext>" + two),
-         modPreset::kLibraryElementMissing, {}},
+        {"encoding nobody knows",
+         "<?xml version=\"1.0\" encoding=\"no-such-code\"?><ProfileSet>" + fileLevel() + two +
+             "</ProfileSet>",
+         modPreset::kLibraryNotWellFormed,
+         {}},
+        {"entities that expand without end", entityBomb(), modPreset::kLibraryNotWellFormed, {}},
+        {"acodec missing",
+         profileSet("<vcodec>v</vcodec><ext>e</ext>" + two),
+         modPreset::kLibraryElementMissing,
+         {}},
         {"ext only inside presets",
          profileSet("<acodec>a</acodec><vcodec>v</vcodec>" + profile("A", "<ext>mp4</ext>")),
-         modPreset::kLibraryElementMissing, {}},
+         modPreset::kLibraryElementMissing,
+         {}},
         {"file-level name in another letter case",
          profileSet("<Acodec>a</Acodec><vcodec>v</vcodec><ext>e</ext>" + two),
-         modPreset::kLibraryElementMissing, {}},
+         modPreset::kLibraryElementMissing,
+         {}},
         {"root in another letter case",
          header() + "<profileset>" + fileLevel() + two + "</profileset>",
-         modPreset::kLibraryElementMissing, {}},
-        {"repeated name", profileSet(fileLevel() + two + profile("A") + profile("C")),
-         modPreset::kLibraryRepeatedName, {QStringLiteral("A"), QStringLiteral("B")}},
+         modPreset::kLibraryElementMissing,
+         {}},
+        {"repeated name",
+         profileSet(fileLevel() + two + profile("A") + profile("C")),
+         modPreset::kLibraryRepeatedName,
+         {QStringLiteral("A"), QStringLiteral("B")}},
         {"two presets without a name",
          profileSet(fileLevel() + "<Profile/>" + profile("B") + "<Profile></Profile>"),
-         modPreset::kLibraryRepeatedName, {QString(), QStringLiteral("B")}},
+         modPreset::kLibraryRepeatedName,
+         {QString(), QStringLiteral("B")}},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -211,19 +248,20 @@ TEST(ReadProfileSet, HonoursTheEncodingTheDeclarationNames) {
         const char* name;
         QByteArray bytes;
     } cases[] = {
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><ProfileSet>" +
+                             fileLevel() + "<Profile><Name>Caf\xe9</Name></Profile></ProfileSet>"},
         {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ProfileSet>" + fileLevel() +
                         "<Profile><Name>Caf\xe9</Name></Profile></ProfileSet>"},
-        {"utf-16", QByteArray("\xff\xfe", 2) +
-                       [] {
-                           const QString text =
-                               QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
-                                              "<ProfileSet>") +
-                               QString::fromLatin1(fileLevel()) +
-                               QStringLiteral("<Profile><Name>Caf\u00e9</Name></Profile>"
-                                              "</ProfileSet>");
-                           return QByteArray(reinterpret_cast<const char*>(text.utf16()),
-                                             text.size() * 2);
-                       }()},
+        {"utf-16",
+         QByteArray("\xff\xfe", 2) +
+             [] {
+                 const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                                     "<ProfileSet>") +
+                                      QString::fromLatin1(fileLevel()) +
+                                      QStringLiteral("<Profile><Name>Caf\u00e9</Name></Profile>"
+                                                     "</ProfileSet>");
+                 return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+             }()},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -234,7 +272,7 @@ TEST(ReadProfileSet, HonoursTheEncodingTheDeclarationNames) {
 }
 
 class LoadPresets : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         appState().AppFolder = path(QStringLiteral("program/"));
@@ -258,7 +296,8 @@ protected:
 TEST_F(LoadPresets, ReadsEachFileOnceAndKeepsEditsForTheRun) {
     addDestination(QStringLiteral("A"), QStringLiteral("a.xml"),
                    profileSet(fileLevel() + profile("One") + profile("Two")));
-    addDestination(QStringLiteral("B"), QStringLiteral("b.xml"), profileSet(fileLevel() + profile("Three")));
+    addDestination(QStringLiteral("B"), QStringLiteral("b.xml"),
+                   profileSet(fileLevel() + profile("Three")));
 
     loadPresets(QStringLiteral("A"));
     const PresetTablePtr a = cached(QStringLiteral("A"));
@@ -275,13 +314,15 @@ TEST_F(LoadPresets, ReadsEachFileOnceAndKeepsEditsForTheRun) {
     EXPECT_EQ(cached(QStringLiteral("A")), a);
     EXPECT_EQ(*a->value(QStringLiteral("One")), edited);
     EXPECT_EQ(names(*cached(QStringLiteral("B"))), QStringList{QStringLiteral("Three")});
-    EXPECT_EQ(appState().presetCache.keys(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(appState().presetCache.keys(),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
 TEST_F(LoadPresets, AFailureIsToldOnceAndThePartialTableStays) {
     addDestination(QStringLiteral("Partial"), QStringLiteral("p.xml"),
-                   profileSet(fileLevel() + profile("One") + profile("Bad", "<DisbaleAudio>x</DisbaleAudio>")));
+                   profileSet(fileLevel() + profile("One") +
+                              profile("Bad", "<DisbaleAudio>x</DisbaleAudio>")));
     for (int i = 0; i < 3; ++i)
         loadPresets(QStringLiteral("Partial"));
     ASSERT_EQ(desktop.messages.size(), 1);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+// Small helpers shared by the benchmarks.
+namespace bench {
+
+// Keeps the benchmark's settings, log and temporary files away from the user's own.
+inline void useOwnConfigFolder(const QTemporaryDir& dir) {
+    ::setenv("XDG_CONFIG_HOME", qPrintable(dir.filePath(QStringLiteral("config"))), 1);
+}
+
+// Runs program to its end with output discarded; returns the wall time in seconds, or -1.
+inline double timedRun(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return -1.0;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// A test clip made by FFmpeg: test pattern and tone.
+inline bool makeClip(const QString& path, int seconds, const QString& size) {
+    return timedRun(QStringLiteral("ffmpeg"),
+                    {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc2=size=%1:rate=30:duration=%2").arg(size).arg(seconds),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
+                     QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                     QStringLiteral("-shortest"), QStringLiteral("file:") + path}) >= 0;
+}
+
+inline int intArgument(const QStringList& arguments, const QString& name, int fallback) {
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
+}
+
+inline QString textArgument(const QStringList& arguments, const QString& name,
+                            const QString& fallback) {
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+}
+
+} // namespace bench

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "conversion/BatchHost.h"
+
+// The main window's part in a batch, from the command line's choices. There are no windows to
+// hide.
+class CliHost : public BatchHost {
+  public:
+    CliHost(QString outputFolder, QString destination, QString presetName, PresetTablePtr table,
+            bool overwrite)
+        : m_outputFolder(std::move(outputFolder)), m_destination(std::move(destination)),
+          m_presetName(std::move(presetName)), m_table(std::move(table)), m_overwrite(overwrite) {}
+
+    QString outputFolderText() const override { return m_outputFolder; }
+    QString destinationText() const override { return m_destination; }
+    QString presetText() const override { return m_presetName; }
+    PresetPtr presetNamed(const QString& name) const override {
+        return m_table ? m_table->value(name).value_or(nullptr) : nullptr;
+    }
+    bool overwriteExisting() const override { return m_overwrite; }
+    void hideMainWindow() override {}
+    bool hideAdvancedWindow() override { return false; }
+
+  private:
+    QString m_outputFolder;
+    QString m_destination;
+    QString m_presetName;
+    PresetTablePtr m_table;
+    bool m_overwrite;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <sys/types.h>
+
+// One child program in a process group of its own: standard output and standard error flow
+// into one non-blocking pipe, standard input is /dev/null. The object owns the child from its
+// start to its reaping; destroying it while the child runs ends the whole group.
+class ChildProcess {
+  public:
+    using ChunkSink = std::function<void(const QByteArray&)>;
+
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts program with arguments (each one argument, never split) in workingFolder.
+    // Throws NumberedError 2001 (pipe), 2002 (pipe state) or 2003 (start), each with errno.
+    void start(const QString& program, const QStringList& arguments, const QString& workingFolder);
+
+    // The child's process id, which is also its process group id.
+    pid_t pid() const { return m_pid; }
+
+    // Hands on what the pipe holds now, in chunks of at most chunkSize bytes, stopping after
+    // limit bytes so that a child that never stops writing cannot hold the caller.
+    void readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit);
+
+    // Sleeps until output arrives, the child ends or timeoutMs pass.
+    void waitForActivity(int timeoutMs);
+
+    // Whether the child has ended; reaps it the first time it is seen ended.
+    bool hasEnded();
+
+    // Ends every process of the child's group at once.
+    void killGroup();
+
+    // Ended by itself with exit status 0 (and was not killed by killGroup).
+    bool exitedNormally() const;
+
+  private:
+    void closePipe();
+    void closePidFd();
+
+    pid_t m_pid = -1;
+    int m_readFd = -1;
+    int m_pidFd = -1;
+    bool m_reaped = false;
+    bool m_killed = false;
+    bool m_endOfOutput = false;
+    int m_status = 0;
+};

@@ -1,0 +1,72 @@
+#include "conversion/modConvert.h"
+#include "support/AppFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class OutputNaming : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        auto preset = std::make_shared<clsPreset>();
+        preset->ext = QStringLiteral("mp4");
+        appState().CurrentPreset = preset;
+        out = appState().OutputFolder;
+    }
+    void touch(const QString& file) {
+        QFile f(out + u'/' + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString out;
+};
+
+} // namespace
+
+TEST_F(OutputNaming, AddsNewWhileTheNameIsTakenUnlessOverwriting) {
+    touch(QStringLiteral("clip.mp4"));
+    touch(QStringLiteral("clip(new).mp4"));
+    QDir(out).mkdir(QStringLiteral("folder.mp4"));
+    const struct {
+        const char* input;
+        const char* folderText;
+        bool overwrite;
+        const char* expected; // relative to the output folder
+    } cases[] = {
+        {"/in/clip.avi", "", false, "clip(new)(new).mp4"},
+        {"/in/clip.avi", "", true, "clip.mp4"},
+        {"/in/my.clip.avi", "", false, "my.clip.mp4"},
+        {"/in/noextension", "", false, "noextension.mp4"},
+        {"/in/folder.mkv", "", false, "folder.mp4"}, // a folder is no taken name
+        {"/in/clip.avi", "  ", false, "clip(new)(new).mp4"},
+        {"/in/clip.avi", "/", true, "clip.mp4"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.folderText);
+        // Blanks around the folder text and a trailing '/' are no part of the path.
+        const QString folderText = text.trimmed().isEmpty() ? text + out + text : out + text;
+        EXPECT_EQ(modConvert::getOutputPath(QString::fromUtf8(c.input), folderText, c.overwrite),
+                  out + u'/' + QString::fromUtf8(c.expected))
+            << c.input << " in '" << folderText.toStdString() << "'";
+    }
+}
+
+TEST_F(OutputNaming, TheInputItselfIsAlwaysTaken) {
+    touch(QStringLiteral("clip.mp4"));
+    const QString input = out + QStringLiteral("/clip.mp4");
+    EXPECT_EQ(modConvert::getOutputPath(input, out, true), out + QStringLiteral("/clip(new).mp4"));
+    // Also when reached through another spelling of the folder.
+    EXPECT_EQ(modConvert::getOutputPath(input, out + QStringLiteral("/./"), true),
+              out + QStringLiteral("/./clip(new).mp4"));
+}
+
+TEST_F(OutputNaming, ReadsTheOverwriteSetting) {
+    touch(QStringLiteral("clip.mp4"));
+    appState().OverwriteExisting = -1;
+    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out),
+              out + QStringLiteral("/clip.mp4"));
+    appState().OverwriteExisting = 0;
+    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out),
+              out + QStringLiteral("/clip(new).mp4"));
+}

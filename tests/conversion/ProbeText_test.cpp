@@ -1,0 +1,81 @@
+#include "conversion/ProbeText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kPath = "/videos/Unknown format Duration: 09:09:09.00.mp4";
+
+// Today's FFmpeg describing a good file whose name and metadata hold every marker.
+const char* const kModern = R"(ffmpeg version 5.1.9 Copyright (c) 2000-2026 the FFmpeg developers
+Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'file:/videos/Unknown format Duration: 09:09:09.00.mp4':
+  Metadata:
+    major_brand     : isom
+    title           : Duration: 01:00:00.00 Invalid data found when processing input
+    comment         : first line
+                    :   Duration: 02:00:00.00, start: 0.000000
+                    :   Stream #0:9: Video: h264, yuv420p, 9999x9999, 25 fps
+  Duration: 00:01:23.45, start: 0.000000, bitrate: 130 kb/s
+  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(tv, bt709, progressive), 1280x720 [SAR 1:1 DAR 16:9], 66 kb/s, 25 fps, 25 tbr, 12800 tbn (default)
+    Metadata:
+      handler_name    : Could not find codec parameters
+  Stream #0:1[0x2](und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, mono, fltp, 69 kb/s (default)
+At least one output file must be specified
+)";
+
+} // namespace
+
+TEST(ProbeText, ReadsOnlyTheEncodersOwnLines) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool unusable;
+        const char* duration;
+        const char* width; // nullptr: absent
+        const char* height;
+    } cases[] = {
+        {"today's output, markers in name and metadata", kModern, false, "00:01:23", "1280", "720"},
+        {"older output",
+         "  Duration: 01:00:00.00, start: 0.0\n  Stream #0.0: Video: mpeg4, yuv420p, 640x480 [PAR "
+         "1:1 DAR 4:3], 25.00 tb(r)\n",
+         false, "01:00:00", "640", "480"},
+        {"size followed by a comma",
+         "  Duration: 00:00:05.00, bitrate: 1 kb/s\n  Stream #0:0: Video: mpeg2video, yuv420p, "
+         "720x576, 25 tbr\n",
+         false, "00:00:05", "720", "576"},
+        {"size at the end of the text",
+         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320x240", false,
+         "00:00:05", "320", "240"},
+        {"upper-case X is no size",
+         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320X240 \n", false,
+         "00:00:05", nullptr, nullptr},
+        {"audio only",
+         "  Duration: 00:03:00.50, start: 0.0\n  Stream #0:0: Audio: mp3, 44100 Hz, stereo\n",
+         false, "00:03:00", nullptr, nullptr},
+        {"no duration",
+         "  Duration: N/A, start: 0.0, bitrate: N/A\n  Stream #0:0: Video: h264, yuv420p, 10x20\n",
+         false, "", "10", "20"},
+        {"today's unreadable input", "/videos/x.avi: Invalid data found when processing input\n",
+         true, "", nullptr, nullptr},
+        {"codec parameters, with a duration",
+         "[mpeg @ 0x55] Could not find codec parameters for stream 0 (Video: mpeg1video, none): "
+         "unspecified size\n  Duration: 00:00:10.00, start: 0.5\n",
+         true, "00:00:10", nullptr, nullptr},
+        {"older wording", "[avi] could not find codec parameters\n", true, "", nullptr, nullptr},
+        {"unknown format", "x.abc: Unknown format\n", true, "", nullptr, nullptr},
+        {"carriage returns",
+         "  Duration: 00:00:02.00, start: 0\r\n  Stream #0:0: Video: vp9, yuv420p, 64x48\r\n",
+         false, "00:00:02", "64", "48"},
+    };
+    for (const auto& c : cases) {
+        const ProbeFindings f = readProbeText(QString::fromUtf8(c.text), QString::fromUtf8(kPath));
+        EXPECT_EQ(f.unusable, c.unusable) << c.name;
+        EXPECT_EQ(f.duration, QString::fromUtf8(c.duration)) << c.name;
+        EXPECT_EQ(f.width.has_value(), c.width != nullptr) << c.name;
+        EXPECT_EQ(f.height.has_value(), c.height != nullptr) << c.name;
+        if (c.width && f.width && f.height) {
+            EXPECT_EQ(*f.width, QString::fromUtf8(c.width)) << c.name;
+            EXPECT_EQ(*f.height, QString::fromUtf8(c.height)) << c.name;
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#include "conversion/modConvert.h"
+#include "support/AppFixture.h"
+#include "support/RecordingView.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+class ProgressParser : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        auto video = std::make_shared<clsVideoInfo>();
+        video->Duration = QStringLiteral("00:00:40");
+        appState().CurrentVideo = video;
+        appState().DoneSeconds = 60;
+        view.maximum = 200;
+        view.details = {QStringLiteral("before")};
+        view.caption = QStringLiteral("Progress - 0.0%");
+    }
+    void parse(const QByteArray& chunk) {
+        modConvert::parseProgress(chunk, view, appState().OutputFolder);
+    }
+    static QString percent(double value) {
+        return QLocale::system().toString(value, 'f', 1) + u'%';
+    }
+    RecordingView view;
+};
+
+const QByteArray kStatus =
+    "frame=  120 fps=0.0 q=2.0 size=     100kB time=4.80 bitrate= 170.7kbits/s";
+
+} // namespace
+
+TEST_F(ProgressParser, MovesTheBarByTheBatchAndShowsTheStatusLine) {
+    parse(kStatus + "\r");
+    EXPECT_EQ(view.details.last(), QString::fromLatin1(kStatus));
+    EXPECT_EQ(view.value, 65); // 64.8 as the bar holds it
+    EXPECT_EQ(view.tooltip, percent(32.5));
+    EXPECT_EQ(view.caption, QStringLiteral("Progress - ") + percent(32.5));
+}
+
+TEST_F(ProgressParser, ReadsEachChunkOnItsOwn) {
+    const struct {
+        const char* name;
+        QByteArray chunk;
+        const char* detail; // expected last detail
+        int value;          // expected bar value (0: unchanged)
+    } cases[] = {
+        {"clock time", "frame=  9 time=00:00:04.80 bitrate=1\r",
+         "frame=  9 time=00:00:04.80 bitrate=1", 65},
+        {"first of two lines", "frame=  1 time=1.00 a\rframe=  2 time=2.00 b\r",
+         "frame=  1 time=1.00 a", 61},
+        {"value cut off", "\nframe=  3 time=3.0", "frame=  3 time=3.0", 0},
+        {"beyond the file's end", "frame=  4 time=00:01:10.00 x\r", "frame=  4 time=00:01:10.00 x",
+         100},
+        {"no frame word", "size=  2kB time=10.00 bitrate=1\r", "before", 70},
+        {"no time", "frame=  5 fps=1\r", "before", 0},
+        {"not available", "frame=  6 time=N/A bitrate=N/A\r", "frame=  6 time=N/A bitrate=N/A", 0},
+        {"negative start", "frame=  0 time=-00:00:00.02 b\r", "frame=  0 time=-00:00:00.02 b", 0},
+        {"line feeds removed", "\nframe=  7\n time=5.00 x", "frame=  7 time=5.00 x", 65},
+    };
+    for (const auto& c : cases) {
+        view.details = {QStringLiteral("before")};
+        view.value = 0;
+        parse(c.chunk);
+        EXPECT_EQ(view.details.last(), QString::fromLatin1(c.detail)) << c.name;
+        EXPECT_EQ(view.value, c.value) << c.name;
+    }
+}
+
+TEST_F(ProgressParser, LogsEveryChunk) {
+    parse("Input #0, avi\n");
+    parse(kStatus + "\r");
+    QFile log(appState().OutputFolder + QStringLiteral("/log.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains(") Input #0, avi\n\r\n"));
+    EXPECT_TRUE(text.contains(") " + kStatus + "\r\r\n"));
+}
+
+TEST_F(ProgressParser, FailingStepsAreSkippedNotRaised) {
+    // No log folder: the bar still moves.
+    modConvert::parseProgress(kStatus + "\r", view, path(QStringLiteral("gone")));
+    EXPECT_EQ(view.value, 65);
+    // A duration that is no time: nothing moves, nothing is raised.
+    view.value = 0;
+    appState().CurrentVideo->Duration = QStringLiteral("N/A");
+    EXPECT_NO_THROW(parse(kStatus + "\r"));
+    EXPECT_EQ(view.value, 0);
+}

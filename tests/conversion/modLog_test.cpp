@@ -1,0 +1,62 @@
+#include "app/NumberedError.h"
+#include "conversion/modLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ConversionLog, AppendsTimeStampedRecordsKeepingEncoderBytes) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    modLog::writeLog(folder, QStringLiteral(" -i \"/in/Ünï.avi\""));
+    const QByteArray raw("frame=  1\rtime=0.04 \xff\xfe\n", 23);
+    modLog::writeLog(folder, raw);
+
+    const QByteArray log = readAll(folder + QStringLiteral("/log.txt"));
+    const QList<QByteArray> records = log.split('\n');
+    // "(stamp)  -i ..." : the argument text's own blank makes two blanks.
+    const QRegularExpression first(QStringLiteral(R"(^\([^)]+\)  -i "/in/Ünï\.avi"\r$)"));
+    EXPECT_TRUE(first.match(QString::fromUtf8(records.at(0))).hasMatch()) << log.toStdString();
+    const qsizetype second = log.indexOf("\r\n") + 2;
+    const qsizetype close = log.indexOf(") ", second);
+    EXPECT_EQ(log.mid(close + 2), raw + "\r\n");
+}
+
+TEST(ConversionLog, TimeStampIsShortDateAndLongTimeDateAloneAtMidnight) {
+    const QLocale locale = QLocale::system();
+    const QDate day(2024, 3, 9);
+    EXPECT_EQ(modLog::timeStamp(QDateTime(day, QTime(0, 0, 0))),
+              locale.toString(day, QLocale::ShortFormat));
+    EXPECT_EQ(modLog::timeStamp(QDateTime(day, QTime(13, 5, 7))),
+              locale.toString(day, QLocale::ShortFormat) + u' ' +
+                  locale.toString(QTime(13, 5, 7), QLocale::LongFormat));
+}
+
+TEST(ConversionLog, ClearDeletesEvenAReadOnlyLogAndIgnoresAMissingOne) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("log.txt"));
+    modLog::clearLog(dir.path());
+    modLog::writeLog(dir.path(), QStringLiteral("x"));
+    QFile::setPermissions(log, QFileDevice::ReadOwner);
+    modLog::clearLog(dir.path());
+    EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST(ConversionLog, AnUnwritableLogRaises) {
+    QTemporaryDir dir;
+    EXPECT_THROW(
+        modLog::writeLog(dir.filePath(QStringLiteral("missing folder")), QStringLiteral("x")),
+        NumberedError);
+}

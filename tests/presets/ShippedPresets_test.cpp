@@ -1,0 +1,243 @@
+// The product file and the preset libraries that ship in the program folder: every destination
+// loads cleanly, every preset has the forms the rest of the program relies on, and every preset
+// converts a real clip through the real encoder into a file that FFmpeg reads back.
+#include "app/AppState.h"
+#include "app/modConfig.h"
+#include "conversion/EncoderCommand.h"
+#include "presets/modPreset.h"
+#include "support/AppFixture.h"
+#include "support/Clips.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kProgramFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
+
+// The encoder's codec names a shipped preset may use, and the name FFmpeg reports for each.
+const std::map<QString, QString> kVideoCodecs = {
+    {QStringLiteral("libx264"), QStringLiteral("h264")},
+    {QStringLiteral("mpeg4"), QStringLiteral("mpeg4")},
+    {QStringLiteral("libxvid"), QStringLiteral("mpeg4")},
+    {QStringLiteral("mpeg2video"), QStringLiteral("mpeg2video")},
+    {QStringLiteral("libvpx"), QStringLiteral("vp8")},
+    {QStringLiteral("libvpx-vp9"), QStringLiteral("vp9")},
+    {QStringLiteral("flv"), QStringLiteral("flv1")},
+    {QStringLiteral("wmv2"), QStringLiteral("wmv2")},
+    {QStringLiteral("libtheora"), QStringLiteral("theora")},
+};
+const std::map<QString, QString> kAudioCodecs = {
+    {QStringLiteral("aac"), QStringLiteral("aac")},
+    {QStringLiteral("libmp3lame"), QStringLiteral("mp3")},
+    {QStringLiteral("libvorbis"), QStringLiteral("vorbis")},
+    {QStringLiteral("libopus"), QStringLiteral("opus")},
+    {QStringLiteral("ac3"), QStringLiteral("ac3")},
+    {QStringLiteral("mp2"), QStringLiteral("mp2")},
+    {QStringLiteral("wmav2"), QStringLiteral("wmav2")},
+};
+const QStringList kVideoExtensions = {
+    QStringLiteral("mp4"), QStringLiteral("m4v"),  QStringLiteral("mov"), QStringLiteral("3gp"),
+    QStringLiteral("mkv"), QStringLiteral("webm"), QStringLiteral("avi"), QStringLiteral("mpg"),
+    QStringLiteral("vob"), QStringLiteral("flv"),  QStringLiteral("wmv"), QStringLiteral("ogv")};
+const QStringList kAudioExtensions = {
+    QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("ogg"), QStringLiteral("opus"),
+    QStringLiteral("ac3"), QStringLiteral("wav"), QStringLiteral("flac")};
+
+bool isAudioDestination(const QString& destination) {
+    return destination.contains(QStringLiteral("Audio"));
+}
+
+bool matches(const char* pattern, const QString& text) {
+    return QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(QLatin1String(pattern)))
+        .match(text)
+        .hasMatch();
+}
+
+// Every way a shipped preset's values could be unfit for the editor, the command line or the
+// device; empty when the preset is sound.
+QStringList formProblems(const clsPreset& p, bool audioOnly) {
+    QStringList problems;
+    auto check = [&](bool ok, const char* what, const QString& value) {
+        if (!ok)
+            problems.append(QStringLiteral("%1 \"%2\"").arg(QLatin1String(what), value));
+    };
+    check(!p.Name.isEmpty(), "Name", p.Name);
+    check(matches("[1-9][0-9]{3,5}", p.AudioBitrate), "AudioFormat", p.AudioBitrate);
+    check(matches("8000|11025|12000|16000|22050|24000|32000|44100|48000", p.SampleRate),
+          "AudioFrequency", p.SampleRate);
+    check(matches("1|2|6", p.Channels), "AudioChannels", p.Channels);
+    check(p.AdjustVolume == QStringLiteral("100%"), "AdjustVolume", p.AdjustVolume);
+    check(!p.DisableAudio, "DisbaleAudio", QStringLiteral("True"));
+    check(kAudioCodecs.count(p.acodec) == 1, "acodec", p.acodec);
+    check((audioOnly ? kAudioExtensions : kVideoExtensions).contains(p.ext), "ext", p.ext);
+    if (audioOnly)
+        return problems;
+    // Even sizes: H.264 and the MPEG encoders refuse odd ones.
+    check(matches("[1-9][0-9]*[02468]", p.VideoWidth), "FrameWidth", p.VideoWidth);
+    check(matches("[1-9][0-9]*[02468]", p.VideoHight), "FrameHeight", p.VideoHight);
+    // The editor reads video bit rates through a 16-bit number of kbit/s.
+    check(matches("[1-9][0-9]{5,7}", p.VideoBitrate) && p.VideoBitrate.toLongLong() <= 32767000,
+          "VideoBitrate", p.VideoBitrate);
+    check(matches("[1-9][0-9]*(\\.[0-9]+)?", p.FrameRate), "FrameRate", p.FrameRate);
+    check(matches("[1-9][0-9]*:[1-9][0-9]*", p.AspRatio), "AspRatio", p.AspRatio);
+    check(kVideoCodecs.count(p.vcodec) == 1, "vcodec", p.vcodec);
+    return problems;
+}
+
+QStringList shippedDestinations() {
+    resetAppState();
+    QStringList names;
+    if (modConfig::loadProductInfo(kProgramFolder))
+        names = appState().DestinationFiles.keys();
+    resetAppState();
+    return names;
+}
+
+std::vector<std::string> shippedDestinationsForParameters() {
+    std::vector<std::string> result;
+    for (const QString& name : shippedDestinations())
+        result.push_back(name.toStdString());
+    return result;
+}
+
+struct ProcessResult {
+    bool ran = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+
+ProcessResult run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    ProcessResult result;
+    if (!process.waitForFinished(-1))
+        return result;
+    result.ran = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.output = process.readAll();
+    return result;
+}
+
+struct Stream {
+    QString type;
+    QString codec;
+    QString size;
+};
+
+QList<Stream> streamsOf(const QString& file) {
+    const ProcessResult probe =
+        run(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("stream=codec_type,codec_name,width,height"), QStringLiteral("-of"),
+             QStringLiteral("json"), QStringLiteral("file:") + file});
+    QList<Stream> streams;
+    const QJsonArray list =
+        QJsonDocument::fromJson(probe.output).object().value(u"streams").toArray();
+    for (const QJsonValue& value : list) {
+        const QJsonObject s = value.toObject();
+        streams.append({s.value(u"codec_type").toString(), s.value(u"codec_name").toString(),
+                        QStringLiteral("%1x%2")
+                            .arg(s.value(u"width").toInt())
+                            .arg(s.value(u"height").toInt())});
+    }
+    return streams;
+}
+
+} // namespace
+
+class ShippedPresets : public AppFixture {
+  protected:
+    ScriptedDesktop desktop;
+};
+
+TEST_F(ShippedPresets, EveryDestinationLoadsWithoutAMessageAndHasSoundPresets) {
+    ASSERT_TRUE(modConfig::loadProductInfo(kProgramFolder));
+    const QStringList destinations = appState().DestinationFiles.keys();
+    ASSERT_GE(destinations.size(), 10);
+    EXPECT_GE(std::count_if(destinations.begin(), destinations.end(), isAudioDestination), 2);
+    for (const QString& destination : destinations) {
+        modPreset::loadPresets(destination);
+        const PresetTablePtr table = *appState().presetCache.value(destination);
+        EXPECT_GE(table->count(), 2) << qPrintable(destination);
+        EXPECT_LE(table->count(), 5) << qPrintable(destination);
+        for (const auto& [name, preset] : *table)
+            EXPECT_EQ(
+                formProblems(*preset, isAudioDestination(destination)).join(u"; ").toStdString(),
+                "")
+                << qPrintable(destination) << " / " << qPrintable(name);
+    }
+    EXPECT_TRUE(desktop.messages.isEmpty()) << qPrintable(desktop.messages.value(0).text);
+}
+
+class ShippedDestination : public ShippedPresets,
+                           public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
+    const QString destination = QString::fromStdString(GetParam());
+    const QString clip = clips::sharedClip();
+    ASSERT_FALSE(clip.isEmpty());
+    ASSERT_TRUE(modConfig::loadProductInfo(kProgramFolder));
+    modPreset::loadPresets(destination);
+    const PresetTablePtr table = *appState().presetCache.value(destination);
+    const bool audioOnly = isAudioDestination(destination);
+    int index = 0;
+    for (const auto& [name, shared] : *table) {
+        SCOPED_TRACE(name.toStdString());
+        clsPreset preset = *shared; // the command marks audio-only records; keep the table's own
+        const QString output =
+            appState().OutputFolder + QStringLiteral("/preset %1.").arg(++index) + preset.ext;
+        const EncoderCommand command = buildEncoderCommand(clip, output, preset, destination);
+        const ProcessResult encode =
+            run(kProgramFolder + QStringLiteral("encode"), command.arguments);
+        EXPECT_TRUE(encode.ran && encode.exitCode == 0) << qPrintable(command.text) << "\n"
+                                                        << encode.output.constData();
+        ASSERT_TRUE(QFileInfo(output).isFile()) << qPrintable(output);
+        EXPECT_EQ(QFileInfo(output).suffix(), preset.ext);
+
+        const ProcessResult readBack =
+            run(QStringLiteral("ffmpeg"),
+                {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                 QStringLiteral("-i"), QStringLiteral("file:") + output, QStringLiteral("-f"),
+                 QStringLiteral("null"), QStringLiteral("-")});
+        EXPECT_TRUE(readBack.ran && readBack.exitCode == 0 && readBack.output.isEmpty())
+            << readBack.output.constData();
+
+        // The file holds what the preset promises the device: its codecs, its frame size, and
+        // no picture at all for an audio destination.
+        QStringList found;
+        for (const Stream& s : streamsOf(output))
+            found.append(s.type == QStringLiteral("video") ? s.type + u' ' + s.codec + u' ' + s.size
+                                                           : s.type + u' ' + s.codec);
+        QStringList expected;
+        if (!audioOnly)
+            expected.append(QStringLiteral("video ") + kVideoCodecs.at(preset.vcodec) + u' ' +
+                            preset.VideoWidth + u'x' + preset.VideoHight);
+        expected.append(QStringLiteral("audio ") + kAudioCodecs.at(preset.acodec));
+        EXPECT_EQ(found.join(u"; ").toStdString(), expected.join(u"; ").toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedDestination,
+                         ::testing::ValuesIn(shippedDestinationsForParameters()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             QString name = QString::fromStdString(info.param);
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                          QStringLiteral("_"));
+                             while (name.endsWith(u'_'))
+                                 name.chop(1);
+                             return name.toStdString();
+                         });

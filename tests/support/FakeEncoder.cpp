@@ -1,0 +1,32 @@
+#include "support/FakeEncoder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace fakeEncoder {
+
+QString path() {
+    return QStringLiteral(QUORVANE_FAKE_ENCODER);
+}
+
+QString installAsEncoder(const QString& folder) {
+    QDir().mkpath(folder);
+    const QString programFolder = folder.endsWith(u'/') ? folder : folder + u'/';
+    QFile::link(path(), programFolder + QStringLiteral("encode"));
+    return programFolder;
+}
+
+void setProbeScript(const QStringList& tokens) {
+    qputenv("QUORVANE_FAKE_PROBE", tokens.join(u'\n').toUtf8());
+}
+
+void setConvertScript(const QStringList& tokens) {
+    qputenv("QUORVANE_FAKE_CONVERT", tokens.join(u'\n').toUtf8());
+}
+
+void clearScripts() {
+    qunsetenv("QUORVANE_FAKE_PROBE");
+    qunsetenv("QUORVANE_FAKE_CONVERT");
+}
+
+} // namespace fakeEncoder

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "conversion/BatchHost.h"
+#include "conversion/ProgressView.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+// A progress view that records what the batch driver and the progress parser did to it. The
+// bar rounds values as a progress bar does (half to even). Hooks let a test act as the user
+// would at a given moment.
+class RecordingView : public ProgressView {
+  public:
+    QStringList
+        calls; // showProgress, markConverting, markNotConverting, endProgress, showCompletion
+    QStringList statusLines;
+    QStringList details; // every detail text, in order
+    bool hidePreset = false;
+    int maximum = 0;
+    int value = 0;
+    QString tooltip;
+    QString caption;
+    int priority = 2;
+    int whenDone = -1; // "do nothing" unless a test chooses an action
+
+    std::function<void(const QString&)> onAppendStatus;
+    std::function<void(const QString&)> onDetail;
+
+    void showProgress() override { calls.append(QStringLiteral("showProgress")); }
+    void markConverting() override {
+        calls.append(QStringLiteral("markConverting"));
+        value = 0;
+        statusLines.clear();
+        details.append(QStringLiteral("Initializing ..."));
+    }
+    void markNotConverting() override { calls.append(QStringLiteral("markNotConverting")); }
+    void endProgress() override { calls.append(QStringLiteral("endProgress")); }
+    void setHidePreset(bool hidden) override { hidePreset = hidden; }
+    void appendStatus(const QString& line) override {
+        statusLines.append(line);
+        if (onAppendStatus)
+            onAppendStatus(line);
+    }
+    void replaceLastStatus(const QString& line) override {
+        if (statusLines.isEmpty())
+            statusLines.append(line);
+        else
+            statusLines.last() = line;
+    }
+    void setDetail(const QString& text) override {
+        details.append(text);
+        if (onDetail)
+            onDetail(text);
+    }
+    void setBarMaximum(int m) override { maximum = m; }
+    int barMaximum() const override { return maximum; }
+    void setBarValue(double v) override { value = static_cast<int>(std::nearbyint(v)); }
+    int barValue() const override { return value; }
+    void setBarTooltip(const QString& text) override { tooltip = text; }
+    QString barTooltip() const override { return tooltip; }
+    void setProgressCaption(const QString& text) override { caption = text; }
+    void repaintNow() override {}
+    int priorityIndex() const override { return priority; }
+    int whenDoneIndex() const override { return whenDone; }
+    void showCompletion() override { calls.append(QStringLiteral("showCompletion")); }
+};
+
+// The main window as the batch driver sees it: folder, destination, preset and its table.
+class RecordingHost : public BatchHost {
+  public:
+    QString folder;
+    QString destination = QStringLiteral("Test Player");
+    QString preset = QStringLiteral("Small");
+    QMap<QString, PresetPtr> presets;
+    std::optional<bool> overwrite; // unset: the OverwriteExisting setting
+    bool advancedShown = false;
+    int mainWindowHidden = 0;
+
+    QString outputFolderText() const override { return folder; }
+    QString destinationText() const override { return destination; }
+    QString presetText() const override { return preset; }
+    PresetPtr presetNamed(const QString& name) const override { return presets.value(name); }
+    bool overwriteExisting() const override {
+        return overwrite ? *overwrite : BatchHost::overwriteExisting();
+    }
+    void hideMainWindow() override { ++mainWindowHidden; }
+    bool hideAdvancedWindow() override {
+        const bool was = advancedShown;
+        advancedShown = false;
+        return was;
+    }
+};

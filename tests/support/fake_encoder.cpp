@@ -1,0 +1,179 @@
+// A stand-in encoder for the runner's tests. It runs the commands given as arguments, or, when
+// its first argument is "-i" (started as the encoder), those in QUORVANE_FAKE_PROBE (no "-y"
+// among the arguments) or QUORVANE_FAKE_CONVERT, one token per line:
+//   out TEXT / err TEXT   write TEXT (\r \n \\ escapes) to standard output / error
+//   flood N               write N bytes of numbered lines
+//   sleep MS              sleep
+//   nice                  print "nice=MAIN,WORKER" (the main and a second thread)
+//   await-nice N          wait (at most 20 s) until both threads run at nice N, then "nice"
+//   await-file PATH       wait (at most 60 s) until PATH exists, then print "seen"
+//   grandchild            start a process of the same group that sleeps; print its id
+//   args / cwd / stdin    print the arguments, the working folder, what standard input gives
+//   touch-output          write a few bytes to the last argument (the output file)
+//   mark PATH             write the process id to PATH
+//   crash                 end by a signal
+//   exit N                end with status N
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::atomic<pid_t> g_workerTid{0};
+
+void writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::string unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char c = text[++i];
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+int niceOf(pid_t tid) {
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+}
+
+std::string niceLine() {
+    const pid_t main = static_cast<pid_t>(::syscall(SYS_gettid));
+    return "nice=" + std::to_string(niceOf(main)) + "," + std::to_string(niceOf(g_workerTid)) +
+           "\n";
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> scriptFrom(const char* variable) {
+    std::vector<std::string> tokens;
+    const char* text = std::getenv(variable);
+    if (!text)
+        return tokens;
+    std::string current;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            tokens.push_back(current);
+            current.clear();
+        } else {
+            current += *p;
+        }
+    }
+    if (!current.empty())
+        tokens.push_back(current);
+    return tokens;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::thread worker([] {
+        g_workerTid = static_cast<pid_t>(::syscall(SYS_gettid));
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+    worker.detach();
+    while (g_workerTid == 0)
+        std::this_thread::yield();
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> script = arguments;
+    if (!arguments.empty() && arguments.front() == "-i") {
+        bool converting = false;
+        for (const std::string& a : arguments)
+            converting = converting || a == "-y";
+        script = scriptFrom(converting ? "QUORVANE_FAKE_CONVERT" : "QUORVANE_FAKE_PROBE");
+    }
+
+    for (size_t i = 0; i < script.size(); ++i) {
+        const std::string& command = script[i];
+        auto next = [&]() -> std::string {
+            return i + 1 < script.size() ? script[++i] : std::string();
+        };
+        if (command == "out") {
+            writeAll(1, unescape(next()));
+        } else if (command == "err") {
+            writeAll(2, unescape(next()));
+        } else if (command == "flood") {
+            const long total = std::atol(next().c_str());
+            std::string text;
+            for (long line = 0; static_cast<long>(text.size()) < total; ++line)
+                text += "line " + std::to_string(line) + " of the flood\n";
+            text.resize(static_cast<size_t>(total));
+            writeAll(1, text);
+        } else if (command == "sleep") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(next().c_str())));
+        } else if (command == "nice") {
+            writeAll(1, niceLine());
+        } else if (command == "await-nice") {
+            const int wanted = std::atoi(next().c_str());
+            const pid_t main = static_cast<pid_t>(::syscall(SYS_gettid));
+            for (int k = 0; k < 2000 && (niceOf(main) != wanted || niceOf(g_workerTid) != wanted);
+                 ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            writeAll(1, niceLine());
+        } else if (command == "await-file") {
+            const std::string path = next();
+            for (int k = 0; k < 6000 && !exists(path); ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            writeAll(1, exists(path) ? "seen\n" : "not seen\n");
+        } else if (command == "grandchild") {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                for (;;)
+                    ::pause();
+            }
+            writeAll(1, "grandchild=" + std::to_string(pid) + " \n");
+        } else if (command == "args") {
+            for (const std::string& a : arguments)
+                writeAll(1, "[" + a + "]\n");
+        } else if (command == "cwd") {
+            char folder[4096];
+            writeAll(1,
+                     std::string("cwd=") + (::getcwd(folder, sizeof folder) ? folder : "?") + "\n");
+        } else if (command == "stdin") {
+            char buffer[16];
+            const ssize_t n = ::read(0, buffer, sizeof buffer);
+            writeAll(1, "stdin=" + std::to_string(n) + "\n");
+        } else if (command == "touch-output") {
+            std::ofstream(arguments.back()) << "partial";
+        } else if (command == "mark") {
+            std::ofstream(next()) << ::getpid();
+        } else if (command == "crash") {
+            std::signal(SIGABRT, SIG_DFL);
+            ::kill(::getpid(), SIGKILL);
+        } else if (command == "exit") {
+            std::_Exit(std::atoi(next().c_str()));
+        }
+    }
+    std::_Exit(0);
+}
