@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -190,6 +191,14 @@ double stampOf(const QList<Stamp>& stamps, const BarUpdate& update) {
     return found;
 }
 
+// The 1-minute load average: gaps mean little on a machine busy with other work.
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 0);
+}
+
 double percentile(QList<double> values, double p) {
     if (values.isEmpty())
         return 0;
@@ -316,8 +325,10 @@ int main(int argc, char** argv) {
 
     const double maxGap = gaps.isEmpty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
     const double maxDelay = delays.isEmpty() ? 0 : *std::max_element(delays.begin(), delays.end());
-    std::printf("batch: %d file(s) of %d s in %.0f ms on platform %s\n", files, seconds, batchMs,
-                qPrintable(QGuiApplication::platformName()));
+    std::printf(
+        "batch: %d file(s) of %d s in %.0f ms on platform %s, load average %s on %d cores\n", files,
+        seconds, batchMs, qPrintable(QGuiApplication::platformName()), qPrintable(loadAverage()),
+        QThread::idealThreadCount());
     std::printf("timer ticks: %lld, gap median %.1f ms, p99 %.1f ms, max %.1f ms (target %.0f)\n",
                 static_cast<long long>(gaps.size()), percentile(gaps, 0.5), percentile(gaps, 0.99),
                 maxGap, kTickGapTargetMs);
