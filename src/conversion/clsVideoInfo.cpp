@@ -1,6 +1,7 @@
 #include "conversion/clsVideoInfo.h"
 
 #include "app/NumberedError.h"
+#include "dialogs/modStrings.h"
 
 #include <algorithm>
 #include <QStringList>
@@ -9,19 +10,9 @@ namespace {
 
 constexpr int kTypeMismatch = 13; // the classic "Type mismatch" number for unreadable numbers
 
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 double readNumber(const QString& piece) {
     bool ok = false;
-    const double value = trimBlanks(piece).toDouble(&ok);
+    const double value = modStrings::trimBlanks(piece).toDouble(&ok);
     if (!ok)
         throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
     return value;

@@ -33,6 +33,7 @@ public:
     QList<Message> questions;
     QStringList folderStarts; // startFolder of each chooseFolder
     QStringList openFileStarts;
+    QStringList saveFileStarts; // initialFolder of each chooseSaveFile
     QList<QUrl> openedUrls;
     QList<PowerAction> powerActions;
 
@@ -52,8 +53,9 @@ public:
         folderStarts.append(startFolder);
         return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
     }
-    QString chooseSaveFile(const QString&, const QString&, const QString&, const QString&,
-                           int) override {
+    QString chooseSaveFile(const QString&, const QString&, const QString& initialFolder,
+                           const QString&, int) override {
+        saveFileStarts.append(initialFolder);
         return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
     }
     qint32 chooseColor(qint32) override {

@@ -1,0 +1,346 @@
+// Window responsiveness while a batch converts, with the real progress window, the real batch
+// driver and the real encoder:
+//  1. the largest gap between two ticks of a 10 ms timer (target: at most 50 ms);
+//  2. the time from an encoder status line to the progress bar's repaint (target: 100 ms).
+// See README.md for how to run it.
+#include "app/AppState.h"
+#include "conversion/BatchHost.h"
+#include "conversion/ProgressView.h"
+#include "conversion/frmComplete.h"
+#include "conversion/frmProgress.h"
+#include "conversion/modConvert.h"
+#include "platform/DesktopSeam.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr double kTickGapTargetMs = 50.0;
+constexpr double kBarDelayTargetMs = 100.0;
+
+double monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Never touches the machine: no power action, no dialog, no browser.
+class QuietDesktop : public DesktopSeam {
+  public:
+    void showMessage(const QString& text, const QString&) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, int) override {
+        return {};
+    }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(const QString&, const QString&, const QString&, const QString&,
+                           int) override {
+        return {};
+    }
+    qint32 chooseColor(qint32) override { return -1; }
+    bool openUrl(const QUrl&) override { return false; }
+    void runPowerAction(PowerAction) override {}
+};
+
+class BenchHost : public BatchHost {
+  public:
+    BenchHost(QString output, PresetPtr preset)
+        : m_output(std::move(output)), m_preset(std::move(preset)) {}
+    QString outputFolderText() const override { return m_output; }
+    QString destinationText() const override { return QStringLiteral("Bench"); }
+    QString presetText() const override { return m_preset->Name; }
+    PresetPtr presetNamed(const QString& name) const override {
+        return name == m_preset->Name ? m_preset : nullptr;
+    }
+    void hideMainWindow() override {}
+    bool hideAdvancedWindow() override { return false; }
+
+  private:
+    QString m_output;
+    PresetPtr m_preset;
+};
+
+struct BarUpdate {
+    QString detail; // the status line shown with this update
+    double at;      // when the repaint had finished
+};
+
+// The progress window as the batch driver sees it, noting each repaint that moved the bar.
+class MeasuringView : public ProgressView {
+  public:
+    explicit MeasuringView(frmProgress& window) : w(window) {}
+    QList<BarUpdate> updates;
+    bool converting = false;
+    QString lastCall; // the latest call, named, for the gap report
+
+    void showProgress() override {
+        lastCall = QStringLiteral("showProgress");
+        w.showProgress();
+    }
+    void markConverting() override {
+        lastCall = QStringLiteral("markConverting");
+        converting = true;
+        w.markConverting();
+    }
+    void markNotConverting() override {
+        lastCall = QStringLiteral("markNotConverting");
+        converting = false;
+        w.markNotConverting();
+    }
+    void endProgress() override {
+        lastCall = QStringLiteral("endProgress");
+        w.endProgress();
+    }
+    void setHidePreset(bool hidden) override {
+        lastCall = QStringLiteral("setHidePreset");
+        w.setHidePreset(hidden);
+    }
+    void appendStatus(const QString& line) override {
+        lastCall = QStringLiteral("appendStatus");
+        w.appendStatus(line);
+    }
+    void replaceLastStatus(const QString& line) override {
+        lastCall = QStringLiteral("replaceLastStatus");
+        w.replaceLastStatus(line);
+    }
+    void setDetail(const QString& text) override {
+        lastCall = QStringLiteral("setDetail");
+        m_detail = text;
+        w.setDetail(text);
+    }
+    void setBarMaximum(int maximum) override {
+        lastCall = QStringLiteral("setBarMaximum");
+        w.setBarMaximum(maximum);
+    }
+    int barMaximum() const override { return w.barMaximum(); }
+    void setBarValue(double value) override {
+        lastCall = QStringLiteral("setBarValue");
+        m_barMoved = true;
+        w.setBarValue(value);
+    }
+    int barValue() const override { return w.barValue(); }
+    void setBarTooltip(const QString& text) override {
+        lastCall = QStringLiteral("setBarTooltip");
+        w.setBarTooltip(text);
+    }
+    QString barTooltip() const override { return w.barTooltip(); }
+    void setProgressCaption(const QString& text) override {
+        lastCall = QStringLiteral("setProgressCaption");
+        w.setProgressCaption(text);
+    }
+    void repaintNow() override {
+        lastCall = QStringLiteral("repaintNow");
+        w.repaintNow();
+        if (m_barMoved && converting)
+            updates.append({m_detail, monotonicMs()});
+        m_barMoved = false;
+    }
+    int priorityIndex() const override { return w.priorityIndex(); }
+    int whenDoneIndex() const override { return 0; }
+    void showCompletion() override {} // the batch is measured, not the completion window
+
+  private:
+    frmProgress& w;
+    QString m_detail;
+    bool m_barMoved = false;
+};
+
+struct Stamp {
+    double at;
+    QString line;
+};
+
+QList<Stamp> readStamps(const QString& path) {
+    QList<Stamp> stamps;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return stamps;
+    while (!file.atEnd()) {
+        const QByteArray row = file.readLine().chopped(1);
+        const qsizetype tab = row.indexOf('\t');
+        if (tab > 0)
+            stamps.append({row.left(tab).toDouble() / 1e6, QString::fromUtf8(row.mid(tab + 1))});
+    }
+    return stamps;
+}
+
+// The status line's moment: the latest line written before the update that holds the shown
+// text (a chunk may have cut the shown text out of a longer line; two files of one clip give
+// equal lines).
+double stampOf(const QList<Stamp>& stamps, const BarUpdate& update) {
+    double found = -1;
+    for (const Stamp& s : stamps)
+        if (s.at <= update.at && !update.detail.isEmpty() &&
+            (s.line.contains(update.detail) || update.detail.contains(s.line)))
+            found = s.at;
+    return found;
+}
+
+// The 1-minute load average: gaps mean little on a machine busy with other work.
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 0);
+}
+
+double percentile(QList<double> values, double p) {
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<qsizetype>(p * static_cast<double>(values.size() - 1));
+    return values.at(index);
+}
+
+bool makeClip(const QString& path, int seconds) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                  QStringLiteral("-i"), QStringLiteral("testsrc2=size=640x360:rate=25"),
+                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("sine=frequency=440"), QStringLiteral("-t"),
+                  QString::number(seconds), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                  QStringLiteral("-q:v"), QStringLiteral("5"), path});
+    return ffmpeg.waitForFinished(600000) && ffmpeg.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    const int seconds = args.size() > 1 ? args.at(1).toInt() : 30;
+    const int files = args.size() > 2 ? args.at(2).toInt() : 2;
+
+    QTemporaryDir dir;
+    QuietDesktop quiet;
+    setDesktop(&quiet);
+    AppState& s = appState();
+    const QString app = dir.filePath(QStringLiteral("app/"));
+    QDir().mkpath(app);
+    QDir().mkpath(dir.filePath(QStringLiteral("temp")));
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    // `encode` in this program folder is the relay, which runs the real encoder.
+    if (!QFile::copy(QStringLiteral(STAMP_RELAY_PATH), app + QStringLiteral("encode"))) {
+        std::fprintf(stderr, "cannot place the relay\n");
+        return 2;
+    }
+    const QString stamps = dir.filePath(QStringLiteral("stamps.txt"));
+    qputenv("QUORVANE_BENCH_STAMPS", stamps.toUtf8());
+    if (qEnvironmentVariableIsEmpty("QUORVANE_BENCH_ENCODER"))
+        qputenv("QUORVANE_BENCH_ENCODER", QUORVANE_PROGRAM_DIR "/encode");
+    s.AppFolder = app;
+    s.TempFolder = dir.filePath(QStringLiteral("temp/"));
+    s.DataFolder = dir.path();
+    s.ConfigFilePath = dir.filePath(QStringLiteral("config.ini"));
+    s.OutputFolder = dir.filePath(QStringLiteral("out"));
+
+    const QString clip = dir.filePath(QStringLiteral("clip.avi"));
+    std::printf("making a %d s clip ...\n", seconds);
+    if (!makeClip(clip, seconds)) {
+        std::fprintf(stderr, "ffmpeg could not make the clip\n");
+        return 2;
+    }
+    for (int i = 0; i < files; ++i) {
+        VideoInfoPtr info = modConvert::getVideoInfo(clip);
+        if (!info || !info->isValid) {
+            std::fprintf(stderr, "the probe refused the clip: %s\n",
+                         info ? qPrintable(info->errStr) : "no record");
+            return 2;
+        }
+        s.VideoList.append(info);
+    }
+
+    auto preset = std::make_shared<clsPreset>();
+    preset->Name = QStringLiteral("Bench 640x360");
+    preset->VideoWidth = QStringLiteral("640");
+    preset->VideoHight = QStringLiteral("360");
+    preset->VideoBitrate = QStringLiteral("800k");
+    preset->FrameRate = QStringLiteral("25");
+    preset->AudioBitrate = QStringLiteral("128k");
+    preset->SampleRate = QStringLiteral("44100");
+    preset->Channels = QStringLiteral("2");
+    preset->vcodec = QStringLiteral("mpeg4");
+    preset->acodec = QStringLiteral("aac");
+    preset->ext = QStringLiteral("mp4");
+    BenchHost host(s.OutputFolder, preset);
+
+    frmComplete completion([&s] { return s.OutputFolder; });
+    frmProgress window(
+        &completion, [] {}, [] {});
+    MeasuringView view(window);
+
+    QList<double> gaps;
+    QStringList longGaps; // what the batch driver did last before each gap over the target
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (view.converting && sinceTick.isValid()) {
+            const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
+            gaps.append(gap);
+            if (gap > kTickGapTargetMs)
+                longGaps.append(
+                    QStringLiteral("%1 ms after %2").arg(gap, 0, 'f', 1).arg(view.lastCall));
+        }
+        sinceTick.start();
+    });
+    ticker.start(10);
+
+    QElapsedTimer batch;
+    batch.start();
+    modConvert::convertFiles(host, view);
+    const double batchMs = static_cast<double>(batch.elapsed());
+    ticker.stop();
+
+    const QList<Stamp> lines = readStamps(stamps);
+    QList<double> delays;
+    int unmatched = 0;
+    for (const BarUpdate& u : view.updates) {
+        const double at = stampOf(lines, u);
+        if (at < 0)
+            ++unmatched;
+        else
+            delays.append(u.at - at);
+    }
+
+    const double maxGap = gaps.isEmpty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    const double maxDelay = delays.isEmpty() ? 0 : *std::max_element(delays.begin(), delays.end());
+    std::printf(
+        "batch: %d file(s) of %d s in %.0f ms on platform %s, load average %s on %d cores\n", files,
+        seconds, batchMs, qPrintable(QGuiApplication::platformName()), qPrintable(loadAverage()),
+        QThread::idealThreadCount());
+    std::printf("timer ticks: %lld, gap median %.1f ms, p99 %.1f ms, max %.1f ms (target %.0f)\n",
+                static_cast<long long>(gaps.size()), percentile(gaps, 0.5), percentile(gaps, 0.99),
+                maxGap, kTickGapTargetMs);
+    std::printf("bar updates: %lld (%d unmatched), delay median %.1f ms, p95 %.1f ms, max %.1f ms "
+                "(target %.0f)\n",
+                static_cast<long long>(delays.size()), unmatched, percentile(delays, 0.5),
+                percentile(delays, 0.95), maxDelay, kBarDelayTargetMs);
+    const bool ok = !gaps.isEmpty() && !delays.isEmpty() && maxGap <= kTickGapTargetMs &&
+                    maxDelay <= kBarDelayTargetMs;
+    for (const QString& gap : longGaps)
+        std::printf("  long gap: %s\n", qPrintable(gap));
+    std::printf("%s\n", ok ? "within targets" : "OUTSIDE TARGETS");
+    setDesktop(nullptr);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// "Conversion Completed": shown modally over the progress window after a complete batch.
+class frmComplete : public QDialog {
+    Q_OBJECT
+  public:
+    // outputFolderText gives the text of the main window's output folder box when asked.
+    explicit frmComplete(std::function<QString()> outputFolderText, QWidget* owner = nullptr);
+
+    // Shows the window modally, centred on over; returns once it is hidden again.
+    void showOver(QWidget* over);
+
+  private:
+    void btnOkClicked();
+    void btnOpenOutputClicked();
+
+    std::function<QString()> m_outputFolderText;
+    QLabel* lblHint;
+    QFrame* Line1;
+    QPushButton* btnOk;
+    QPushButton* btnOpenOutput;
+};
