@@ -1,9 +1,15 @@
 #include "app/modMain.h"
 
 #include "app/AppState.h"
+#include "app/frmSettings.h"
 #include "app/modConfig.h"
+#include "conversion/frmComplete.h"
+#include "conversion/frmEdit.h"
+#include "conversion/frmProgress.h"
+#include "dialogs/clsCommonDialog.h"
+#include "dialogs/frmAbout.h"
 #include "mainwindow/frmMain.h"
-#include "platform/DesktopSeam.h"
+#include "presets/frmCustomPreset.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -14,22 +20,18 @@ namespace modMain {
 
 namespace {
 
-QPointer<frmMain> g_main;
+// The windows of the run, each created once at start-up.
+struct Windows {
+    QPointer<frmMain> main;
+    QPointer<frmComplete> complete;
+    QPointer<frmProgress> progress;
+    QPointer<frmAbout> about;
+    QPointer<frmEdit> edit;
+    QPointer<frmSettings> settings;
+};
 
-// The shared file dialog's calls, on the desktop seam.
-OrderedMap<qint32, QString> openFile(QWidget*, const QString& dialogTitle, const QString& filter,
-                                     const QString& initDir, const QString&, qint32,
-                                     qint32 filterIndex) {
-    OrderedMap<qint32, QString> result;
-    const QStringList paths = desktop().chooseOpenFiles(dialogTitle, filter, initDir, filterIndex);
-    for (const QString& path : paths)
-        result.add(static_cast<qint32>(result.count()), path);
-    return result;
-}
-
-QString selectFolder(QWidget*, const QString& prompt) {
-    return desktop().chooseFolder(prompt, QString());
-}
+Windows g_windows;
+clsCommonDialog g_commonDialog;
 
 void centreOnScreen(QWidget& window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -38,26 +40,76 @@ void centreOnScreen(QWidget& window) {
     window.move(screen->availableGeometry().center() - window.rect().center());
 }
 
+// Brings the main window back after a batch, and the editor when the batch hid it.
+void showMainWindow() {
+    if (g_windows.main)
+        g_windows.main->show();
+}
+
+void showAdvancedWindow() {
+    if (g_windows.main)
+        g_windows.main->customPreset()->show();
+}
+
+MainWindowLinks linksOfMainWindow() {
+    MainWindowLinks links;
+    links.openFile = [](QWidget* owner, const QString& title, const QString& filter,
+                        const QString& initDir, const QString& initFilename, qint32 flags,
+                        qint32 filterIndex) {
+        return g_commonDialog.openFile(owner, title, filter, initDir, initFilename, flags,
+                                       filterIndex);
+    };
+    links.selectFolder = [](QWidget* owner, const QString& prompt) {
+        return g_commonDialog.selectFolder(owner, prompt);
+    };
+    links.showSettings = [] {
+        if (g_windows.settings)
+            g_windows.settings->exec();
+    };
+    links.showAbout = [] {
+        if (g_windows.about)
+            g_windows.about->exec();
+    };
+    links.showVideoInfo = [](const QString& rawInfo) {
+        if (!g_windows.edit)
+            return;
+        g_windows.edit->setInfo(rawInfo);
+        g_windows.edit->exec();
+    };
+    links.progress = g_windows.progress;
+    links.exitSequence = exitApplication;
+    return links;
+}
+
 } // namespace
 
 frmMain* mainWindow() {
-    return g_main;
+    return g_windows.main;
 }
 
 bool startApplication(const QString& programFolder) {
     if (!modConfig::initApplication(programFolder))
         return false;
-    g_main = new frmMain;
-    g_main->load();
+    // The main window first: every other window takes its icon. Its load step makes the first
+    // destination and preset selection, which creates the advanced settings editor.
+    g_windows.main = new frmMain;
+    frmMain* main = g_windows.main;
+    main->load();
 
-    MainWindowLinks links;
-    links.openFile = openFile;
-    links.selectFolder = selectFolder;
-    links.exitSequence = exitApplication;
-    g_main->setLinks(std::move(links));
+    g_windows.complete = new frmComplete(
+        [] { return g_windows.main ? g_windows.main->outputFolderText() : QString(); }, main);
+    // The progress window stands in for the hidden main window: a window of its own.
+    g_windows.progress =
+        new frmProgress(g_windows.complete, showMainWindow, showAdvancedWindow, nullptr);
+    g_windows.progress->setWindowIcon(main->windowIcon());
+    g_windows.about = new frmAbout(main);
+    g_windows.edit = new frmEdit(main);
+    g_windows.settings = new frmSettings(main);
+    main->customPreset();
 
-    centreOnScreen(*g_main);
-    g_main->show();
+    main->setLinks(linksOfMainWindow());
+    centreOnScreen(*main);
+    main->show();
     return true;
 }
 
@@ -68,12 +120,18 @@ void exitApplication() {
 }
 
 void unloadWindows() {
-    if (g_main)
-        g_main->unloadCustomPreset();
+    delete g_windows.complete.data();
+    delete g_windows.progress.data();
+    delete g_windows.about.data();
+    delete g_windows.edit.data();
+    delete g_windows.settings.data();
+    if (g_windows.main)
+        g_windows.main->unloadCustomPreset();
 }
 
 void releaseMainWindow() {
-    delete g_main.data();
+    unloadWindows();
+    delete g_windows.main.data();
 }
 
 } // namespace modMain
