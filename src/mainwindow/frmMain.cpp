@@ -236,6 +236,7 @@ void frmMain::destinationSelected(int position) {
         presetSelected(0);
     } else {
         m_selection.selectPreset(QString());
+        customPreset()->updateGUI(nullptr);
     }
 }
 

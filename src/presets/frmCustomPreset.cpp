@@ -137,27 +137,26 @@ void frmCustomPreset::selectOrInitial(QComboBox* list, const QString& value) {
 }
 
 void frmCustomPreset::updateGUI(const PresetPtr& preset) {
+    const bool audioOnly = PresetSelection::isAudioOnly(m_host.destinationText());
+    groupVideo->setEnabled(!audioOnly);
+    groupVideo->setTitle(audioOnly ? QStringLiteral("Video Settings (Not available)")
+                                   : QStringLiteral("Video Settings"));
+    // A destination without presets leaves nothing to show or to replace.
+    m_shownPreset = preset;
     if (!preset)
         return;
-    const bool audioOnly = PresetSelection::isAudioOnly(m_host.destinationText());
     const PresetEditorRules::Choices c = PresetEditorRules::choicesFor(*preset, audioOnly);
     selectOrInitial(cmbAudioBitrate, c.audioBitrate);
     selectOrInitial(cmbSampleRate, c.sampleRate);
     selectOrInitial(cmbChannels, c.channels);
     selectOrInitial(cmbVolume, c.volume);
     selectOrInitial(cmbDisableAudio, c.disableAudio);
-    if (audioOnly) {
-        groupVideo->setEnabled(false);
-        groupVideo->setTitle(QStringLiteral("Video Settings (Not available)"));
-    } else {
-        groupVideo->setEnabled(true);
-        groupVideo->setTitle(QStringLiteral("Video Settings"));
-        selectOrInitial(cmbVideoSize, c.videoSize);
-        selectOrInitial(cmbVideoBitrate, c.videoBitrate);
-        selectOrInitial(cmbFrameRate, c.frameRate);
-        selectOrInitial(cmbAspRatio, c.aspectRatio);
-    }
-    m_shownPreset = preset;
+    if (audioOnly)
+        return;
+    selectOrInitial(cmbVideoSize, c.videoSize);
+    selectOrInitial(cmbVideoBitrate, c.videoBitrate);
+    selectOrInitial(cmbFrameRate, c.frameRate);
+    selectOrInitial(cmbAspRatio, c.aspectRatio);
 }
 
 PresetPtr frmCustomPreset::updateGUItoPreset() const {

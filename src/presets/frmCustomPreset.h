@@ -15,7 +15,7 @@ class frmCustomPreset : public QWidget {
   public:
     frmCustomPreset(PresetEditorHost& host, QWidget* owner);
 
-    // Shows preset in the lists (nothing when preset is null).
+    // Shows preset in the lists (a null preset changes no list) and the video group's state.
     void updateGUI(const PresetPtr& preset);
     // A new record from the lists' selected entries; changes no list.
     PresetPtr updateGUItoPreset() const;

@@ -163,3 +163,15 @@ TEST_F(AdvancedEditor, EnterConfirmsAndEscapeDismissesFromTheKeyboard) {
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(main->currentPreset()->FrameRate, QStringLiteral("10"));
 }
+
+TEST_F(AdvancedEditor, ADestinationWithoutPresetsLeavesNothingToReplace) {
+    main->cmbDestination->setCurrentIndex(2); // "Broken": no presets
+    main->show();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    EXPECT_TRUE(editor->groupVideo->isEnabled());
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_FALSE(main->currentPreset());
+    EXPECT_FALSE(main->presetNamed(QString()));
+    main->cmbDestination->setCurrentIndex(0);
+    EXPECT_EQ(main->presetNamed(QStringLiteral("Small"))->FrameRate, QStringLiteral("29.97"));
+}
