@@ -40,7 +40,7 @@ QString bitsFromKilo(const QString& entry) {
 
 } // namespace
 
-ListSpec videoSizes() {
+ChoiceList videoSizes() {
     return {texts({"Keep Original", "128x96 - sqcif", "176x144 - qcif", "352x288 - cif",
                    "704x576 - 4cif", "160x120 - qqvga", "320x240 - qvga", "640x480 - vga",
                    "800x600 - svga", "1024x768 - xga", "1600x1200 - uxga", "1280x1024 - sxga",
@@ -48,34 +48,34 @@ ListSpec videoSizes() {
                    "852x480 - hd480", "1280x720 - hd720", "1920x1080 - hd1080"}),
             kKeep};
 }
-ListSpec videoBitrates() {
+ChoiceList videoBitrates() {
     return {texts({"Keep Original", "2400k", "1300k", "800k", "600k", "400k", "200k"}), kKeep};
 }
-ListSpec frameRates() {
+ChoiceList frameRates() {
     return {texts({"29.97", "25", "15", "10"}), QStringLiteral("29.97")};
 }
-ListSpec aspectRatios() {
+ChoiceList aspectRatios() {
     return {texts({"Keep Original", "4:3", "16:9", "37:20", "47:20"}), kKeep};
 }
-ListSpec audioBitrates() {
+ChoiceList audioBitrates() {
     return {texts({"10.2k", "12.2k", "20k", "24k", "32k (Near FM radio)", "40k", "48k (FM radio)",
                    "56k", "64k (Better than FM)", "80k", "96k (near CD quality)", "112k",
                    "128k (CD Quality)", "160k", "192k (Better than CD)", "224k", "256k",
                    "320k (No lost Quality)"}),
             QStringLiteral("160k")};
 }
-ListSpec sampleRates() {
+ChoiceList sampleRates() {
     return {texts({"8000", "11025", "12000", "16000", "22050", "24000", "32000", "44100", "48000"}),
             QStringLiteral("44100")};
 }
-ListSpec channelCounts() {
+ChoiceList channelCounts() {
     return {texts({"1 (Mono)", "2 (Stereo)", "6 (AC3 5.1)"}), QStringLiteral("2 (Stereo)")};
 }
-ListSpec volumes() {
+ChoiceList volumes() {
     return {texts({"0%", "25%", "50%", "75%", "100%", "125%", "150%", "175%", "200%"}),
             QStringLiteral("100%")};
 }
-ListSpec disableAudioChoices() {
+ChoiceList disableAudioChoices() {
     return {texts({"False", "True"}), QStringLiteral("False")};
 }
 

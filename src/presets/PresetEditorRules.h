@@ -9,19 +9,19 @@
 namespace PresetEditorRules {
 
 // The lists' entries, in order, and the entry selected when they are filled.
-struct ListSpec {
+struct ChoiceList {
     QStringList entries;
     QString initial;
 };
-ListSpec videoSizes();
-ListSpec videoBitrates();
-ListSpec frameRates();
-ListSpec aspectRatios();
-ListSpec audioBitrates();
-ListSpec sampleRates();
-ListSpec channelCounts();
-ListSpec volumes();
-ListSpec disableAudioChoices();
+ChoiceList videoSizes();
+ChoiceList videoBitrates();
+ChoiceList frameRates();
+ChoiceList aspectRatios();
+ChoiceList audioBitrates();
+ChoiceList sampleRates();
+ChoiceList channelCounts();
+ChoiceList volumes();
+ChoiceList disableAudioChoices();
 
 // Index of the entry that stands for value: the first entry that begins with it as a whole
 // value (the entry ends there, or goes on with neither a digit nor a '.'). An empty value

@@ -33,10 +33,10 @@ QComboBox* addRow(QGridLayout* grid, const char* labelName, const QString& capti
     return list;
 }
 
-void fill(QComboBox* list, const PresetEditorRules::ListSpec& spec) {
-    list->addItems(spec.entries);
-    list->setProperty(kInitialEntry, spec.initial);
-    list->setCurrentIndex(static_cast<int>(spec.entries.indexOf(spec.initial)));
+void fill(QComboBox* list, const PresetEditorRules::ChoiceList& choices) {
+    list->addItems(choices.entries);
+    list->setProperty(kInitialEntry, choices.initial);
+    list->setCurrentIndex(static_cast<int>(choices.entries.indexOf(choices.initial)));
 }
 
 } // namespace
