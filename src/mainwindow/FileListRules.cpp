@@ -1,0 +1,92 @@
+#include "mainwindow/FileListRules.h"
+
+#include "dialogs/modUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace FileListRules {
+
+namespace {
+
+// After every rebuild the first row is the current one; a rule may pick another.
+int chosenRow(const QList<VideoInfoPtr>& list, int wanted) {
+    if (list.isEmpty())
+        return 0;
+    return std::clamp(wanted, 1, static_cast<int>(list.size()));
+}
+
+} // namespace
+
+int removeSelected(QList<VideoInfoPtr>& list, const QList<int>& selectedRows) {
+    int rowToSelect = 1;
+    for (int row = static_cast<int>(list.size()); row >= 1; --row) {
+        if (!selectedRows.contains(row))
+            continue;
+        list.removeAt(row - 1);
+        rowToSelect = row - 1;
+    }
+    return chosenRow(list, rowToSelect);
+}
+
+int moveUp(QList<VideoInfoPtr>& list, int currentRow) {
+    int moved = 0;
+    if (currentRow > 1 && currentRow <= list.size()) {
+        list.swapItemsAt(currentRow - 2, currentRow - 1);
+        moved = currentRow - 1;
+    }
+    return chosenRow(list, moved);
+}
+
+int moveDown(QList<VideoInfoPtr>& list, int currentRow) {
+    int target = static_cast<int>(list.size());
+    if (currentRow >= 1 && currentRow < list.size()) {
+        list.swapItemsAt(currentRow - 1, currentRow);
+        target = currentRow + 1;
+    }
+    return chosenRow(list, target);
+}
+
+int removeAll(QList<VideoInfoPtr>& list) {
+    list.clear();
+    return 0;
+}
+
+bool removesSelection(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return key == Qt::Key_Delete && held == Qt::NoModifier;
+}
+
+QString outputFolderText(const QString& text) {
+    QString result = text;
+    for (;;) {
+        const QString next = modUtil::withoutTrailingSlash(result.trimmed());
+        if (next == result)
+            return result;
+        result = next;
+    }
+}
+
+QString prepareOutputFolder(const QString& boxText) {
+    const QString folder = outputFolderText(boxText);
+    if (folder.isEmpty())
+        return QStringLiteral("Please select an output folder first.");
+    if (!QDir::isAbsolutePath(folder))
+        return QStringLiteral("Please give the output folder as a full path, such as %1.")
+            .arg(modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Videos"));
+    if (QFileInfo(folder).isDir())
+        return {};
+    const QString reason = modUtil::createFolder(folder);
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("Can't create the output folder \"%1\": %2.").arg(folder, reason);
+}
+
+QString rejectedFileMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Failed to load video file: ") + path + QStringLiteral(". ") + reason;
+}
+
+} // namespace FileListRules

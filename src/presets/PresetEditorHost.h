@@ -1,0 +1,18 @@
+#pragma once
+
+#include "presets/clsPreset.h"
+
+#include <QString>
+
+// What the advanced settings editor reads from and hands back to the main window.
+class PresetEditorHost {
+  public:
+    virtual ~PresetEditorHost() = default;
+
+    // curPreset; null while the selected destination lists no preset.
+    virtual PresetPtr currentPreset() const = 0;
+    // Text of the destination list (cmbDestination).
+    virtual QString destinationText() const = 0;
+    // Puts the edited record in place of the shown preset (updateCurrentPreset).
+    virtual void updateCurrentPreset(const PresetPtr& preset) = 0;
+};

@@ -1,0 +1,53 @@
+#include "presets/PresetSelection.h"
+
+#include "app/AppState.h"
+#include "presets/modPreset.h"
+
+QStringList PresetSelection::destinationNames() {
+    return appState().DestinationFiles.keys();
+}
+
+int PresetSelection::initialDestination() {
+    const AppState& s = appState();
+    const int count = static_cast<int>(s.DestinationFiles.count());
+    if (s.SettingsFileExisted && s.DestIndex >= 0 && s.DestIndex < count)
+        return s.DestIndex;
+    return 0;
+}
+
+bool PresetSelection::isAudioOnly(const QString& destination) {
+    return destination.contains(QStringLiteral("Audio"), Qt::CaseSensitive);
+}
+
+bool PresetSelection::selectDestination(int position, const QString& destination) {
+    appState().DestIndex = static_cast<qint16>(position);
+    if (position == lastDestIndex)
+        return false;
+    lastDestIndex = static_cast<qint16>(position);
+    modPreset::loadPresets(destination);
+    const std::optional<PresetTablePtr> table = appState().presetCache.value(destination);
+    destPresets = table ? *table : std::make_shared<PresetTable>();
+    curPreset.reset();
+    return true;
+}
+
+QStringList PresetSelection::presetNames() const {
+    return destPresets ? destPresets->keys() : QStringList();
+}
+
+PresetPtr PresetSelection::presetNamed(const QString& name) const {
+    if (!destPresets)
+        return nullptr;
+    return destPresets->value(name).value_or(nullptr);
+}
+
+void PresetSelection::selectPreset(const QString& name) {
+    curPreset = presetNamed(name);
+}
+
+void PresetSelection::updateCurrentPreset(const QString& shownName, const PresetPtr& preset) {
+    if (!preset || !destPresets || !destPresets->contains(shownName))
+        return;
+    destPresets->set(shownName, preset);
+    curPreset = preset;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "presets/clsPreset.h"
+
+#include <QString>
+#include <QStringList>
+
+// The main window's destination and preset choice: which destination's table is listed
+// (destPresets, the very table PresetCache holds), the current preset (curPreset) and the
+// list position of the destination whose presets are listed (lastDestIndex).
+class PresetSelection {
+  public:
+    // The destination list: DestinationFiles' names, in order.
+    static QStringList destinationNames();
+    // The destination selected at start: DestIndex when the settings file existed and the
+    // position lies in the list, else the first.
+    static int initialDestination();
+    // Whether a destination name marks an audio-only destination.
+    static bool isAudioOnly(const QString& destination);
+
+    // A destination was selected. Stores its position in DestIndex; returns true when it
+    // differs from the listed one, after loading its table (the preset list must be rebuilt).
+    bool selectDestination(int position, const QString& destination);
+    // Names of destPresets, in table order.
+    QStringList presetNames() const;
+    // A preset was selected: curPreset becomes its record (null when there is none).
+    void selectPreset(const QString& name);
+    // The editor's record replaces the one under shownName in destPresets and becomes current.
+    // Nothing happens when no preset is listed under that name.
+    void updateCurrentPreset(const QString& shownName, const PresetPtr& preset);
+    // The entry of destPresets under name, or null.
+    PresetPtr presetNamed(const QString& name) const;
+
+    PresetTablePtr destPresets;
+    PresetPtr curPreset;
+    qint16 lastDestIndex = -1;
+};
