@@ -21,10 +21,10 @@ struct AppState {
 
     // Start-up.
     QString VideoFileFilter;
-    QString DataFolder;   // no trailing '/'
+    QString DataFolder; // no trailing '/'
     QString ConfigFilePath;
-    QString TempFolder;   // ends with '/'
-    QString AppFolder;    // ends with '/'
+    QString TempFolder; // ends with '/'
+    QString AppFolder;  // ends with '/'
 
     // Settings (config.ini).
     bool SettingsFileExisted = false;

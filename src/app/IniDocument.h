@@ -8,7 +8,7 @@
 // key names match regardless of letter case, values lose their surrounding blanks, and every
 // line that is not written stays as it was, in place.
 class IniDocument {
-public:
+  public:
     // Reads the file; a missing or unreadable file gives an empty document.
     static IniDocument load(const QString& path);
 
@@ -23,7 +23,7 @@ public:
 
     const QStringList& lines() const { return m_lines; }
 
-private:
+  private:
     struct Section {
         qsizetype header = -1; // line of "[name]"
         qsizetype end = 0;     // one past the section's last line

@@ -6,7 +6,7 @@
 
 // A map that enumerates in insertion order and compares keys exactly.
 template <typename Key, typename Value> class OrderedMap {
-public:
+  public:
     using Entry = std::pair<Key, Value>;
 
     bool contains(const Key& key) const { return indexOf(key) >= 0; }
@@ -50,7 +50,7 @@ public:
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 
-private:
+  private:
     qsizetype indexOf(const Key& key) const {
         for (qsizetype i = 0; i < m_entries.size(); ++i)
             if (m_entries.at(i).first == key)

@@ -38,8 +38,8 @@ QString findProductInfoFile(const QString& programFolder) {
 
 // Empty, not a decimal number or out of range: the key's default.
 template <typename Int> Int readInteger(const QString& section, const QString& key, Int fallback) {
-    const QString text = readProfileString(section, key, QString::number(fallback),
-                                           appState().ConfigFilePath);
+    const QString text =
+        readProfileString(section, key, QString::number(fallback), appState().ConfigFilePath);
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok, 10);
     if (!ok || value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
@@ -51,7 +51,8 @@ bool makeFolderOrTell(const QString& folder) {
     const QString reason = modUtil::createFolder(folder);
     if (reason.isEmpty())
         return true;
-    desktop().showMessage(QStringLiteral("Can't create the folder \"%1\": %2.").arg(folder, reason));
+    desktop().showMessage(
+        QStringLiteral("Can't create the folder \"%1\": %2.").arg(folder, reason));
     return false;
 }
 
@@ -100,8 +101,8 @@ bool loadProductInfo(const QString& programFolder) {
     }
 
     auto list = [&](const char* key) {
-        const QString text = readProfileString(QStringLiteral("Profile"),
-                                               QString::fromLatin1(key), QString(), file);
+        const QString text =
+            readProfileString(QStringLiteral("Profile"), QString::fromLatin1(key), QString(), file);
         return text.isEmpty() ? QStringList() : text.split(u',');
     };
     const QStringList names = list("Name");
@@ -110,7 +111,8 @@ bool loadProductInfo(const QString& programFolder) {
     for (qsizetype k = 0; k < names.size(); ++k) {
         const QString name = names.at(k).trimmed();
         if (k >= files.size()) {
-            failure = QStringLiteral("No preset file is named for the destination \"%1\".").arg(name);
+            failure =
+                QStringLiteral("No preset file is named for the destination \"%1\".").arg(name);
             continue;
         }
         if (!s.DestinationFiles.add(name, files.at(k).trimmed()))
@@ -120,7 +122,8 @@ bool loadProductInfo(const QString& programFolder) {
     if (failure.isEmpty())
         return true;
     desktop().showMessage(
-        QStringLiteral("Can't read program configuration file. Please re-install this software.\r\n") +
+        QStringLiteral(
+            "Can't read program configuration file. Please re-install this software.\r\n") +
         failure);
     return false;
 }
@@ -142,8 +145,8 @@ void loadSettings() {
     s.SettingsFileExisted = true;
     const QString gui = QStringLiteral("GUI");
     const QString settings = QStringLiteral("Settings");
-    s.OutputFolder = readProfileString(gui, QStringLiteral("Output"), QStringLiteral("/"),
-                                       s.ConfigFilePath);
+    s.OutputFolder =
+        readProfileString(gui, QStringLiteral("Output"), QStringLiteral("/"), s.ConfigFilePath);
     s.DestIndex = readInteger<qint16>(gui, QStringLiteral("DestIndex"), 0);
     s.RunCount = readInteger<qint32>(gui, QStringLiteral("RunCount"), 0);
     s.OverwriteExisting = readInteger<qint16>(settings, QStringLiteral("Rename"), 0);
@@ -173,8 +176,8 @@ bool saveSettings() {
 
 bool initApplication(const QString& programFolder) {
     AppState& s = appState();
-    const QString folder =
-        ensureSlash(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
+    const QString folder = ensureSlash(
+        programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
 
     const QString commonData = modUtil::withoutTrailingSlash(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));

@@ -4,7 +4,7 @@ namespace {
 
 // Collects the option text and the argument vector side by side.
 class CommandBuilder {
-public:
+  public:
     // Appends literal option text; its words (split at blanks) become arguments.
     void words(const QString& literal) {
         m_command.text += literal;
@@ -18,7 +18,7 @@ public:
     }
     EncoderCommand take() { return std::move(m_command); }
 
-private:
+  private:
     EncoderCommand m_command;
 };
 

@@ -5,7 +5,7 @@
 // What the batch driver and the progress tracker see of the progress window. frmProgress
 // implements it for the desktop, quorvane-cli for a terminal, tests to record what happened.
 class ProgressView {
-public:
+  public:
     virtual ~ProgressView() = default;
 
     // Shows the window (not modal).

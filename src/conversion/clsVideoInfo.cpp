@@ -3,8 +3,8 @@
 #include "app/NumberedError.h"
 #include "dialogs/modStrings.h"
 
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -24,8 +24,8 @@ qint32 clsVideoInfo::getSeconds() const {
     const QStringList pieces = Duration.split(u':');
     if (pieces.size() < 3)
         throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
-    const double total =
-        3600.0 * readNumber(pieces.at(0)) + 60.0 * readNumber(pieces.at(1)) + readNumber(pieces.at(2));
+    const double total = 3600.0 * readNumber(pieces.at(0)) + 60.0 * readNumber(pieces.at(1)) +
+                         readNumber(pieces.at(2));
     if (total > 2147483647.0 || total < -2147483648.0)
         throw NumberedError(6, QStringLiteral("Overflow"));
     return static_cast<qint32>(total);

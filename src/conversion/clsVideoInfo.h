@@ -6,7 +6,7 @@
 
 // What the probe learned about one source file.
 class clsVideoInfo {
-public:
+  public:
     QString Duration;
     qint32 Seconds = 0;
     QString Size;

@@ -18,7 +18,7 @@ namespace {
 
 // Window events flow at least this often, so the windows' 10 ms timers keep their pace.
 constexpr int kEventSliceMs = 10;
-constexpr int kPassWaitMs = 400;  // longest wait for the child's end in one pass
+constexpr int kPassWaitMs = 400; // longest wait for the child's end in one pass
 // Upper bound of one read burst: far more than a pipe holds, small enough that a child that
 // never stops writing still lets the window events through.
 constexpr qsizetype kBurstLimit = 1024 * 1024;

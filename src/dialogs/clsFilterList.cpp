@@ -8,14 +8,15 @@ void clsFilterList::addType(const QString& Description, const QString& Extension
     m_entries.append({Description, Extension});
 }
 
-void clsFilterList::Clear() { m_entries.clear(); }
+void clsFilterList::Clear() {
+    m_entries.clear();
+}
 
 void clsFilterList::Sort() {
     // QString's operator< compares code units, which is the order wanted here.
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const FilterEntry& a, const FilterEntry& b) {
-                         return a.Description < b.Description;
-                     });
+    std::stable_sort(
+        m_entries.begin(), m_entries.end(),
+        [](const FilterEntry& a, const FilterEntry& b) { return a.Description < b.Description; });
 }
 
 QString clsFilterList::fullString() {

@@ -10,7 +10,7 @@ struct FilterEntry {
 
 // File types for the open dialog, written as one filter text.
 class clsFilterList {
-public:
+  public:
     void addType(const QString& Description, const QString& Extension);
     void Clear();
     // Stable sort by Description, comparing UTF-16 code units (capitals before small letters).
@@ -21,7 +21,7 @@ public:
     qint32 count() const { return static_cast<qint32>(m_entries.size()); }
     const QList<FilterEntry>& entries() const { return m_entries; }
 
-private:
+  private:
     QList<FilterEntry> m_entries;
 };
 

@@ -19,7 +19,8 @@ QString withoutTrailingSlash(const QString& path) {
 }
 
 QString getDocumentsFolder() {
-    return withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return withoutTrailingSlash(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QString getDocumentsOrHomeFolder() {

@@ -15,4 +15,6 @@ bool ConsoleDesktop::askYesNo(const QString& text, const QString& title) {
     return false;
 }
 
-void ConsoleDesktop::runPowerAction(PowerAction action) { logindPowerAction(action); }
+void ConsoleDesktop::runPowerAction(PowerAction action) {
+    logindPowerAction(action);
+}

@@ -5,7 +5,7 @@
 // The seam without a display: messages go to standard error, every question is answered No,
 // dialogs are cancelled, power actions go to logind.
 class ConsoleDesktop : public DesktopSeam {
-public:
+  public:
     void showMessage(const QString& text, const QString& title = {}) override;
     bool askYesNo(const QString& text, const QString& title) override;
     QStringList chooseOpenFiles(const QString&, const QString&, const QString&, int) override {

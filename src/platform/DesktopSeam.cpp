@@ -11,4 +11,6 @@ DesktopSeam& desktop() {
     return installed ? *installed : console;
 }
 
-void setDesktop(DesktopSeam* seam) { installed = seam; }
+void setDesktop(DesktopSeam* seam) {
+    installed = seam;
+}

@@ -10,7 +10,7 @@ enum class PowerAction { PowerOff, Reboot, Suspend };
 // file and folder dialogs, opening an address, power actions. Windows install a Qt
 // implementation; tests install a scripted one so no test blocks or touches the machine.
 class DesktopSeam {
-public:
+  public:
     virtual ~DesktopSeam() = default;
 
     // A message box with an OK button. An empty title means the application title.

@@ -44,9 +44,8 @@ void KeepAwakeLock::acquire(const QString& who, const QString& why) {
     QDBusInterface manager(kService, kPath, kInterface, bus);
     if (!manager.isValid())
         return;
-    const QDBusReply<QDBusUnixFileDescriptor> reply =
-        manager.call(QStringLiteral("Inhibit"), QStringLiteral("sleep:idle"), who, why,
-                     QStringLiteral("block"));
+    const QDBusReply<QDBusUnixFileDescriptor> reply = manager.call(
+        QStringLiteral("Inhibit"), QStringLiteral("sleep:idle"), who, why, QStringLiteral("block"));
     if (!reply.isValid() || !reply.value().isValid())
         return;
     // The descriptor in the reply closes with it; keep our own duplicate.

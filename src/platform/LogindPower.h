@@ -11,7 +11,7 @@ bool logindPowerAction(PowerAction action);
 // Holds a logind "sleep:idle" inhibitor while it lives, so the machine stays awake during a
 // batch. Without a system bus it holds nothing.
 class KeepAwakeLock {
-public:
+  public:
     KeepAwakeLock() = default;
     ~KeepAwakeLock() { release(); }
     KeepAwakeLock(const KeepAwakeLock&) = delete;
@@ -21,6 +21,6 @@ public:
     void release();
     bool isHeld() const { return m_fd >= 0; }
 
-private:
+  private:
     int m_fd = -1;
 };

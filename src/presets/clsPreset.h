@@ -9,7 +9,7 @@
 // encoder's command line. Records are shared: a table entry, the main window's current preset
 // and the batch's preset may be the same object.
 class clsPreset {
-public:
+  public:
     QString Name;
     QString VideoHight;
     QString VideoWidth;

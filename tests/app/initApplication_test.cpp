@@ -12,7 +12,7 @@
 namespace {
 
 class StartUpTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetAppState();
         QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();

@@ -24,7 +24,7 @@ QByteArray readFile(const QString& path) {
 }
 
 class SettingsTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         QDir().mkpath(appState().DataFolder);
@@ -69,22 +69,24 @@ TEST_F(SettingsTest, LaterRunReadsValuesWithDefaultsAndFallbacks) {
         qint16 destIndex, rename, process, done;
         qint32 runCount;
     } cases[] = {
-        {"all keys", "[GUI]\nOutput=" + existing.toUtf8() + "\nDestIndex=2\nRunCount=7\n"
-                     "[Settings]\nRename=1\nProcess=4\nDone=3\n",
+        {"all keys",
+         "[GUI]\nOutput=" + existing.toUtf8() +
+             "\nDestIndex=2\nRunCount=7\n"
+             "[Settings]\nRename=1\nProcess=4\nDone=3\n",
          existing, 2, 1, 4, 3, 7},
-        {"missing keys take their defaults, Process 0 not 2", "[gui]\noutput=" + existing.toUtf8() + "\n",
-         existing, 0, 0, 0, 0, 0},
-        {"no Output gives the root, which exists", "[Settings]\nRename=-1\n", QStringLiteral("/"), 0,
-         -1, 0, 0, 0},
-        {"empty Output falls back", "[GUI]\nOutput=\n", documents() + QStringLiteral("/Ostrelle"), 0,
-         0, 0, 0, 0},
+        {"missing keys take their defaults, Process 0 not 2",
+         "[gui]\noutput=" + existing.toUtf8() + "\n", existing, 0, 0, 0, 0, 0},
+        {"no Output gives the root, which exists", "[Settings]\nRename=-1\n", QStringLiteral("/"),
+         0, -1, 0, 0, 0},
+        {"empty Output falls back", "[GUI]\nOutput=\n", documents() + QStringLiteral("/Ostrelle"),
+         0, 0, 0, 0, 0},
         {"deleted folder falls back", "[GUI]\nOutput=/no/such/folder\n",
          documents() + QStringLiteral("/Ostrelle"), 0, 0, 0, 0, 0},
         {"unreadable numbers read as defaults",
          "[GUI]\nOutput=/\nDestIndex=40000\nRunCount=x\n[Settings]\nProcess=\nDone=1.5\n",
          QStringLiteral("/"), 0, 0, 0, 0, 0},
-        {"RunCount past 16 bits", "[GUI]\nOutput=/\nRunCount=32768\n", QStringLiteral("/"), 0, 0, 0, 0,
-         32768},
+        {"RunCount past 16 bits", "[GUI]\nOutput=/\nRunCount=32768\n", QStringLiteral("/"), 0, 0, 0,
+         0, 32768},
     };
     for (const Case& c : cases) {
         writeFile(appState().ConfigFilePath, c.file);

@@ -34,11 +34,11 @@ TEST(ProfileRead, GivesValuesDefaultsAndEmptyTextAsTheClassicRoutines) {
         const char* key;
         const char* expected;
     } cases[] = {
-        {"GUI", "Output", "/videos"},    // surrounding blanks are not part of the value
-        {"gui", "OUTPUT", "/videos"},    // names match regardless of case
-        {"GUI", "Empty", ""},            // present but empty: empty text, not the default
-        {"GUI", "Missing", "dflt"},      // missing key: the default
-        {"Nowhere", "Output", "dflt"},   // missing section: the default
+        {"GUI", "Output", "/videos"},  // surrounding blanks are not part of the value
+        {"gui", "OUTPUT", "/videos"},  // names match regardless of case
+        {"GUI", "Empty", ""},          // present but empty: empty text, not the default
+        {"GUI", "Missing", "dflt"},    // missing key: the default
+        {"Nowhere", "Output", "dflt"}, // missing section: the default
         {"Settings", "Process", "3"},
     };
     for (const Case& c : cases)
@@ -46,8 +46,8 @@ TEST(ProfileRead, GivesValuesDefaultsAndEmptyTextAsTheClassicRoutines) {
                                     QStringLiteral("dflt"), file),
                   QString::fromLatin1(c.expected))
             << c.section << "/" << c.key;
-    EXPECT_EQ(readProfileString(QStringLiteral("GUI"), QStringLiteral("Output"), QStringLiteral("d"),
-                                dir.filePath(QStringLiteral("none.ini"))),
+    EXPECT_EQ(readProfileString(QStringLiteral("GUI"), QStringLiteral("Output"),
+                                QStringLiteral("d"), dir.filePath(QStringLiteral("none.ini"))),
               QStringLiteral("d"));
 }
 
@@ -64,9 +64,12 @@ TEST(ProfileWrite, CreatesFileSectionAndKeyAndKeepsUnknownLinesInPlace) {
     EXPECT_EQ(readText(file), QByteArray("[GUI]\nOutput=/a\n"));
 
     const QString kept = writeText(dir, "; comment\n[gui]\nMine=1\noutput=/old\n\n[Other]\nx=y\n");
-    writeProfileString(QStringLiteral("GUI"), QStringLiteral("Output"), QStringLiteral("/new"), kept);
-    writeProfileString(QStringLiteral("GUI"), QStringLiteral("DestIndex"), QStringLiteral("2"), kept);
-    writeProfileString(QStringLiteral("Settings"), QStringLiteral("Done"), QStringLiteral("0"), kept);
+    writeProfileString(QStringLiteral("GUI"), QStringLiteral("Output"), QStringLiteral("/new"),
+                       kept);
+    writeProfileString(QStringLiteral("GUI"), QStringLiteral("DestIndex"), QStringLiteral("2"),
+                       kept);
+    writeProfileString(QStringLiteral("Settings"), QStringLiteral("Done"), QStringLiteral("0"),
+                       kept);
     EXPECT_EQ(readText(kept), QByteArray("; comment\n[gui]\nMine=1\nOutput=/new\nDestIndex=2\n\n"
                                          "[Other]\nx=y\n[Settings]\nDone=0\n"));
 }

@@ -10,7 +10,7 @@
 namespace {
 
 class ProductInfoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetAppState(); }
     void TearDown() override { resetAppState(); }
 
@@ -69,7 +69,8 @@ TEST_F(ProductInfoTest, BadFilesEndWithOneMessageNamingTheLastFailure) {
     } cases[] = {
         {"foreign home", "[Basic]\nHome=https://example.com/\n", "Corrupt config file."},
         {"plain http help", "[Basic]\nHelp=http://www.quorvane.org/help\n", "Corrupt config file."},
-        {"look-alike host", "[Basic]\nProduct=https://quorvane.org.evil.net/\n", "Corrupt config file."},
+        {"look-alike host", "[Basic]\nProduct=https://quorvane.org.evil.net/\n",
+         "Corrupt config file."},
         {"duplicate destination", "[Profile]\nName=A,B,A\nFile=a,b,c\n",
          "The destination \"A\" is listed twice."},
         {"missing file name", "[Profile]\nName=A,B\nFile=a\n",

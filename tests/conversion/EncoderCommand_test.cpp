@@ -64,10 +64,11 @@ TEST(EncoderCommand, BuildsTheOptionTextLetterForLetter) {
 
 TEST(EncoderCommand, AudioDestinationMarksTheSharedPresetForGood) {
     clsPreset preset = videoPreset();
-    buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"), preset, QStringLiteral("Audio"));
+    buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"), preset,
+                        QStringLiteral("Audio"));
     EXPECT_TRUE(preset.IsAudioOnly);
-    const EncoderCommand again =
-        buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"), preset, QStringLiteral("TV"));
+    const EncoderCommand again = buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"),
+                                                     preset, QStringLiteral("TV"));
     EXPECT_FALSE(again.text.contains(QStringLiteral("-vcodec")));
 }
 
@@ -75,9 +76,9 @@ TEST(EncoderCommand, VolumeTable) {
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"0%", 0},     {"25%", 64},   {"50%", 128}, {"75%", 192}, {"100%", -1},
-                 {"125%", 320}, {"150%", 384}, {"175%", 448}, {"200%", 512}, {"110%", 256},
-                 {"x100%y", -1}, {"", 256}};
+    } cases[] = {{"0%", 0},     {"25%", 64},   {"50%", 128},   {"75%", 192},
+                 {"100%", -1},  {"125%", 320}, {"150%", 384},  {"175%", 448},
+                 {"200%", 512}, {"110%", 256}, {"x100%y", -1}, {"", 256}};
     for (const auto& c : cases)
         EXPECT_EQ(volumeValueFor(QString::fromLatin1(c.text)), c.value) << c.text;
 }

@@ -48,8 +48,8 @@ TEST(DeleteFile, ReportsAFileThatCannotBeDeleted) {
     file.close();
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_THROW(modUtil::deleteFile(path), NumberedError);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(FolderPaths, TrailingSlashRuleKeepsTheRoot) {
@@ -86,7 +86,8 @@ TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
     QStringList order;
     for (int i = 2; i < 2 + 36; i += 2)
         order.append(parts.at(i).section(u" ("_s, 0, 0));
-    EXPECT_EQ(order.indexOf(u"MPEG video files"_s) + 1, order.indexOf(u"MPEG-2 Transport Stream files"_s));
+    EXPECT_EQ(order.indexOf(u"MPEG video files"_s) + 1,
+              order.indexOf(u"MPEG-2 Transport Stream files"_s));
     EXPECT_LT(order.indexOf(u"MPEG-4 files"_s), order.indexOf(u"Matroska files"_s));
     EXPECT_LT(order.indexOf(u"NUT files"_s), order.indexOf(u"Nullsoft Video files"_s));
     EXPECT_EQ(parts.at(2), u"3GPP files (*.3gp;*.3g2)"_s);
@@ -99,11 +100,13 @@ TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
 TEST(FilterList, SingleAndRepeatedEntries) {
     clsFilterList one;
     one.addType(u"AVI files"_s, u"*.avi"_s);
-    EXPECT_EQ(one.fullString(), u"All supported types|*.avi|AVI files (*.avi)|*.avi|All files (*.*)|*.*"_s);
+    EXPECT_EQ(one.fullString(),
+              u"All supported types|*.avi|AVI files (*.avi)|*.avi|All files (*.*)|*.*"_s);
     clsFilterList twice;
     twice.addType(u"b"_s, u"*.b"_s);
     twice.addType(u"a"_s, u"*.a"_s);
     twice.addType(u"b"_s, u"*.b"_s);
-    EXPECT_EQ(twice.fullString(),
-              u"All supported types|*.a;*.b;*.b|a (*.a)|*.a|b (*.b)|*.b|b (*.b)|*.b|All files (*.*)|*.*"_s);
+    EXPECT_EQ(
+        twice.fullString(),
+        u"All supported types|*.a;*.b;*.b|a (*.a)|*.a|b (*.b)|*.b|b (*.b)|*.b|All files (*.*)|*.*"_s);
 }

@@ -15,4 +15,6 @@ void AppFixture::SetUp() {
     QDir().mkpath(s.OutputFolder);
 }
 
-void AppFixture::TearDown() { resetAppState(); }
+void AppFixture::TearDown() {
+    resetAppState();
+}

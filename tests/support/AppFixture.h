@@ -8,7 +8,7 @@
 // Fresh global state for each test: the program folder is the built one, and the data,
 // temp and output folders live in a temporary folder of the test's own.
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

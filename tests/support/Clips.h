@@ -6,8 +6,8 @@ namespace clips {
 
 // Writes a small test clip with the real FFmpeg (test pattern and, when asked, a tone).
 // Returns false when FFmpeg failed.
-bool makeClip(const QString& path, double seconds = 1.0, const QString& size = QStringLiteral("160x120"),
-              bool withAudio = true);
+bool makeClip(const QString& path, double seconds = 1.0,
+              const QString& size = QStringLiteral("160x120"), bool withAudio = true);
 
 // Writes a tone-only file.
 bool makeAudio(const QString& path, double seconds = 1.0);

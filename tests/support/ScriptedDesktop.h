@@ -11,7 +11,7 @@
 // The desktop seam for tests: answers come from queues set beforehand, everything asked is
 // recorded, and nothing reaches the real desktop or the machine's power.
 class ScriptedDesktop : public DesktopSeam {
-public:
+  public:
     struct Message {
         QString text;
         QString title;

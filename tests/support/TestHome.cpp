@@ -37,6 +37,12 @@ TestHome::~TestHome() {
     std::filesystem::remove_all(m_root.constData(), ignored);
 }
 
-QString TestHome::home() { return g_root + QStringLiteral("/home"); }
-QString TestHome::configHome() { return home() + QStringLiteral("/.config"); }
-QString TestHome::documents() { return home() + QStringLiteral("/Documents"); }
+QString TestHome::home() {
+    return g_root + QStringLiteral("/home");
+}
+QString TestHome::configHome() {
+    return home() + QStringLiteral("/.config");
+}
+QString TestHome::documents() {
+    return home() + QStringLiteral("/Documents");
+}

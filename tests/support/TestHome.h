@@ -6,7 +6,7 @@
 // Gives the whole test process a private, temporary home, config, data and documents area,
 // so no test reads or writes the real user's files. Removed when the process ends.
 class TestHome {
-public:
+  public:
     TestHome();
     ~TestHome();
     TestHome(const TestHome&) = delete;
@@ -16,6 +16,6 @@ public:
     static QString configHome();
     static QString documents();
 
-private:
+  private:
     QByteArray m_root;
 };

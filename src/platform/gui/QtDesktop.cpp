@@ -11,7 +11,9 @@
 
 namespace {
 
-QWidget* owner() { return QApplication::activeWindow(); }
+QWidget* owner() {
+    return QApplication::activeWindow();
+}
 
 QString captionOr(const QString& title) {
     return title.isEmpty() ? appState().ProductName : title;
@@ -37,8 +39,8 @@ void QtDesktop::showMessage(const QString& text, const QString& title) {
 }
 
 bool QtDesktop::askYesNo(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, captionOr(title), text,
-                    QMessageBox::Yes | QMessageBox::No, owner());
+    QMessageBox box(QMessageBox::NoIcon, captionOr(title), text, QMessageBox::Yes | QMessageBox::No,
+                    owner());
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -77,13 +79,18 @@ QString QtDesktop::chooseSaveFile(const QString& title, const QString& filter,
 
 qint32 QtDesktop::chooseColor(qint32 defaultColor) {
     // The colour value is 0x00BBGGRR.
-    const QColor initial(defaultColor & 0xFF, (defaultColor >> 8) & 0xFF, (defaultColor >> 16) & 0xFF);
+    const QColor initial(defaultColor & 0xFF, (defaultColor >> 8) & 0xFF,
+                         (defaultColor >> 16) & 0xFF);
     const QColor chosen = QColorDialog::getColor(initial, owner());
     if (!chosen.isValid())
         return -1;
     return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
 }
 
-bool QtDesktop::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool QtDesktop::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
-void QtDesktop::runPowerAction(PowerAction action) { logindPowerAction(action); }
+void QtDesktop::runPowerAction(PowerAction action) {
+    logindPowerAction(action);
+}

@@ -4,7 +4,7 @@
 
 // The seam on real Qt dialogs and the desktop's URL handling.
 class QtDesktop : public DesktopSeam {
-public:
+  public:
     void showMessage(const QString& text, const QString& title = {}) override;
     bool askYesNo(const QString& text, const QString& title) override;
     QStringList chooseOpenFiles(const QString& title, const QString& filter,
