@@ -9,6 +9,7 @@
 #include "conversion/frmComplete.h"
 #include "conversion/frmProgress.h"
 #include "conversion/modConvert.h"
+#include "platform/ConsoleDesktop.h"
 #include "platform/DesktopSeam.h"
 
 #include <QApplication>
@@ -37,23 +38,9 @@ double monotonicMs() {
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Never touches the machine: no power action, no dialog, no browser.
-class QuietDesktop : public DesktopSeam {
+// The console seam, minus its one reach into the machine: power actions do nothing here.
+class QuietDesktop : public ConsoleDesktop {
   public:
-    void showMessage(const QString& text, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, int) override {
-        return {};
-    }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString chooseSaveFile(const QString&, const QString&, const QString&, const QString&,
-                           int) override {
-        return {};
-    }
-    qint32 chooseColor(qint32) override { return -1; }
-    bool openUrl(const QUrl&) override { return false; }
     void runPowerAction(PowerAction) override {}
 };
 
