@@ -2,8 +2,8 @@
 // runs, run after run in turn, and prints the ratio of the wall times.
 #include "BenchSupport.h"
 
-#include "app/AppState.h"
 #include "app/modConfig.h"
+#include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
 #include "presets/modPreset.h"
 

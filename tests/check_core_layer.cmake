@@ -1,17 +1,30 @@
-# Fails when a core source (anything that is not a window, the dialog wrapper, the start-up
-# that creates windows or the widget seams) includes QtWidgets or QtGui headers.
-file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+# Fails when a core source (any library file outside a gui/ folder) includes QtWidgets or QtGui
+# headers. The layer rule is the build's own.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/QuorvaneLayers.cmake)
+quorvane_library_sources("${SOURCE_DIR}" sources)
 set(bad "")
 foreach(src IN LISTS sources)
-    get_filename_component(name "${src}" NAME)
-    if(name MATCHES "^frm" OR name MATCHES "^clsCommonDialog" OR name MATCHES "^modMain\\."
-       OR src MATCHES "/platform/gui/" OR src MATCHES "/app/main\\.cpp$"
-       OR src MATCHES "/encoder/" OR src MATCHES "/cli/")
+    quorvane_is_gui_source("${src}" is_gui)
+    if(is_gui)
         continue()
     endif()
     file(STRINGS "${src}" includes REGEX "#include[ \t]*[<\"](QtWidgets|QtGui|Q(Widget|Dialog|MainWindow|MessageBox|Application|GuiApplication|PushButton|ComboBox|Label|Pixmap|Icon|Image|Color|DesktopServices|Clipboard|Screen|Window|FileDialog))[>/\"]")
     if(includes)
         list(APPEND bad "${src}: ${includes}")
+    endif()
+    # A core file that needs a gui/ header would drag the windows into the core.
+    file(STRINGS "${src}" upward REGEX "#include[ \t]*\"[^\"]*/gui/")
+    if(upward)
+        list(APPEND bad "${src}: ${upward}")
+    endif()
+endforeach()
+# The platform layer sits beside the shared ground and is handed what it needs.
+foreach(src IN LISTS sources)
+    if(src MATCHES "/platform/")
+        file(STRINGS "${src}" global REGEX "#include[ \t]*\"base/AppState\\.h\"")
+        if(global)
+            list(APPEND bad "${src}: reads the global state")
+        endif()
     endif()
 endforeach()
 if(bad)

@@ -3,11 +3,12 @@
 //  1. the largest gap between two ticks of a 10 ms timer (target: at most 50 ms);
 //  2. the time from an encoder status line to the progress bar's repaint (target: 100 ms).
 // See README.md for how to run it.
-#include "app/AppState.h"
+#include "base/AppState.h"
+#include "conversion/BatchControl.h"
 #include "conversion/BatchHost.h"
 #include "conversion/ProgressView.h"
-#include "conversion/frmComplete.h"
-#include "conversion/frmProgress.h"
+#include "conversion/gui/frmComplete.h"
+#include "conversion/gui/frmProgress.h"
 #include "conversion/modConvert.h"
 #include "platform/ConsoleDesktop.h"
 #include "platform/DesktopSeam.h"
@@ -79,10 +80,11 @@ class MeasuringView : public ProgressView {
         lastCall = QStringLiteral("showProgress");
         w.showProgress();
     }
-    void markConverting() override {
+    void markConverting(BatchControl& batch) override {
         lastCall = QStringLiteral("markConverting");
         converting = true;
-        w.markConverting();
+        w.markConverting(batch);
+        batch.setWhenDone(-1); // the batch is measured, not the completion window
     }
     void markNotConverting() override {
         lastCall = QStringLiteral("markNotConverting");
@@ -101,9 +103,13 @@ class MeasuringView : public ProgressView {
         lastCall = QStringLiteral("appendStatus");
         w.appendStatus(line);
     }
-    void replaceLastStatus(const QString& line) override {
-        lastCall = QStringLiteral("replaceLastStatus");
-        w.replaceLastStatus(line);
+    void fileStarted(const QString& line) override {
+        lastCall = QStringLiteral("fileStarted");
+        w.fileStarted(line);
+    }
+    void fileEnded(const QString& line, const FileOutcome& outcome) override {
+        lastCall = QStringLiteral("fileEnded");
+        w.fileEnded(line, outcome);
     }
     void setDetail(const QString& text) override {
         lastCall = QStringLiteral("setDetail");
@@ -114,18 +120,15 @@ class MeasuringView : public ProgressView {
         lastCall = QStringLiteral("setBarMaximum");
         w.setBarMaximum(maximum);
     }
-    int barMaximum() const override { return w.barMaximum(); }
-    void setBarValue(double value) override {
+    void setBarValue(int value) override {
         lastCall = QStringLiteral("setBarValue");
         m_barMoved = true;
         w.setBarValue(value);
     }
-    int barValue() const override { return w.barValue(); }
     void setBarTooltip(const QString& text) override {
         lastCall = QStringLiteral("setBarTooltip");
         w.setBarTooltip(text);
     }
-    QString barTooltip() const override { return w.barTooltip(); }
     void setProgressCaption(const QString& text) override {
         lastCall = QStringLiteral("setProgressCaption");
         w.setProgressCaption(text);
@@ -137,9 +140,7 @@ class MeasuringView : public ProgressView {
             updates.append({m_detail, monotonicMs()});
         m_barMoved = false;
     }
-    int priorityIndex() const override { return w.priorityIndex(); }
-    int whenDoneIndex() const override { return 0; }
-    void showCompletion() override {} // the batch is measured, not the completion window
+    void showCompletion() override {}
 
   private:
     frmProgress& w;

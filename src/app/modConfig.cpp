@@ -1,11 +1,11 @@
 #include "app/modConfig.h"
 
-#include "app/AppState.h"
-#include "app/IniDocument.h"
-#include "app/NumberedError.h"
 #include "app/modProfile.h"
+#include "base/AppState.h"
+#include "base/IniDocument.h"
+#include "base/NumberedError.h"
+#include "base/modUtil.h"
 #include "dialogs/clsFilterList.h"
-#include "dialogs/modUtil.h"
 #include "platform/DesktopSeam.h"
 
 #include <QCoreApplication>
@@ -134,7 +134,7 @@ void loadSettings() {
         s.SettingsFileExisted = false;
         s.DestIndex = 0;
         s.OutputFolder = modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos");
-        s.OverwriteExisting = 0;
+        s.OverwriteExisting = false;
         s.PriorityIndex = 2;
         s.WhenDoneIndex = 0;
         if (!QFileInfo(s.OutputFolder).isDir())
@@ -149,7 +149,7 @@ void loadSettings() {
         readProfileString(gui, QStringLiteral("Output"), QStringLiteral("/"), s.ConfigFilePath);
     s.DestIndex = readInteger<qint16>(gui, QStringLiteral("DestIndex"), 0);
     s.RunCount = readInteger<qint32>(gui, QStringLiteral("RunCount"), 0);
-    s.OverwriteExisting = readInteger<qint16>(settings, QStringLiteral("Rename"), 0);
+    s.OverwriteExisting = readInteger<qint16>(settings, QStringLiteral("Rename"), 0) != 0;
     s.PriorityIndex = readInteger<qint16>(settings, QStringLiteral("Process"), 0);
     s.WhenDoneIndex = readInteger<qint16>(settings, QStringLiteral("Done"), 0);
     if (!s.OutputFolder.isEmpty() && QFileInfo(s.OutputFolder).isDir())
@@ -168,7 +168,7 @@ bool saveSettings() {
     doc.setValue(gui, QStringLiteral("Output"), s.OutputFolder);
     doc.setValue(gui, QStringLiteral("DestIndex"), QString::number(s.DestIndex));
     doc.setValue(gui, QStringLiteral("RunCount"), QString::number(s.RunCount));
-    doc.setValue(settings, QStringLiteral("Rename"), QString::number(s.OverwriteExisting));
+    doc.setValue(settings, QStringLiteral("Rename"), QString::number(s.OverwriteExisting ? 1 : 0));
     doc.setValue(settings, QStringLiteral("Process"), QString::number(s.PriorityIndex));
     doc.setValue(settings, QStringLiteral("Done"), QString::number(s.WhenDoneIndex));
     return doc.save(s.ConfigFilePath);

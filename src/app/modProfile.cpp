@@ -1,6 +1,6 @@
 #include "app/modProfile.h"
 
-#include "app/IniDocument.h"
+#include "base/IniDocument.h"
 
 namespace modProfile {
 

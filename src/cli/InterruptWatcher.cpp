@@ -1,7 +1,5 @@
 #include "cli/InterruptWatcher.h"
 
-#include "app/AppState.h"
-
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -53,7 +51,6 @@ void InterruptWatcher::onSignal() {
     while (::read(g_fds[0], buffer, sizeof buffer) > 0) {
     }
     m_interrupted = true;
-    AppState& s = appState();
-    s.BatchAborted = true;
-    s.AbortRequested = true;
+    if (m_handler)
+        m_handler();
 }

@@ -2,21 +2,26 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QSocketNotifier;
 
-// Turns Ctrl+C (SIGINT), SIGTERM and a closed terminal (SIGHUP) into what the progress window's
-// confirmed Abort does: the running encoder ends and the batch stops after the current file. The
-// signal handler only writes a byte; the flags are set when the runner next lets events through.
+// Notices Ctrl+C (SIGINT), SIGTERM and a closed terminal (SIGHUP). The signal handler only
+// writes a byte; the watcher's handler runs when the event loop (or the runner) next lets
+// events through, so it may do what the progress window's confirmed Abort does.
 class InterruptWatcher : public QObject {
   public:
     InterruptWatcher();
     ~InterruptWatcher() override;
 
     bool interrupted() const { return m_interrupted; }
+    // Called at each signal from now on (empty: none).
+    void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
 
   private:
     void onSignal();
 
     QSocketNotifier* m_notifier = nullptr;
     bool m_interrupted = false;
+    std::function<void()> m_handler;
 };

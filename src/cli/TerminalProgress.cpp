@@ -1,6 +1,7 @@
 #include "cli/TerminalProgress.h"
 
-#include <cmath>
+#include "conversion/BatchControl.h"
+
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -26,26 +27,41 @@ const QString kClearLine = QStringLiteral("\r\x1b[K");
 TerminalProgress::TerminalProgress(bool live, int priorityIndex)
     : m_live(live), m_priorityIndex(priorityIndex) {}
 
-void TerminalProgress::markConverting() {
-    m_value = 0;
+void TerminalProgress::requestAbort() {
+    if (m_batch)
+        m_batch->requestAbort();
+}
+
+void TerminalProgress::markConverting(BatchControl& batch) {
+    m_batch = &batch;
+    batch.setPriority(m_priorityIndex);
+    batch.setWhenDone(-1);
     m_pending.clear();
     m_detail = QStringLiteral("Initializing ...");
 }
 
 void TerminalProgress::markNotConverting() {
+    m_batch = nullptr;
     finishPending();
+}
+
+void TerminalProgress::fileStarted(const QString& statusLine) {
+    finishPending();
+    showLine(statusLine, false);
+}
+
+void TerminalProgress::fileEnded(const QString& statusLine, const FileOutcome&) {
+    showLine(statusLine, true);
 }
 
 void TerminalProgress::appendStatus(const QString& line) {
     finishPending();
-    m_pending = line;
-    m_pendingFinal = !line.startsWith(QStringLiteral("Converting "));
-    draw();
+    showLine(line, true);
 }
 
-void TerminalProgress::replaceLastStatus(const QString& line) {
+void TerminalProgress::showLine(const QString& line, bool final) {
     m_pending = line;
-    m_pendingFinal = true;
+    m_pendingFinal = final;
     draw();
 }
 
@@ -54,19 +70,9 @@ void TerminalProgress::setDetail(const QString& text) {
     draw();
 }
 
-void TerminalProgress::setBarValue(double value) {
-    m_value = static_cast<int>(std::nearbyint(value));
-}
-
 void TerminalProgress::finishPending() {
     if (m_pending.isEmpty())
         return;
-    if (m_pending.startsWith(QStringLiteral("Converting "))) {
-        if (m_pending.endsWith(QStringLiteral("Done.")))
-            ++m_done;
-        else
-            m_notDone = true;
-    }
     put((m_live ? kClearLine : QString()) + m_pending + u'\n');
     m_pending.clear();
 }

@@ -11,42 +11,35 @@ class TerminalProgress : public ProgressView {
   public:
     TerminalProgress(bool live, int priorityIndex);
 
-    // Files whose line ended with "Done.", and whether any line ended otherwise.
-    int doneCount() const { return m_done; }
-    bool anyNotDone() const { return m_notDone; }
+    // What the progress window's confirmed Abort does, for the running batch if there is one.
+    void requestAbort();
 
     void showProgress() override {}
-    void markConverting() override;
+    void markConverting(BatchControl& batch) override;
     void markNotConverting() override;
     void endProgress() override {}
     void setHidePreset(bool) override {}
+    void fileStarted(const QString& statusLine) override;
+    void fileEnded(const QString& statusLine, const FileOutcome& outcome) override;
     void appendStatus(const QString& line) override;
-    void replaceLastStatus(const QString& line) override;
     void setDetail(const QString& text) override;
-    void setBarMaximum(int maximum) override { m_maximum = maximum; }
-    int barMaximum() const override { return m_maximum; }
-    void setBarValue(double value) override;
-    int barValue() const override { return m_value; }
+    void setBarMaximum(int) override {}
+    void setBarValue(int) override {}
     void setBarTooltip(const QString& text) override { m_tooltip = text; }
-    QString barTooltip() const override { return m_tooltip; }
     void setProgressCaption(const QString&) override { draw(); }
     void repaintNow() override {}
-    int priorityIndex() const override { return m_priorityIndex; }
-    int whenDoneIndex() const override { return -1; }
     void showCompletion() override {}
 
   private:
+    void showLine(const QString& line, bool final);
     void finishPending();
     void draw();
 
     bool m_live;
     int m_priorityIndex;
+    BatchControl* m_batch = nullptr;
     QString m_pending;           // the last status line, printed once the next one begins
     bool m_pendingFinal = false; // it carries its final word (or is no file's line)
     QString m_detail;
     QString m_tooltip;
-    int m_maximum = 0;
-    int m_value = 0;
-    int m_done = 0;
-    bool m_notDone = false;
 };

@@ -1,13 +1,13 @@
 // quorvane-cli: the batch converter without a display, on the same core, product information
 // and presets as the desktop program.
-#include "app/AppState.h"
 #include "app/modConfig.h"
+#include "base/AppState.h"
+#include "base/modUtil.h"
 #include "cli/CliHost.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/modConvert.h"
-#include "dialogs/modUtil.h"
 #include "presets/modPreset.h"
 
 #include <QCommandLineParser>
@@ -68,7 +68,7 @@ struct ConvertRequest {
     QStringList files;
 };
 
-int convert(const ConvertRequest& request, const InterruptWatcher& interrupt) {
+int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     AppState& s = appState();
     if (!s.DestinationFiles.contains(request.destination)) {
         err(QStringLiteral("Unknown destination \"%1\". quorvane-cli --list shows the destinations "
@@ -115,12 +115,11 @@ int convert(const ConvertRequest& request, const InterruptWatcher& interrupt) {
 
     CliHost host(folder, request.destination, request.preset, table, request.overwrite);
     if (request.printCommand) {
+        const PresetPtr preset = host.presetNamed(request.preset);
         for (const VideoInfoPtr& video : s.VideoList) {
-            s.CurrentPreset = host.presetNamed(request.preset);
             const QString output =
-                modConvert::getOutputPath(video->filePath, folder, request.overwrite);
-            out(buildEncoderCommand(video->filePath, output, *s.CurrentPreset, request.destination)
-                    .text);
+                modConvert::getOutputPath(video->filePath, folder, *preset, request.overwrite);
+            out(buildEncoderCommand(video->filePath, output, *preset, request.destination).text);
         }
         return rejected ? kSomeFailed : kAllDone;
     }
@@ -128,10 +127,10 @@ int convert(const ConvertRequest& request, const InterruptWatcher& interrupt) {
         return kSomeFailed;
 
     TerminalProgress view(::isatty(STDOUT_FILENO) == 1, s.PriorityIndex);
-    modConvert::convertFiles(host, view);
-    const bool allDone = !rejected && !s.BatchAborted && !view.anyNotDone() &&
-                         view.doneCount() == s.VideoList.size();
-    return allDone ? kAllDone : kSomeFailed;
+    interrupt.setHandler([&view] { view.requestAbort(); });
+    const BatchResult result = modConvert::convertFiles(host, view);
+    interrupt.setHandler({});
+    return !rejected && result.allDone() ? kAllDone : kSomeFailed;
 }
 
 } // namespace
@@ -192,7 +191,7 @@ int main(int argc, char** argv) {
 
     if (!modConfig::initApplication(QCoreApplication::applicationDirPath()))
         return kBadUsage;
-    const InterruptWatcher interrupt;
+    InterruptWatcher interrupt;
 
     if (parser.isSet(list))
         return listPresets();

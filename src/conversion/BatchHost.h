@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "presets/clsPreset.h"
 
 #include <QString>
@@ -19,7 +19,7 @@ class BatchHost {
     // The entry of destPresets under name; null when there is none.
     virtual PresetPtr presetNamed(const QString& name) const = 0;
     // Whether an existing output file is overwritten rather than renamed with "(new)".
-    virtual bool overwriteExisting() const { return appState().OverwriteExisting != 0; }
+    virtual bool overwriteExisting() const { return appState().OverwriteExisting; }
 
     virtual void hideMainWindow() = 0;
     // Hides the advanced settings window when it is shown beside the main window; returns

@@ -1,7 +1,6 @@
-#include "app/AppState.h"
-#include "app/NumberedError.h"
+#include "base/AppState.h"
+#include "base/modStrings.h"
 #include "conversion/modConvert.h"
-#include "dialogs/modStrings.h"
 
 #include <QFileInfo>
 
@@ -28,19 +27,18 @@ bool isSameFile(const QString& a, const QString& b) {
 
 } // namespace
 
-QString getOutputPath(const QString& inputPath, const QString& outputFolderText) {
-    return getOutputPath(inputPath, outputFolderText, appState().OverwriteExisting != 0);
+QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
+                      const clsPreset& preset) {
+    return getOutputPath(inputPath, outputFolderText, preset, appState().OverwriteExisting);
 }
 
-QString getOutputPath(const QString& inputPath, const QString& outputFolderText, bool overwrite) {
-    const PresetPtr& preset = appState().CurrentPreset;
-    if (!preset)
-        throw NumberedError(91, QStringLiteral("Object variable or With block variable not set"));
+QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
+                      const clsPreset& preset, bool overwrite) {
     QString folder = modStrings::trimBlanks(outputFolderText);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     QString name = baseNameOf(inputPath);
-    auto candidate = [&] { return folder + name + u'.' + preset->ext; };
+    auto candidate = [&] { return folder + name + u'.' + preset.ext; };
     // A taken name is an existing file; the input itself is always taken, so no conversion
     // ever writes over its own source.
     auto taken = [&](const QString& path) {

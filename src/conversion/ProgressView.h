@@ -2,16 +2,22 @@
 
 #include <QString>
 
-// What the batch driver and the progress tracker see of the progress window. frmProgress
+class BatchControl;
+struct FileOutcome;
+
+// What the batch driver and the progress tracker tell the progress window. frmProgress
 // implements it for the desktop, quorvane-cli for a terminal, tests to record what happened.
+// The engine only tells; it never reads anything back.
 class ProgressView {
   public:
     virtual ~ProgressView() = default;
 
     // Shows the window (not modal).
     virtual void showProgress() = 0;
-    // Busy: button "Abort", bar at 0, detail "Initializing ...", status list emptied.
-    virtual void markConverting() = 0;
+    // Busy: button "Abort", bar at 0, detail "Initializing ...", status list emptied. Until
+    // markNotConverting, the user's abort, priority and when-done choices go to batch; the
+    // current priority and when-done choices at once.
+    virtual void markConverting(BatchControl& batch) = 0;
     // Idle: button "Close".
     virtual void markNotConverting() = 0;
     // Hides the progress window and brings the main window (and a hidden editor) back.
@@ -19,29 +25,25 @@ class ProgressView {
     // Whether the batch hid the advanced settings window (shown again by endProgress).
     virtual void setHidePreset(bool hidden) = 0;
 
-    // Status list: append a line and select it; replace the last line and select it.
+    // Status list: a file's line while it converts is appended and selected; when the file
+    // has ended the same entry is replaced by its final line and selected.
+    virtual void fileStarted(const QString& statusLine) = 0;
+    virtual void fileEnded(const QString& statusLine, const FileOutcome& outcome) = 0;
+    // Any other line, appended and selected.
     virtual void appendStatus(const QString& line) = 0;
-    virtual void replaceLastStatus(const QString& line) = 0;
 
     // The encoder's current status line.
     virtual void setDetail(const QString& text) = 0;
 
-    // Overall bar. Values are whole numbers; a fractional value is rounded half to even.
+    // Overall bar, in whole seconds of the batch.
     virtual void setBarMaximum(int maximum) = 0;
-    virtual int barMaximum() const = 0;
-    virtual void setBarValue(double value) = 0;
-    virtual int barValue() const = 0;
+    virtual void setBarValue(int value) = 0;
+    // The percentage as the bar's tooltip, and the progress group's caption ("Progress - 45.7%").
     virtual void setBarTooltip(const QString& text) = 0;
-    virtual QString barTooltip() const = 0;
-    // Caption of the progress group ("Progress - 45.7%").
     virtual void setProgressCaption(const QString& text) = 0;
     // Paints the window now.
     virtual void repaintNow() = 0;
 
-    // Selected index of the priority list: every encoder run starts at it.
-    virtual int priorityIndex() const = 0;
-    // Selected index of the when-done list, read when the batch completes.
-    virtual int whenDoneIndex() const = 0;
     // When-done index 0: shows the completion window modally over this one; returns when the
     // user has dismissed it.
     virtual void showCompletion() = 0;

@@ -1,8 +1,9 @@
-#include "app/AppState.h"
+#include "base/AppState.h"
+#include "base/NumberedError.h"
+#include "base/modUtil.h"
 #include "conversion/ProbeText.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
-#include "dialogs/modUtil.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,9 +42,11 @@ void probe(clsVideoInfo& info) {
     try {
         // A transcript left by an interrupted earlier probe must not pass for this one's.
         modUtil::deleteFile(transcriptPath);
+        RunRequests requests;
         modPipes::runPipedProcess(program, {QStringLiteral("-i"), filePath}, argumentText,
-                                  transcriptPath, modPipes::kHandlerNone, 2, QString());
-    } catch (...) {
+                                  transcriptPath, {}, requests, PriorityLevel::Normal, QString());
+    } catch (const NumberedError&) {
+        // No encoder run: the missing transcript below tells the user.
     }
 
     QFile transcript(transcriptPath);
@@ -71,7 +74,8 @@ void probe(clsVideoInfo& info) {
     }
     try {
         modUtil::deleteFile(transcriptPath);
-    } catch (...) {
+    } catch (const NumberedError&) {
+        // A transcript that cannot be deleted is replaced by the next probe's.
     }
 }
 
@@ -83,7 +87,8 @@ VideoInfoPtr getVideoInfo(const QString& filePath) {
     try {
         probe(*info);
     } catch (...) {
-        // Whatever failed, the caller gets the record with what was learned so far.
+        // Whatever failed (a file system error, memory), the caller gets the record with what
+        // was learned so far: a probe never fails towards the file list.
     }
     return info;
 }

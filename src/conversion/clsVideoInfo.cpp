@@ -1,20 +1,18 @@
 #include "conversion/clsVideoInfo.h"
 
-#include "app/NumberedError.h"
-#include "dialogs/modStrings.h"
+#include "base/NumberedError.h"
+#include "base/modStrings.h"
 
 #include <QStringList>
 #include <algorithm>
 
 namespace {
 
-constexpr int kTypeMismatch = 13; // the classic "Type mismatch" number for unreadable numbers
-
 double readNumber(const QString& piece) {
     bool ok = false;
     const double value = modStrings::trimBlanks(piece).toDouble(&ok);
     if (!ok)
-        throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
+        throw NumberedError(errorNumber::kTypeMismatch, QStringLiteral("Type mismatch"));
     return value;
 }
 
@@ -23,11 +21,11 @@ double readNumber(const QString& piece) {
 qint32 clsVideoInfo::getSeconds() const {
     const QStringList pieces = Duration.split(u':');
     if (pieces.size() < 3)
-        throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
+        throw NumberedError(errorNumber::kTypeMismatch, QStringLiteral("Type mismatch"));
     const double total = 3600.0 * readNumber(pieces.at(0)) + 60.0 * readNumber(pieces.at(1)) +
                          readNumber(pieces.at(2));
     if (total > 2147483647.0 || total < -2147483648.0)
-        throw NumberedError(6, QStringLiteral("Overflow"));
+        throw NumberedError(errorNumber::kOverflow, QStringLiteral("Overflow"));
     return static_cast<qint32>(total);
 }
 
@@ -47,7 +45,7 @@ float clsVideoInfo::parseTime(const QString& data) {
         bool ok = false;
         const int value = data.mid(from, length).toInt(&ok);
         if (!ok)
-            throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
+            throw NumberedError(errorNumber::kTypeMismatch, QStringLiteral("Type mismatch"));
         return static_cast<float>(value);
     };
     float seconds = part(0, 2) * 3600.0f;

@@ -1,14 +1,16 @@
 #include "conversion/modConvert.h"
 
-#include "app/AppState.h"
-#include "app/IniDocument.h"
-#include "app/NumberedError.h"
 #include "app/modConfig.h"
+#include "base/AppState.h"
+#include "base/IniDocument.h"
+#include "base/NumberedError.h"
+#include "base/modStrings.h"
+#include "conversion/BatchHost.h"
+#include "conversion/BatchRun.h"
 #include "conversion/EncoderCommand.h"
-#include "conversion/ProgressTarget.h"
+#include "conversion/ProgressView.h"
 #include "conversion/modLog.h"
 #include "conversion/modPipes.h"
-#include "dialogs/modStrings.h"
 #include "platform/DesktopSeam.h"
 #include "platform/LogindPower.h"
 
@@ -21,10 +23,6 @@
 namespace modConvert {
 
 namespace {
-
-const QString kAborted = QStringLiteral("Aborted.");
-const QString kDone = QStringLiteral("Done.");
-const QString kFailed = QStringLiteral("Failed.");
 
 // Counts this batch in RunCount and saves it. The stored count is taken first, so batches run
 // by another front end since this one started count too.
@@ -49,7 +47,7 @@ qint32 countBatch() {
 qint64 secondsOf(const clsVideoInfo& video) {
     try {
         return video.getSeconds();
-    } catch (...) {
+    } catch (const NumberedError&) {
         return 0;
     }
 }
@@ -63,11 +61,11 @@ void showConvertError(const NumberedError& error) {
                           QString::number(error.number()) + u' ' + error.description());
 }
 
-void runWhenDoneAction(ProgressView& view) {
-    switch (view.whenDoneIndex()) {
+void runWhenDoneAction(const BatchRun& run) {
+    switch (run.WhenDoneIndex) {
     case 0:
-        view.showCompletion();
-        view.endProgress();
+        run.view.showCompletion();
+        run.view.endProgress();
         break;
     case 1:
         desktop().runPowerAction(PowerAction::PowerOff);
@@ -83,65 +81,94 @@ void runWhenDoneAction(ProgressView& view) {
     }
 }
 
-// Converts one record; returns its status word. A failure is kept in failure.
-QString convertOne(const VideoInfoPtr& video, BatchHost& host, ProgressView& view,
-                   std::optional<NumberedError>& failure) {
-    AppState& s = appState();
+QString statusWord(FileOutcome::Kind kind) {
+    switch (kind) {
+    case FileOutcome::Kind::Done:
+        return QStringLiteral("Done.");
+    case FileOutcome::Kind::Aborted:
+        return QStringLiteral("Aborted.");
+    case FileOutcome::Kind::Failed:
+    case FileOutcome::Kind::Skipped:
+        break;
+    }
+    return QStringLiteral("Failed.");
+}
+
+// Converts the run's CurrentVideo and tells how it ended. A failure is kept in failure.
+FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure) {
+    FileOutcome outcome;
+    outcome.video = run.CurrentVideo;
+    const clsVideoInfo& video = *run.CurrentVideo;
     bool encoderSucceeded = false;
-    QString outputPath;
     try {
-        s.CurrentPreset = host.presetNamed(modStrings::trimBlanks(host.presetText()));
-        if (!s.CurrentPreset)
-            throw NumberedError(424, QStringLiteral("Object required"));
-        outputPath =
-            getOutputPath(video->filePath, host.outputFolderText(), host.overwriteExisting());
-        encoderSucceeded = convertVideo(*video, outputPath, host, view);
+        run.CurrentPreset = run.host.presetNamed(modStrings::trimBlanks(run.host.presetText()));
+        if (!run.CurrentPreset)
+            throw NumberedError(errorNumber::kObjectRequired, QStringLiteral("Object required"));
+        outcome.outputPath = getOutputPath(video.filePath, run.host.outputFolderText(),
+                                           *run.CurrentPreset, run.host.overwriteExisting());
+        encoderSucceeded = convertVideo(video, outcome.outputPath, run);
     } catch (const NumberedError& error) {
         failure = error;
     } catch (const std::exception& error) {
-        failure = NumberedError(51, QStringLiteral("Internal error: ") +
-                                        QString::fromLocal8Bit(error.what()));
+        // Anything else (out of memory, a library's own exception) fails this file only.
+        failure = NumberedError(errorNumber::kInternal, QStringLiteral("Internal error: ") +
+                                                            QString::fromLocal8Bit(error.what()));
     }
-    s.DoneSeconds = clampToInt(s.DoneSeconds + secondsOf(*video));
-    if (s.BatchAborted)
-        return kAborted;
-    // A partial file left by a failing or killed encoder is no success.
-    const QFileInfo output(outputPath);
-    return encoderSucceeded && !outputPath.isEmpty() && output.isFile() ? kDone : kFailed;
+    run.DoneSeconds = clampToInt(run.DoneSeconds + secondsOf(video));
+    if (run.BatchAborted) {
+        outcome.kind = FileOutcome::Kind::Aborted;
+    } else if (encoderSucceeded && !outcome.outputPath.isEmpty() &&
+               QFileInfo(outcome.outputPath).isFile()) {
+        // A partial file left by a failing or killed encoder is no success.
+        outcome.kind = FileOutcome::Kind::Done;
+    } else {
+        outcome.kind = FileOutcome::Kind::Failed;
+        if (failure)
+            outcome.reason = failure->description();
+    }
+    return outcome;
+}
+
+// The files after an aborted one are not converted.
+void skipRest(BatchRun& run, const QList<VideoInfoPtr>& videos, qsizetype from) {
+    for (qsizetype i = from; i < videos.size(); ++i) {
+        FileOutcome skipped;
+        skipped.video = videos.at(i);
+        run.result.files.append(skipped);
+    }
 }
 
 } // namespace
 
-bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchHost& host,
-                  ProgressView& view) {
-    AppState& s = appState();
-    if (!s.CurrentPreset)
-        throw NumberedError(424, QStringLiteral("Object required"));
-    const QString destination = host.destinationText();
+bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run) {
+    if (!run.CurrentPreset)
+        throw NumberedError(errorNumber::kObjectRequired, QStringLiteral("Object required"));
+    const AppState& s = appState();
+    const QString destination = run.host.destinationText();
     const EncoderCommand command =
-        buildEncoderCommand(video.filePath, outputPath, *s.CurrentPreset, destination);
+        buildEncoderCommand(video.filePath, outputPath, *run.CurrentPreset, destination);
     if (destination.contains(QStringLiteral("Audio")))
-        view.setDetail(QStringLiteral("Encoding Audio ..."));
-    const QString folderText = host.outputFolderText();
-    modLog::writeLog(folderText, command.text);
+        run.view.setDetail(QStringLiteral("Encoding Audio ..."));
+    modLog::writeLog(run.host.outputFolderText(), command.text);
 
-    const ProgressTargetScope target(view, folderText);
     bool exitedNormally = false;
-    modPipes::runPipedProcess(s.AppFolder + QStringLiteral("encode"), command.arguments,
-                              command.text, s.TempFolder + QStringLiteral("log.txt"),
-                              modPipes::kHandlerProgress, view.priorityIndex(), QString(),
-                              &exitedNormally);
+    modPipes::runPipedProcess(
+        s.AppFolder + QStringLiteral("encode"), command.arguments, command.text,
+        s.TempFolder + QStringLiteral("log.txt"),
+        [&run](const QByteArray& chunk) { parseProgress(chunk, run); }, run, run.Priority,
+        QString(), &exitedNormally);
     return exitedNormally;
 }
 
-void convertFiles(BatchHost& host, ProgressView& view) {
+BatchResult convertFiles(BatchHost& host, ProgressView& view) {
     AppState& s = appState();
+    BatchRun run(host, view);
     if (s.VideoList.isEmpty()) {
         desktop().showMessage(QStringLiteral("Please add video files first."));
-        return;
+        return run.result;
     }
-    s.BatchAborted = false;
-    view.markConverting();
+    run.result.started = true;
+    view.markConverting(run);
     if (countBatch() % 5 == 0) {
         try {
             modLog::clearLog(host.outputFolderText());
@@ -162,37 +189,39 @@ void convertFiles(BatchHost& host, ProgressView& view) {
     // records alive whatever a window event does meanwhile.
     const QList<VideoInfoPtr> videos = s.VideoList;
     qint64 total = 0;
-    s.TotalSeconds = 0;
-    s.DoneSeconds = 0;
     for (const VideoInfoPtr& video : videos) {
         total += secondsOf(*video);
-        s.TotalSeconds = clampToInt(total);
-        view.setBarMaximum(s.TotalSeconds);
+        run.TotalSeconds = clampToInt(total);
+        view.setBarMaximum(run.TotalSeconds);
     }
 
-    for (const VideoInfoPtr& video : videos) {
-        s.CurrentVideo = video;
+    for (qsizetype i = 0; i < videos.size(); ++i) {
+        run.CurrentVideo = videos.at(i);
         const QString line =
-            QStringLiteral("Converting ") + video->getName() + QStringLiteral(" ... ");
-        view.appendStatus(line);
+            QStringLiteral("Converting ") + run.CurrentVideo->getName() + QStringLiteral(" ... ");
+        view.fileStarted(line);
         std::optional<NumberedError> failure;
-        const QString status = convertOne(video, host, view, failure);
-        view.replaceLastStatus(line + status);
-        if (s.BatchAborted) {
+        const FileOutcome outcome = convertOne(run, failure);
+        run.result.files.append(outcome);
+        view.fileEnded(line + statusWord(outcome.kind), outcome);
+        if (run.BatchAborted) {
+            run.result.aborted = true;
+            skipRest(run, videos, i + 1);
             view.appendStatus(QStringLiteral("The convert process aborted by user."));
             keepAwake.release();
             view.markNotConverting();
-            return;
+            return run.result;
         }
         if (failure)
             showConvertError(*failure);
     }
 
     view.appendStatus(QStringLiteral("All files converted."));
-    view.setBarValue(view.barMaximum());
+    view.setBarValue(run.TotalSeconds);
     keepAwake.release();
-    runWhenDoneAction(view);
+    runWhenDoneAction(run);
     view.markNotConverting();
+    return run.result;
 }
 
 } // namespace modConvert

@@ -1,36 +1,41 @@
 #pragma once
 
-#include "conversion/BatchHost.h"
-#include "conversion/ProgressView.h"
+#include "conversion/BatchResult.h"
 #include "conversion/clsVideoInfo.h"
+#include "presets/clsPreset.h"
 
 #include <QByteArray>
 #include <QString>
+
+class BatchHost;
+class BatchRun;
+class ProgressView;
 
 namespace modConvert {
 
 // Runs the encoder on one file and reads what it says; never throws.
 VideoInfoPtr getVideoInfo(const QString& filePath);
 
-// Converts appState().VideoList with the host's preset, one file after another.
-void convertFiles(BatchHost& host, ProgressView& view);
+// Converts appState().VideoList with the host's preset, one file after another, and returns
+// how each file ended (nothing started when the list is empty).
+BatchResult convertFiles(BatchHost& host, ProgressView& view);
 
-// Output path for inputPath in outputFolderText (blanks around it removed) with
-// CurrentPreset's extension, adding "(new)" while the name is taken (unless overwriting);
-// never the input's own path. The first form reads appState().OverwriteExisting.
-QString getOutputPath(const QString& inputPath, const QString& outputFolderText);
-QString getOutputPath(const QString& inputPath, const QString& outputFolderText, bool overwrite);
+// Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
+// extension, adding "(new)" while the name is taken (unless overwriting); never the input's
+// own path. The first form follows the OverwriteExisting setting.
+QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
+                      const clsPreset& preset);
+QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
+                      const clsPreset& preset, bool overwrite);
 
-// Converts one file with CurrentPreset to outputPath: logs the option text, runs the encoder
-// at the view's priority and feeds its output to the progress parser. Returns whether the
-// encoder ended by itself with status 0. Throws NumberedError (log, runner, no preset).
-bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchHost& host,
-                  ProgressView& view);
+// Converts one file with the batch's CurrentPreset to outputPath: logs the option text, runs
+// the encoder at the batch's priority and feeds its output to the progress parser. Returns
+// whether the encoder ended by itself with status 0. Throws NumberedError (log, runner, no
+// preset).
+bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run);
 
-// Handles one chunk of the encoder's output: logs it into outputFolderText's log and moves
+// Handles one chunk of the encoder's output: logs it into the output folder's log and moves
 // the view's detail line, bar and caption. A failing step is skipped; never throws.
-void parseProgress(const QByteArray& chunk, ProgressView& view, const QString& outputFolderText);
-// The same for the conversion that convertVideo is running; nothing outside one.
-void parseProgress(const QByteArray& chunk);
+void parseProgress(const QByteArray& chunk, BatchRun& run);
 
 } // namespace modConvert

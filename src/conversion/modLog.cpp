@@ -1,7 +1,7 @@
 #include "conversion/modLog.h"
 
-#include "app/NumberedError.h"
-#include "dialogs/modUtil.h"
+#include "base/NumberedError.h"
+#include "base/modUtil.h"
 
 #include <QFile>
 #include <QLocale>
@@ -24,13 +24,15 @@ QString timeStamp(const QDateTime& when) {
 void writeLog(const QString& outputFolderText, const QByteArray& bytes) {
     QFile file(logPath(outputFolderText));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw NumberedError(75, QStringLiteral("Path/File access error: ") + file.errorString());
+        throw NumberedError(errorNumber::kFileAccess,
+                            QStringLiteral("Path/File access error: ") + file.errorString());
     const QByteArray record =
         '(' + timeStamp(QDateTime::currentDateTime()).toUtf8() + ") " + bytes + "\r\n";
     const bool written = file.write(record) == record.size();
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
-        throw NumberedError(75, QStringLiteral("Path/File access error: ") + file.errorString());
+        throw NumberedError(errorNumber::kFileAccess,
+                            QStringLiteral("Path/File access error: ") + file.errorString());
 }
 
 void writeLog(const QString& outputFolderText, const QString& text) {

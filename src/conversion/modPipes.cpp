@@ -1,8 +1,7 @@
 #include "conversion/modPipes.h"
 
-#include "app/AppState.h"
-#include "app/NumberedError.h"
-#include "conversion/modConvert.h"
+#include "base/AppState.h"
+#include "base/NumberedError.h"
 #include "platform/ChildProcess.h"
 #include "platform/ProcessPriority.h"
 
@@ -62,84 +61,56 @@ void applyStartingNice(pid_t pid, int nice) {
 
 } // namespace
 
-qint32 priorityClassOf(qint32 priorityIndex) {
-    switch (priorityIndex) {
-    case 0:
-        return HIGH_PRIORITY_CLASS;
-    case 1:
-        return ABOVE_NORMAL_PRIORITY_CLASS;
-    case 3:
-        return BELOW_NORMAL_PRIORITY_CLASS;
-    case 4:
-        return IDLE_PRIORITY_CLASS;
-    default:
-        return NORMAL_PRIORITY_CLASS;
-    }
-}
-
-void handlePipeOutput(const QByteArray& chunk, qint32 handlerCode) {
-    if (handlerCode == kHandlerProgress)
-        modConvert::parseProgress(chunk);
-}
-
 bool isRunning() {
     return g_running;
 }
 
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
-                     const QString& argumentText, const QString& transcriptPath, qint32 handlerCode,
-                     qint32 priority, const QString& workingFolder, bool* exitedNormally) {
-    OutputHandler handler;
-    if (handlerCode != kHandlerNone)
-        handler = [handlerCode](const QByteArray& chunk) { handlePipeOutput(chunk, handlerCode); };
-    return runPipedProcess(programPath, arguments, argumentText, transcriptPath, handler, priority,
-                           workingFolder, exitedNormally);
-}
-
-bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& argumentText, const QString& transcriptPath,
-                     const OutputHandler& handler, qint32 priority, const QString& workingFolder,
-                     bool* exitedNormally) {
+                     const OutputHandler& handler, RunRequests& requests, PriorityLevel priority,
+                     const QString& workingFolder, bool* exitedNormally) {
     if (exitedNormally)
         *exitedNormally = false;
-    // The flags are global: a second run started from a window event inside this one would
-    // take them over.
+    // One encoder at a time: a second run started from a window event inside this one would
+    // nest inside its loop.
     if (g_running)
-        throw NumberedError(2003,
+        throw NumberedError(errorNumber::kProcessStart,
                             QStringLiteral("Could not create piped process. System error code ") +
                                 QString::number(EBUSY));
     RunningFlag running;
-    AppState& s = appState();
 
-    const QString folder = workingFolder.isEmpty() ? s.AppFolder : workingFolder;
-    s.PendingPriorityClass = -1;
+    const QString folder = workingFolder.isEmpty() ? appState().AppFolder : workingFolder;
+    requests.PendingPriorityClass.reset();
     QString text = argumentText;
     if (text.isEmpty() || text.at(0) != u' ')
         text.prepend(u' ');
 
     ChildProcess child;
-    s.AbortRequested = false;
+    requests.AbortRequested = false;
     child.start(programPath, arguments, folder);
-    applyStartingNice(child.pid(), niceForPriorityClass(priorityClassOf(priority)));
+    applyStartingNice(child.pid(), niceFor(priority));
 
     Transcript transcript(transcriptPath, (programPath + text + QStringLiteral("\r\n")).toUtf8());
     const ChildProcess::ChunkSink deliver = [&](const QByteArray& chunk) {
         transcript.append(chunk);
         if (!handler)
             return;
-        // A failing handler loses its chunk; the output must keep being read.
+        // Whatever a handler throws, the output must keep being read or the child would block
+        // on a full pipe with nobody reading it: the failing handler only loses its chunk.
         try {
             handler(chunk);
         } catch (...) {
         }
     };
-    auto flagsWaiting = [&s] { return s.AbortRequested || s.PendingPriorityClass != -1; };
+    auto flagsWaiting = [&requests] {
+        return requests.AbortRequested || requests.PendingPriorityClass.has_value();
+    };
 
     bool aborted = false;
     for (;;) {
         processWindowEvents();
         child.readAvailable(deliver, kChunkSize, kBurstLimit);
-        if (s.AbortRequested) {
+        if (requests.AbortRequested) {
             child.killGroup();
             aborted = true;
             while (!child.hasEnded()) {
@@ -149,9 +120,9 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
             }
             break;
         }
-        if (s.PendingPriorityClass != -1) {
-            applyNiceToProcessGroup(child.pid(), niceForPriorityClass(s.PendingPriorityClass));
-            s.PendingPriorityClass = -1;
+        if (requests.PendingPriorityClass) {
+            applyNiceToProcessGroup(child.pid(), niceFor(*requests.PendingPriorityClass));
+            requests.PendingPriorityClass.reset();
         }
         // Up to 400 ms for the end; output is taken and window events run meanwhile, and a
         // new abort or priority request ends the wait early.

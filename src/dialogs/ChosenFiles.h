@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 #include <QString>
 #include <QStringList>

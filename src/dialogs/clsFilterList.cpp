@@ -1,6 +1,6 @@
 #include "dialogs/clsFilterList.h"
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 
 #include <algorithm>
 

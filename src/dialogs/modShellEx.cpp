@@ -1,6 +1,6 @@
 #include "dialogs/modShellEx.h"
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "platform/DesktopSeam.h"
 
 #include <QUrl>

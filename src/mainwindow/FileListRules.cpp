@@ -1,6 +1,6 @@
 #include "mainwindow/FileListRules.h"
 
-#include "dialogs/modUtil.h"
+#include "base/modUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

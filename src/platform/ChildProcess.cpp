@@ -1,6 +1,6 @@
 #include "platform/ChildProcess.h"
 
-#include "app/NumberedError.h"
+#include "base/NumberedError.h"
 
 #include <QFile>
 
@@ -17,10 +17,6 @@
 extern char** environ;
 
 namespace {
-
-constexpr int kPipeError = 2001;
-constexpr int kPipeStateError = 2002;
-constexpr int kStartError = 2003;
 
 [[noreturn]] void raise(int number, const char* text, int code) {
     throw NumberedError(number, QString::fromLatin1(text) + QString::number(code));
@@ -57,7 +53,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
                          const QString& workingFolder) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        raise(kPipeError, "Could not create pipe LastError ", errno);
+        raise(errorNumber::kPipeCreate, "Could not create pipe LastError ", errno);
     m_readFd = fds[0];
     const int writeFd = fds[1];
     const int flags = ::fcntl(m_readFd, F_GETFL);
@@ -65,7 +61,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         const int code = errno;
         ::close(writeFd);
         closePipe();
-        raise(kPipeStateError, "Could not set pipe state LastError ", code);
+        raise(errorNumber::kPipeState, "Could not set pipe state LastError ", code);
     }
 
     const QByteArray programBytes = QFile::encodeName(program);
@@ -105,7 +101,8 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     ::close(writeFd);
     if (result != 0) {
         closePipe();
-        raise(kStartError, "Could not create piped process. System error code ", result);
+        raise(errorNumber::kProcessStart, "Could not create piped process. System error code ",
+              result);
     }
     m_pid = pid;
     // Wakes a wait when the child ends; without it, waits simply run to their time-out.

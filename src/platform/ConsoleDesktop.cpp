@@ -1,12 +1,13 @@
 #include "platform/ConsoleDesktop.h"
 
-#include "app/AppState.h"
 #include "platform/LogindPower.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 
 void ConsoleDesktop::showMessage(const QString& text, const QString& title) {
-    const QString caption = title.isEmpty() ? appState().ProductName : title;
+    const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
     std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
 }
 

@@ -30,19 +30,27 @@ pid_t processGroupOf(const QString& pidText) {
 
 } // namespace
 
-int niceForPriorityClass(qint32 priorityClass) {
-    switch (priorityClass) {
-    case 0x80: // High
+PriorityLevel priorityLevelAt(int index) {
+    if (index < static_cast<int>(PriorityLevel::High) ||
+        index > static_cast<int>(PriorityLevel::Idle))
+        return PriorityLevel::Normal;
+    return static_cast<PriorityLevel>(index);
+}
+
+int niceFor(PriorityLevel level) {
+    switch (level) {
+    case PriorityLevel::High:
         return -10;
-    case 0x8000: // Above normal
+    case PriorityLevel::AboveNormal:
         return -5;
-    case 0x4000: // Below normal
-        return 10;
-    case 0x40: // Idle
-        return 19;
-    default: // Normal and anything unknown
+    case PriorityLevel::Normal:
         return 0;
+    case PriorityLevel::BelowNormal:
+        return 10;
+    case PriorityLevel::Idle:
+        return 19;
     }
+    return 0;
 }
 
 void applyNiceToProcess(pid_t pid, int nice) {

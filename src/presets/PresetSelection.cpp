@@ -1,6 +1,6 @@
 #include "presets/PresetSelection.h"
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "presets/modPreset.h"
 
 QStringList PresetSelection::destinationNames() {

@@ -1,7 +1,7 @@
 #include "presets/modPreset.h"
 
-#include "app/AppState.h"
-#include "app/NumberedError.h"
+#include "base/AppState.h"
+#include "base/NumberedError.h"
 #include "platform/DesktopSeam.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/AppState.h"
 #include "app/modConfig.h"
+#include "base/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
@@ -96,7 +96,7 @@ TEST_F(SettingsTest, LaterRunReadsValuesWithDefaultsAndFallbacks) {
         EXPECT_EQ(s.OutputFolder, c.output) << c.name;
         EXPECT_TRUE(QFileInfo(s.OutputFolder).isDir()) << c.name;
         EXPECT_EQ(s.DestIndex, c.destIndex) << c.name;
-        EXPECT_EQ(s.OverwriteExisting, c.rename) << c.name;
+        EXPECT_EQ(s.OverwriteExisting, c.rename != 0) << c.name;
         EXPECT_EQ(s.PriorityIndex, c.process) << c.name;
         EXPECT_EQ(s.WhenDoneIndex, c.done) << c.name;
         EXPECT_EQ(s.RunCount, c.runCount) << c.name;

@@ -1,5 +1,5 @@
-#include "app/AppState.h"
 #include "app/modConfig.h"
+#include "base/AppState.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QDir>

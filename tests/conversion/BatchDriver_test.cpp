@@ -1,4 +1,4 @@
-#include "app/IniDocument.h"
+#include "base/IniDocument.h"
 #include "conversion/modConvert.h"
 #include "platform/ProcessPriority.h"
 #include "support/AppFixture.h"
@@ -83,11 +83,9 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
                                            QStringLiteral("sleep"), QStringLiteral("600000")});
     };
     // The user confirms an abort once the second file's encoder reports.
-    view.onDetail = [](const QString& text) {
-        if (text.startsWith(QStringLiteral("frame="))) {
-            appState().BatchAborted = true;
-            appState().AbortRequested = true;
-        }
+    view.onDetail = [this](const QString& text) {
+        if (text.startsWith(QStringLiteral("frame=")))
+            view.batch->requestAbort();
     };
     convert();
     EXPECT_EQ(view.statusLines,

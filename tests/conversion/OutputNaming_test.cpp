@@ -10,15 +10,14 @@ class OutputNaming : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        auto preset = std::make_shared<clsPreset>();
-        preset->ext = QStringLiteral("mp4");
-        appState().CurrentPreset = preset;
+        preset.ext = QStringLiteral("mp4");
         out = appState().OutputFolder;
     }
     void touch(const QString& file) {
         QFile f(out + u'/' + file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    clsPreset preset;
     QString out;
 };
 
@@ -46,8 +45,9 @@ TEST_F(OutputNaming, AddsNewWhileTheNameIsTakenUnlessOverwriting) {
         const QString text = QString::fromUtf8(c.folderText);
         // Blanks around the folder text and a trailing '/' are no part of the path.
         const QString folderText = text.trimmed().isEmpty() ? text + out + text : out + text;
-        EXPECT_EQ(modConvert::getOutputPath(QString::fromUtf8(c.input), folderText, c.overwrite),
-                  out + u'/' + QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            modConvert::getOutputPath(QString::fromUtf8(c.input), folderText, preset, c.overwrite),
+            out + u'/' + QString::fromUtf8(c.expected))
             << c.input << " in '" << folderText.toStdString() << "'";
     }
 }
@@ -55,18 +55,19 @@ TEST_F(OutputNaming, AddsNewWhileTheNameIsTakenUnlessOverwriting) {
 TEST_F(OutputNaming, TheInputItselfIsAlwaysTaken) {
     touch(QStringLiteral("clip.mp4"));
     const QString input = out + QStringLiteral("/clip.mp4");
-    EXPECT_EQ(modConvert::getOutputPath(input, out, true), out + QStringLiteral("/clip(new).mp4"));
+    EXPECT_EQ(modConvert::getOutputPath(input, out, preset, true),
+              out + QStringLiteral("/clip(new).mp4"));
     // Also when reached through another spelling of the folder.
-    EXPECT_EQ(modConvert::getOutputPath(input, out + QStringLiteral("/./"), true),
+    EXPECT_EQ(modConvert::getOutputPath(input, out + QStringLiteral("/./"), preset, true),
               out + QStringLiteral("/./clip(new).mp4"));
 }
 
 TEST_F(OutputNaming, ReadsTheOverwriteSetting) {
     touch(QStringLiteral("clip.mp4"));
-    appState().OverwriteExisting = -1;
-    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out),
+    appState().OverwriteExisting = true;
+    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
               out + QStringLiteral("/clip.mp4"));
-    appState().OverwriteExisting = 0;
-    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out),
+    appState().OverwriteExisting = false;
+    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
               out + QStringLiteral("/clip(new).mp4"));
 }

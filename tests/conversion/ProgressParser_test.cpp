@@ -1,3 +1,4 @@
+#include "conversion/BatchRun.h"
 #include "conversion/modConvert.h"
 #include "support/AppFixture.h"
 #include "support/RecordingView.h"
@@ -13,19 +14,20 @@ class ProgressParser : public AppFixture {
         AppFixture::SetUp();
         auto video = std::make_shared<clsVideoInfo>();
         video->Duration = QStringLiteral("00:00:40");
-        appState().CurrentVideo = video;
-        appState().DoneSeconds = 60;
-        view.maximum = 200;
+        host.folder = appState().OutputFolder;
+        run.CurrentVideo = video;
+        run.DoneSeconds = 60;
+        run.TotalSeconds = 200;
         view.details = {QStringLiteral("before")};
         view.caption = QStringLiteral("Progress - 0.0%");
     }
-    void parse(const QByteArray& chunk) {
-        modConvert::parseProgress(chunk, view, appState().OutputFolder);
-    }
+    void parse(const QByteArray& chunk) { modConvert::parseProgress(chunk, run); }
     static QString percent(double value) {
         return QLocale::system().toString(value, 'f', 1) + u'%';
     }
+    RecordingHost host;
     RecordingView view;
+    BatchRun run{host, view};
 };
 
 const QByteArray kStatus =
@@ -60,6 +62,9 @@ TEST_F(ProgressParser, ReadsEachChunkOnItsOwn) {
         {"not available", "frame=  6 time=N/A bitrate=N/A\r", "frame=  6 time=N/A bitrate=N/A", 0},
         {"negative start", "frame=  0 time=-00:00:00.02 b\r", "frame=  0 time=-00:00:00.02 b", 0},
         {"line feeds removed", "\nframe=  7\n time=5.00 x", "frame=  7 time=5.00 x", 65},
+        // The bar holds whole seconds, halves going to the even neighbour.
+        {"half down to even", "frame=  8 time=2.50 x\r", "frame=  8 time=2.50 x", 62},
+        {"half up to even", "frame=  9 time=3.50 x\r", "frame=  9 time=3.50 x", 64},
     };
     for (const auto& c : cases) {
         view.details = {QStringLiteral("before")};
@@ -82,11 +87,13 @@ TEST_F(ProgressParser, LogsEveryChunk) {
 
 TEST_F(ProgressParser, FailingStepsAreSkippedNotRaised) {
     // No log folder: the bar still moves.
-    modConvert::parseProgress(kStatus + "\r", view, path(QStringLiteral("gone")));
+    host.folder = path(QStringLiteral("gone"));
+    parse(kStatus + "\r");
     EXPECT_EQ(view.value, 65);
+    host.folder = appState().OutputFolder;
     // A duration that is no time: nothing moves, nothing is raised.
     view.value = 0;
-    appState().CurrentVideo->Duration = QStringLiteral("N/A");
+    run.CurrentVideo->Duration = QStringLiteral("N/A");
     EXPECT_NO_THROW(parse(kStatus + "\r"));
     EXPECT_EQ(view.value, 0);
 }

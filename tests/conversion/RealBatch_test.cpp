@@ -1,4 +1,4 @@
-#include "app/IniDocument.h"
+#include "base/IniDocument.h"
 #include "conversion/modConvert.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"

@@ -1,4 +1,4 @@
-#include "app/NumberedError.h"
+#include "base/NumberedError.h"
 #include "conversion/modLog.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/NumberedError.h"
+#include "base/NumberedError.h"
 #include "conversion/modPipes.h"
 #include "platform/ProcessPriority.h"
 #include "support/AppFixture.h"
@@ -27,6 +27,8 @@ class Runner : public AppFixture {
   protected:
     QString transcriptPath() const { return appState().TempFolder + QStringLiteral("run.txt"); }
 
+    RunRequests requests;
+
     // Runs the stand-in with script; onChunk sees each chunk after it was recorded.
     RunResult run(const QStringList& script, qint32 priority = 2,
                   const std::function<void(const QByteArray&)>& onChunk = {},
@@ -38,7 +40,8 @@ class Runner : public AppFixture {
                 onChunk(chunk);
         };
         modPipes::runPipedProcess(fakeEncoder::path(), script, argumentText, transcriptPath(),
-                                  handler, priority, QString(), &result.exitedNormally);
+                                  handler, requests, priorityLevelAt(priority), QString(),
+                                  &result.exitedNormally);
         QFile file(transcriptPath());
         if (file.open(QIODevice::ReadOnly))
             result.transcript = file.readAll();
@@ -135,7 +138,7 @@ TEST_F(Runner, AMissingProgramRaises2003AndLeavesTheLastTranscript) {
     old.close();
     try {
         modPipes::runPipedProcess(path(QStringLiteral("no such encode")), {}, QString(),
-                                  transcriptPath(), modPipes::kHandlerNone, 2, QString());
+                                  transcriptPath(), {}, requests, PriorityLevel::Normal, QString());
         FAIL() << "no error raised";
     } catch (const NumberedError& e) {
         EXPECT_EQ(e.number(), 2003);
@@ -156,18 +159,18 @@ TEST_F(Runner, AbortEndsTheWholeGroupAndStaysRequested) {
                                    .match(QString::fromLatin1(chunk));
                 if (m.hasMatch()) {
                     grandchild = m.captured(1).toLongLong();
-                    appState().AbortRequested = true;
+                    requests.AbortRequested = true;
                 }
             });
     EXPECT_FALSE(r.exitedNormally);
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(hasEnded(grandchild));
-    EXPECT_TRUE(appState().AbortRequested);
+    EXPECT_TRUE(requests.AbortRequested);
 }
 
 TEST_F(Runner, FlagsSetBeforeARunAreDiscarded) {
-    appState().AbortRequested = true;
-    appState().PendingPriorityClass = modPipes::IDLE_PRIORITY_CLASS;
+    requests.AbortRequested = true;
+    requests.PendingPriorityClass = PriorityLevel::Idle;
     const RunResult r =
         run({QStringLiteral("sleep"), QStringLiteral("300"), QStringLiteral("nice")});
     EXPECT_TRUE(r.exitedNormally);
@@ -187,12 +190,12 @@ TEST_F(Runner, APriorityChangeDuringTheRunReachesEveryThreadOnce) {
         GTEST_SKIP();
     const RunResult r = run({QStringLiteral("out"), QStringLiteral("ready\\n"),
                              QStringLiteral("await-nice"), QStringLiteral("19")},
-                            2, [](const QByteArray& chunk) {
+                            2, [this](const QByteArray& chunk) {
                                 if (chunk.contains("ready"))
-                                    appState().PendingPriorityClass = modPipes::IDLE_PRIORITY_CLASS;
+                                    requests.PendingPriorityClass = PriorityLevel::Idle;
                             });
     EXPECT_TRUE(r.output().endsWith("nice=19,19\n")) << r.output().toStdString();
-    EXPECT_EQ(appState().PendingPriorityClass, -1);
+    EXPECT_FALSE(requests.PendingPriorityClass.has_value());
 }
 
 TEST_F(Runner, AFailingHandlerLosesOnlyItsChunk) {
@@ -202,14 +205,14 @@ TEST_F(Runner, AFailingHandlerLosesOnlyItsChunk) {
     const modPipes::OutputHandler handler = [&](const QByteArray& chunk) {
         if (++calls == 1) {
             lost = chunk.size();
-            throw NumberedError(75, QStringLiteral("Path/File access error"));
+            throw NumberedError(errorNumber::kFileAccess, QStringLiteral("Path/File access error"));
         }
         seen += chunk;
     };
     bool normal = false;
-    modPipes::runPipedProcess(fakeEncoder::path(),
-                              {QStringLiteral("flood"), QStringLiteral("5000")}, QString(),
-                              transcriptPath(), handler, 2, QString(), &normal);
+    modPipes::runPipedProcess(
+        fakeEncoder::path(), {QStringLiteral("flood"), QStringLiteral("5000")}, QString(),
+        transcriptPath(), handler, requests, PriorityLevel::Normal, QString(), &normal);
     EXPECT_TRUE(normal);
     EXPECT_GT(calls, 1);
     EXPECT_EQ(seen.size() + lost, 5000);
@@ -221,5 +224,5 @@ TEST(RunnerPriority, IndexesMapToNiceValues) {
         int nice;
     } cases[] = {{0, -10}, {1, -5}, {2, 0}, {3, 10}, {4, 19}, {5, 0}, {-1, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(niceForPriorityClass(modPipes::priorityClassOf(c.index)), c.nice) << c.index;
+        EXPECT_EQ(niceFor(priorityLevelAt(c.index)), c.nice) << c.index;
 }

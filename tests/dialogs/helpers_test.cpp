@@ -1,9 +1,9 @@
-#include "app/AppState.h"
-#include "app/NumberedError.h"
+#include "base/AppState.h"
+#include "base/NumberedError.h"
+#include "base/modStrings.h"
+#include "base/modUtil.h"
 #include "dialogs/clsFilterList.h"
 #include "dialogs/modShellEx.h"
-#include "dialogs/modStrings.h"
-#include "dialogs/modUtil.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QFile>

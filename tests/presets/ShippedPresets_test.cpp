@@ -1,8 +1,8 @@
 // The product file and the preset libraries that ship in the program folder: every destination
 // loads cleanly, every preset has the forms the rest of the program relies on, and every preset
 // converts a real clip through the real encoder into a file that FFmpeg reads back.
-#include "app/AppState.h"
 #include "app/modConfig.h"
+#include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
 #include "presets/modPreset.h"
 #include "support/AppFixture.h"

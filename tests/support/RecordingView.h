@@ -1,21 +1,24 @@
 #pragma once
 
+#include "conversion/BatchControl.h"
 #include "conversion/BatchHost.h"
+#include "conversion/BatchResult.h"
 #include "conversion/ProgressView.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
-#include <cmath>
 #include <functional>
 #include <optional>
 
-// A progress view that records what the batch driver and the progress parser did to it. The
-// bar rounds values as a progress bar does (half to even). Hooks let a test act as the user
-// would at a given moment.
+// A progress view that records what the batch driver and the progress parser did to it. Hooks
+// let a test act as the user would at a given moment, through batch.
 class RecordingView : public ProgressView {
   public:
+    BatchControl* batch =
+        nullptr;                 // the running batch, between markConverting and markNotConverting
+    QList<FileOutcome> outcomes; // as each file ended
     QStringList
         calls; // showProgress, markConverting, markNotConverting, endProgress, showCompletion
     QStringList statusLines;
@@ -32,13 +35,19 @@ class RecordingView : public ProgressView {
     std::function<void(const QString&)> onDetail;
 
     void showProgress() override { calls.append(QStringLiteral("showProgress")); }
-    void markConverting() override {
+    void markConverting(BatchControl& running) override {
         calls.append(QStringLiteral("markConverting"));
+        batch = &running;
+        running.setPriority(priority);
+        running.setWhenDone(whenDone);
         value = 0;
         statusLines.clear();
         details.append(QStringLiteral("Initializing ..."));
     }
-    void markNotConverting() override { calls.append(QStringLiteral("markNotConverting")); }
+    void markNotConverting() override {
+        calls.append(QStringLiteral("markNotConverting"));
+        batch = nullptr;
+    }
     void endProgress() override { calls.append(QStringLiteral("endProgress")); }
     void setHidePreset(bool hidden) override { hidePreset = hidden; }
     void appendStatus(const QString& line) override {
@@ -46,7 +55,9 @@ class RecordingView : public ProgressView {
         if (onAppendStatus)
             onAppendStatus(line);
     }
-    void replaceLastStatus(const QString& line) override {
+    void fileStarted(const QString& line) override { appendStatus(line); }
+    void fileEnded(const QString& line, const FileOutcome& outcome) override {
+        outcomes.append(outcome);
         if (statusLines.isEmpty())
             statusLines.append(line);
         else
@@ -58,15 +69,10 @@ class RecordingView : public ProgressView {
             onDetail(text);
     }
     void setBarMaximum(int m) override { maximum = m; }
-    int barMaximum() const override { return maximum; }
-    void setBarValue(double v) override { value = static_cast<int>(std::nearbyint(v)); }
-    int barValue() const override { return value; }
+    void setBarValue(int v) override { value = v; }
     void setBarTooltip(const QString& text) override { tooltip = text; }
-    QString barTooltip() const override { return tooltip; }
     void setProgressCaption(const QString& text) override { caption = text; }
     void repaintNow() override {}
-    int priorityIndex() const override { return priority; }
-    int whenDoneIndex() const override { return whenDone; }
     void showCompletion() override { calls.append(QStringLiteral("showCompletion")); }
 };
 

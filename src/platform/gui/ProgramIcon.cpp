@@ -1,16 +1,13 @@
 #include "platform/gui/ProgramIcon.h"
 
-#include "app/AppState.h"
-
 #include <QFileInfo>
 
-QIcon programIcon(const QString& themeName, const QString& fileName,
+QIcon programIcon(const QString& themeName, const QString& shippedPath,
                   QStyle::StandardPixmap standard, const QStyle* style) {
     const QIcon themed = QIcon::fromTheme(themeName);
     if (!themed.isNull() && !themed.availableSizes().isEmpty())
         return themed;
-    const QString shipped = appState().AppFolder + QStringLiteral("icons/") + fileName;
-    if (QFileInfo::exists(shipped))
-        return QIcon(shipped);
+    if (QFileInfo::exists(shippedPath))
+        return QIcon(shippedPath);
     return style->standardIcon(standard);
 }

@@ -1,6 +1,5 @@
 #include "platform/gui/QtDesktop.h"
 
-#include "app/AppState.h"
 #include "platform/LogindPower.h"
 
 #include <QApplication>
@@ -16,7 +15,7 @@ QWidget* owner() {
 }
 
 QString captionOr(const QString& title) {
-    return title.isEmpty() ? appState().ProductName : title;
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
 } // namespace

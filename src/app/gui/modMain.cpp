@@ -1,0 +1,137 @@
+#include "app/gui/modMain.h"
+
+#include "app/gui/frmSettings.h"
+#include "app/modConfig.h"
+#include "base/AppState.h"
+#include "conversion/gui/frmComplete.h"
+#include "conversion/gui/frmEdit.h"
+#include "conversion/gui/frmProgress.h"
+#include "dialogs/gui/clsCommonDialog.h"
+#include "dialogs/gui/frmAbout.h"
+#include "mainwindow/gui/frmMain.h"
+#include "presets/gui/frmCustomPreset.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace modMain {
+
+namespace {
+
+// The windows of the run, each created once at start-up.
+struct Windows {
+    QPointer<frmMain> main;
+    QPointer<frmComplete> complete;
+    QPointer<frmProgress> progress;
+    QPointer<frmAbout> about;
+    QPointer<frmEdit> edit;
+    QPointer<frmSettings> settings;
+};
+
+Windows g_windows;
+clsCommonDialog g_commonDialog;
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+// Brings the main window back after a batch, and the editor when the batch hid it.
+void showMainWindow() {
+    if (g_windows.main)
+        g_windows.main->show();
+}
+
+void showAdvancedWindow() {
+    if (g_windows.main)
+        g_windows.main->customPreset()->show();
+}
+
+MainWindowLinks linksOfMainWindow() {
+    MainWindowLinks links;
+    links.openFile = [](QWidget* owner, const QString& title, const QString& filter,
+                        const QString& initDir, const QString& initFilename, qint32 flags,
+                        qint32 filterIndex) {
+        return g_commonDialog.openFile(owner, title, filter, initDir, initFilename, flags,
+                                       filterIndex);
+    };
+    links.selectFolder = [](QWidget* owner, const QString& prompt) {
+        return g_commonDialog.selectFolder(owner, prompt);
+    };
+    links.showSettings = [] {
+        if (g_windows.settings)
+            g_windows.settings->exec();
+    };
+    links.showAbout = [] {
+        if (g_windows.about)
+            g_windows.about->exec();
+    };
+    links.showVideoInfo = [](const QString& rawInfo) {
+        if (!g_windows.edit)
+            return;
+        g_windows.edit->setInfo(rawInfo);
+        g_windows.edit->exec();
+    };
+    links.progress = g_windows.progress;
+    links.exitSequence = exitApplication;
+    return links;
+}
+
+} // namespace
+
+frmMain* mainWindow() {
+    return g_windows.main;
+}
+
+bool startApplication(const QString& programFolder) {
+    if (!modConfig::initApplication(programFolder))
+        return false;
+    // The main window first: every other window takes its icon. Its load step makes the first
+    // destination and preset selection, which creates the advanced settings editor.
+    g_windows.main = new frmMain;
+    frmMain* main = g_windows.main;
+    main->load();
+
+    g_windows.complete = new frmComplete(
+        [] { return g_windows.main ? g_windows.main->outputFolderText() : QString(); }, main);
+    // The progress window stands in for the hidden main window: a window of its own.
+    g_windows.progress =
+        new frmProgress(g_windows.complete, showMainWindow, showAdvancedWindow, nullptr);
+    g_windows.progress->setWindowIcon(main->windowIcon());
+    g_windows.about = new frmAbout(main);
+    g_windows.edit = new frmEdit(main);
+    g_windows.settings = new frmSettings(main);
+    main->customPreset();
+
+    main->setLinks(linksOfMainWindow());
+    centreOnScreen(*main);
+    main->show();
+    return true;
+}
+
+void exitApplication() {
+    modConfig::saveSettings();
+    unloadWindows();
+    QCoreApplication::quit();
+}
+
+void unloadWindows() {
+    delete g_windows.complete.data();
+    delete g_windows.progress.data();
+    delete g_windows.about.data();
+    delete g_windows.edit.data();
+    delete g_windows.settings.data();
+    if (g_windows.main)
+        g_windows.main->unloadCustomPreset();
+}
+
+void releaseMainWindow() {
+    unloadWindows();
+    delete g_windows.main.data();
+}
+
+} // namespace modMain

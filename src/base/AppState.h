@@ -1,0 +1,57 @@
+#pragma once
+
+#include "base/OrderedMap.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// Named here only; their own headers define them (with these same aliases).
+class clsVideoInfo;
+class clsPreset;
+using VideoInfoPtr = std::shared_ptr<clsVideoInfo>;
+using PresetPtr = std::shared_ptr<clsPreset>;
+using PresetTable = OrderedMap<QString, PresetPtr>;
+using PresetTablePtr = std::shared_ptr<PresetTable>;
+using PresetCache = OrderedMap<QString, PresetTablePtr>;
+
+// The program's global state: one instance per process, set during start-up and changed only
+// by the modules that own each value. A batch keeps its own values (BatchRun).
+struct AppState {
+    // Product information (modConfig::loadProductInfo).
+    QString ProductName = QStringLiteral("Quorvane");
+    QString ProductVersion = QStringLiteral("1.3.1");
+    QString HomeUrl = QStringLiteral("https://www.quorvane.org/");
+    QString ProductUrl = QStringLiteral("https://www.quorvane.org/converter/");
+    QString HelpUrl = QStringLiteral("help.html");
+    QString ProductInfoPath;
+    OrderedMap<QString, QString> DestinationFiles;
+
+    // Start-up.
+    QString VideoFileFilter;
+    QString DataFolder; // no trailing '/'
+    QString ConfigFilePath;
+    QString TempFolder; // ends with '/'
+    QString AppFolder;  // ends with '/'
+
+    // Settings (config.ini).
+    bool SettingsFileExisted = false;
+    qint16 DestIndex = 0;
+    QString OutputFolder;
+    qint32 RunCount = 0;
+    bool OverwriteExisting = false;
+    qint16 PriorityIndex = 0;
+    qint16 WhenDoneIndex = 0;
+
+    // Main window.
+    bool AdvancedShown = false;
+    QList<VideoInfoPtr> VideoList;
+
+    // Destination name -> preset table, filled once per destination per run.
+    PresetCache presetCache;
+};
+
+AppState& appState();
+// Back to the start-of-process values (for tests and a second start-up in one process).
+void resetAppState();

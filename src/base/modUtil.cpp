@@ -1,0 +1,53 @@
+#include "base/modUtil.h"
+
+#include "base/NumberedError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
+
+namespace modUtil {
+
+QString withoutTrailingSlash(const QString& path) {
+    if (path.size() > 1 && path.endsWith(u'/'))
+        return path.left(path.size() - 1);
+    return path;
+}
+
+QString getDocumentsFolder() {
+    return withoutTrailingSlash(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QString getDocumentsOrHomeFolder() {
+    const QString documents = getDocumentsFolder();
+    return documents.isEmpty() ? withoutTrailingSlash(QDir::homePath()) : documents;
+}
+
+void deleteFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return;
+    QFile file(path);
+    // A read-only file is deleted too: its own permission bits do not protect it here.
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    if (!file.remove())
+        throw NumberedError(errorNumber::kFileAccess,
+                            QStringLiteral("Path/File access error: ") + file.errorString());
+}
+
+QString createFolder(const QString& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
+    if (error && !QFileInfo(folder).isDir())
+        return QString::fromStdString(error.message());
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("it is not a folder");
+    return {};
+}
+
+} // namespace modUtil

@@ -1,0 +1,57 @@
+#include "conversion/gui/frmEdit.h"
+
+#include "conversion/ProbeExcerpt.h"
+#include "platform/gui/WindowLook.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmEdit::frmEdit(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("frmEdit"));
+    setWindowTitle(QStringLiteral("Video File Information"));
+    setFont(tahomaFont(8.25));
+    takeOwnerIcon(this, owner);
+
+    txtInfo = new QPlainTextEdit(this);
+    txtInfo->setObjectName(QStringLiteral("txtInfo"));
+    txtInfo->setReadOnly(true);
+    txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtInfo->setFixedSize(560, 300);
+
+    btnCopy = new QPushButton(QStringLiteral("Copy to Clipboard"), this);
+    btnCopy->setObjectName(QStringLiteral("btnCopy"));
+    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnOk->setMinimumWidth(90);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnCopy);
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(txtInfo);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnCopy, &QPushButton::clicked, this, &frmEdit::btnCopyClicked);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmEdit::setInfo(const QString& info) {
+    txtInfo->setPlainText(inputDescription(info));
+}
+
+void frmEdit::btnCopyClicked() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(txtInfo->toPlainText());
+}

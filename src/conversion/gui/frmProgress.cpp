@@ -1,0 +1,270 @@
+#include "conversion/gui/frmProgress.h"
+
+#include "app/SettingsChoices.h"
+#include "base/AppState.h"
+#include "conversion/BatchControl.h"
+#include "conversion/gui/frmComplete.h"
+#include "platform/DesktopSeam.h"
+#include "platform/gui/WindowLook.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+frmProgress::frmProgress(frmComplete* completion, std::function<void()> showMainWindow,
+                         std::function<void()> showAdvancedWindow, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_completion(completion), m_showMainWindow(std::move(showMainWindow)),
+      m_showAdvancedWindow(std::move(showAdvancedWindow)) {
+    setObjectName(QStringLiteral("frmProgress"));
+    setFont(tahomaFont(8.25));
+    buildControls();
+    load();
+}
+
+void frmProgress::buildControls() {
+    GroupBox1 = new QGroupBox(QStringLiteral("Details"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    listDetails = new QListWidget(GroupBox1);
+    listDetails->setObjectName(QStringLiteral("listDetails"));
+    listDetails->setMinimumSize(440, 150);
+    // A long file name gives up its middle, so the status at the end stays in view.
+    listDetails->setTextElideMode(Qt::ElideMiddle);
+    listDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lblDetail = new QLabel(GroupBox1);
+    lblDetail->setObjectName(QStringLiteral("lblDetail"));
+    // An encoder status line is long: it wraps onto a second line instead of widening the window.
+    lblDetail->setTextFormat(Qt::PlainText);
+    lblDetail->setWordWrap(true);
+    lblDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDetail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblDetail->setFixedHeight(lblDetail->fontMetrics().lineSpacing() * 2 + 2);
+    auto* details = new QVBoxLayout(GroupBox1);
+    details->addWidget(listDetails);
+    details->addWidget(lblDetail);
+
+    grpProgress = new QGroupBox(this);
+    grpProgress->setObjectName(QStringLiteral("grpProgress"));
+    prgOverall = new QProgressBar(grpProgress);
+    prgOverall->setObjectName(QStringLiteral("prgOverall"));
+    prgOverall->setTextVisible(false); // the group's caption carries the percentage
+    auto* progress = new QVBoxLayout(grpProgress);
+    progress->addWidget(prgOverall);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("Control"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    Label1 = new QLabel(QStringLiteral("Process priority:"), GroupBox3);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("When done:"), GroupBox3);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    cmbPriority = new QComboBox(GroupBox3);
+    cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
+    cmbPriority->addItems(settingsChoices::priorityNames());
+    cmbDone = new QComboBox(GroupBox3);
+    cmbDone->setObjectName(QStringLiteral("cmbDone"));
+    cmbDone->addItems(settingsChoices::whenDoneNames());
+    btnAbort = new QPushButton(GroupBox3);
+    btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    btnAbort->setMinimumWidth(90);
+    Label1->setBuddy(cmbPriority);
+    Label2->setBuddy(cmbDone);
+    auto* control = new QGridLayout(GroupBox3);
+    control->addWidget(Label1, 0, 0);
+    control->addWidget(Label2, 0, 1);
+    control->addWidget(cmbPriority, 1, 0);
+    control->addWidget(cmbDone, 1, 1);
+    control->addWidget(btnAbort, 1, 3);
+    control->setColumnStretch(2, 1);
+    control->setColumnMinimumWidth(0, 140);
+    control->setColumnMinimumWidth(1, 140);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(grpProgress);
+    layout->addWidget(GroupBox3);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnAbort, &QPushButton::clicked, this, &frmProgress::btnAbortClicked);
+    connect(cmbPriority, &QComboBox::currentIndexChanged, this, &frmProgress::cmbPriorityChanged);
+    connect(cmbDone, &QComboBox::currentIndexChanged, this, &frmProgress::cmbDoneChanged);
+}
+
+void frmProgress::load() {
+    takeOwnerIcon(this, parentWidget());
+    m_closed = false;
+    m_placed = false;
+    bConverting = false;
+    bHidePreset = false;
+    listDetails->clear();
+    lblDetail->setText(QStringLiteral("Initializing ..."));
+    grpProgress->setTitle(QStringLiteral("Progress - 0.0%"));
+    m_barMaximum = 100;
+    m_barValue = 0;
+    showBar();
+    prgOverall->setToolTip(QString());
+    btnAbort->setText(QStringLiteral("Abort"));
+    // The lists show the settings; a batch takes their choices when it starts.
+    cmbPriority->setCurrentIndex(settingsChoices::priorityListIndex(appState().PriorityIndex));
+    cmbDone->setCurrentIndex(settingsChoices::whenDoneListIndex(appState().WhenDoneIndex));
+    ReloadCaptions();
+}
+
+void frmProgress::loadIfClosed() {
+    if (m_closed)
+        load();
+}
+
+void frmProgress::ReloadCaptions() {
+    setWindowTitle(QStringLiteral("Conversion Progress"));
+}
+
+void frmProgress::cmbPriorityChanged(int index) {
+    // Idle, the choice waits for the next batch, which takes it in markConverting.
+    if (index >= 0 && m_batch)
+        m_batch->setPriority(index);
+}
+
+void frmProgress::cmbDoneChanged(int index) {
+    if (m_batch)
+        m_batch->setWhenDone(index);
+}
+
+bool frmProgress::abortConverting() {
+    if (!bConverting)
+        return true;
+    if (!desktop().askYesNo(QStringLiteral("Are your sure to abort the converting now?"),
+                            QStringLiteral("Abort Converting Process")))
+        return false;
+    if (m_batch)
+        m_batch->requestAbort();
+    return true;
+}
+
+void frmProgress::btnAbortClicked() {
+    abortConverting();
+    if (!bConverting)
+        endProgress();
+}
+
+void frmProgress::closeEvent(QCloseEvent* event) {
+    if (!abortConverting()) {
+        event->ignore();
+        return;
+    }
+    endProgress();
+    m_closed = true;
+    event->accept();
+}
+
+void frmProgress::endProgress() {
+    hide();
+    if (m_showMainWindow)
+        m_showMainWindow();
+    if (bHidePreset && m_showAdvancedWindow)
+        m_showAdvancedWindow();
+}
+
+void frmProgress::markConverting(BatchControl& batch) {
+    loadIfClosed();
+    m_batch = &batch;
+    batch.setPriority(cmbPriority->currentIndex());
+    batch.setWhenDone(cmbDone->currentIndex());
+    bConverting = true;
+    btnAbort->setText(QStringLiteral("Abort"));
+    setBarValue(0);
+    lblDetail->setText(QStringLiteral("Initializing ..."));
+    listDetails->clear();
+}
+
+void frmProgress::markNotConverting() {
+    m_batch = nullptr;
+    bConverting = false;
+    btnAbort->setText(QStringLiteral("Close"));
+}
+
+void frmProgress::showProgress() {
+    loadIfClosed();
+    if (!m_placed) {
+        centreOver(this, nullptr);
+        m_placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmProgress::setHidePreset(bool hidden) {
+    bHidePreset = hidden;
+}
+
+void frmProgress::fileStarted(const QString& statusLine) {
+    appendStatus(statusLine);
+}
+
+void frmProgress::fileEnded(const QString& statusLine, const FileOutcome&) {
+    replaceLastStatus(statusLine);
+}
+
+void frmProgress::appendStatus(const QString& line) {
+    listDetails->addItem(line);
+    listDetails->setCurrentRow(listDetails->count() - 1);
+    listDetails->scrollToBottom();
+}
+
+void frmProgress::replaceLastStatus(const QString& line) {
+    if (listDetails->count() == 0) {
+        appendStatus(line);
+        return;
+    }
+    listDetails->item(listDetails->count() - 1)->setText(line);
+    listDetails->setCurrentRow(listDetails->count() - 1);
+    listDetails->scrollToBottom();
+}
+
+void frmProgress::setDetail(const QString& text) {
+    lblDetail->setText(text);
+}
+
+void frmProgress::setBarMaximum(int maximum) {
+    m_barMaximum = maximum;
+    m_barValue = std::clamp(m_barValue, 0, std::max(m_barMaximum, 0));
+    showBar();
+}
+
+void frmProgress::setBarValue(int value) {
+    m_barValue = std::clamp(value, 0, std::max(m_barMaximum, 0));
+    showBar();
+}
+
+void frmProgress::showBar() {
+    // A range of 0..0 would turn the bar into a busy indicator: show it empty instead.
+    prgOverall->setRange(0, std::max(m_barMaximum, 1));
+    prgOverall->setValue(m_barMaximum > 0 ? m_barValue : 0);
+}
+
+void frmProgress::setBarTooltip(const QString& text) {
+    prgOverall->setToolTip(text);
+}
+
+void frmProgress::setProgressCaption(const QString& text) {
+    grpProgress->setTitle(text);
+}
+
+void frmProgress::repaintNow() {
+    repaint();
+}
+
+void frmProgress::showCompletion() {
+    if (m_completion)
+        m_completion->showOver(this);
+}

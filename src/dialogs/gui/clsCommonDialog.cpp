@@ -1,0 +1,47 @@
+#include "dialogs/gui/clsCommonDialog.h"
+
+#include "dialogs/ChosenFiles.h"
+#include "platform/DesktopSeam.h"
+
+OrderedMap<qint32, QString> clsCommonDialog::openFile(QWidget* hWnd, const QString& dialogTitle,
+                                                      const QString& Filter, const QString& initDir,
+                                                      const QString& initFilename, qint32 flags,
+                                                      qint32 filterIndex) {
+    Q_UNUSED(hWnd);
+    Q_UNUSED(initFilename);
+    Q_UNUSED(flags);
+    const QStringList paths = desktop().chooseOpenFiles(
+        dialogTitle, Filter, initDir.isEmpty() ? m_lastFolder : initDir, filterIndex);
+    if (paths.isEmpty())
+        return {};
+    // Every file of one choice lies in the folder the dialog showed.
+    m_lastFolder = chosenFiles::parentFolder(paths.constFirst());
+    return chosenFiles::sortedPathMap(paths);
+}
+
+QString clsCommonDialog::selectFolder(QWidget* hWnd, const QString& Prompt) {
+    Q_UNUSED(hWnd);
+    return desktop().chooseFolder(Prompt, m_lastFolder);
+}
+
+QString clsCommonDialog::saveFile(QWidget* hWnd, const QString& dialogTitle, const QString& Filter,
+                                  const QString& initDir, const QString& initFilename, qint32 flags,
+                                  qint32 filterIndex) {
+    Q_UNUSED(hWnd);
+    Q_UNUSED(flags);
+    const QString path = desktop().chooseSaveFile(
+        dialogTitle, Filter, initDir.isEmpty() ? m_lastFolder : initDir, initFilename, filterIndex);
+    if (!path.isEmpty())
+        m_lastFolder = chosenFiles::parentFolder(path);
+    return path;
+}
+
+qint32 clsCommonDialog::getColor(QWidget* hWnd, qint32 flags, qint32 defaultCol) {
+    Q_UNUSED(hWnd);
+    Q_UNUSED(flags);
+    return desktop().chooseColor(defaultCol);
+}
+
+OrderedMap<qint32, QString> clsCommonDialog::parseFileList(const QString& text) {
+    return chosenFiles::sortedPathMap(chosenFiles::splitNulList(text));
+}

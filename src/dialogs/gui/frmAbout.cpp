@@ -1,0 +1,85 @@
+#include "dialogs/gui/frmAbout.h"
+
+#include "base/AppState.h"
+#include "dialogs/SystemInfoTool.h"
+#include "platform/DesktopSeam.h"
+#include "platform/gui/WindowLook.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmAbout::frmAbout(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setFont(tahomaFont(8.25));
+
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(tahomaFont(12, true));
+    lblTitle->setTextFormat(Qt::PlainText);
+    lblVersion = new QLabel(this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setTextFormat(Qt::PlainText);
+    lblVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
+
+    lblDisclaimer = new QLabel(
+        QStringLiteral("Warning: this program is protected by copyright law. Copying or "
+                       "distributing it, in whole or in part, without the permission of its "
+                       "makers is not allowed and may be prosecuted."),
+        this);
+    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
+    lblDisclaimer->setWordWrap(true);
+    lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDisclaimer->setFixedWidth(300);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true); // Enter presses it; Esc rejects the dialog, which closes it alike
+    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    cmdSysInfo->setAutoDefault(false);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(18, 18, 18, 14);
+    layout->setHorizontalSpacing(16);
+    layout->addWidget(lblTitle, 0, 0, 1, 2);
+    layout->addWidget(lblVersion, 1, 0, 1, 2);
+    layout->setRowMinimumHeight(2, 24);
+    layout->addWidget(Line1, 3, 0, 1, 2);
+    layout->addWidget(lblDisclaimer, 4, 0, 2, 1);
+    layout->addWidget(cmdOK, 4, 1);
+    layout->addWidget(cmdSysInfo, 5, 1, Qt::AlignTop);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+    load();
+}
+
+void frmAbout::load() {
+    const AppState& s = appState();
+    setWindowTitle(QStringLiteral("About ") + s.ProductName);
+    lblVersion->setText(QStringLiteral("Version ") + s.ProductVersion);
+    lblTitle->setText(s.ProductName);
+    takeOwnerIcon(this, parentWidget());
+}
+
+void frmAbout::showEvent(QShowEvent* event) {
+    load();
+    QDialog::showEvent(event);
+}
+
+void frmAbout::StartSysInfo() {
+    if (!systemInfoTool::start())
+        desktop().showMessage(QStringLiteral("System Information Is Unavailable At This Time"));
+}

@@ -1,0 +1,420 @@
+#include "mainwindow/gui/frmMain.h"
+
+#include "base/AppState.h"
+#include "base/NumberedError.h"
+#include "conversion/modConvert.h"
+#include "conversion/modPipes.h"
+#include "dialogs/modShellEx.h"
+#include "mainwindow/FileListRules.h"
+#include "platform/DesktopSeam.h"
+#include "platform/gui/ProgramIcon.h"
+#include "presets/gui/frmCustomPreset.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* pushButton(const char* name, const QString& caption, const QString& tooltip) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tooltip);
+    return button;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(programIcon(QStringLiteral("quorvane"),
+                              shippedIcon(QStringLiteral("quorvane.png")), QStyle::SP_MediaPlay,
+                              style()));
+    buildToolbar();
+    buildFileList();
+    buildOutputSettings();
+
+    btnConvert = pushButton("btnConvert", QStringLiteral("Convert"),
+                            QStringLiteral("Start converting videos now"));
+    btnConvert->setMinimumSize(150, 40);
+    connect(btnConvert, &QPushButton::clicked, this, &frmMain::convert);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(btnConvert);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 4, 10, 0);
+    body->addWidget(Frame1, 1);
+    body->addWidget(frmOutput);
+    body->addLayout(bottom);
+    layout->addWidget(mainToolbar);
+    layout->addLayout(body);
+
+    TimerMove = new QTimer(this);
+    TimerMove->setObjectName(QStringLiteral("TimerMove"));
+    TimerMove->setInterval(10);
+    connect(TimerMove, &QTimer::timeout, this, &frmMain::dockTick);
+    TimerMove->start();
+}
+
+frmMain::~frmMain() = default;
+
+QString frmMain::shippedIcon(const QString& fileName) {
+    return appState().AppFolder + QStringLiteral("icons/") + fileName;
+}
+
+void frmMain::setLinks(MainWindowLinks links) {
+    m_links = std::move(links);
+}
+
+void frmMain::buildToolbar() {
+    mainToolbar = new QToolBar(this);
+    mainToolbar->setObjectName(QStringLiteral("mainToolbar"));
+    mainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mainToolbar->setIconSize(QSize(32, 32));
+    mainToolbar->setMovable(false);
+    auto add = [&](const char* name, const char* theme, const char* file,
+                   QStyle::StandardPixmap standard, const QString& tooltip) {
+        QAction* action = mainToolbar->addAction(programIcon(QString::fromLatin1(theme),
+                                                             shippedIcon(QString::fromLatin1(file)),
+                                                             standard, style()),
+                                                 QString::fromLatin1(name));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(tooltip);
+        return action;
+    };
+    actHome = add("Home", "go-home", "home.png", QStyle::SP_DirHomeIcon,
+                  QStringLiteral("Visit our home site."));
+    mainToolbar->addSeparator();
+    actSettings = add("Settings", "preferences-system", "settings.png",
+                      QStyle::SP_FileDialogDetailedView, QStringLiteral("Custom your settings."));
+    mainToolbar->addSeparator();
+    actHelp = add("Help", "help-contents", "help.png", QStyle::SP_DialogHelpButton,
+                  QStringLiteral("Read help document or get help from support."));
+    actAbout = add("About", "help-about", "about.png", QStyle::SP_MessageBoxInformation,
+                   QStringLiteral("About our company."));
+
+    // Tool buttons leave the tab chain by default; keyboard users need them too.
+    for (QAction* action : {actHome, actSettings, actHelp, actAbout})
+        mainToolbar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
+    actHelp->setShortcut(QKeySequence::HelpContents);
+    addAction(actHelp);
+
+    connect(actHome, &QAction::triggered, this, [] { modShellEx::shellOpen(appState().HomeUrl); });
+    connect(actHelp, &QAction::triggered, this, [] { modShellEx::shellOpen(appState().HelpUrl); });
+    connect(actSettings, &QAction::triggered, this, [this] {
+        if (m_links.showSettings)
+            m_links.showSettings();
+    });
+    connect(actAbout, &QAction::triggered, this, [this] {
+        if (m_links.showAbout)
+            m_links.showAbout();
+    });
+}
+
+void frmMain::buildOutputSettings() {
+    frmOutput = new QGroupBox(QStringLiteral("Output Settings"));
+    frmOutput->setObjectName(QStringLiteral("frmOutput"));
+    auto label = [](const char* name, const QString& caption) {
+        auto* l = new QLabel(caption);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("Destination:"));
+    Label2 = label("Label2", QStringLiteral("Presets:"));
+    Label3 = label("Label3", QStringLiteral("Output Folder:"));
+    cmbDestination = new QComboBox;
+    cmbDestination->setObjectName(QStringLiteral("cmbDestination"));
+    cmbPresets = new QComboBox;
+    cmbPresets->setObjectName(QStringLiteral("cmbPresets"));
+    for (QComboBox* list : {cmbDestination, cmbPresets}) {
+        list->setMinimumContentsLength(24);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    Label1->setBuddy(cmbDestination);
+    Label2->setBuddy(cmbPresets);
+    btnAdvanced = pushButton("btnAdvanced", QStringLiteral("Advanced >>"),
+                             QStringLiteral("Show/Hide advanced preset settins."));
+    btnAdvanced->setCheckable(true);
+    txtOutput = new QLineEdit;
+    txtOutput->setObjectName(QStringLiteral("txtOutput"));
+    Label3->setBuddy(txtOutput);
+    btnBrowser = pushButton("btnBrowser", QStringLiteral("Browse..."),
+                            QStringLiteral("Set/Config output files"));
+    menuBrowse = new QMenu(this);
+    menuBrowse->setObjectName(QStringLiteral("menuBrowse"));
+    menuSelectFolder = menuBrowse->addAction(QStringLiteral("Select output folder"));
+    menuSelectFolder->setObjectName(QStringLiteral("menuSelectFolder"));
+    menuOpenFolder = menuBrowse->addAction(QStringLiteral("Open output folder"));
+    menuOpenFolder->setObjectName(QStringLiteral("menuOpenFolder"));
+
+    auto* grid = new QGridLayout(frmOutput);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(cmbDestination, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(cmbPresets, 1, 1);
+    grid->addWidget(btnAdvanced, 1, 2);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(txtOutput, 2, 1);
+    grid->addWidget(btnBrowser, 2, 2);
+    grid->setColumnStretch(1, 1);
+
+    connect(cmbDestination, &QComboBox::currentIndexChanged, this, &frmMain::destinationSelected);
+    connect(cmbPresets, &QComboBox::currentIndexChanged, this, &frmMain::presetSelected);
+    connect(btnAdvanced, &QPushButton::clicked, this, &frmMain::toggleAdvanced);
+    connect(btnBrowser, &QPushButton::clicked, this, &frmMain::showBrowseMenu);
+    connect(menuSelectFolder, &QAction::triggered, this, &frmMain::selectOutputFolder);
+    connect(menuOpenFolder, &QAction::triggered, this, &frmMain::openOutputFolder);
+    // Typing is checked when it is done, so that "/home/" or "My " can be typed on the way.
+    connect(txtOutput, &QLineEdit::editingFinished, this, &frmMain::outputTextEdited);
+}
+
+void frmMain::load() {
+    setWindowTitle(appState().ProductName);
+    appState().AdvancedShown = false;
+    applySkin();
+    fillDestinations();
+    setOutputText(appState().OutputFolder);
+    ReloadCaptions();
+    setFixedSize(sizeHint());
+}
+
+void frmMain::ReloadCaptions() {
+    setWindowTitle(appState().ProductName);
+}
+
+void frmMain::applySkin() {
+    QFile skin(appState().AppFolder + QStringLiteral("style.qss"));
+    // Missing or unreadable: the desktop's default look.
+    if (!skin.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    // Images named in the skin lie in the program folder, wherever the program was started.
+    QString sheet = QString::fromUtf8(skin.readAll());
+    sheet.replace(QStringLiteral("url(icons/"),
+                  QStringLiteral("url(") + appState().AppFolder + QStringLiteral("icons/"));
+    setStyleSheet(sheet);
+}
+
+// --- Destination and preset selection ---
+
+void frmMain::fillDestinations() {
+    const QSignalBlocker quiet(cmbDestination);
+    cmbDestination->clear();
+    cmbDestination->addItems(PresetSelection::destinationNames());
+    m_selection.lastDestIndex = -1;
+    if (cmbDestination->count() == 0)
+        return;
+    cmbDestination->setCurrentIndex(PresetSelection::initialDestination());
+    destinationSelected(cmbDestination->currentIndex());
+}
+
+void frmMain::destinationSelected(int position) {
+    if (position < 0)
+        return;
+    if (!m_selection.selectDestination(position, cmbDestination->itemText(position)))
+        return;
+    {
+        const QSignalBlocker quiet(cmbPresets);
+        cmbPresets->clear();
+        cmbPresets->addItems(m_selection.presetNames());
+    }
+    if (cmbPresets->count() > 0) {
+        cmbPresets->setCurrentIndex(0);
+        presetSelected(0);
+    } else {
+        m_selection.selectPreset(QString());
+        customPreset()->updateGUI(nullptr);
+    }
+}
+
+void frmMain::presetSelected(int position) {
+    if (position < 0)
+        return;
+    m_selection.selectPreset(cmbPresets->itemText(position));
+    // The editor's first use creates it, and it shows the current preset from then on.
+    customPreset()->updateGUI(m_selection.curPreset);
+}
+
+frmCustomPreset* frmMain::customPreset() {
+    if (!m_editor)
+        m_editor = new frmCustomPreset(*this, this);
+    return m_editor;
+}
+
+void frmMain::unloadCustomPreset() {
+    delete m_editor;
+    m_editor = nullptr;
+}
+
+PresetPtr frmMain::currentPreset() const {
+    return m_selection.curPreset;
+}
+
+void frmMain::updateCurrentPreset(const PresetPtr& preset) {
+    m_selection.updateCurrentPreset(cmbPresets->currentText(), preset);
+}
+
+// --- Advanced editor docking ---
+
+void frmMain::placeEditor() {
+    customPreset()->move(x() + frameGeometry().width(), y());
+}
+
+void frmMain::toggleAdvanced() {
+    AppState& s = appState();
+    if (s.AdvancedShown) {
+        customPreset()->hide();
+        s.AdvancedShown = false;
+        btnAdvanced->setText(QStringLiteral("Advanced >>"));
+        btnAdvanced->setChecked(false);
+        return;
+    }
+    placeEditor();
+    customPreset()->show();
+    // Keyboard users go on in the editor; Escape leaves it.
+    customPreset()->activateWindow();
+    s.AdvancedShown = true;
+    btnAdvanced->setText(QStringLiteral("Advanced <<"));
+    btnAdvanced->setChecked(true);
+}
+
+void frmMain::dockTick() {
+    bool moved = false;
+    if (!m_tracking) {
+        m_tracking = true;
+    } else {
+        moved = x() != m_lastLeft || y() != m_lastTop;
+    }
+    if (moved)
+        placeEditor();
+    m_lastLeft = x();
+    m_lastTop = y();
+
+    const bool shown = m_editor && m_editor->isVisible();
+    appState().AdvancedShown = shown;
+    btnAdvanced->setText(shown ? QStringLiteral("Advanced <<") : QStringLiteral("Advanced >>"));
+    btnAdvanced->setChecked(shown);
+    updateConvertAvailability();
+}
+
+void frmMain::updateConvertAvailability() {
+    // No second batch may start inside one whose encoder run is still ending.
+    btnConvert->setEnabled(!modPipes::isRunning());
+}
+
+// --- Output folder ---
+
+void frmMain::setOutputText(const QString& text) {
+    txtOutput->setText(FileListRules::outputFolderText(text));
+}
+
+void frmMain::outputTextEdited() {
+    const QString ruled = FileListRules::outputFolderText(txtOutput->text());
+    if (ruled != txtOutput->text())
+        txtOutput->setText(ruled);
+}
+
+void frmMain::showBrowseMenu() {
+    menuBrowse->popup(btnBrowser->mapToGlobal(QPoint(0, 0)));
+}
+
+void frmMain::selectOutputFolder() {
+    if (!m_links.selectFolder)
+        return;
+    const QString folder =
+        m_links.selectFolder(this, QStringLiteral("Please select the destination folder"));
+    if (folder.isEmpty())
+        return;
+    setOutputText(folder);
+    appState().OutputFolder = folder;
+}
+
+void frmMain::openOutputFolder() {
+    outputTextEdited();
+    const QString folder = txtOutput->text();
+    if (folder.isEmpty())
+        return;
+    if (!desktop().openUrl(QUrl::fromLocalFile(folder)))
+        desktop().showMessage(QStringLiteral("Can't open the folder \"%1\".").arg(folder));
+}
+
+void frmMain::convert() {
+    if (modPipes::isRunning() || m_busy)
+        return;
+    outputTextEdited();
+    const QString problem = FileListRules::prepareOutputFolder(txtOutput->text());
+    if (!problem.isEmpty()) {
+        desktop().showMessage(problem);
+        return;
+    }
+    if (!appState().VideoList.isEmpty() && !m_selection.curPreset) {
+        desktop().showMessage(QStringLiteral("Please select a preset first."));
+        return;
+    }
+    if (!m_links.progress)
+        return;
+    try {
+        modConvert::convertFiles(*this, *m_links.progress);
+    } catch (const NumberedError& e) {
+        desktop().showMessage(QStringLiteral("Convert video error: %1 %2")
+                                  .arg(QString::number(e.number()), e.description()));
+    }
+}
+
+// --- BatchHost ---
+
+QString frmMain::outputFolderText() const {
+    return txtOutput->text();
+}
+QString frmMain::destinationText() const {
+    return cmbDestination->currentText();
+}
+QString frmMain::presetText() const {
+    return cmbPresets->currentText();
+}
+PresetPtr frmMain::presetNamed(const QString& name) const {
+    return m_selection.presetNamed(name);
+}
+void frmMain::hideMainWindow() {
+    hide();
+}
+
+bool frmMain::hideAdvancedWindow() {
+    if (!appState().AdvancedShown || !m_editor)
+        return false;
+    m_editor->hide();
+    return true;
+}
+
+// --- Close ---
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // Closing while files are probed or an encoder run ends would pull the windows away
+    // from under the running work.
+    if (m_busy || modPipes::isRunning()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (m_links.exitSequence)
+        m_links.exitSequence();
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "base/OrderedMap.h"
+#include "conversion/BatchHost.h"
+#include "presets/PresetEditorHost.h"
+#include "presets/PresetSelection.h"
+
+#include <QWidget>
+#include <functional>
+
+class ProgressView;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class frmCustomPreset;
+
+// The other windows and the shared file dialog, as the main window reaches them. A link that
+// is not set makes its command do nothing.
+struct MainWindowLinks {
+    // clsCommonDialog::openFile
+    std::function<OrderedMap<qint32, QString>(
+        QWidget* owner, const QString& dialogTitle, const QString& filter, const QString& initDir,
+        const QString& initFilename, qint32 flags, qint32 filterIndex)>
+        openFile;
+    // clsCommonDialog::selectFolder
+    std::function<QString(QWidget* owner, const QString& prompt)> selectFolder;
+    // Modal frmSettings / frmAbout owned by the main window.
+    std::function<void()> showSettings;
+    std::function<void()> showAbout;
+    // frmEdit::setInfo with the text, then frmEdit shown modally.
+    std::function<void(const QString& rawInfo)> showVideoInfo;
+    // frmProgress.
+    ProgressView* progress = nullptr;
+    // The exit sequence once the window has closed (settings saved, windows unloaded).
+    std::function<void()> exitSequence;
+};
+
+// The main window: toolbar, input file list, destination and preset, output folder, Convert.
+class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
+  public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    void setLinks(MainWindowLinks links);
+    // Window load: caption, skin, destination list, output folder text.
+    void load();
+    void ReloadCaptions();
+
+    // The advanced settings editor; created by its first use.
+    frmCustomPreset* customPreset();
+    // Destroys the editor (exit sequence).
+    void unloadCustomPreset();
+    // One tick of TimerMove: keeps the editor against the right edge and the button in step.
+    void dockTick();
+
+    const PresetSelection& selection() const { return m_selection; }
+    // Rebuilds the rows of listFiles from VideoList; row 1 becomes the current, selected row.
+    void refreshFileList();
+
+    // BatchHost
+    QString outputFolderText() const override;
+    QString destinationText() const override;
+    QString presetText() const override;
+    PresetPtr presetNamed(const QString& name) const override;
+    void hideMainWindow() override;
+    bool hideAdvancedWindow() override;
+
+    // PresetEditorHost
+    PresetPtr currentPreset() const override;
+    void updateCurrentPreset(const PresetPtr& preset) override;
+
+    QToolBar* mainToolbar = nullptr;
+    QAction* actHome = nullptr;
+    QAction* actSettings = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actAbout = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QTreeWidget* listFiles = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnRemove = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnUp = nullptr;
+    QPushButton* btnDown = nullptr;
+    QMenu* menuFile = nullptr;
+    QAction* menuAdd = nullptr;
+    QAction* menuRemove = nullptr;
+    QAction* menuRemoveAll = nullptr;
+    QGroupBox* frmOutput = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cmbDestination = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbPresets = nullptr;
+    QPushButton* btnAdvanced = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtOutput = nullptr;
+    QPushButton* btnBrowser = nullptr;
+    QMenu* menuBrowse = nullptr;
+    QAction* menuSelectFolder = nullptr;
+    QAction* menuOpenFolder = nullptr;
+    QPushButton* btnConvert = nullptr;
+    QTimer* TimerMove = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // An icon file shipped in the program folder's icons/.
+    static QString shippedIcon(const QString& fileName);
+    void buildToolbar();
+    void buildFileList();
+    void buildOutputSettings();
+    void applySkin();
+
+    // Input file list (frmMainFileList.cpp).
+    void addVideoFiles();
+    void addProbedFiles(const QStringList& paths);
+    void removeSelectedFiles();
+    void moveSelectedUp();
+    void moveSelectedDown();
+    void removeAllFiles();
+    void updateListMenu();
+    void showVideoInfo();
+    void selectRow(int row);
+    QList<int> selectedRows() const;
+    int currentRow() const;
+    bool dropFiles(QEvent* event);
+
+    // Destination and preset selection.
+    void fillDestinations();
+    void destinationSelected(int position);
+    void presetSelected(int position);
+
+    // Output settings.
+    void toggleAdvanced();
+    void placeEditor();
+    void showBrowseMenu();
+    void selectOutputFolder();
+    void openOutputFolder();
+    void outputTextEdited();
+    void setOutputText(const QString& text);
+    void convert();
+    void updateConvertAvailability();
+
+    MainWindowLinks m_links;
+    PresetSelection m_selection;
+    frmCustomPreset* m_editor = nullptr;
+    bool m_busy = false;
+    bool m_tracking = false;
+    int m_lastLeft = 0;
+    int m_lastTop = 0;
+};

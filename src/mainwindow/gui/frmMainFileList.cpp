@@ -1,0 +1,284 @@
+// The main window's input file list: VideoList and its view listFiles.
+#include "mainwindow/gui/frmMain.h"
+
+#include "base/AppState.h"
+#include "conversion/modConvert.h"
+#include "mainwindow/FileListRules.h"
+#include "platform/DesktopSeam.h"
+#include "platform/gui/ProgramIcon.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY
+constexpr qint32 kOpenFlags = 2626052;
+
+QPushButton* listButton(const char* name, const QString& caption, const QString& tooltip) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tooltip);
+    return button;
+}
+
+// Local files among dropped addresses, in drop order; folders and remote addresses are left out.
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files.append(url.toLocalFile());
+    return files;
+}
+
+} // namespace
+
+void frmMain::buildFileList() {
+    Frame1 = new QGroupBox(QStringLiteral("Input Files"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    listFiles = new QTreeWidget;
+    listFiles->setObjectName(QStringLiteral("listFiles"));
+    listFiles->setColumnCount(3);
+    listFiles->setHeaderLabels(
+        {QStringLiteral("Video File"), QStringLiteral("Duration"), QStringLiteral("Size")});
+    listFiles->setRootIsDecorated(false);
+    listFiles->setUniformRowHeights(true);
+    listFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listFiles->setTextElideMode(Qt::ElideMiddle);
+    listFiles->setMinimumSize(400, 220);
+    listFiles->header()->setStretchLastSection(false);
+    listFiles->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    listFiles->header()->resizeSection(1, 80);
+    listFiles->header()->resizeSection(2, 80);
+    listFiles->setMouseTracking(true);
+    listFiles->setAcceptDrops(true);
+    listFiles->viewport()->setAcceptDrops(true);
+    listFiles->installEventFilter(this);
+    listFiles->viewport()->installEventFilter(this);
+
+    btnAdd = listButton("btnAdd", QStringLiteral("Add..."), QStringLiteral("Add your video files"));
+    btnRemove =
+        listButton("btnRemove", QStringLiteral("Remove"), QStringLiteral("Remove selected files"));
+    btnEdit = listButton("btnEdit", QStringLiteral("Video Info"),
+                         QStringLiteral("Edit/Clip/Preview selected video file"));
+    btnUp = listButton("btnUp", QString(), QStringLiteral("Move up"));
+    btnUp->setIcon(programIcon(QStringLiteral("go-up"), shippedIcon(QStringLiteral("up.png")),
+                               QStyle::SP_ArrowUp, style()));
+    btnDown = listButton("btnDown", QString(), QStringLiteral("Move Down"));
+    btnDown->setIcon(programIcon(QStringLiteral("go-down"), shippedIcon(QStringLiteral("down.png")),
+                                 QStyle::SP_ArrowDown, style()));
+    for (QPushButton* arrow : {btnUp, btnDown}) {
+        arrow->setIconSize(QSize(20, 20));
+        arrow->setAccessibleName(arrow->toolTip());
+    }
+
+    menuFile = new QMenu(this);
+    menuFile->setObjectName(QStringLiteral("menuFile"));
+    menuAdd = menuFile->addAction(QStringLiteral("&Add video files ..."));
+    menuAdd->setObjectName(QStringLiteral("menuAdd"));
+    menuAdd->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    menuRemove = menuFile->addAction(QStringLiteral("Remove selected files"));
+    menuRemove->setObjectName(QStringLiteral("menuRemove"));
+    menuRemove->setShortcut(QKeySequence(Qt::Key_Delete));
+    menuRemoveAll = menuFile->addAction(QStringLiteral("Remove all"));
+    menuRemoveAll->setObjectName(QStringLiteral("menuRemoveAll"));
+    // The shortcut texts are shown in the menu only; the list's own keys stay as they are.
+    for (QAction* action : menuFile->actions())
+        action->setShortcutContext(Qt::WidgetShortcut);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnRemove);
+    buttons->addWidget(btnEdit);
+    buttons->addStretch();
+    auto* arrows = new QHBoxLayout;
+    arrows->addWidget(btnUp);
+    arrows->addWidget(btnDown);
+    buttons->addLayout(arrows);
+    auto* layout = new QHBoxLayout(Frame1);
+    layout->addWidget(listFiles, 1);
+    layout->addLayout(buttons);
+
+    connect(btnAdd, &QPushButton::clicked, this, &frmMain::addVideoFiles);
+    connect(menuAdd, &QAction::triggered, this, &frmMain::addVideoFiles);
+    connect(btnRemove, &QPushButton::clicked, this, &frmMain::removeSelectedFiles);
+    connect(menuRemove, &QAction::triggered, this, &frmMain::removeSelectedFiles);
+    connect(menuRemoveAll, &QAction::triggered, this, &frmMain::removeAllFiles);
+    connect(btnUp, &QPushButton::clicked, this, &frmMain::moveSelectedUp);
+    connect(btnDown, &QPushButton::clicked, this, &frmMain::moveSelectedDown);
+    connect(btnEdit, &QPushButton::clicked, this, &frmMain::showVideoInfo);
+    updateListMenu();
+}
+
+void frmMain::addVideoFiles() {
+    QStringList paths;
+    if (m_links.openFile) {
+        const OrderedMap<qint32, QString> chosen =
+            m_links.openFile(this, QStringLiteral("Select your video files"),
+                             appState().VideoFileFilter, QString(), QString(), kOpenFlags, 1);
+        for (qint32 i = 0; i < chosen.count(); ++i)
+            if (const std::optional<QString> path = chosen.value(i))
+                paths.append(*path);
+    }
+    addProbedFiles(paths);
+}
+
+void frmMain::addProbedFiles(const QStringList& paths) {
+    if (!paths.isEmpty()) {
+        m_busy = true;
+        setEnabled(false);
+        for (const QString& path : paths) {
+            const VideoInfoPtr info = modConvert::getVideoInfo(path);
+            if (info && info->isValid)
+                appState().VideoList.append(info);
+            else
+                desktop().showMessage(
+                    FileListRules::rejectedFileMessage(path, info ? info->errStr : QString()));
+        }
+        setEnabled(true);
+        m_busy = false;
+        updateConvertAvailability();
+    }
+    refreshFileList();
+}
+
+void frmMain::removeSelectedFiles() {
+    const int row = FileListRules::removeSelected(appState().VideoList, selectedRows());
+    refreshFileList();
+    selectRow(row);
+}
+
+void frmMain::moveSelectedUp() {
+    const int row = FileListRules::moveUp(appState().VideoList, currentRow());
+    refreshFileList();
+    selectRow(row);
+}
+
+void frmMain::moveSelectedDown() {
+    const int row = FileListRules::moveDown(appState().VideoList, currentRow());
+    refreshFileList();
+    selectRow(row);
+}
+
+void frmMain::removeAllFiles() {
+    FileListRules::removeAll(appState().VideoList);
+    refreshFileList();
+}
+
+void frmMain::refreshFileList() {
+    listFiles->clear();
+    for (const VideoInfoPtr& info : appState().VideoList) {
+        auto* row = new QTreeWidgetItem(listFiles, {info->filePath, info->Duration, info->Size});
+        row->setToolTip(0, info->filePath);
+    }
+    selectRow(listFiles->topLevelItemCount() > 0 ? 1 : 0);
+    updateListMenu();
+}
+
+void frmMain::selectRow(int row) {
+    listFiles->clearSelection();
+    if (row < 1 || row > listFiles->topLevelItemCount())
+        return;
+    QTreeWidgetItem* item = listFiles->topLevelItem(row - 1);
+    listFiles->setCurrentItem(item);
+    item->setSelected(true);
+    listFiles->scrollToItem(item);
+}
+
+QList<int> frmMain::selectedRows() const {
+    QList<int> rows;
+    for (int i = 0; i < listFiles->topLevelItemCount(); ++i)
+        if (listFiles->topLevelItem(i)->isSelected())
+            rows.append(i + 1);
+    return rows;
+}
+
+int frmMain::currentRow() const {
+    QTreeWidgetItem* item = listFiles->currentItem();
+    return item ? listFiles->indexOfTopLevelItem(item) + 1 : 0;
+}
+
+void frmMain::updateListMenu() {
+    const bool any = !appState().VideoList.isEmpty();
+    menuRemove->setEnabled(any);
+    menuRemoveAll->setEnabled(any);
+}
+
+void frmMain::showVideoInfo() {
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        desktop().showMessage(QStringLiteral("No video file selected."));
+        return;
+    }
+    const VideoInfoPtr& info = appState().VideoList.at(rows.first() - 1);
+    if (m_links.showVideoInfo)
+        m_links.showVideoInfo(info->rawInfo);
+}
+
+bool frmMain::dropFiles(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (droppedFiles(drag->mimeData()).isEmpty())
+            return false;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList files = droppedFiles(drop->mimeData());
+        if (files.isEmpty())
+            return false;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        addProbedFiles(files);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listFiles->viewport()) {
+        if (event->type() == QEvent::MouseMove)
+            updateListMenu();
+        if (dropFiles(event))
+            return true;
+    }
+    // The mouse's menu request comes to the viewport, the keyboard's to the list.
+    if ((watched == listFiles || watched == listFiles->viewport()) &&
+        event->type() == QEvent::ContextMenu) {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        updateListMenu();
+        menuFile->popup(menu->globalPos());
+        return true;
+    }
+    if (watched == listFiles) {
+        if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() &&
+                FileListRules::removesSelection(key->key(), key->modifiers())) {
+                removeSelectedFiles();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#include "app/gui/modMain.h"
+#include "base/AppState.h"
+#include "mainwindow/gui/frmMain.h"
+#include "support/Clips.h"
+#include "support/ModalClick.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TestHome.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget* topLevelNamed(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name))
+            return window;
+    return nullptr;
+}
+
+std::string lines(const QListWidget* list) {
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result.append(list->item(i)->text());
+    return result.join(u'\n').toStdString();
+}
+
+} // namespace
+
+// The whole job from the main window: add two clips, convert them with the first preset of
+// the first destination through the real encoder, dismiss the completion window.
+TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
+    resetAppState();
+    QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
+    ScriptedDesktop desktop;
+    QTemporaryDir work;
+    const QString a = work.filePath(QStringLiteral("holiday.mp4"));
+    const QString b = work.filePath(QStringLiteral("birthday party.mkv"));
+    ASSERT_TRUE(clips::makeClip(a, 1.0));
+    ASSERT_TRUE(clips::makeClip(b, 1.0, QStringLiteral("176x144")));
+
+    ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    frmMain* main = modMain::mainWindow();
+    ASSERT_TRUE(main);
+    desktop.openFilesAnswers.enqueue({a, b});
+    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    ASSERT_EQ(main->listFiles->topLevelItemCount(), 2)
+        << desktop.messages.value(0).text.toStdString();
+    ASSERT_TRUE(main->currentPreset());
+    const QString ext = main->currentPreset()->ext;
+
+    const QString out = work.filePath(QStringLiteral("converted"));
+    main->txtOutput->setText(out);
+    auto* progress = topLevelNamed("frmProgress");
+    ASSERT_TRUE(progress);
+    auto* complete = main->findChild<QWidget*>(QStringLiteral("frmComplete"));
+    ASSERT_TRUE(complete);
+    clickWhenShown(complete, QStringLiteral("btnOk"));
+    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+
+    auto* details = progress->findChild<QListWidget*>(QStringLiteral("listDetails"));
+    ASSERT_TRUE(details);
+    // The open dialog gives the files sorted by name.
+    EXPECT_EQ(lines(details), "Converting birthday party.mkv ... Done.\n"
+                              "Converting holiday.mp4 ... Done.\n"
+                              "All files converted.");
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/holiday.") + ext).isFile());
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/birthday party.") + ext).isFile());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messages.value(0).text.toStdString();
+    EXPECT_TRUE(desktop.powerActions.isEmpty());
+    // The list stays for another batch.
+    EXPECT_EQ(main->listFiles->topLevelItemCount(), 2);
+    modMain::releaseMainWindow();
+    resetAppState();
+}

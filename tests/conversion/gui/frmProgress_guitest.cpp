@@ -1,0 +1,323 @@
+#include "base/AppState.h"
+#include "conversion/BatchResult.h"
+#include "conversion/BatchRun.h"
+#include "conversion/gui/frmComplete.h"
+#include "conversion/gui/frmProgress.h"
+#include "conversion/modPipes.h"
+#include "support/AppFixture.h"
+#include "support/ModalClick.h"
+#include "support/RecordingView.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ProgressWindowTest : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        appState().PriorityIndex = 2;
+        appState().WhenDoneIndex = 0;
+        makeWindow();
+    }
+    void TearDown() override {
+        run.reset();
+        window.reset();
+        completion.reset();
+        AppFixture::TearDown();
+    }
+
+    void makeWindow() {
+        window.reset();
+        completion = std::make_unique<frmComplete>([] { return QStringLiteral("/out"); });
+        window = std::make_unique<frmProgress>(
+            completion.get(), [this] { ++mainShown; }, [this] { ++advancedShown; });
+    }
+
+    template <typename T> T* child(const char* name) const {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString abortCaption() const { return child<QPushButton>("btnAbort")->text(); }
+    QStringList statusLines() const {
+        QStringList lines;
+        auto* list = child<QListWidget>("listDetails");
+        for (int i = 0; i < list->count(); ++i)
+            lines.append(list->item(i)->text());
+        return lines;
+    }
+    // What the batch driver does at the start of a batch.
+    void startBatch(bool hidAdvanced = false) {
+        run = std::make_unique<BatchRun>(host, *window);
+        window->markConverting(*run);
+        window->showProgress();
+        window->setHidePreset(hidAdvanced);
+    }
+    int priorityIndex() const { return child<QComboBox>("cmbPriority")->currentIndex(); }
+    int whenDoneIndex() const { return child<QComboBox>("cmbDone")->currentIndex(); }
+    QProgressBar* bar() const { return child<QProgressBar>("prgOverall"); }
+    bool closeWithCloseBox() {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(window.get(), &event);
+        return event.isAccepted();
+    }
+
+    ScriptedDesktop seam;
+    RecordingHost host;
+    std::unique_ptr<frmComplete> completion;
+    std::unique_ptr<frmProgress> window;
+    std::unique_ptr<BatchRun> run; // the batch the window was last marked converting for
+    int mainShown = 0;
+    int advancedShown = 0;
+};
+
+} // namespace
+
+TEST_F(ProgressWindowTest, CreationCopiesTheSettingsIntoItsListsAndAsksForThatPriority) {
+    appState().PriorityIndex = 4;
+    appState().WhenDoneIndex = 3;
+    makeWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Conversion Progress"));
+    EXPECT_EQ(child<QComboBox>("cmbPriority")->currentText(), QStringLiteral("Idle"));
+    EXPECT_EQ(child<QComboBox>("cmbDone")->currentText(), QStringLiteral("Enter stand by"));
+    EXPECT_EQ(priorityIndex(), 4);
+    EXPECT_EQ(whenDoneIndex(), 3);
+    EXPECT_EQ(child<QLabel>("lblDetail")->text(), QStringLiteral("Initializing ..."));
+    EXPECT_EQ(child<QGroupBox>("grpProgress")->title(), QStringLiteral("Progress - 0.0%"));
+    EXPECT_EQ(abortCaption(), QStringLiteral("Abort"));
+    EXPECT_FALSE(window->bConverting);
+    EXPECT_FALSE(window->bHidePreset);
+    // A batch takes both choices as it starts.
+    startBatch();
+    EXPECT_EQ(run->Priority, PriorityLevel::Idle);
+    EXPECT_EQ(run->WhenDoneIndex, 3);
+}
+
+TEST_F(ProgressWindowTest, HandEditedSettingsOutsideTheListsFallBackToTheDefaults) {
+    appState().PriorityIndex = 9;
+    appState().WhenDoneIndex = -1;
+    makeWindow();
+    EXPECT_EQ(child<QComboBox>("cmbPriority")->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(child<QComboBox>("cmbDone")->currentText(), QStringLiteral("Do nothing"));
+}
+
+TEST_F(ProgressWindowTest, PriorityChoiceSetsThePendingLevelAndTheNextRunsPriority) {
+    struct Case {
+        const char* entry;
+        int index;
+        PriorityLevel level;
+    } cases[] = {
+        {"Idle", 4, PriorityLevel::Idle},     {"Above normal", 1, PriorityLevel::AboveNormal},
+        {"High", 0, PriorityLevel::High},     {"Below normal", 3, PriorityLevel::BelowNormal},
+        {"Normal", 2, PriorityLevel::Normal},
+    };
+    startBatch();
+    auto* list = child<QComboBox>("cmbPriority");
+    for (const Case& c : cases) {
+        run->PendingPriorityClass.reset();
+        list->setCurrentIndex(list->findText(QString::fromLatin1(c.entry)));
+        EXPECT_EQ(run->PendingPriorityClass, c.level) << c.entry;
+        EXPECT_EQ(run->Priority, c.level) << c.entry;
+        EXPECT_EQ(priorityIndex(), c.index) << c.entry;
+    }
+    // The choice stays for the next batch: markConverting does not reset it.
+    window->markNotConverting();
+    startBatch();
+    EXPECT_EQ(priorityIndex(), 2);
+    EXPECT_EQ(run->Priority, PriorityLevel::Normal);
+}
+
+TEST_F(ProgressWindowTest, MarkConvertingResetsTheBatchPartsButKeepsTheLastPercentage) {
+    startBatch();
+    window->fileStarted(QStringLiteral("Converting a.avi ... "));
+    window->fileEnded(QStringLiteral("Converting a.avi ... Done."), FileOutcome{});
+    window->setDetail(QStringLiteral("frame=  25 time=1.00 "));
+    window->setBarMaximum(200);
+    window->setBarValue(65);
+    window->setBarTooltip(QStringLiteral("32.5%"));
+    window->setProgressCaption(QStringLiteral("Progress - 32.5%"));
+    window->markNotConverting();
+    EXPECT_FALSE(window->bConverting);
+    EXPECT_EQ(abortCaption(), QStringLiteral("Close"));
+    EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Converting a.avi ... Done.")});
+
+    startBatch();
+    EXPECT_TRUE(window->bConverting);
+    EXPECT_EQ(abortCaption(), QStringLiteral("Abort"));
+    EXPECT_TRUE(statusLines().isEmpty());
+    EXPECT_EQ(child<QLabel>("lblDetail")->text(), QStringLiteral("Initializing ..."));
+    EXPECT_EQ(bar()->value(), 0);
+    EXPECT_EQ(bar()->maximum(), 200);
+    EXPECT_EQ(bar()->toolTip(), QStringLiteral("32.5%"));
+    EXPECT_EQ(child<QGroupBox>("grpProgress")->title(), QStringLiteral("Progress - 32.5%"));
+}
+
+TEST_F(ProgressWindowTest, BarValuesStayInRange) {
+    window->setBarMaximum(200);
+    const struct {
+        int set;
+        int shown;
+    } cases[] = {{65, 65}, {200, 200}, {250, 200}, {-3, 0}};
+    for (const auto& c : cases) {
+        window->setBarValue(c.set);
+        EXPECT_EQ(bar()->value(), c.shown) << c.set;
+    }
+    // No file with a duration: a maximum of 0 leaves an empty bar, not a busy indicator.
+    window->setBarMaximum(0);
+    window->setBarValue(0);
+    EXPECT_EQ(bar()->value(), 0);
+    EXPECT_GT(bar()->maximum(), 0);
+}
+
+TEST_F(ProgressWindowTest, AbortAsksAndOnlyYesSetsTheFlags) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        seam.questions.clear();
+        startBatch();
+        seam.yesNoAnswers.enqueue(yes);
+        child<QPushButton>("btnAbort")->click();
+        ASSERT_EQ(seam.questions.size(), 1);
+        EXPECT_EQ(seam.questions.at(0).text,
+                  QStringLiteral("Are your sure to abort the converting now?"));
+        EXPECT_EQ(seam.questions.at(0).title, QStringLiteral("Abort Converting Process"));
+        EXPECT_EQ(run->AbortRequested, yes);
+        EXPECT_EQ(run->BatchAborted, yes);
+        // The window stays open either way: the batch driver ends the batch and marks it idle.
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->bConverting);
+        EXPECT_EQ(mainShown, 0);
+    }
+}
+
+TEST_F(ProgressWindowTest, CloseLeavesTheIdleWindowAndBringsTheOtherWindowsBack) {
+    for (const bool hidAdvanced : {false, true}) {
+        SCOPED_TRACE(hidAdvanced ? "advanced window was hidden" : "advanced window not shown");
+        mainShown = advancedShown = 0;
+        startBatch(hidAdvanced);
+        window->markNotConverting();
+        child<QPushButton>("btnAbort")->click();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(mainShown, 1);
+        EXPECT_EQ(advancedShown, hidAdvanced ? 1 : 0);
+        EXPECT_TRUE(seam.questions.isEmpty());
+    }
+}
+
+TEST_F(ProgressWindowTest, CloseBoxDuringABatchAsksAndYesReturnsToTheMainWindowAtOnce) {
+    startBatch();
+    seam.yesNoAnswers.enqueue(false);
+    EXPECT_FALSE(closeWithCloseBox());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(run->AbortRequested);
+
+    seam.yesNoAnswers.enqueue(true);
+    EXPECT_TRUE(closeWithCloseBox());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(mainShown, 1);
+    EXPECT_TRUE(run->AbortRequested);
+    EXPECT_TRUE(run->BatchAborted);
+    EXPECT_EQ(seam.questions.size(), 2);
+}
+
+TEST_F(ProgressWindowTest, CloseBoxWhenIdleAsksNothing) {
+    startBatch();
+    window->markNotConverting();
+    EXPECT_TRUE(closeWithCloseBox());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(mainShown, 1);
+    EXPECT_TRUE(seam.questions.isEmpty());
+}
+
+TEST_F(ProgressWindowTest, AWindowClosedWithItsCloseBoxShowsTheCurrentSettingsAtItsNextUse) {
+    startBatch();
+    child<QComboBox>("cmbDone")->setCurrentIndex(1);
+    window->markNotConverting();
+    // Settings confirmed while the window is open do not reach it...
+    appState().WhenDoneIndex = 2;
+    EXPECT_EQ(whenDoneIndex(), 1);
+    ASSERT_TRUE(closeWithCloseBox());
+    // ...but once it was closed, its next use starts from them.
+    appState().PriorityIndex = 3;
+    startBatch();
+    EXPECT_EQ(whenDoneIndex(), 2);
+    EXPECT_EQ(priorityIndex(), 3);
+    EXPECT_EQ(run->WhenDoneIndex, 2);
+    EXPECT_TRUE(window->bConverting);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ProgressWindowTest, CompletionWindowShowsModallyOverTheProgressWindow) {
+    startBatch();
+    window->markNotConverting();
+    bool shownOverProgress = false;
+    clickWhenShown(completion.get(), QStringLiteral("btnOk"), [&] {
+        shownOverProgress =
+            QApplication::activeModalWidget() == completion.get() && window->isVisible();
+    });
+    window->showCompletion();
+    EXPECT_TRUE(shownOverProgress);
+    EXPECT_FALSE(completion->isVisible());
+    EXPECT_TRUE(seam.openedUrls.isEmpty());
+}
+
+namespace {
+
+// A stand-in encoder that reports its own nice value: it waits until it runs at nice 19, or
+// reports what it had at once.
+QString writeNiceReporter(const QString& path, bool waitForIdle) {
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "nice_now() { cut -d' ' -f19 /proc/$$/stat; }\n");
+    if (waitForIdle)
+        script.write("i=0\n"
+                     "while [ $i -lt 600 ]; do\n"
+                     "  if [ \"$(nice_now)\" = 19 ]; then echo \"now at nice 19\"; exit 0; fi\n"
+                     "  sleep 0.05; i=$((i+1))\n"
+                     "done\n"
+                     "echo \"stayed at nice $(nice_now)\"; exit 1\n");
+    else
+        script.write("echo \"started at nice $(nice_now)\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRun) {
+    startBatch();
+    const QString transcript = path(QStringLiteral("transcript.txt"));
+    auto* list = child<QComboBox>("cmbPriority");
+    // Chosen from the window while the runner keeps its events flowing.
+    QTimer::singleShot(100, list, [list] { list->setCurrentIndex(list->findText("Idle")); });
+    bool normal = false;
+    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting")), true), {}, {},
+                              transcript, {}, *run, run->Priority, {}, &normal);
+    EXPECT_TRUE(readAll(transcript).contains("now at nice 19")) << readAll(transcript).data();
+    EXPECT_TRUE(normal);
+
+    // The next run starts at what the list shows.
+    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("reporting")), false), {}, {},
+                              transcript, {}, *run, run->Priority, {}, &normal);
+    EXPECT_TRUE(readAll(transcript).contains("started at nice 19")) << readAll(transcript).data();
+}

@@ -1,0 +1,94 @@
+#include "dialogs/gui/clsCommonDialog.h"
+#include "support/ScriptedDesktop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList values(const OrderedMap<qint32, QString>& map) {
+    QStringList result;
+    for (qint32 key = 0; key < map.count(); ++key)
+        result.append(map.value(key).value_or(QStringLiteral("<missing key>")));
+    return result;
+}
+
+OrderedMap<qint32, QString> openVideos(clsCommonDialog& dialog, const QString& initDir = {}) {
+    return dialog.openFile(nullptr, QStringLiteral("Select your video files"),
+                           QStringLiteral("Videos|*.avi;*.mp4"), initDir, QString(), 2626052, 1);
+}
+
+} // namespace
+
+TEST(CommonDialog, OpenFileGivesSortedMapAndRemembersTheFolder) {
+    ScriptedDesktop seam;
+    clsCommonDialog dialog;
+    EXPECT_EQ(dialog.lastFolder(), QString());
+
+    seam.openFilesAnswers.enqueue({QStringLiteral("/v/clip.avi")});
+    EXPECT_EQ(values(openVideos(dialog)), QStringList{QStringLiteral("/v/clip.avi")});
+    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/v"));
+
+    seam.openFilesAnswers.enqueue(
+        {QStringLiteral("/w/b.avi"), QStringLiteral("/w/C.avi"), QStringLiteral("/w/a.avi")});
+    EXPECT_EQ(values(openVideos(dialog)),
+              (QStringList{QStringLiteral("/w/a.avi"), QStringLiteral("/w/b.avi"),
+                           QStringLiteral("/w/C.avi")}));
+    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
+
+    seam.openFilesAnswers.enqueue({QStringLiteral("/x.avi"), QStringLiteral("/y.avi")});
+    openVideos(dialog);
+    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/"));
+
+    // Cancelled: empty map, the folder of the previous choice stays.
+    EXPECT_TRUE(openVideos(dialog).isEmpty());
+    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/"));
+
+    // Each dialog started in the folder of the previous choice; a given folder wins.
+    openVideos(dialog, QStringLiteral("/given"));
+    EXPECT_EQ(seam.openFileStarts,
+              (QStringList{QString(), QStringLiteral("/v"), QStringLiteral("/w"),
+                           QStringLiteral("/"), QStringLiteral("/given")}));
+}
+
+TEST(CommonDialog, SelectFolderOpensOnTheLastFileFolderAndNeverChangesIt) {
+    ScriptedDesktop seam;
+    clsCommonDialog dialog;
+    seam.folderAnswers.enqueue(QStringLiteral("/chosen"));
+    EXPECT_EQ(dialog.selectFolder(nullptr, QStringLiteral("Please select the destination folder")),
+              QStringLiteral("/chosen"));
+    seam.openFilesAnswers.enqueue({QStringLiteral("/v/clip.avi")});
+    openVideos(dialog);
+    EXPECT_EQ(dialog.selectFolder(nullptr, QStringLiteral("Please select the destination folder")),
+              QString()); // cancelled
+    EXPECT_EQ(seam.folderStarts, (QStringList{QString(), QStringLiteral("/v")}));
+    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/v"));
+}
+
+TEST(CommonDialog, SaveFileAndGetColorFollowTheSameRules) {
+    ScriptedDesktop seam;
+    clsCommonDialog dialog;
+    dialog.setLastFolder(QStringLiteral("/v"));
+    seam.saveFileAnswers.enqueue(QStringLiteral("/w/list.txt"));
+    EXPECT_EQ(dialog.saveFile(nullptr, QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {},
+                              0, 1),
+              QStringLiteral("/w/list.txt"));
+    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
+    EXPECT_EQ(dialog.saveFile(nullptr, QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {},
+                              0, 1),
+              QString());
+    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
+    EXPECT_EQ(seam.saveFileStarts, (QStringList{QStringLiteral("/v"), QStringLiteral("/w")}));
+
+    seam.colorAnswers.enqueue(0x00336699);
+    EXPECT_EQ(dialog.getColor(nullptr, 0, 0xFFFFFF), 0x00336699);
+    EXPECT_EQ(dialog.getColor(nullptr, 0, 0xFFFFFF), -1);
+}
+
+TEST(CommonDialog, ParseFileListReadsTheNulSeparatedText) {
+    const QChar nul(u'\0');
+    const QString text = QStringLiteral("/v/") + nul + QStringLiteral("b.avi") + nul +
+                         QStringLiteral("C.avi") + nul + QStringLiteral("a.avi");
+    EXPECT_EQ(values(clsCommonDialog::parseFileList(text)),
+              (QStringList{QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi"),
+                           QStringLiteral("/v/C.avi")}));
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "conversion/clsVideoInfo.h"
+#include "mainwindow/gui/frmMain.h"
+#include "support/AppFixture.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
+#include <memory>
+
+// A main window over a program folder of the test's own with three destinations: "Phone"
+// (presets "Small" and "Large"), "MP3 Audio" (one preset) and "Broken" (a library file that
+// lacks its extension). Dialogs and messages go to the scripted desktop.
+class MainWindowFixture : public AppFixture {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates and loads the main window (its load step selects the first destination).
+    void openMainWindow();
+    // Puts records named after paths into VideoList and rebuilds the rows.
+    void putFiles(const QStringList& paths);
+    // Paths of VideoList, in order.
+    QStringList listedPaths() const;
+    // Rows (from 1) selected in listFiles, and the current row.
+    QList<int> selectedRows() const;
+    int currentRow() const;
+    void selectRows(const QList<int>& rows, int current);
+
+    ScriptedDesktop desktop;
+    std::unique_ptr<frmMain> main;
+    QStringList videoInfoShown; // texts handed to the video information window
+};
+
+inline void writeFixtureFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+inline void MainWindowFixture::SetUp() {
+    AppFixture::SetUp();
+    AppState& s = appState();
+    s.AppFolder = path(QStringLiteral("program/"));
+    QDir().mkpath(s.AppFolder + QStringLiteral("Profiles"));
+    writeFixtureFile(s.AppFolder + QStringLiteral("Profiles/phone.xml"), R"(<?xml version="1.0"?>
+<ProfileSet><acodec>aac</acodec><vcodec>libx264</vcodec><ext>mp4</ext>
+<Profile><Name>Small</Name><FrameWidth>320</FrameWidth><FrameHeight>240</FrameHeight>
+ <FrameRate>29.97</FrameRate><VideoBitrate>400000</VideoBitrate><AudioFormat>128000</AudioFormat>
+ <AudioChannels>2</AudioChannels><AudioFrequency>44100</AudioFrequency><AspRatio>4:3</AspRatio>
+ <AdjustVolume>100%</AdjustVolume><DisbaleAudio>False</DisbaleAudio></Profile>
+<Profile><Name>Large</Name><FrameWidth>640</FrameWidth><FrameHeight>480</FrameHeight>
+ <FrameRate>30</FrameRate><VideoBitrate>2400000</VideoBitrate><AudioFormat>16000</AudioFormat>
+ <AudioChannels>1</AudioChannels><AudioFrequency>22050</AudioFrequency><AspRatio>16:9</AspRatio>
+ <AdjustVolume>150%</AdjustVolume><DisbaleAudio>True</DisbaleAudio><ext>m4v</ext></Profile>
+</ProfileSet>
+)");
+    writeFixtureFile(s.AppFolder + QStringLiteral("Profiles/mp3.xml"), R"(<?xml version="1.0"?>
+<ProfileSet><acodec>libmp3lame</acodec><vcodec>mpeg4</vcodec><ext>mp3</ext>
+<Profile><Name>Good</Name><FrameWidth>320</FrameWidth><FrameHeight>240</FrameHeight>
+ <FrameRate>25</FrameRate><VideoBitrate>200000</VideoBitrate><AudioFormat>192000</AudioFormat>
+ <AudioChannels>2</AudioChannels><AudioFrequency>48000</AudioFrequency><AspRatio>4:3</AspRatio>
+ <AdjustVolume>100%</AdjustVolume><DisbaleAudio>False</DisbaleAudio></Profile>
+</ProfileSet>
+)");
+    writeFixtureFile(s.AppFolder + QStringLiteral("Profiles/broken.xml"),
+                     "<ProfileSet><acodec>aac</acodec><vcodec>mpeg4</vcodec></ProfileSet>");
+    s.DestinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
+    s.DestinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
+    s.DestinationFiles.add(QStringLiteral("Broken"), QStringLiteral("broken.xml"));
+}
+
+inline void MainWindowFixture::TearDown() {
+    main.reset();
+    AppFixture::TearDown();
+}
+
+inline void MainWindowFixture::openMainWindow() {
+    main = std::make_unique<frmMain>();
+    main->load();
+    MainWindowLinks links;
+    links.openFile = [](QWidget*, const QString& title, const QString& filter,
+                        const QString& initDir, const QString&, qint32, qint32 filterIndex) {
+        OrderedMap<qint32, QString> result;
+        for (const QString& p : ::desktop().chooseOpenFiles(title, filter, initDir, filterIndex))
+            result.add(static_cast<qint32>(result.count()), p);
+        return result;
+    };
+    links.selectFolder = [](QWidget*, const QString& prompt) {
+        return ::desktop().chooseFolder(prompt, QString());
+    };
+    links.showVideoInfo = [this](const QString& text) { videoInfoShown.append(text); };
+    main->setLinks(std::move(links));
+}
+
+inline void MainWindowFixture::putFiles(const QStringList& paths) {
+    for (const QString& p : paths) {
+        auto info = std::make_shared<clsVideoInfo>();
+        info->filePath = p;
+        info->Duration = QStringLiteral("00:00:01");
+        info->Size = QStringLiteral("1 KB");
+        info->rawInfo = QStringLiteral("info of ") + p;
+        appState().VideoList.append(info);
+    }
+    main->refreshFileList();
+}
+
+inline QStringList MainWindowFixture::listedPaths() const {
+    QStringList result;
+    for (const VideoInfoPtr& info : appState().VideoList)
+        result.append(info->filePath);
+    // The rows always show VideoList.
+    QStringList rows;
+    for (int i = 0; i < main->listFiles->topLevelItemCount(); ++i)
+        rows.append(main->listFiles->topLevelItem(i)->text(0));
+    EXPECT_EQ(rows, result);
+    return result;
+}
+
+inline QList<int> MainWindowFixture::selectedRows() const {
+    QList<int> rows;
+    for (int i = 0; i < main->listFiles->topLevelItemCount(); ++i)
+        if (main->listFiles->topLevelItem(i)->isSelected())
+            rows.append(i + 1);
+    return rows;
+}
+
+inline int MainWindowFixture::currentRow() const {
+    QTreeWidgetItem* item = main->listFiles->currentItem();
+    return item ? main->listFiles->indexOfTopLevelItem(item) + 1 : 0;
+}
+
+inline void MainWindowFixture::selectRows(const QList<int>& rows, int current) {
+    QTreeWidget* list = main->listFiles;
+    list->clearSelection();
+    if (current > 0)
+        list->setCurrentItem(list->topLevelItem(current - 1), 0, QItemSelectionModel::NoUpdate);
+    else
+        list->setCurrentItem(nullptr);
+    for (int row : rows)
+        list->topLevelItem(row - 1)->setSelected(true);
+}

@@ -1,0 +1,132 @@
+#include "mainwindow/gui/MainWindowFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+class FileListWindow : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        openMainWindow();
+        main->show();
+    }
+    static QStringList paths(const char* names) {
+        QStringList result;
+        for (const QString& n : QString::fromLatin1(names).split(u',', Qt::SkipEmptyParts))
+            result.append(QStringLiteral("/v/") + n);
+        return result;
+    }
+};
+
+TEST_F(FileListWindow, RemoveKeepsTheRowAboveTheTopmostRemovedRowSelected) {
+    struct Case {
+        QList<int> selected;
+        const char* left;
+        QList<int> selectedAfter;
+    } cases[] = {
+        {{3, 5}, "a,b,d,f", {2}},
+        {{1}, "b,c,d,e,f", {1}},
+        {{2}, "a,c,d,e,f", {1}},
+        {{1, 2, 3, 4, 5, 6}, "", {}},
+    };
+    for (const Case& c : cases) {
+        appState().VideoList.clear();
+        putFiles(paths("a,b,c,d,e,f"));
+        selectRows(c.selected, c.selected.first());
+        QTest::mouseClick(main->btnRemove, Qt::LeftButton);
+        EXPECT_EQ(listedPaths(), paths(c.left)) << c.left;
+        EXPECT_EQ(selectedRows(), c.selectedAfter) << c.left;
+        if (!c.selectedAfter.isEmpty()) {
+            EXPECT_EQ(currentRow(), c.selectedAfter.first());
+        }
+    }
+}
+
+TEST_F(FileListWindow, UpAndDownMoveOnlyTheCurrentRow) {
+    struct Case {
+        QPushButton* frmMain::*button;
+        QList<int> selected;
+        int current;
+        const char* order;
+        int selectedAfter;
+    } cases[] = {
+        {&frmMain::btnUp, {3}, 3, "a,c,b,d", 2},
+        {&frmMain::btnUp, {2}, 2, "b,a,c,d", 1},
+        {&frmMain::btnUp, {}, 0, "a,b,c,d", 1},
+        {&frmMain::btnUp, {2, 3, 4}, 4, "a,b,d,c", 3}, // several selected: the current one moves
+        {&frmMain::btnDown, {2}, 2, "a,c,b,d", 3},
+        {&frmMain::btnDown, {4}, 4, "a,b,c,d", 4},
+        {&frmMain::btnDown, {}, 0, "a,b,c,d", 4},
+    };
+    for (const Case& c : cases) {
+        appState().VideoList.clear();
+        putFiles(paths("a,b,c,d"));
+        selectRows(c.selected, c.current);
+        QTest::mouseClick(main.get()->*c.button, Qt::LeftButton);
+        EXPECT_EQ(listedPaths(), paths(c.order)) << c.order;
+        EXPECT_EQ(selectedRows(), QList<int>{c.selectedAfter}) << c.order;
+        EXPECT_EQ(currentRow(), c.selectedAfter) << c.order;
+    }
+}
+
+TEST_F(FileListWindow, DeleteRemovesOnlyWithoutShiftCtrlOrAlt) {
+    putFiles(paths("a,b,c"));
+    main->listFiles->setFocus();
+    for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        selectRows({2}, 2);
+        QTest::keyClick(main->listFiles, Qt::Key_Delete, held);
+        EXPECT_EQ(listedPaths(), paths("a,b,c")) << held;
+    }
+    selectRows({2}, 2);
+    QTest::keyClick(main->listFiles, Qt::Key_Delete);
+    EXPECT_EQ(listedPaths(), paths("a,c"));
+}
+
+TEST_F(FileListWindow, PopupMenuOffersRemovingOnlyWhenThereIsSomethingToRemove) {
+    QWidget* viewport = main->listFiles->viewport();
+    const QPoint inside = viewport->rect().center();
+    QContextMenuEvent empty(QContextMenuEvent::Mouse, inside, viewport->mapToGlobal(inside));
+    QCoreApplication::sendEvent(viewport, &empty);
+    EXPECT_TRUE(main->menuFile->isVisible());
+    EXPECT_EQ(main->menuAdd->text(), QStringLiteral("&Add video files ..."));
+    EXPECT_TRUE(main->menuAdd->isEnabled());
+    EXPECT_FALSE(main->menuRemove->isEnabled());
+    EXPECT_FALSE(main->menuRemoveAll->isEnabled());
+    main->menuFile->hide();
+
+    putFiles(paths("a,b"));
+    QContextMenuEvent full(QContextMenuEvent::Mouse, inside, viewport->mapToGlobal(inside));
+    QCoreApplication::sendEvent(viewport, &full);
+    EXPECT_TRUE(main->menuRemove->isEnabled());
+    EXPECT_TRUE(main->menuRemoveAll->isEnabled());
+    main->menuFile->hide();
+
+    main->menuRemoveAll->trigger();
+    EXPECT_TRUE(listedPaths().isEmpty());
+    QTest::mouseMove(viewport, inside);
+    EXPECT_FALSE(main->menuRemoveAll->isEnabled());
+}
+
+TEST_F(FileListWindow, VideoInfoShowsTheFirstSelectedFileOrSaysThereIsNone) {
+    putFiles(paths("a,b,c,d"));
+    selectRows({2, 4}, 4);
+    QTest::mouseClick(main->btnEdit, Qt::LeftButton);
+    EXPECT_EQ(videoInfoShown, QStringList{QStringLiteral("info of /v/b")});
+
+    selectRows({}, 0);
+    QTest::mouseClick(main->btnEdit, Qt::LeftButton);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages.first().text, QStringLiteral("No video file selected."));
+    EXPECT_EQ(videoInfoShown.size(), 1);
+}
+
+TEST_F(FileListWindow, CancelledOpenDialogAddsNothingButRebuildsTheRows) {
+    putFiles(paths("a,b"));
+    selectRows({2}, 2);
+    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(listedPaths(), paths("a,b"));
+    EXPECT_EQ(selectedRows(), QList<int>{1});
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}

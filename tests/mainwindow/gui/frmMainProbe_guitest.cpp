@@ -1,0 +1,72 @@
+#include "mainwindow/gui/MainWindowFixture.h"
+#include "support/Clips.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+// Adding files runs the real probe (the encoder in the program folder) on generated clips.
+class AddingFiles : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        openMainWindow();
+        // The probe runs the encoder that ships in the built program folder.
+        appState().AppFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
+        main->show();
+        first = path(QStringLiteral("first clip.mp4"));
+        third = path(QStringLiteral("third.mkv"));
+        ASSERT_TRUE(clips::makeClip(first, 1.0));
+        ASSERT_TRUE(clips::makeClip(third, 2.0, QStringLiteral("176x144"), false));
+        QFile notVideo(path(QStringLiteral("notes.avi")));
+        ASSERT_TRUE(notVideo.open(QIODevice::WriteOnly));
+        notVideo.write("this is no video at all\n");
+        notVideo.close();
+        rejected = notVideo.fileName();
+    }
+    static std::string text(const QStringList& paths) { return paths.join(u'|').toStdString(); }
+    QString first, third, rejected;
+};
+
+TEST_F(AddingFiles, ARejectedFileIsReportedAndTheOthersAreAddedInOrder) {
+    desktop.openFilesAnswers.enqueue({first, rejected, third});
+    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(text(listedPaths()), text({first, third}));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+        QStringLiteral("Failed to load video file: ") + rejected + QStringLiteral(". ")))
+        << desktop.messages.first().text.toStdString();
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(main->listFiles->topLevelItem(0)->text(1), QStringLiteral("00:00:01"));
+    EXPECT_EQ(selectedRows(), QList<int>{1});
+
+    // The same file again gives a second row.
+    desktop.openFilesAnswers.enqueue({first});
+    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(text(listedPaths()), text({first, third, first}));
+}
+
+TEST_F(AddingFiles, FilesDroppedFromAFileManagerAreProbedLikeAddedOnes) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(third), QUrl::fromLocalFile(path(QString())),
+                  QUrl(QStringLiteral("https://example.invalid/clip.mp4")),
+                  QUrl::fromLocalFile(rejected), QUrl::fromLocalFile(first)});
+    QWidget* viewport = main->listFiles->viewport();
+    const QPointF at = viewport->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    // The folder and the remote address are left out; the rejected file is reported.
+    EXPECT_EQ(text(listedPaths()), text({third, first}));
+    EXPECT_EQ(desktop.messages.size(), 1);
+
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}

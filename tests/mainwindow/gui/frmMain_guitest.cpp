@@ -1,0 +1,191 @@
+#include "mainwindow/gui/MainWindowFixture.h"
+#include "presets/gui/frmCustomPreset.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+class MainWindow : public MainWindowFixture {};
+
+TEST_F(MainWindow, StartsWithTheStoredDestinationOnlyWhenTheSettingsFileExisted) {
+    struct Case {
+        bool existed;
+        qint16 destIndex;
+        const char* destination;
+        const char* firstPreset;
+    } cases[] = {
+        {true, 1, "MP3 Audio", "Good"},
+        {false, 1, "Phone", "Small"},
+        {true, 9, "Phone", "Small"},
+    };
+    for (const Case& c : cases) {
+        appState().presetCache.clear();
+        appState().SettingsFileExisted = c.existed;
+        appState().DestIndex = c.destIndex;
+        openMainWindow();
+        EXPECT_EQ(main->cmbDestination->currentText(), QString::fromLatin1(c.destination));
+        EXPECT_EQ(main->cmbPresets->currentText(), QString::fromLatin1(c.firstPreset));
+        ASSERT_TRUE(main->currentPreset());
+        EXPECT_EQ(main->currentPreset()->Name, QString::fromLatin1(c.firstPreset));
+        EXPECT_EQ(appState().DestIndex, main->cmbDestination->currentIndex());
+        // The editor exists from the first preset selection on and shows that preset.
+        EXPECT_FALSE(main->customPreset()->isVisible());
+        EXPECT_EQ(main->windowTitle(), appState().ProductName);
+    }
+    EXPECT_EQ(main->cmbDestination->count(), 3);
+}
+
+TEST_F(MainWindow, ChoosingTheSameDestinationKeepsThePresetAndAnotherOneStartsAtItsFirst) {
+    openMainWindow();
+    main->cmbPresets->setCurrentIndex(1);
+    EXPECT_EQ(main->currentPreset()->Name, QStringLiteral("Large"));
+
+    main->cmbDestination->setCurrentIndex(0); // already selected: no change event
+    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Large"));
+
+    // An edit lasts across a switch away and back; the switch back starts at the first preset.
+    auto edited = std::make_shared<clsPreset>(*main->currentPreset());
+    edited->FrameRate = QStringLiteral("15");
+    main->updateCurrentPreset(edited);
+    main->cmbDestination->setCurrentIndex(1);
+    EXPECT_EQ(appState().DestIndex, 1);
+    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Good"));
+    main->cmbDestination->setCurrentIndex(0);
+    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Small"));
+    EXPECT_EQ(main->presetNamed(QStringLiteral("Large")), edited);
+}
+
+TEST_F(MainWindow, ABrokenLibraryShowsItsMessageOnceAndAnEmptyPresetList) {
+    openMainWindow();
+    main->cmbDestination->setCurrentIndex(2);
+    EXPECT_EQ(main->cmbPresets->count(), 0);
+    EXPECT_FALSE(main->currentPreset());
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages.first().text,
+              QStringLiteral("Failed to load presets. Please reinstall this software."));
+    main->cmbDestination->setCurrentIndex(0);
+    main->cmbDestination->setCurrentIndex(2);
+    EXPECT_EQ(main->cmbPresets->count(), 0);
+    EXPECT_EQ(desktop.messages.size(), 1);
+}
+
+TEST_F(MainWindow, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRemembered) {
+    appState().OutputFolder = QStringLiteral("/srv/videos/");
+    openMainWindow();
+    EXPECT_EQ(main->txtOutput->text(), QStringLiteral("/srv/videos"));
+
+    // A picked folder is shown by the rule and remembered as picked; the root stays whole.
+    struct Case {
+        const char* picked;
+        const char* shown;
+    } cases[] = {
+        {"/media/disk/", "/media/disk"}, {"/", "/"}, {"/home/me/My Videos", "/home/me/My Videos"}};
+    for (const Case& c : cases) {
+        desktop.folderAnswers.enqueue(QString::fromUtf8(c.picked));
+        main->menuSelectFolder->trigger();
+        EXPECT_EQ(main->txtOutput->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(appState().OutputFolder, QString::fromUtf8(c.picked));
+    }
+    main->menuSelectFolder->trigger(); // cancelled
+    EXPECT_EQ(main->txtOutput->text(), QStringLiteral("/home/me/My Videos"));
+
+    // Typed text is ruled when the typing is done, and never remembered.
+    main->show();
+    main->txtOutput->setFocus();
+    main->txtOutput->selectAll();
+    QTest::keyClicks(main->txtOutput, QStringLiteral(" /tmp/typed dir/ "));
+    EXPECT_EQ(main->txtOutput->text(), QStringLiteral(" /tmp/typed dir/ "));
+    QTest::keyClick(main->txtOutput, Qt::Key_Return);
+    EXPECT_EQ(main->txtOutput->text(), QStringLiteral("/tmp/typed dir"));
+    EXPECT_EQ(appState().OutputFolder, QStringLiteral("/home/me/My Videos"));
+
+    main->menuOpenFolder->trigger();
+    ASSERT_EQ(desktop.openedUrls.size(), 1);
+    EXPECT_EQ(desktop.openedUrls.first(), QUrl::fromLocalFile(QStringLiteral("/tmp/typed dir")));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    desktop.openUrlResult = false; // no file manager took it
+    main->menuOpenFolder->trigger();
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages.first().text,
+              QStringLiteral("Can't open the folder \"/tmp/typed dir\"."));
+}
+
+TEST_F(MainWindow, ToolbarOpensTheAddressesThroughTheDesktop) {
+    openMainWindow();
+    EXPECT_EQ(main->actHome->toolTip(), QStringLiteral("Visit our home site."));
+    main->actHome->trigger();
+    main->actHelp->trigger();
+    ASSERT_EQ(desktop.openedUrls.size(), 2);
+    EXPECT_EQ(desktop.openedUrls.at(0), QUrl(appState().HomeUrl));
+    EXPECT_EQ(desktop.openedUrls.at(1),
+              QUrl::fromLocalFile(appState().AppFolder + appState().HelpUrl));
+}
+
+TEST_F(MainWindow, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
+    openMainWindow();
+    main->move(100, 80);
+    main->show();
+    main->dockTick();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    frmCustomPreset* editor = main->customPreset();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(appState().AdvancedShown);
+    EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced <<"));
+    EXPECT_TRUE(main->btnAdvanced->isChecked());
+    EXPECT_EQ(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
+
+    // Moving the main window drags the editor along at the next tick, hidden or not.
+    main->move(140, 90);
+    main->dockTick();
+    EXPECT_EQ(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
+
+    // The editor's own Cancel hides it; the button follows at the next tick.
+    QTest::mouseClick(editor->btnCancel, Qt::LeftButton);
+    main->dockTick();
+    EXPECT_FALSE(appState().AdvancedShown);
+    EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
+    EXPECT_FALSE(main->btnAdvanced->isChecked());
+    main->move(60, 70);
+    main->dockTick();
+    EXPECT_EQ(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
+
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    EXPECT_TRUE(editor->isVisible());
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
+}
+
+TEST_F(MainWindow, ConvertMakesTheOutputFolderOrSaysWhyItCannot) {
+    openMainWindow();
+    const QString missing = path(QStringLiteral("made/by/convert"));
+    main->txtOutput->setText(missing);
+    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo(missing).isDir());
+    EXPECT_TRUE(desktop.messages.isEmpty());
+
+    QFile blocker(path(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    main->txtOutput->setText(path(QStringLiteral("file/sub")));
+    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+        QStringLiteral("Can't create the output folder \"") + path(QStringLiteral("file/sub"))));
+}
+
+TEST_F(MainWindow, ClosingRunsTheExitSequence) {
+    openMainWindow();
+    int exits = 0;
+    MainWindowLinks links;
+    links.exitSequence = [&] { ++exits; };
+    main->setLinks(links);
+    main->show();
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(exits, 1);
+}

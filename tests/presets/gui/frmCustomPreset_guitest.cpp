@@ -1,0 +1,177 @@
+#include "mainwindow/gui/MainWindowFixture.h"
+#include "presets/gui/frmCustomPreset.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTest>
+
+class AdvancedEditor : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        openMainWindow();
+        editor = main->customPreset();
+    }
+    void choosePreset(const char* name) {
+        main->cmbPresets->setCurrentIndex(main->cmbPresets->findText(QString::fromLatin1(name)));
+    }
+    static int countOf(const QComboBox* list, const QString& text) {
+        int n = 0;
+        for (int i = 0; i < list->count(); ++i)
+            n += list->itemText(i) == text ? 1 : 0;
+        return n;
+    }
+    frmCustomPreset* editor = nullptr;
+};
+
+TEST_F(AdvancedEditor, ShowsTheCurrentPresetInItsLists) {
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Advanced Settings"));
+    EXPECT_GE(editor->cmbVideoSize->view()->minimumWidth(), 120);
+    EXPECT_GE(editor->cmbAudioBitrate->view()->minimumWidth(), 150);
+    struct Shown {
+        const char* preset;
+        const char* size;
+        const char* videoBitrate;
+        const char* frameRate;
+        const char* aspect;
+        const char* audioBitrate;
+        const char* sampleRate;
+        const char* channels;
+        const char* volume;
+        const char* disable;
+    } cases[] = {
+        {"Small", "320x240 - qvga", "400k", "29.97", "4:3", "128k (CD Quality)", "44100",
+         "2 (Stereo)", "100%", "False"},
+        {"Large", "640x480 - vga", "2400k", "30", "16:9", "16k", "22050", "1 (Mono)", "150%",
+         "True"},
+    };
+    for (const Shown& c : cases) {
+        choosePreset(c.preset);
+        EXPECT_EQ(editor->cmbVideoSize->currentText(), QString::fromLatin1(c.size)) << c.preset;
+        EXPECT_EQ(editor->cmbVideoBitrate->currentText(), QString::fromLatin1(c.videoBitrate));
+        EXPECT_EQ(editor->cmbFrameRate->currentText(), QString::fromLatin1(c.frameRate));
+        EXPECT_EQ(editor->cmbAspRatio->currentText(), QString::fromLatin1(c.aspect));
+        EXPECT_EQ(editor->cmbAudioBitrate->currentText(), QString::fromLatin1(c.audioBitrate));
+        EXPECT_EQ(editor->cmbSampleRate->currentText(), QString::fromLatin1(c.sampleRate));
+        EXPECT_EQ(editor->cmbChannels->currentText(), QString::fromLatin1(c.channels));
+        EXPECT_EQ(editor->cmbVolume->currentText(), QString::fromLatin1(c.volume));
+        EXPECT_EQ(editor->cmbDisableAudio->currentText(), QString::fromLatin1(c.disable));
+    }
+    // Values no entry stands for were appended once and are found again the next time.
+    choosePreset("Small");
+    choosePreset("Large");
+    EXPECT_EQ(countOf(editor->cmbFrameRate, QStringLiteral("30")), 1);
+    EXPECT_EQ(countOf(editor->cmbAudioBitrate, QStringLiteral("16k")), 1);
+    EXPECT_EQ(editor->cmbFrameRate->itemText(editor->cmbFrameRate->count() - 1),
+              QStringLiteral("30"));
+}
+
+TEST_F(AdvancedEditor, OkReplacesTheCurrentPresetAndTheEditorShowsItAgain) {
+    choosePreset("Small");
+    const PresetPtr before = main->currentPreset();
+    main->show();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    editor->cmbVideoSize->setCurrentText(QStringLiteral("Keep Original"));
+    editor->cmbVideoBitrate->setCurrentText(QStringLiteral("Keep Original"));
+    editor->cmbChannels->setCurrentText(QStringLiteral("2 (Stereo)"));
+    editor->cmbAudioBitrate->setCurrentText(QStringLiteral("10.2k"));
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+
+    const PresetPtr after = main->currentPreset();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(main->presetNamed(QStringLiteral("Small")), after); // what a batch will use
+    EXPECT_EQ(after->Name, QStringLiteral("Small"));
+    EXPECT_EQ(after->vcodec, QStringLiteral("libx264"));
+    EXPECT_EQ(after->acodec, QStringLiteral("aac"));
+    EXPECT_TRUE(after->bKeepSize);
+    EXPECT_TRUE(after->VideoWidth.isEmpty());
+    EXPECT_EQ(after->VideoBitrate, QStringLiteral("Keep Original"));
+    EXPECT_EQ(after->AudioBitrate, QStringLiteral("10200"));
+    EXPECT_EQ(after->Channels, QStringLiteral("2 "));
+
+    // Reopened, the editor shows the edited record; its "2 " selects "2 (Stereo)".
+    editor->cmbChannels->setCurrentIndex(0);
+    main->dockTick(); // the button follows the hidden editor
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    EXPECT_EQ(editor->cmbVideoSize->currentText(), QStringLiteral("Keep Original"));
+    EXPECT_EQ(editor->cmbVideoBitrate->currentText(), QStringLiteral("Keep Original"));
+    EXPECT_EQ(editor->cmbChannels->currentText(), QStringLiteral("2 (Stereo)"));
+    EXPECT_EQ(editor->cmbAudioBitrate->currentText(), QStringLiteral("10.2k"));
+}
+
+TEST_F(AdvancedEditor, OkKeepsThePresetsOwnCodecsAndExtension) {
+    choosePreset("Large");
+    editor->cmbFrameRate->setCurrentText(QStringLiteral("25"));
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_EQ(main->currentPreset()->ext, QStringLiteral("m4v"));
+    EXPECT_EQ(main->currentPreset()->FrameRate, QStringLiteral("25"));
+}
+
+TEST_F(AdvancedEditor, CancelAndTheCloseBoxChangeNothing) {
+    choosePreset("Small");
+    const PresetPtr before = main->currentPreset();
+    main->show();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    editor->cmbFrameRate->setCurrentText(QStringLiteral("10"));
+    QTest::mouseClick(editor->btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(main->currentPreset(), before);
+    main->dockTick();
+
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    EXPECT_EQ(editor->cmbFrameRate->currentText(), QStringLiteral("29.97"));
+    editor->cmbFrameRate->setCurrentText(QStringLiteral("10"));
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(main->currentPreset(), before);
+    main->dockTick();
+    EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
+}
+
+TEST_F(AdvancedEditor, VideoSettingsAreUnavailableForAnAudioOnlyDestination) {
+    choosePreset("Large");
+    main->cmbDestination->setCurrentIndex(1); // "MP3 Audio"
+    EXPECT_FALSE(editor->groupVideo->isEnabled());
+    EXPECT_EQ(editor->groupVideo->title(), QStringLiteral("Video Settings (Not available)"));
+    EXPECT_EQ(editor->cmbVideoSize->currentText(), QStringLiteral("640x480 - vga")); // untouched
+    EXPECT_EQ(editor->cmbAudioBitrate->currentText(), QStringLiteral("192k (Better than CD)"));
+
+    main->cmbDestination->setCurrentIndex(0);
+    EXPECT_TRUE(editor->groupVideo->isEnabled());
+    EXPECT_EQ(editor->groupVideo->title(), QStringLiteral("Video Settings"));
+    EXPECT_EQ(editor->cmbVideoSize->currentText(), QStringLiteral("320x240 - qvga"));
+}
+
+TEST_F(AdvancedEditor, EnterConfirmsAndEscapeDismissesFromTheKeyboard) {
+    choosePreset("Small");
+    const PresetPtr before = main->currentPreset();
+    main->show();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    editor->cmbFrameRate->setFocus();
+    editor->cmbFrameRate->setCurrentText(QStringLiteral("10"));
+    QTest::keyClick(editor->cmbFrameRate, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(main->currentPreset(), before);
+
+    main->dockTick();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    editor->cmbFrameRate->setCurrentText(QStringLiteral("10"));
+    QTest::keyClick(editor->cmbFrameRate, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(main->currentPreset()->FrameRate, QStringLiteral("10"));
+}
+
+TEST_F(AdvancedEditor, ADestinationWithoutPresetsLeavesNothingToReplace) {
+    main->cmbDestination->setCurrentIndex(2); // "Broken": no presets
+    main->show();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    EXPECT_TRUE(editor->groupVideo->isEnabled());
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_FALSE(main->currentPreset());
+    EXPECT_FALSE(main->presetNamed(QString()));
+    main->cmbDestination->setCurrentIndex(0);
+    EXPECT_EQ(main->presetNamed(QStringLiteral("Small"))->FrameRate, QStringLiteral("29.97"));
+}
