@@ -13,9 +13,7 @@ QString resolveTarget(const QString& target) {
     return target;
 }
 
-bool shellOpen(const QString& target, const QString& parameters, qint32 showCommand) {
-    Q_UNUSED(parameters); // nothing is ever run with arguments
-    Q_UNUSED(showCommand);
+bool shellOpen(const QString& target) {
     const QString resolved = resolveTarget(target);
     if (resolved.isEmpty())
         return false;

@@ -14,18 +14,18 @@ namespace {
 // After every rebuild the first row is the current one; a rule may pick another.
 int chosenRow(const QList<VideoInfoPtr>& list, int wanted) {
     if (list.isEmpty())
-        return 0;
-    return std::clamp(wanted, 1, static_cast<int>(list.size()));
+        return kNoRow;
+    return std::clamp(wanted, 0, static_cast<int>(list.size()) - 1);
 }
 
 } // namespace
 
 int removeSelected(QList<VideoInfoPtr>& list, const QList<int>& selectedRows) {
-    int rowToSelect = 1;
-    for (int row = static_cast<int>(list.size()); row >= 1; --row) {
+    int rowToSelect = 0;
+    for (int row = static_cast<int>(list.size()) - 1; row >= 0; --row) {
         if (!selectedRows.contains(row))
             continue;
-        list.removeAt(row - 1);
+        list.removeAt(row);
         rowToSelect = row - 1;
     }
     return chosenRow(list, rowToSelect);
@@ -33,17 +33,17 @@ int removeSelected(QList<VideoInfoPtr>& list, const QList<int>& selectedRows) {
 
 int moveUp(QList<VideoInfoPtr>& list, int currentRow) {
     int moved = 0;
-    if (currentRow > 1 && currentRow <= list.size()) {
-        list.swapItemsAt(currentRow - 2, currentRow - 1);
+    if (currentRow > 0 && currentRow < list.size()) {
+        list.swapItemsAt(currentRow - 1, currentRow);
         moved = currentRow - 1;
     }
     return chosenRow(list, moved);
 }
 
 int moveDown(QList<VideoInfoPtr>& list, int currentRow) {
-    int target = static_cast<int>(list.size());
-    if (currentRow >= 1 && currentRow < list.size()) {
-        list.swapItemsAt(currentRow - 1, currentRow);
+    int target = static_cast<int>(list.size()) - 1;
+    if (currentRow >= 0 && currentRow < list.size() - 1) {
+        list.swapItemsAt(currentRow, currentRow + 1);
         target = currentRow + 1;
     }
     return chosenRow(list, target);
@@ -51,7 +51,7 @@ int moveDown(QList<VideoInfoPtr>& list, int currentRow) {
 
 int removeAll(QList<VideoInfoPtr>& list) {
     list.clear();
-    return 0;
+    return kNoRow;
 }
 
 bool removesSelection(int key, Qt::KeyboardModifiers modifiers) {

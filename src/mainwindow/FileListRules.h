@@ -6,10 +6,12 @@
 #include <QString>
 #include <Qt>
 
-// The input file list's operations on VideoList. Rows and positions count from 1; 0 means
-// "no row". Each operation returns the row that the list marks as its current, selected row
-// after the rows have been rebuilt (0 when the list is empty).
+// The input file list's operations on VideoList. Rows count from 0; kNoRow means "no row".
+// Each operation returns the row that the list marks as its current, selected row after the
+// rows have been rebuilt (kNoRow when the list is empty).
 namespace FileListRules {
+
+inline constexpr int kNoRow = -1;
 
 // Removes every selected row; the row above the topmost removed one becomes current.
 int removeSelected(QList<VideoInfoPtr>& list, const QList<int>& selectedRows);

@@ -37,9 +37,9 @@ TEST(FileListRules, RemoveSelectedKeepsTheRowAboveTheTopmostRemovedOne) {
         const char* left;
         int current;
     } cases[] = {
-        {6, {3, 5}, "1,2,4,6", 2}, {6, {1}, "2,3,4,5,6", 1}, {6, {2}, "1,3,4,5,6", 1},
-        {3, {1, 2, 3}, "", 0},     {3, {}, "1,2,3", 1},      {0, {}, "", 0},
-        {4, {4}, "1,2,3", 3},
+        {6, {2, 4}, "1,2,4,6", 1},  {6, {0}, "2,3,4,5,6", 0}, {6, {1}, "1,3,4,5,6", 0},
+        {3, {0, 1, 2}, "", kNoRow}, {3, {}, "1,2,3", 0},      {0, {}, "", kNoRow},
+        {4, {3}, "1,2,3", 2},
     };
     for (const Case& c : cases) {
         QList<VideoInfoPtr> list = listOf(c.rows);
@@ -55,13 +55,13 @@ TEST(FileListRules, MovesSwapTheCurrentRowWithItsNeighbour) {
         const char* order;
         int selected;
     } cases[] = {
-        {true, 3, "1,3,2,4", 2},  // row 3 up: rows 2 and 3 swap, row 2 selected
-        {true, 2, "2,1,3,4", 1},  // to the top: row 1 selected
-        {true, 1, "1,2,3,4", 1},  // already at the top
-        {true, 0, "1,2,3,4", 1},  // no current row
-        {false, 2, "1,3,2,4", 3}, // row 2 down: row 3 selected
-        {false, 4, "1,2,3,4", 4}, // last row: nothing moves, last row selected
-        {false, 0, "1,2,3,4", 4}, // no current row: the same
+        {true, 2, "1,3,2,4", 1},       // third row up: swaps with the second, which is selected
+        {true, 1, "2,1,3,4", 0},       // to the top: the first row selected
+        {true, 0, "1,2,3,4", 0},       // already at the top
+        {true, kNoRow, "1,2,3,4", 0},  // no current row
+        {false, 1, "1,3,2,4", 2},      // second row down: the third selected
+        {false, 3, "1,2,3,4", 3},      // last row: nothing moves, last row selected
+        {false, kNoRow, "1,2,3,4", 3}, // no current row: the same
     };
     for (const Case& c : cases) {
         QList<VideoInfoPtr> list = listOf(4);
@@ -70,10 +70,10 @@ TEST(FileListRules, MovesSwapTheCurrentRowWithItsNeighbour) {
         EXPECT_EQ(selected, c.selected) << c.up << " " << c.current;
     }
     QList<VideoInfoPtr> empty;
-    EXPECT_EQ(moveUp(empty, 0), 0);
-    EXPECT_EQ(moveDown(empty, 0), 0);
+    EXPECT_EQ(moveUp(empty, kNoRow), kNoRow);
+    EXPECT_EQ(moveDown(empty, kNoRow), kNoRow);
     QList<VideoInfoPtr> some = listOf(3);
-    EXPECT_EQ(removeAll(some), 0);
+    EXPECT_EQ(removeAll(some), kNoRow);
     EXPECT_TRUE(some.isEmpty());
 }
 

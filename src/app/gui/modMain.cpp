@@ -53,15 +53,11 @@ void showAdvancedWindow() {
 
 MainWindowLinks linksOfMainWindow() {
     MainWindowLinks links;
-    links.openFile = [](QWidget* owner, const QString& title, const QString& filter,
-                        const QString& initDir, const QString& initFilename, qint32 flags,
+    links.openFile = [](const QString& title, const QString& filter, const QString& initDir,
                         qint32 filterIndex) {
-        return g_commonDialog.openFile(owner, title, filter, initDir, initFilename, flags,
-                                       filterIndex);
+        return g_commonDialog.openFile(title, filter, initDir, filterIndex);
     };
-    links.selectFolder = [](QWidget* owner, const QString& prompt) {
-        return g_commonDialog.selectFolder(owner, prompt);
-    };
+    links.selectFolder = [](const QString& prompt) { return g_commonDialog.selectFolder(prompt); };
     links.showSettings = [] {
         if (g_windows.settings)
             g_windows.settings->exec();

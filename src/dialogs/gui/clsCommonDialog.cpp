@@ -3,13 +3,9 @@
 #include "dialogs/ChosenFiles.h"
 #include "platform/DesktopSeam.h"
 
-OrderedMap<qint32, QString> clsCommonDialog::openFile(QWidget* hWnd, const QString& dialogTitle,
+OrderedMap<qint32, QString> clsCommonDialog::openFile(const QString& dialogTitle,
                                                       const QString& Filter, const QString& initDir,
-                                                      const QString& initFilename, qint32 flags,
                                                       qint32 filterIndex) {
-    Q_UNUSED(hWnd);
-    Q_UNUSED(initFilename);
-    Q_UNUSED(flags);
     const QStringList paths = desktop().chooseOpenFiles(
         dialogTitle, Filter, initDir.isEmpty() ? m_lastFolder : initDir, filterIndex);
     if (paths.isEmpty())
@@ -19,16 +15,13 @@ OrderedMap<qint32, QString> clsCommonDialog::openFile(QWidget* hWnd, const QStri
     return chosenFiles::sortedPathMap(paths);
 }
 
-QString clsCommonDialog::selectFolder(QWidget* hWnd, const QString& Prompt) {
-    Q_UNUSED(hWnd);
+QString clsCommonDialog::selectFolder(const QString& Prompt) {
     return desktop().chooseFolder(Prompt, m_lastFolder);
 }
 
-QString clsCommonDialog::saveFile(QWidget* hWnd, const QString& dialogTitle, const QString& Filter,
-                                  const QString& initDir, const QString& initFilename, qint32 flags,
+QString clsCommonDialog::saveFile(const QString& dialogTitle, const QString& Filter,
+                                  const QString& initDir, const QString& initFilename,
                                   qint32 filterIndex) {
-    Q_UNUSED(hWnd);
-    Q_UNUSED(flags);
     const QString path = desktop().chooseSaveFile(
         dialogTitle, Filter, initDir.isEmpty() ? m_lastFolder : initDir, initFilename, filterIndex);
     if (!path.isEmpty())
@@ -36,9 +29,7 @@ QString clsCommonDialog::saveFile(QWidget* hWnd, const QString& dialogTitle, con
     return path;
 }
 
-qint32 clsCommonDialog::getColor(QWidget* hWnd, qint32 flags, qint32 defaultCol) {
-    Q_UNUSED(hWnd);
-    Q_UNUSED(flags);
+qint32 clsCommonDialog::getColor(qint32 defaultCol) {
     return desktop().chooseColor(defaultCol);
 }
 

@@ -341,7 +341,7 @@ void frmMain::selectOutputFolder() {
     if (!m_links.selectFolder)
         return;
     const QString folder =
-        m_links.selectFolder(this, QStringLiteral("Please select the destination folder"));
+        m_links.selectFolder(QStringLiteral("Please select the destination folder"));
     if (folder.isEmpty())
         return;
     setOutputText(folder);

@@ -25,12 +25,11 @@ class frmCustomPreset;
 // is not set makes its command do nothing.
 struct MainWindowLinks {
     // clsCommonDialog::openFile
-    std::function<OrderedMap<qint32, QString>(
-        QWidget* owner, const QString& dialogTitle, const QString& filter, const QString& initDir,
-        const QString& initFilename, qint32 flags, qint32 filterIndex)>
+    std::function<OrderedMap<qint32, QString>(const QString& dialogTitle, const QString& filter,
+                                              const QString& initDir, qint32 filterIndex)>
         openFile;
     // clsCommonDialog::selectFolder
-    std::function<QString(QWidget* owner, const QString& prompt)> selectFolder;
+    std::function<QString(const QString& prompt)> selectFolder;
     // Modal frmSettings / frmAbout owned by the main window.
     std::function<void()> showSettings;
     std::function<void()> showAbout;

@@ -24,9 +24,6 @@
 
 namespace {
 
-// OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY
-constexpr qint32 kOpenFlags = 2626052;
-
 QPushButton* listButton(const char* name, const QString& caption, const QString& tooltip) {
     auto* button = new QPushButton(caption);
     button->setObjectName(QString::fromLatin1(name));
@@ -127,9 +124,8 @@ void frmMain::buildFileList() {
 void frmMain::addVideoFiles() {
     QStringList paths;
     if (m_links.openFile) {
-        const OrderedMap<qint32, QString> chosen =
-            m_links.openFile(this, QStringLiteral("Select your video files"),
-                             appState().VideoFileFilter, QString(), QString(), kOpenFlags, 1);
+        const OrderedMap<qint32, QString> chosen = m_links.openFile(
+            QStringLiteral("Select your video files"), appState().VideoFileFilter, QString(), 1);
         for (qint32 i = 0; i < chosen.count(); ++i)
             if (const std::optional<QString> path = chosen.value(i))
                 paths.append(*path);
@@ -185,15 +181,15 @@ void frmMain::refreshFileList() {
         auto* row = new QTreeWidgetItem(listFiles, {info->filePath, info->Duration, info->Size});
         row->setToolTip(0, info->filePath);
     }
-    selectRow(listFiles->topLevelItemCount() > 0 ? 1 : 0);
+    selectRow(listFiles->topLevelItemCount() > 0 ? 0 : FileListRules::kNoRow);
     updateListMenu();
 }
 
 void frmMain::selectRow(int row) {
     listFiles->clearSelection();
-    if (row < 1 || row > listFiles->topLevelItemCount())
+    QTreeWidgetItem* item = listFiles->topLevelItem(row);
+    if (!item)
         return;
-    QTreeWidgetItem* item = listFiles->topLevelItem(row - 1);
     listFiles->setCurrentItem(item);
     item->setSelected(true);
     listFiles->scrollToItem(item);
@@ -203,13 +199,13 @@ QList<int> frmMain::selectedRows() const {
     QList<int> rows;
     for (int i = 0; i < listFiles->topLevelItemCount(); ++i)
         if (listFiles->topLevelItem(i)->isSelected())
-            rows.append(i + 1);
+            rows.append(i);
     return rows;
 }
 
 int frmMain::currentRow() const {
     QTreeWidgetItem* item = listFiles->currentItem();
-    return item ? listFiles->indexOfTopLevelItem(item) + 1 : 0;
+    return item ? listFiles->indexOfTopLevelItem(item) : FileListRules::kNoRow;
 }
 
 void frmMain::updateListMenu() {
@@ -224,7 +220,7 @@ void frmMain::showVideoInfo() {
         desktop().showMessage(QStringLiteral("No video file selected."));
         return;
     }
-    const VideoInfoPtr& info = appState().VideoList.at(rows.first() - 1);
+    const VideoInfoPtr& info = appState().VideoList.at(rows.first());
     if (m_links.showVideoInfo)
         m_links.showVideoInfo(info->rawInfo);
 }

@@ -13,8 +13,8 @@ QStringList values(const OrderedMap<qint32, QString>& map) {
 }
 
 OrderedMap<qint32, QString> openVideos(clsCommonDialog& dialog, const QString& initDir = {}) {
-    return dialog.openFile(nullptr, QStringLiteral("Select your video files"),
-                           QStringLiteral("Videos|*.avi;*.mp4"), initDir, QString(), 2626052, 1);
+    return dialog.openFile(QStringLiteral("Select your video files"),
+                           QStringLiteral("Videos|*.avi;*.mp4"), initDir, 1);
 }
 
 } // namespace
@@ -54,11 +54,11 @@ TEST(CommonDialog, SelectFolderOpensOnTheLastFileFolderAndNeverChangesIt) {
     ScriptedDesktop seam;
     clsCommonDialog dialog;
     seam.folderAnswers.enqueue(QStringLiteral("/chosen"));
-    EXPECT_EQ(dialog.selectFolder(nullptr, QStringLiteral("Please select the destination folder")),
+    EXPECT_EQ(dialog.selectFolder(QStringLiteral("Please select the destination folder")),
               QStringLiteral("/chosen"));
     seam.openFilesAnswers.enqueue({QStringLiteral("/v/clip.avi")});
     openVideos(dialog);
-    EXPECT_EQ(dialog.selectFolder(nullptr, QStringLiteral("Please select the destination folder")),
+    EXPECT_EQ(dialog.selectFolder(QStringLiteral("Please select the destination folder")),
               QString()); // cancelled
     EXPECT_EQ(seam.folderStarts, (QStringList{QString(), QStringLiteral("/v")}));
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/v"));
@@ -69,19 +69,17 @@ TEST(CommonDialog, SaveFileAndGetColorFollowTheSameRules) {
     clsCommonDialog dialog;
     dialog.setLastFolder(QStringLiteral("/v"));
     seam.saveFileAnswers.enqueue(QStringLiteral("/w/list.txt"));
-    EXPECT_EQ(dialog.saveFile(nullptr, QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {},
-                              0, 1),
+    EXPECT_EQ(dialog.saveFile(QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {}, 1),
               QStringLiteral("/w/list.txt"));
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
-    EXPECT_EQ(dialog.saveFile(nullptr, QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {},
-                              0, 1),
+    EXPECT_EQ(dialog.saveFile(QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {}, 1),
               QString());
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
     EXPECT_EQ(seam.saveFileStarts, (QStringList{QStringLiteral("/v"), QStringLiteral("/w")}));
 
     seam.colorAnswers.enqueue(0x00336699);
-    EXPECT_EQ(dialog.getColor(nullptr, 0, 0xFFFFFF), 0x00336699);
-    EXPECT_EQ(dialog.getColor(nullptr, 0, 0xFFFFFF), -1);
+    EXPECT_EQ(dialog.getColor(0xFFFFFF), 0x00336699);
+    EXPECT_EQ(dialog.getColor(0xFFFFFF), -1);
 }
 
 TEST(CommonDialog, ParseFileListReadsTheNulSeparatedText) {

@@ -81,14 +81,14 @@ inline void MainWindowFixture::openMainWindow() {
     main = std::make_unique<frmMain>();
     main->load();
     MainWindowLinks links;
-    links.openFile = [](QWidget*, const QString& title, const QString& filter,
-                        const QString& initDir, const QString&, qint32, qint32 filterIndex) {
+    links.openFile = [](const QString& title, const QString& filter, const QString& initDir,
+                        qint32 filterIndex) {
         OrderedMap<qint32, QString> result;
         for (const QString& p : ::desktop().chooseOpenFiles(title, filter, initDir, filterIndex))
             result.add(static_cast<qint32>(result.count()), p);
         return result;
     };
-    links.selectFolder = [](QWidget*, const QString& prompt) {
+    links.selectFolder = [](const QString& prompt) {
         return ::desktop().chooseFolder(prompt, QString());
     };
     links.showVideoInfo = [this](const QString& text) { videoInfoShown.append(text); };
