@@ -116,6 +116,14 @@ class MeasuringView : public ProgressView {
         m_detail = text;
         w.setDetail(text);
     }
+    void setTiming(const QString& line) override {
+        lastCall = QStringLiteral("setTiming");
+        w.setTiming(line);
+    }
+    void setFileBar(int percent) override {
+        lastCall = QStringLiteral("setFileBar");
+        w.setFileBar(percent);
+    }
     void setBarMaximum(int maximum) override {
         lastCall = QStringLiteral("setBarMaximum");
         w.setBarMaximum(maximum);

@@ -47,6 +47,9 @@ void TerminalProgress::markNotConverting() {
 
 void TerminalProgress::fileStarted(const QString& statusLine) {
     finishPending();
+    // The previous file's encoder line says nothing about this one.
+    m_detail.clear();
+    m_filePercent = 0;
     showLine(statusLine, false);
 }
 
@@ -70,6 +73,12 @@ void TerminalProgress::setDetail(const QString& text) {
     draw();
 }
 
+void TerminalProgress::setTiming(const QString& line) {
+    m_timing = line;
+    if (!m_pendingFinal)
+        draw();
+}
+
 void TerminalProgress::finishPending() {
     if (m_pending.isEmpty())
         return;
@@ -85,6 +94,8 @@ void TerminalProgress::draw() {
     if (!m_pendingFinal) {
         if (!m_tooltip.isEmpty())
             line += u'[' + m_tooltip + QStringLiteral("] ");
+        if (!m_timing.isEmpty())
+            line += u'[' + m_timing + QStringLiteral(" \u00b7 this file %1%] ").arg(m_filePercent);
         line += m_detail;
     }
     // One terminal row, so the next draw overwrites all of it.

@@ -27,6 +27,8 @@ class TerminalProgress : public ProgressView {
     void setBarValue(int) override {}
     void setBarTooltip(const QString& text) override { m_tooltip = text; }
     void setProgressCaption(const QString&) override { draw(); }
+    void setTiming(const QString& line) override;
+    void setFileBar(int percent) override { m_filePercent = percent; }
     void repaintNow() override {}
     void showCompletion() override {}
 
@@ -42,4 +44,6 @@ class TerminalProgress : public ProgressView {
     bool m_pendingFinal = false; // it carries its final word (or is no file's line)
     QString m_detail;
     QString m_tooltip;
+    QString m_timing;
+    int m_filePercent = 0;
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "conversion/BatchClock.h"
 #include "conversion/BatchControl.h"
 #include "conversion/BatchResult.h"
 #include "conversion/RunRequests.h"
 #include "conversion/clsVideoInfo.h"
 #include "presets/clsPreset.h"
+
+#include <QElapsedTimer>
 
 class BatchHost;
 class ProgressView;
@@ -30,7 +33,23 @@ class BatchRun : public RunRequests, public BatchControl {
 
     BatchResult result;
 
+    // Position of CurrentVideo in the batch, from 1, and the batch's number of files.
+    int FilePosition = 0;
+    int FileCount = 0;
+    BatchClock clock;
+
+    // Starts the batch's wall clock.
+    void startClock();
+    // Tells the view the file's position, the times and the current file's bar, with
+    // fileSecondsDone of CurrentVideo converted.
+    void showTiming(double fileSecondsDone);
+    // The same once every file is converted: nothing left to estimate.
+    void showFinished();
+
     void requestAbort() override;
     void setPriority(int index) override;
     void setWhenDone(int index) override { WhenDoneIndex = index; }
+
+  private:
+    QElapsedTimer m_wall;
 };

@@ -37,6 +37,7 @@ void parseProgress(const QByteArray& chunk, BatchRun& run) {
     }
     if (!(elapsed > 0.0f))
         return;
+    run.showTiming(elapsed);
     // The bar holds whole seconds (halves round to the even neighbour) within its range.
     const int maximum = std::max(run.TotalSeconds, 0);
     const double exact = static_cast<double>(elapsed) + static_cast<double>(run.DoneSeconds);

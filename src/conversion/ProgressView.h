@@ -41,6 +41,10 @@ class ProgressView {
     // The percentage as the bar's tooltip, and the progress group's caption ("Progress - 45.7%").
     virtual void setBarTooltip(const QString& text) = 0;
     virtual void setProgressCaption(const QString& text) = 0;
+    // Below the batch's own controls: "File 2 of 5 · 1:05 elapsed · about 3 min left", and the
+    // current file's bar in percent.
+    virtual void setTiming(const QString& line) = 0;
+    virtual void setFileBar(int percent) = 0;
     // Paints the window now.
     virtual void repaintNow() = 0;
 

@@ -195,11 +195,15 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
         view.setBarMaximum(run.TotalSeconds);
     }
 
+    run.FileCount = static_cast<int>(videos.size());
+    run.startClock();
     for (qsizetype i = 0; i < videos.size(); ++i) {
         run.CurrentVideo = videos.at(i);
+        run.FilePosition = static_cast<int>(i) + 1;
         const QString line =
             QStringLiteral("Converting ") + run.CurrentVideo->getName() + QStringLiteral(" ... ");
         view.fileStarted(line);
+        run.showTiming(0.0);
         std::optional<NumberedError> failure;
         const FileOutcome outcome = convertOne(run, failure);
         run.result.files.append(outcome);
@@ -218,6 +222,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
 
     view.appendStatus(QStringLiteral("All files converted."));
     view.setBarValue(run.TotalSeconds);
+    run.showFinished();
     keepAwake.release();
     runWhenDoneAction(run);
     view.markNotConverting();

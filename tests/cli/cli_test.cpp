@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -265,6 +266,11 @@ TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
     ASSERT_EQ(::grantpt(terminal), 0);
     ASSERT_EQ(::unlockpt(terminal), 0);
     ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    // Wide enough for the whole live line.
+    winsize size{};
+    size.ws_col = 200;
+    size.ws_row = 40;
+    ASSERT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
     QProcess cli;
     cli.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(terminal)));
     cli.start(program.cli(), {QStringLiteral("--destination"), QStringLiteral("Test Player"),
@@ -283,7 +289,8 @@ TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
     ::close(terminal);
 
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    EXPECT_TRUE(shown.contains("\r\x1b[KConverting a.avi ... [50.0%] frame= 5 time=00:00:05.00 x"))
+    EXPECT_TRUE(shown.contains("\r\x1b[KConverting a.avi ... [50.0%] [File 1 of 1 \xc2\xb7 0:00 "
+                               "elapsed \xc2\xb7 this file 50%] frame= 5 time=00:00:05.00 x"))
         << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("\r\x1b[KConverting a.avi ... Done.\r\n\r\x1b[KAll files "
                                "converted.\r\x1b[KAll files converted.\r\n"))

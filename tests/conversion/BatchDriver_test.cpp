@@ -182,6 +182,12 @@ TEST_F(BatchDriver, ProgressCoversTheWholeBatchAndTheWindowsAreSwapped) {
                                                QStringLiteral("Progress - 75.0%")}));
     EXPECT_EQ(view.maximum, 20);
     EXPECT_EQ(view.value, 20);
+    // Each file's position and the batch's times show below; the last word has no estimate.
+    ASSERT_FALSE(view.timings.isEmpty());
+    EXPECT_TRUE(view.timings.first().startsWith(u"File 1 of 3 \u00b7 0:0")) << view.timings.first().toStdString();
+    EXPECT_TRUE(view.timings.filter(QStringLiteral("File 3 of 3")).size() >= 1);
+    EXPECT_TRUE(view.timings.last().endsWith(u"elapsed")) << view.timings.last().toStdString();
+    EXPECT_EQ(view.fileBar, 100);
     EXPECT_EQ(host.mainWindowHidden, 1);
     EXPECT_TRUE(view.hidePreset);
     EXPECT_EQ(view.calls.mid(0, 2),

@@ -28,6 +28,8 @@ class RecordingView : public ProgressView {
     int value = 0;
     QString tooltip;
     QString caption;
+    QStringList timings; // every timing line, in order
+    int fileBar = 0;
     int priority = 2;
     int whenDone = -1; // "do nothing" unless a test chooses an action
 
@@ -72,6 +74,8 @@ class RecordingView : public ProgressView {
     void setBarValue(int v) override { value = v; }
     void setBarTooltip(const QString& text) override { tooltip = text; }
     void setProgressCaption(const QString& text) override { caption = text; }
+    void setTiming(const QString& line) override { timings.append(line); }
+    void setFileBar(int percent) override { fileBar = percent; }
     void repaintNow() override {}
     void showCompletion() override { calls.append(QStringLiteral("showCompletion")); }
 };

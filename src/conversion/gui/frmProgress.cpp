@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -88,10 +89,23 @@ void frmProgress::buildControls() {
     control->setColumnMinimumWidth(0, 140);
     control->setColumnMinimumWidth(1, 140);
 
+    lblTiming = new QLabel(this);
+    lblTiming->setObjectName(QStringLiteral("lblTiming"));
+    lblTiming->setTextFormat(Qt::PlainText);
+    prgFile = new QProgressBar(this);
+    prgFile->setObjectName(QStringLiteral("prgFile"));
+    prgFile->setRange(0, 100);
+    prgFile->setMaximumHeight(lblTiming->fontMetrics().height());
+    prgFile->setAccessibleName(QStringLiteral("Current file"));
+    auto* timing = new QHBoxLayout;
+    timing->addWidget(lblTiming, 1);
+    timing->addWidget(prgFile);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->addWidget(grpProgress);
     layout->addWidget(GroupBox3);
+    layout->addLayout(timing);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnAbort, &QPushButton::clicked, this, &frmProgress::btnAbortClicked);
@@ -112,6 +126,8 @@ void frmProgress::load() {
     m_barValue = 0;
     showBar();
     prgOverall->setToolTip(QString());
+    lblTiming->clear();
+    prgFile->setValue(0);
     btnAbort->setText(QStringLiteral("Abort"));
     // The lists show the settings; a batch takes their choices when it starts.
     cmbPriority->setCurrentIndex(settingsChoices::priorityListIndex(appState().PriorityIndex));
@@ -182,6 +198,8 @@ void frmProgress::markConverting(BatchControl& batch) {
     bConverting = true;
     btnAbort->setText(QStringLiteral("Abort"));
     setBarValue(0);
+    lblTiming->clear();
+    prgFile->setValue(0);
     lblDetail->setText(QStringLiteral("Initializing ..."));
     listDetails->clear();
 }
@@ -258,6 +276,14 @@ void frmProgress::setBarTooltip(const QString& text) {
 
 void frmProgress::setProgressCaption(const QString& text) {
     grpProgress->setTitle(text);
+}
+
+void frmProgress::setTiming(const QString& line) {
+    lblTiming->setText(line);
+}
+
+void frmProgress::setFileBar(int percent) {
+    prgFile->setValue(std::clamp(percent, 0, 100));
 }
 
 void frmProgress::repaintNow() {

@@ -46,6 +46,8 @@ class frmProgress : public QWidget, public ProgressView {
     void setBarValue(int value) override;
     void setBarTooltip(const QString& text) override;
     void setProgressCaption(const QString& text) override;
+    void setTiming(const QString& line) override;
+    void setFileBar(int percent) override;
     void repaintNow() override;
     void showCompletion() override;
 
@@ -85,4 +87,7 @@ class frmProgress : public QWidget, public ProgressView {
     QComboBox* cmbDone;
     QLabel* Label1;
     QLabel* Label2;
+    // Below the batch's controls: position, elapsed and remaining time, the current file's bar.
+    QLabel* lblTiming;
+    QProgressBar* prgFile;
 };

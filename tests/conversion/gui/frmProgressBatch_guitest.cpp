@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -110,6 +111,20 @@ TEST_F(ProgressWindowBatch, AbortConfirmedDuringAFileEndsTheBatchAndCloseReturns
     abortButton()->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(mainShown, 1);
+}
+
+TEST_F(ProgressWindowBatch, BelowTheControlsTheFilesPositionTimeAndBarShow) {
+    QString timing;
+    int fileBar = -1;
+    convertActingOnStatus([this, &timing, &fileBar] {
+        timing = window->findChild<QLabel*>(QStringLiteral("lblTiming"))->text();
+        fileBar = window->findChild<QProgressBar*>(QStringLiteral("prgFile"))->value();
+        seam.yesNoAnswers.enqueue(true);
+        abortButton()->click();
+    });
+    EXPECT_TRUE(timing.startsWith(QStringLiteral("File 1 of 2 \u00b7 0:0")))
+        << timing.toStdString();
+    EXPECT_EQ(fileBar, 5); // half a second of ten
 }
 
 TEST_F(ProgressWindowBatch, CloseBoxDuringAFileReturnsToTheMainWindowAtOnce) {

@@ -1,0 +1,49 @@
+#include "conversion/BatchClock.h"
+#include "conversion/TimingText.h"
+
+#include <gtest/gtest.h>
+
+TEST(BatchClock, EstimatesFromMediaPerWallSecondOnceSettled) {
+    struct Case {
+        const char* name;
+        double done, total;
+        qint64 nowMs;
+        std::optional<qint64> left;
+    } cases[] = {
+        {"first seconds: nothing wild", 50, 100, 4000, std::nullopt},
+        {"too little of the media done", 1, 100, 20000, std::nullopt},
+        {"half done in 10 s", 50, 100, 10000, 10},
+        {"a tenth done in 6 s", 10, 100, 6000, 54},
+        {"everything done", 100, 100, 30000, std::nullopt},
+        {"nothing to convert", 0, 0, 30000, std::nullopt},
+        {"done past the total counts as the total", 150, 100, 30000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        BatchClock clock;
+        clock.start(1000);
+        clock.update(c.done, c.total, 1000 + c.nowMs);
+        EXPECT_EQ(clock.secondsLeft(), c.left) << c.name;
+        EXPECT_EQ(clock.elapsedSeconds(), c.nowMs / 1000) << c.name;
+    }
+    // A clock that went backwards never gives a negative elapsed time.
+    BatchClock clock;
+    clock.start(5000);
+    clock.update(1, 2, 100);
+    EXPECT_EQ(clock.elapsedSeconds(), 0);
+}
+
+TEST(TimingText, ReadsAsPeopleSayIt) {
+    using namespace timingText;
+    EXPECT_EQ(clockText(7), u"0:07");
+    EXPECT_EQ(clockText(750), u"12:30");
+    EXPECT_EQ(clockText(3723), u"1:02:03");
+    EXPECT_EQ(clockText(-5), u"0:00");
+    EXPECT_EQ(timeLeftText(59), u"less than a minute left");
+    EXPECT_EQ(timeLeftText(60), u"about 1 min left");
+    EXPECT_EQ(timeLeftText(170), u"about 3 min left");
+    EXPECT_EQ(timeLeftText(3600), u"about 1 h left");
+    EXPECT_EQ(timeLeftText(7500), u"about 2 h 5 min left");
+    EXPECT_EQ(batchTimingLine(2, 5, 65, 180),
+              u"File 2 of 5 \u00b7 1:05 elapsed \u00b7 about 3 min left");
+    EXPECT_EQ(batchTimingLine(1, 1, 3, std::nullopt), u"File 1 of 1 \u00b7 0:03 elapsed");
+}
