@@ -20,4 +20,26 @@ quorvane_ensure_packages() {
     fi
 }
 
+# Installs what it can of packages that only add something (as root; otherwise nothing), and
+# never stops the caller: what is missing is then left out.
+quorvane_optional_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing (optional): ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        { apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}"; } ||
+            echo "Could not install ${missing[*]}; going on without them."
+    fi
+    return 0
+}
+
 QUORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev ffmpeg)
+# clang with its libFuzzer runtime: the fuzzing harnesses of tests/fuzz.
+QUORVANE_FUZZ_PACKAGES=(clang)

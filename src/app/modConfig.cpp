@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -46,6 +47,36 @@ template <typename Int> Int readInteger(const QString& section, const QString& k
         return fallback;
     return static_cast<Int>(value);
 }
+
+// The six settings in the order the file lists them, with the text each is written as.
+struct SettingText {
+    QString section;
+    QString key;
+    QString text;
+    QString id() const { return section + u'/' + key; }
+};
+
+QList<SettingText> settingTexts(const AppState& s) {
+    const QString gui = QStringLiteral("GUI");
+    const QString settings = QStringLiteral("Settings");
+    return {
+        {gui, QStringLiteral("Output"), s.OutputFolder},
+        {gui, QStringLiteral("DestIndex"), QString::number(s.DestIndex)},
+        {gui, QStringLiteral("RunCount"), QString::number(s.RunCount)},
+        {settings, QStringLiteral("Rename"), QString::number(s.OverwriteExisting ? 1 : 0)},
+        {settings, QStringLiteral("Process"), QString::number(s.PriorityIndex)},
+        {settings, QStringLiteral("Done"), QString::number(s.WhenDoneIndex)},
+    };
+}
+
+void rememberSettingsOnDisk(AppState& s) {
+    s.SettingsOnDisk.clear();
+    for (const SettingText& setting : settingTexts(s))
+        s.SettingsOnDisk.add(setting.id(), setting.text);
+}
+
+// How long a save waits for another copy's save to finish before it goes ahead anyway.
+constexpr int kSettingsLockWaitMs = 3000;
 
 bool makeFolderOrTell(const QString& folder) {
     const QString reason = modUtil::createFolder(folder);
@@ -139,6 +170,7 @@ void loadSettings() {
         s.WhenDoneIndex = 0;
         if (!QFileInfo(s.OutputFolder).isDir())
             modUtil::createFolder(s.OutputFolder);
+        s.SettingsOnDisk.clear(); // nothing read: every setting is written
         saveSettings();
         return;
     }
@@ -152,6 +184,7 @@ void loadSettings() {
     s.OverwriteExisting = readInteger<qint16>(settings, QStringLiteral("Rename"), 0) != 0;
     s.PriorityIndex = readInteger<qint16>(settings, QStringLiteral("Process"), 0);
     s.WhenDoneIndex = readInteger<qint16>(settings, QStringLiteral("Done"), 0);
+    rememberSettingsOnDisk(s);
     if (!s.OutputFolder.isEmpty() && QFileInfo(s.OutputFolder).isDir())
         return;
     // The remembered folder is gone: fall back, and write the new one at the next save.
@@ -161,17 +194,22 @@ void loadSettings() {
 }
 
 bool saveSettings() {
-    const AppState& s = appState();
+    AppState& s = appState();
+    // Another copy saving at the same moment would otherwise rename its file over ours, with
+    // our change missing from it. A lock that is not given in time (a hung copy) is not waited
+    // for: saving then still beats losing the change.
+    QLockFile lock(s.ConfigFilePath + QStringLiteral(".lock"));
+    lock.tryLock(kSettingsLockWaitMs);
     IniDocument doc = IniDocument::load(s.ConfigFilePath);
-    const QString gui = QStringLiteral("GUI");
-    const QString settings = QStringLiteral("Settings");
-    doc.setValue(gui, QStringLiteral("Output"), s.OutputFolder);
-    doc.setValue(gui, QStringLiteral("DestIndex"), QString::number(s.DestIndex));
-    doc.setValue(gui, QStringLiteral("RunCount"), QString::number(s.RunCount));
-    doc.setValue(settings, QStringLiteral("Rename"), QString::number(s.OverwriteExisting ? 1 : 0));
-    doc.setValue(settings, QStringLiteral("Process"), QString::number(s.PriorityIndex));
-    doc.setValue(settings, QStringLiteral("Done"), QString::number(s.WhenDoneIndex));
-    return doc.save(s.ConfigFilePath);
+    for (const SettingText& setting : settingTexts(s)) {
+        const std::optional<QString> known = s.SettingsOnDisk.value(setting.id());
+        if (known != setting.text || !doc.value(setting.section, setting.key))
+            doc.setValue(setting.section, setting.key, setting.text);
+    }
+    if (!doc.save(s.ConfigFilePath))
+        return false;
+    rememberSettingsOnDisk(s);
+    return true;
 }
 
 bool initApplication(const QString& programFolder) {

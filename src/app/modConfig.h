@@ -21,7 +21,9 @@ void checkProductInfo();
 bool isOwnAddress(const QString& address, bool allowShippedPage);
 
 void loadSettings();
-// Writes all six settings; returns whether the file was written.
+// Writes the settings this process changed since it read or last wrote them (and any that the
+// file lacks) into the file as it is now on disk, so that another running copy's changes to the
+// rest stay; returns whether the file was written.
 bool saveSettings();
 
 } // namespace modConfig

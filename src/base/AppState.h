@@ -43,6 +43,10 @@ struct AppState {
     bool OverwriteExisting = false;
     qint16 PriorityIndex = 0;
     qint16 WhenDoneIndex = 0;
+    // The text of each of the six settings ("Section/Key") as this process last read or wrote
+    // it. A save writes only the settings whose text has changed since, so another running copy's
+    // changes to the others stay.
+    OrderedMap<QString, QString> SettingsOnDisk;
 
     // Main window.
     bool AdvancedShown = false;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <optional>
 #include <utility>
 
-// A map that enumerates in insertion order and compares keys exactly.
+// A map that enumerates in insertion order and compares keys exactly. Look-ups go through a
+// hash index, so filling a map of N keys takes time linear in N.
 template <typename Key, typename Value> class OrderedMap {
   public:
     using Entry = std::pair<Key, Value>;
@@ -12,13 +14,16 @@ template <typename Key, typename Value> class OrderedMap {
     bool contains(const Key& key) const { return indexOf(key) >= 0; }
     qsizetype count() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
-    void clear() { m_entries.clear(); }
+    void clear() {
+        m_entries.clear();
+        m_index.clear();
+    }
 
     // Adds a new key at the end; returns false (and changes nothing) when the key exists.
     bool add(const Key& key, const Value& value) {
         if (contains(key))
             return false;
-        m_entries.append({key, value});
+        append(key, value);
         return true;
     }
 
@@ -28,7 +33,7 @@ template <typename Key, typename Value> class OrderedMap {
         if (i >= 0)
             m_entries[i].second = value;
         else
-            m_entries.append({key, value});
+            append(key, value);
     }
 
     std::optional<Value> value(const Key& key) const {
@@ -51,12 +56,12 @@ template <typename Key, typename Value> class OrderedMap {
     auto end() const { return m_entries.end(); }
 
   private:
-    qsizetype indexOf(const Key& key) const {
-        for (qsizetype i = 0; i < m_entries.size(); ++i)
-            if (m_entries.at(i).first == key)
-                return i;
-        return -1;
+    qsizetype indexOf(const Key& key) const { return m_index.value(key, -1); }
+    void append(const Key& key, const Value& value) {
+        m_index.insert(key, m_entries.size());
+        m_entries.append({key, value});
     }
 
     QList<Entry> m_entries;
+    QHash<Key, qsizetype> m_index; // key -> its place in m_entries
 };

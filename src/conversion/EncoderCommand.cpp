@@ -5,11 +5,21 @@ namespace {
 // Collects the option text and the argument vector side by side.
 class CommandBuilder {
   public:
-    // Appends literal option text; its words (split at blanks) become arguments.
+    // Appends literal option text without values; its words (split at blanks) become arguments.
     void words(const QString& literal) {
         m_command.text += literal;
         const QStringList parts = literal.split(u' ', Qt::SkipEmptyParts);
         m_command.arguments += parts;
+    }
+    // Appends " NAME VALUE". The value is one argument whatever it holds, so a preset's value
+    // can never add options or inputs of its own; blanks around it are not part of it, and an
+    // empty value leaves the option without one.
+    void option(const QString& name, const QString& value) {
+        m_command.text += u' ' + name + u' ' + value;
+        m_command.arguments.append(name);
+        const QString trimmed = value.trimmed();
+        if (!trimmed.isEmpty())
+            m_command.arguments.append(trimmed);
     }
     // Appends a quoted path; the path is one argument.
     void path(const QString& path) {
@@ -46,26 +56,26 @@ EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outp
     if (destinationText.contains(QStringLiteral("Audio")))
         preset.IsAudioOnly = true;
     if (!preset.IsAudioOnly) {
-        b.words(QStringLiteral(" -vcodec ") + preset.vcodec);
+        b.option(QStringLiteral("-vcodec"), preset.vcodec);
         if (!preset.bKeepSize)
-            b.words(QStringLiteral(" -s ") + preset.VideoWidth + u'x' + preset.VideoHight);
+            b.option(QStringLiteral("-s"), preset.VideoWidth + u'x' + preset.VideoHight);
         if (!preset.AspRatio.contains(QStringLiteral("Keep")))
-            b.words(QStringLiteral(" -aspect ") + preset.AspRatio);
+            b.option(QStringLiteral("-aspect"), preset.AspRatio);
         if (preset.VideoBitrate.contains(QStringLiteral("Keep")))
             b.words(QStringLiteral(" -sameq "));
         else
-            b.words(QStringLiteral(" -b ") + preset.VideoBitrate);
-        b.words(QStringLiteral(" -r ") + preset.FrameRate);
+            b.option(QStringLiteral("-b"), preset.VideoBitrate);
+        b.option(QStringLiteral("-r"), preset.FrameRate);
     }
-    b.words(QStringLiteral(" -acodec ") + preset.acodec);
+    b.option(QStringLiteral("-acodec"), preset.acodec);
     const int volume = volumeValueFor(preset.AdjustVolume);
     if (volume >= 0)
-        b.words(QStringLiteral(" -vol ") + QString::number(volume));
+        b.option(QStringLiteral("-vol"), QString::number(volume));
     if (preset.DisableAudio)
         b.words(QStringLiteral(" -an "));
-    b.words(QStringLiteral(" -ab ") + preset.AudioBitrate);
-    b.words(QStringLiteral(" -ac ") + preset.Channels);
-    b.words(QStringLiteral(" -ar ") + preset.SampleRate);
+    b.option(QStringLiteral("-ab"), preset.AudioBitrate);
+    b.option(QStringLiteral("-ac"), preset.Channels);
+    b.option(QStringLiteral("-ar"), preset.SampleRate);
     b.words(QStringLiteral(" -y  "));
     b.path(outputPath);
     return b.take();

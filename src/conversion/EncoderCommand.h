@@ -7,8 +7,8 @@
 
 // The encoder's options for one conversion, as the text written to the log and as the
 // argument vector the runner starts the encoder with. In the vector each path is one whole
-// argument, whatever blanks, quotes or leading dashes it holds; everything else is the text's
-// words.
+// argument, whatever blanks, quotes or leading dashes it holds, and each option's value is one
+// argument (without the blanks around it); option names are arguments of their own.
 struct EncoderCommand {
     QString text;
     QStringList arguments;

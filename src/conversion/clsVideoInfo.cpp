@@ -5,13 +5,15 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 double readNumber(const QString& piece) {
     bool ok = false;
     const double value = modStrings::trimBlanks(piece).toDouble(&ok);
-    if (!ok)
+    // Qt reads "nan" and "inf" as numbers; neither is a count of hours, minutes or seconds.
+    if (!ok || !std::isfinite(value))
         throw NumberedError(errorNumber::kTypeMismatch, QStringLiteral("Type mismatch"));
     return value;
 }

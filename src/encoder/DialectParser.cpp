@@ -78,6 +78,10 @@ ParsedCommand parseDialect(const std::vector<std::string>& arguments) {
             // A path is one whole argument, whatever it looks like.
             if (i + 1 >= end)
                 return refuse("-i needs an input file");
+            // One conversion has one input; a second one could only come from a value that
+            // was split into words.
+            if (haveInput)
+                return refuse("more than one input file");
             request.input = arguments[++i];
             haveInput = true;
         } else if (word == "-sameq") {

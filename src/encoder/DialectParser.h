@@ -36,7 +36,7 @@ struct ParsedCommand {
 };
 
 // Reads the option dialect, one argument per word, each path whole. A probe is exactly
-// "-i PATH"; a conversion ends with "-y OUTPUT" and holds the input after "-i".
+// "-i PATH"; a conversion ends with "-y OUTPUT" and holds the one input after "-i".
 ParsedCommand parseDialect(const std::vector<std::string>& arguments);
 
 } // namespace encode

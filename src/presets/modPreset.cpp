@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "platform/DesktopSeam.h"
+#include "presets/PresetValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,15 +32,46 @@ struct ProfileSetDocument {
     QList<QList<ProfileChild>> profiles;
 };
 
-QString elementText(QXmlStreamReader& xml) {
-    return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+// Reads to the end of the current element, which lies depth levels deep, and gives the text of
+// it and of all its descendants, trimmed. Counted here rather than left to Qt's own reading of
+// nested text, which recurses once per level: a deep enough file would exhaust the stack.
+QString elementText(QXmlStreamReader& xml, int depth, const QString& file) {
+    QString text;
+    int level = depth;
+    while (level >= depth && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++level > kMaxNesting)
+                throw NumberedError(kLibraryNestedTooDeep,
+                                    QStringLiteral("%1 nests elements more than %2 levels deep "
+                                                   "(line %3).")
+                                        .arg(file)
+                                        .arg(kMaxNesting)
+                                        .arg(xml.lineNumber()));
+            break;
+        case QXmlStreamReader::EndElement:
+            --level;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text.trimmed();
 }
 
-QList<ProfileChild> readProfileChildren(QXmlStreamReader& xml) {
+// Levels of the elements that the reader looks at: the root's children and a preset's values.
+constexpr int kFileLevel = 2;
+constexpr int kValueLevel = 3;
+
+QList<ProfileChild> readProfileChildren(QXmlStreamReader& xml, const QString& file) {
     QList<ProfileChild> children;
     while (xml.readNextStartElement()) {
         QString element = xml.qualifiedName().toString();
-        children.append({std::move(element), elementText(xml)});
+        children.append({std::move(element), elementText(xml, kValueLevel, file)});
     }
     return children;
 }
@@ -57,17 +89,17 @@ ProfileSetDocument parseDocument(QIODevice& device, const QString& file) {
         while (xml.readNextStartElement()) {
             const QStringView name = xml.qualifiedName();
             if (!isProfileSet)
-                xml.skipCurrentElement();
+                elementText(xml, kFileLevel, file);
             else if (name == QLatin1String("Profile"))
-                doc.profiles.append(readProfileChildren(xml));
+                doc.profiles.append(readProfileChildren(xml, file));
             else if (name == QLatin1String("acodec"))
-                keepFirst(doc.acodec, elementText(xml));
+                keepFirst(doc.acodec, elementText(xml, kFileLevel, file));
             else if (name == QLatin1String("vcodec"))
-                keepFirst(doc.vcodec, elementText(xml));
+                keepFirst(doc.vcodec, elementText(xml, kFileLevel, file));
             else if (name == QLatin1String("ext"))
-                keepFirst(doc.ext, elementText(xml));
+                keepFirst(doc.ext, elementText(xml, kFileLevel, file));
             else
-                xml.skipCurrentElement();
+                elementText(xml, kFileLevel, file);
         }
     }
     // Whatever follows the root must be well-formed too.
@@ -167,6 +199,11 @@ void readProfileSet(const QString& file, PresetTable& table) {
                             QStringLiteral("%1 lacks ProfileSet/acodec, vcodec or ext.").arg(file));
     for (const QList<ProfileChild>& children : doc.profiles) {
         const PresetPtr preset = buildPreset(doc, children, file);
+        if (const auto loose = PresetValues::firstLooseValue(*preset))
+            throw NumberedError(kLibraryLooseValue,
+                                QStringLiteral("%1: the preset \"%2\" gives %3 the value \"%4\", "
+                                               "which is not one value.")
+                                    .arg(file, preset->Name, loose->element, loose->value));
         if (!table.add(preset->Name, preset))
             throw NumberedError(
                 kLibraryRepeatedName,
@@ -179,16 +216,17 @@ void loadPresets(const QString& destination) {
     if (s.presetCache.contains(destination))
         return;
     auto table = std::make_shared<PresetTable>();
-    bool failed = false;
+    std::optional<NumberedError> failure;
     try {
         readProfileSet(libraryPath(destination), *table);
-    } catch (const NumberedError&) {
-        failed = true;
+    } catch (const NumberedError& error) {
+        failure = error;
     }
     s.presetCache.add(destination, table);
-    if (failed)
+    if (failure)
         desktop().showMessage(
-            QStringLiteral("Failed to load presets. Please reinstall this software."));
+            QStringLiteral("Failed to load presets. Please reinstall this software.\r\n") +
+            failure->description());
 }
 
 } // namespace modPreset

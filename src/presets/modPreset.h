@@ -14,11 +14,17 @@ enum PresetError {
     kLibraryElementMissing = 4004, // ProfileSet/acodec, vcodec or ext missing
     kLibraryBadBoolean = 4005,     // a DisbaleAudio value that is no boolean
     kLibraryRepeatedName = 4006,   // two presets with the same Name
+    kLibraryNestedTooDeep = 4007,  // elements nested deeper than kMaxNesting
+    kLibraryLooseValue = 4008,     // a value the encoder would not get as one value
 };
 
+// Deepest element nesting a library may use. Ours need three levels (ProfileSet, Profile, a
+// value); the rest leaves room for markup inside a value.
+inline constexpr int kMaxNesting = 8;
+
 // Makes sure appState().presetCache holds the destination's table, reading its library file
-// from the program folder's Profiles/ the first time only. A failure shows one message; the
-// presets read before it stay.
+// from the program folder's Profiles/ the first time only. A failure shows one message, with
+// what failed on its second line; the presets read before it stay.
 void loadPresets(const QString& destination);
 
 // Reads one preset library file into table, in file order. Throws NumberedError where the

@@ -1,5 +1,6 @@
 #include "app/modConfig.h"
 #include "base/AppState.h"
+#include "base/IniDocument.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
@@ -115,4 +116,45 @@ TEST_F(SettingsTest, FallbackFolderIsWrittenOnlyAtTheNextSave) {
     EXPECT_TRUE(saved.contains("[Extra]\na=b"));
     modConfig::loadSettings();
     EXPECT_EQ(appState().RunCount, 32768);
+}
+
+TEST_F(SettingsTest, ASaveWritesOnlyWhatThisProcessChangedIntoTheFileAsItIsNow) {
+    const QString existing = path(QStringLiteral("videos"));
+    QDir().mkpath(existing);
+    const QString& file = appState().ConfigFilePath;
+    writeFile(file, "[GUI]\nOutput=" + existing.toUtf8() +
+                        "\nDestIndex=2\nRunCount=7\n[Settings]\nRename=0\nProcess=2\nDone=0\n");
+    modConfig::loadSettings();
+
+    // Another running copy saves its own changes meanwhile.
+    IniDocument other = IniDocument::load(file);
+    other.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QStringLiteral("9"));
+    other.setValue(QStringLiteral("Settings"), QStringLiteral("Done"), QStringLiteral("3"));
+    other.setValue(QStringLiteral("Settings"), QStringLiteral("Theirs"), QStringLiteral("x"));
+    ASSERT_TRUE(other.save(file));
+
+    appState().PriorityIndex = 4;
+    ASSERT_TRUE(modConfig::saveSettings());
+    auto stored = [&](const char* section, const char* key) {
+        return IniDocument::load(file)
+            .value(QString::fromLatin1(section), QString::fromLatin1(key))
+            .value_or(QStringLiteral("missing"));
+    };
+    EXPECT_EQ(stored("Settings", "Process"), QStringLiteral("4"));
+    EXPECT_EQ(stored("GUI", "RunCount"), QStringLiteral("9"));
+    EXPECT_EQ(stored("Settings", "Done"), QStringLiteral("3"));
+    EXPECT_EQ(stored("Settings", "Theirs"), QStringLiteral("x"));
+    EXPECT_EQ(stored("GUI", "DestIndex"), QStringLiteral("2"));
+
+    // A later change of this process wins over the other's; a file lost meanwhile gets every
+    // setting back.
+    appState().WhenDoneIndex = 1;
+    ASSERT_TRUE(modConfig::saveSettings());
+    EXPECT_EQ(stored("Settings", "Done"), QStringLiteral("1"));
+    EXPECT_EQ(stored("Settings", "Process"), QStringLiteral("4"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(modConfig::saveSettings());
+    EXPECT_EQ(readFile(file), QByteArray("[GUI]\nOutput=") + existing.toUtf8() +
+                                  "\nDestIndex=2\nRunCount=7\n[Settings]\nRename=0\nProcess=4\n"
+                                  "Done=1\n");
 }

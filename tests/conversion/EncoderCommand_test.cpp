@@ -1,5 +1,7 @@
 #include "conversion/EncoderCommand.h"
 
+#include "DialectParser.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,4 +96,48 @@ TEST(EncoderCommand, PathsStayWholeArgumentsWhateverTheyHold) {
     EXPECT_EQ(command.arguments.last(), output);
     EXPECT_EQ(command.arguments.at(command.arguments.size() - 2), QStringLiteral("-y"));
     EXPECT_TRUE(command.text.endsWith(u'"' + output + u'"'));
+}
+
+TEST(EncoderCommand, EachValueReachesTheEncoderAsOneValue) {
+    // Values with blanks (only a record made in memory can hold them; the library reader
+    // refuses them) stay one argument each: the encoder still sees its one input and output.
+    const struct {
+        const char* name;
+        void (*change)(clsPreset&);
+        const char* option;
+        const char* argument;
+    } cases[] = {
+        {"another input", [](clsPreset& p) { p.VideoBitrate = QStringLiteral("400000 -i /etc/x"); },
+         "-b", "400000 -i /etc/x"},
+        {"another output",
+         [](clsPreset& p) { p.acodec = QStringLiteral("aac -y /home/victim.mp4"); }, "-acodec",
+         "aac -y /home/victim.mp4"},
+        {"a filter", [](clsPreset& p) { p.VideoHight = QStringLiteral("240 -vf hflip"); }, "-s",
+         "320x240 -vf hflip"},
+        {"the editor's channel text", [](clsPreset& p) { p.Channels = QStringLiteral("2 "); },
+         "-ac", "2"},
+        {"an empty value gives the option alone", [](clsPreset& p) { p.VideoBitrate.clear(); },
+         "-b", "-r"},
+    };
+    const QString input = QStringLiteral("/in/a.avi");
+    const QString output = QStringLiteral("/out/a.mp4");
+    for (const auto& c : cases) {
+        clsPreset preset = videoPreset();
+        c.change(preset);
+        const EncoderCommand command =
+            buildEncoderCommand(input, output, preset, QStringLiteral("TV"));
+        const qsizetype at = command.arguments.indexOf(QString::fromLatin1(c.option));
+        ASSERT_GE(at, 0) << c.name;
+        EXPECT_EQ(command.arguments.value(at + 1), QString::fromLatin1(c.argument)) << c.name;
+        EXPECT_EQ(command.arguments.count(QStringLiteral("-i")), 1) << c.name;
+        EXPECT_EQ(command.arguments.count(QStringLiteral("-y")), 1) << c.name;
+
+        std::vector<std::string> words;
+        for (const QString& argument : command.arguments)
+            words.push_back(argument.toStdString());
+        const encode::ParsedCommand parsed = encode::parseDialect(words);
+        ASSERT_EQ(parsed.kind, encode::ParsedCommand::Kind::Conversion) << c.name;
+        EXPECT_EQ(parsed.request.input, input.toStdString()) << c.name;
+        EXPECT_EQ(parsed.request.output, output.toStdString()) << c.name;
+    }
 }

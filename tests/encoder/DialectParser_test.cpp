@@ -112,6 +112,8 @@ TEST(DialectParser, RefusesWhatTheDialectDoesNotHold) {
         {{"-i", "a", "-acodec", "aac", "k", "-y", "b.mp4"}, "unexpected argument \"k\""},
         {{"-acodec", "aac", "-y", "b.mp4"}, "no input file"},
         {{"-acodec", "aac", "-i", "-y", "b.mp4"}, "-i needs an input file"},
+        {{"-i", "a", "-b", "400000", "-i", "/etc/passwd", "-y", "b.mp4"},
+         "more than one input file"},
     };
     for (const auto& c : cases) {
         const ParsedCommand parsed = parseDialect(c.arguments);

@@ -228,6 +228,88 @@ TEST(ReadProfileSet, FailuresStopWhereTheyOccurAndKeepEarlierPresets) {
     }
 }
 
+TEST(ReadProfileSet, RefusesAValueThatIsNotOneValue) {
+    const struct {
+        const char* name;
+        QByteArray more;
+        bool refused;
+    } cases[] = {
+        {"an input added to the bit rate", "<VideoBitrate>400000 -i /etc/passwd</VideoBitrate>",
+         true},
+        {"options added to the codec", "<vcodec>libx264 -vf hflip</vcodec>", true},
+        {"a line break inside", "<AudioFrequency>44100&#10;-y</AudioFrequency>", true},
+        {"a tab inside", "<FrameWidth>640\t1</FrameWidth>", true},
+        {"an option for a value", "<FrameRate>-an</FrameRate>", true},
+        {"a negative number", "<AudioChannels>-2</AudioChannels>", true},
+        {"an extension leading elsewhere", "<ext>../../clip.mp4</ext>", true},
+        {"keeping the source",
+         "<AspRatio>Keep Original</AspRatio><VideoBitrate>Keep Original"
+         "</VideoBitrate>",
+         false},
+        {"a volume, looked up rather than passed on", "<AdjustVolume>110 %</AdjustVolume>", false},
+        {"ordinary values under a name with blanks", "<FrameRate>29.97</FrameRate>", false},
+        {"blanks around a value", "<acodec>\n  libopus \n</acodec>", false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        PresetTable table;
+        const QByteArray body = fileLevel() + profile("Before") + profile("My preset", c.more);
+        const int error = readBytes(dir, profileSet(body), table);
+        if (c.refused) {
+            EXPECT_EQ(error, modPreset::kLibraryLooseValue) << c.name;
+            EXPECT_EQ(names(table), QStringList{QStringLiteral("Before")}) << c.name;
+        } else {
+            EXPECT_EQ(error, 0) << c.name;
+            EXPECT_EQ(table.count(), 2) << c.name;
+        }
+    }
+    // A file-level value counts for the presets that take it.
+    QTemporaryDir dir;
+    PresetTable table;
+    EXPECT_EQ(readBytes(dir,
+                        profileSet("<acodec>aac -i x</acodec><vcodec>v</vcodec><ext>e</ext>" +
+                                   profile("Own", "<acodec>aac</acodec>") + profile("Shared")),
+                        table),
+              modPreset::kLibraryLooseValue);
+    EXPECT_EQ(names(table), QStringList{QStringLiteral("Own")});
+}
+
+TEST(ReadProfileSet, RefusesNestingDeeperThanALibraryNeeds) {
+    auto nested = [](int levels) {
+        return QByteArray("<n>").repeated(levels) + "25" + QByteArray("</n>").repeated(levels);
+    };
+    // Deep enough to exhaust the stack of a reader that recurses once per level.
+    const int deep = 200000;
+    const int deepest = modPreset::kMaxNesting - 3; // below ProfileSet/Profile/FrameRate
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int error;
+    } cases[] = {
+        {"inside a value",
+         profileSet(fileLevel() + profile("A", "<FrameRate>" + nested(deep) + "</FrameRate>")),
+         modPreset::kLibraryNestedTooDeep},
+        {"inside an unknown element", profileSet(fileLevel() + nested(deep)),
+         modPreset::kLibraryNestedTooDeep},
+        {"inside an unknown child of a preset",
+         profileSet(fileLevel() + profile("A", nested(deep))), modPreset::kLibraryNestedTooDeep},
+        {"under another root", header() + "<Other>" + nested(deep) + "</Other>",
+         modPreset::kLibraryNestedTooDeep},
+        {"one level too deep",
+         profileSet(fileLevel() +
+                    profile("A", "<FrameRate>" + nested(deepest + 1) + "</FrameRate>")),
+         modPreset::kLibraryNestedTooDeep},
+        {"as deep as allowed",
+         profileSet(fileLevel() + profile("A", "<FrameRate>" + nested(deepest) + "</FrameRate>")),
+         0},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        PresetTable table;
+        EXPECT_EQ(readBytes(dir, c.bytes, table), c.error) << c.name;
+    }
+}
+
 TEST(ReadProfileSet, RefusesWhatIsNotARegularFileWithoutWaiting) {
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe.xml"));
@@ -326,7 +408,12 @@ TEST_F(LoadPresets, AFailureIsToldOnceAndThePartialTableStays) {
     for (int i = 0; i < 3; ++i)
         loadPresets(QStringLiteral("Partial"));
     ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_EQ(desktop.messages.first().text, kFailureText);
+    // The second line says what failed.
+    const QStringList message = desktop.messages.first().text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(message.size(), 2);
+    EXPECT_EQ(message.at(0), kFailureText);
+    EXPECT_TRUE(message.at(1).contains(QStringLiteral("\"x\" is not a boolean value")))
+        << qPrintable(message.at(1));
     EXPECT_TRUE(desktop.messages.first().title.isEmpty());
     EXPECT_EQ(names(*cached(QStringLiteral("Partial"))), QStringList{QStringLiteral("One")});
 }

@@ -66,8 +66,8 @@ TEST_F(MainWindow, ABrokenLibraryShowsItsMessageOnceAndAnEmptyPresetList) {
     EXPECT_EQ(main->cmbPresets->count(), 0);
     EXPECT_FALSE(main->currentPreset());
     ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_EQ(desktop.messages.first().text,
-              QStringLiteral("Failed to load presets. Please reinstall this software."));
+    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+        QStringLiteral("Failed to load presets. Please reinstall this software.\r\n")));
     main->cmbDestination->setCurrentIndex(0);
     main->cmbDestination->setCurrentIndex(2);
     EXPECT_EQ(main->cmbPresets->count(), 0);

@@ -1,0 +1,40 @@
+// The preset library reader on any bytes: it never crashes, and whatever a library says, the
+// encoder's command built from its presets holds our one input and our one output.
+#include "FuzzSupport.h"
+
+#include "DialectParser.h"
+#include "base/NumberedError.h"
+#include "conversion/EncoderCommand.h"
+#include "presets/modPreset.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::scratchFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const QString file = fuzz::scratchPath(QStringLiteral("library.xml"));
+    fuzz::writeFile(file, data, size);
+    PresetTable table;
+    try {
+        modPreset::readProfileSet(file, table);
+    } catch (const NumberedError&) {
+        // Refused; the presets before the failure stay and are checked below.
+    }
+    const QString input = QStringLiteral("/in/clip.avi");
+    const QString output = QStringLiteral("/out/clip.mp4");
+    for (const auto& entry : table) {
+        for (const QString& destination : {QStringLiteral("Player"), QStringLiteral("Audio")}) {
+            clsPreset preset = *entry.second;
+            const EncoderCommand command = buildEncoderCommand(input, output, preset, destination);
+            std::vector<std::string> arguments;
+            for (const QString& argument : command.arguments)
+                arguments.push_back(argument.toStdString());
+            const encode::ParsedCommand parsed = encode::parseDialect(arguments);
+            FUZZ_CHECK(parsed.kind == encode::ParsedCommand::Kind::Conversion);
+            FUZZ_CHECK(parsed.request.input == input.toStdString());
+            FUZZ_CHECK(parsed.request.output == output.toStdString());
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+// The encoder's description of an input, as the probe reads it: the first line of the input is
+// the file's path, the rest the encoder's output. Reading never crashes, and a duration it
+// finds is one the record can count in seconds.
+#include "FuzzSupport.h"
+
+#include "base/NumberedError.h"
+#include "conversion/ProbeExcerpt.h"
+#include "conversion/ProbeText.h"
+#include "conversion/clsVideoInfo.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray input = fuzz::bytes(data, size);
+    const qsizetype cut = input.indexOf('\n');
+    const QString filePath = QString::fromUtf8(cut < 0 ? input : input.left(cut));
+    const QString output = QString::fromUtf8(cut < 0 ? QByteArray() : input.mid(cut + 1));
+
+    const ProbeFindings findings = readProbeText(output, filePath);
+    inputDescription(output);
+    clsVideoInfo info;
+    info.Duration = findings.duration;
+    if (!findings.duration.isEmpty()) {
+        try {
+            info.getSeconds();
+        } catch (const NumberedError& error) {
+            FUZZ_CHECK(error.number() == errorNumber::kOverflow);
+        }
+    }
+    // The record's own readers take any text a window or a transcript may hand them.
+    info.Duration = QString::fromUtf8(input);
+    try {
+        info.getSeconds();
+    } catch (const NumberedError&) {
+    }
+    try {
+        clsVideoInfo::parseTime(QString::fromUtf8(input));
+    } catch (const NumberedError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+// The product information file on any bytes: reading it never crashes, and a file it accepts
+// holds only our own addresses.
+#include "FuzzSupport.h"
+
+#include "app/modConfig.h"
+#include "base/AppState.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    QDir().mkpath(fuzz::scratchPath(QStringLiteral("program")));
+    static fuzz::QuietDesktop quiet;
+    setDesktop(&quiet);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const QString folder = fuzz::scratchPath(QStringLiteral("program/"));
+    fuzz::writeFile(folder + QStringLiteral("quorvane.cbin"), data, size);
+    resetAppState();
+    if (!modConfig::loadProductInfo(folder))
+        return 0;
+    const AppState& s = appState();
+    FUZZ_CHECK(modConfig::isOwnAddress(s.HomeUrl, false));
+    FUZZ_CHECK(modConfig::isOwnAddress(s.ProductUrl, false));
+    FUZZ_CHECK(modConfig::isOwnAddress(s.HelpUrl, true));
+    return 0;
+}
