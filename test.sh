@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
-quorvane_ensure_packages "${QUORVANE_BUILD_PACKAGES[@]}" libgtest-dev qt6-qpa-plugins
+quorvane_ensure_packages "${QUORVANE_BUILD_PACKAGES[@]}" "${QUORVANE_TEST_PACKAGES[@]}"
 quorvane_optional_packages "${QUORVANE_FUZZ_PACKAGES[@]}"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON
 cmake --build build/test

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
 
     const QString cli = appState().AppFolder + QStringLiteral("quorvane-cli");
-    const QString encode = appState().AppFolder + QStringLiteral("encode");
+    const QString encode = appState().EncoderPath;
     double cliTotal = 0;
     double plainTotal = 0;
     std::printf("%s / %s, %d runs\n", qPrintable(destination), qPrintable(presetName), runs);

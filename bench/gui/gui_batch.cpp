@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QUORVANE_BENCH_ENCODER"))
         qputenv("QUORVANE_BENCH_ENCODER", QUORVANE_PROGRAM_DIR "/encode");
     s.AppFolder = app;
+    s.EncoderPath = app + QStringLiteral("encode");
     s.TempFolder = dir.filePath(QStringLiteral("temp/"));
     s.DataFolder = dir.path();
     s.ConfigFilePath = dir.filePath(QStringLiteral("config.ini"));

@@ -1,5 +1,6 @@
 #include "app/modConfig.h"
 
+#include "app/ProgramFolders.h"
 #include "app/modProfile.h"
 #include "base/AppState.h"
 #include "base/IniDocument.h"
@@ -9,7 +10,6 @@
 #include "platform/DesktopSeam.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -24,18 +24,6 @@ namespace modConfig {
 namespace {
 
 constexpr int kCorruptConfig = 1001;
-
-QString ensureSlash(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
-QString findProductInfoFile(const QString& programFolder) {
-    const QStringList names = QDir(programFolder).entryList(QDir::Files, QDir::Name);
-    for (const QString& name : names)
-        if (name.indexOf(QStringLiteral(".cbin"), 1) >= 0)
-            return ensureSlash(programFolder) + name;
-    return {};
-}
 
 // Empty, not a decimal number or out of range: the key's default.
 template <typename Int> Int readInteger(const QString& section, const QString& key, Int fallback) {
@@ -212,14 +200,14 @@ bool saveSettings() {
     return true;
 }
 
-bool initApplication(const QString& programFolder) {
+bool initApplication(const QString& executableFolder) {
     AppState& s = appState();
-    const QString folder = ensureSlash(
-        programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
+    const ProgramFolders program = findProgramFolders(
+        executableFolder.isEmpty() ? QCoreApplication::applicationDirPath() : executableFolder);
 
     const QString commonData = modUtil::withoutTrailingSlash(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    if (!loadProductInfo(folder))
+    if (!loadProductInfo(program.dataFolder))
         return false;
     s.DataFolder = (commonData == u'/' ? QString() : commonData) + u'/' + s.ProductName;
     s.ConfigFilePath = s.DataFolder + QStringLiteral("/config.ini");
@@ -228,7 +216,8 @@ bool initApplication(const QString& programFolder) {
     loadSettings();
     buildVideoFilter();
     QCoreApplication::setApplicationName(s.ProductName);
-    s.AppFolder = folder;
+    s.AppFolder = program.dataFolder;
+    s.EncoderPath = program.encoderPath;
     s.TempFolder = s.DataFolder + QStringLiteral("/temp/");
     if (!QFileInfo(s.TempFolder).isDir() && !makeFolderOrTell(s.TempFolder))
         return false;

@@ -8,11 +8,12 @@ namespace modConfig {
 inline constexpr char kMakerHost[] = "quorvane.org";
 
 // Start-up steps up to the windows: product information, folders, settings, filter, title.
-// programFolder is the folder of the executable (empty: the running program's own).
+// executableFolder is the folder of the executable (empty: the running program's own); the
+// program folder and the encoder are found from it (ProgramFolders).
 // Returns false when the program must end; the user has been told why.
-bool initApplication(const QString& programFolder = {});
+bool initApplication(const QString& executableFolder = {});
 
-// Reads the product information file beside the program. On failure shows the message and
+// Reads the product information file of the program folder. On failure shows the message and
 // returns false: the program must end before it makes any folder.
 bool loadProductInfo(const QString& programFolder);
 // Throws NumberedError 1001 "Corrupt config file." for the first address that is not ours.

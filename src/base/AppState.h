@@ -32,8 +32,9 @@ struct AppState {
     QString VideoFileFilter;
     QString DataFolder; // no trailing '/'
     QString ConfigFilePath;
-    QString TempFolder; // ends with '/'
-    QString AppFolder;  // ends with '/'
+    QString TempFolder;  // ends with '/'
+    QString AppFolder;   // the folder of the data: ends with '/'
+    QString EncoderPath; // `encode`, beside the data in the build, in libexec/ when installed
 
     // Settings (config.ini).
     bool SettingsFileExisted = false;

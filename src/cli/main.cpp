@@ -143,7 +143,10 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral(
         "Converts video files with the presets of the desktop program, without a display.\n"
         "Exit status: 0 every file done, 1 a file failed or the batch was aborted, 2 bad usage."));
-    parser.addHelpOption();
+    // Qt's help option would offer --help-all, whose extra options mean nothing here.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    parser.addOption(help);
     parser.addVersionOption();
     const QCommandLineOption list(QStringLiteral("list"),
                                   QStringLiteral("List every destination and preset."));
@@ -171,7 +174,7 @@ int main(int argc, char** argv) {
         err(parser.errorText());
         return kBadUsage;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(help)) {
         out(parser.helpText());
         return kAllDone;
     }

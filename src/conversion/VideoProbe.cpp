@@ -37,7 +37,7 @@ void probe(clsVideoInfo& info) {
 
     const AppState& s = appState();
     const QString transcriptPath = s.TempFolder + QStringLiteral("analyse.txt");
-    const QString program = s.AppFolder + QStringLiteral("encode");
+    const QString& program = s.EncoderPath;
     const QString argumentText = QStringLiteral(" -i \"") + filePath + u'"';
     try {
         // A transcript left by an interrupted earlier probe must not pass for this one's.

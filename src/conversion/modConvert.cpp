@@ -153,8 +153,7 @@ bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun
 
     bool exitedNormally = false;
     modPipes::runPipedProcess(
-        s.AppFolder + QStringLiteral("encode"), command.arguments, command.text,
-        s.TempFolder + QStringLiteral("log.txt"),
+        s.EncoderPath, command.arguments, command.text, s.TempFolder + QStringLiteral("log.txt"),
         [&run](const QByteArray& chunk) { parseProgress(chunk, run); }, run, run.Priority,
         QString(), &exitedNormally);
     return exitedNormally;

@@ -1,3 +1,4 @@
+#include "app/ProgramFolders.h"
 #include "app/modConfig.h"
 #include "base/AppState.h"
 #include "support/ScriptedDesktop.h"
@@ -40,6 +41,7 @@ TEST_F(StartUpTest, FirstRunMakesTheFoldersAndLaterRunsKeepThem) {
     EXPECT_EQ(s.ConfigFilePath, data + QStringLiteral("/config.ini"));
     EXPECT_EQ(s.TempFolder, data + QStringLiteral("/temp/"));
     EXPECT_EQ(s.AppFolder, m_program.path() + u'/');
+    EXPECT_EQ(s.EncoderPath, m_program.path() + QStringLiteral("/encode"));
     EXPECT_TRUE(QFileInfo(s.TempFolder).isDir());
     EXPECT_TRUE(QFileInfo::exists(s.ConfigFilePath));
     EXPECT_FALSE(s.SettingsFileExisted);
@@ -53,6 +55,24 @@ TEST_F(StartUpTest, FirstRunMakesTheFoldersAndLaterRunsKeepThem) {
     EXPECT_TRUE(appState().SettingsFileExisted);
     EXPECT_TRUE(QFileInfo::exists(appState().TempFolder + QStringLiteral("keep")));
     EXPECT_EQ(appState().AppFolder, m_program.path() + u'/'); // one slash, never two
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(StartUpTest, AnInstalledCopyReadsItsDataFromShareAndRunsTheEncoderInLibexec) {
+    const QString bin = m_program.filePath(QStringLiteral("bin"));
+    const QString data = QDir::cleanPath(bin + u'/' + installedDataFolder());
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile product(data + QStringLiteral("/quorvane.cbin"));
+    ASSERT_TRUE(product.open(QIODevice::WriteOnly));
+    product.write("[Basic]\nName=Installed\n[Profile]\nName=Web\nFile=web.xml\n");
+    product.close();
+    ASSERT_TRUE(modConfig::initApplication(bin));
+    const AppState& s = appState();
+    EXPECT_EQ(s.AppFolder, data + u'/');
+    EXPECT_EQ(s.EncoderPath, QDir::cleanPath(bin + u'/' + installedEncoder()));
+    EXPECT_EQ(s.ProductName, QStringLiteral("Installed"));
+    EXPECT_EQ(s.DestinationFiles.value(QStringLiteral("Web")).value_or(QString()),
+              QStringLiteral("web.xml"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 

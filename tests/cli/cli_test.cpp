@@ -161,6 +161,23 @@ TEST_F(Cli, PrintCommandConvertsNothing) {
     EXPECT_EQ(runCount(), QStringLiteral("0")); // first-run settings, no batch counted
 }
 
+TEST_F(Cli, HelpAndVersionNeedNoMode) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    for (const char* option : {"-h", "--help"}) {
+        const auto r = program.run({QString::fromLatin1(option)});
+        EXPECT_EQ(r.exitCode, 0) << option;
+        for (const char* listed :
+             {"--list", "--probe", "--destination <name>", "--preset <name>", "--output <folder>",
+              "--overwrite", "--print-command", "--version", "--help"})
+            EXPECT_TRUE(r.out.contains(listed)) << option << " lists " << listed;
+        EXPECT_FALSE(r.out.contains("--help-all")) << option;
+    }
+    const auto r = program.run({QStringLiteral("--version")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QByteArray("quorvane-cli " QUORVANE_VERSION "\n"));
+}
+
 TEST_F(Cli, BadUsageExitsWithTwo) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::Real);
@@ -177,6 +194,8 @@ TEST_F(Cli, BadUsageExitsWithTwo) {
         {"no mode", {clip}},
         {"two modes", {QStringLiteral("--list"), QStringLiteral("--probe"), clip}},
         {"unknown option", {QStringLiteral("--frobnicate")}},
+        // Qt's --help-all would only add options that mean nothing here: not offered.
+        {"help-all", {QStringLiteral("--help-all")}},
         {"probe without files", {QStringLiteral("--probe")}},
         {"unknown destination",
          {QStringLiteral("--destination"), QStringLiteral("Test"), QStringLiteral("--preset"),

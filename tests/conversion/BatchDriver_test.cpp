@@ -17,7 +17,7 @@ class BatchDriver : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().AppFolder = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        appState().EncoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
         host.folder = appState().OutputFolder;
         auto preset = std::make_shared<clsPreset>();
@@ -98,7 +98,7 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
 }
 
 TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) {
-    appState().AppFolder = path(QStringLiteral("empty")) + u'/';
+    appState().EncoderPath = path(QStringLiteral("empty/encode"));
     addVideo(QStringLiteral("a.avi"));
     addVideo(QStringLiteral("b.avi"));
     view.whenDone = 0;

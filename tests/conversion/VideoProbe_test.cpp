@@ -113,7 +113,7 @@ TEST_F(VideoProbe, SizeIsInMegabytesWithTwoDecimals) {
 TEST_F(VideoProbe, AnEncoderThatCannotStartMeansNoAccess) {
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
-    appState().AppFolder = path(QStringLiteral("no program")) + u'/';
+    appState().EncoderPath = path(QStringLiteral("no program/encode"));
     const VideoInfoPtr info = modConvert::getVideoInfo(clip);
     EXPECT_FALSE(info->isValid);
     EXPECT_EQ(info->errStr, QStringLiteral("Can't access file."));

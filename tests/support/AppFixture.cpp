@@ -7,6 +7,7 @@ void AppFixture::SetUp() {
     resetAppState();
     AppState& s = appState();
     s.AppFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
+    s.EncoderPath = s.AppFolder + QStringLiteral("encode");
     s.DataFolder = m_dir.filePath(QStringLiteral("data"));
     s.ConfigFilePath = s.DataFolder + QStringLiteral("/config.ini");
     s.TempFolder = s.DataFolder + QStringLiteral("/temp/");

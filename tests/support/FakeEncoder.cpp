@@ -13,7 +13,7 @@ QString installAsEncoder(const QString& folder) {
     QDir().mkpath(folder);
     const QString programFolder = folder.endsWith(u'/') ? folder : folder + u'/';
     QFile::link(path(), programFolder + QStringLiteral("encode"));
-    return programFolder;
+    return programFolder + QStringLiteral("encode");
 }
 
 void setProbeScript(const QStringList& tokens) {

@@ -8,7 +8,7 @@ namespace fakeEncoder {
 // Path of the stand-in encoder built with the tests.
 QString path();
 
-// Makes folder a program folder whose "encode" is the stand-in; returns the folder with '/'.
+// Places the stand-in as "encode" in folder; returns that encoder's path.
 QString installAsEncoder(const QString& folder);
 
 // The stand-in's script for probe runs and for conversion runs (tokens as its arguments).

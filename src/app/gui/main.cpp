@@ -3,14 +3,28 @@
 #include "platform/gui/QtDesktop.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    // --help-all adds the toolkit's own options (-platform, -style, ...), which QApplication
+    // has taken out of the arguments already.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Converts video files for phones, tablets, players and the web."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Video files to add to the list."),
+                                 QStringLiteral("[FILE...]"));
+    parser.process(application);
+
     // The exit sequence ends the event loop itself, once the settings are saved.
     QApplication::setQuitOnLastWindowClosed(false);
     QtDesktop seam;
     setDesktop(&seam);
-    if (!modMain::startApplication())
+    if (!modMain::startApplication(QString(), parser.positionalArguments()))
         return 1;
     application.setApplicationDisplayName(appState().ProductName);
     const int status = QApplication::exec();

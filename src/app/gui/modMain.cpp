@@ -12,6 +12,7 @@
 #include "presets/gui/frmCustomPreset.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -83,9 +84,10 @@ frmMain* mainWindow() {
     return g_windows.main;
 }
 
-bool startApplication(const QString& programFolder) {
-    if (!modConfig::initApplication(programFolder))
+bool startApplication(const QString& executableFolder, const QStringList& files) {
+    if (!modConfig::initApplication(executableFolder))
         return false;
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     // The main window first: every other window takes its icon. Its load step makes the first
     // destination and preset selection, which creates the advanced settings editor.
     g_windows.main = new frmMain;
@@ -106,6 +108,12 @@ bool startApplication(const QString& programFolder) {
     main->setLinks(linksOfMainWindow());
     centreOnScreen(*main);
     main->show();
+    if (!files.isEmpty()) {
+        QStringList paths;
+        for (const QString& file : files)
+            paths.append(QFileInfo(file).absoluteFilePath());
+        main->addProbedFiles(paths);
+    }
     return true;
 }
 

@@ -44,7 +44,8 @@ frmMain::frmMain(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowIcon(programIcon(QStringLiteral("quorvane"),
+    // The icon installed in the hicolor theme under the desktop entry's name.
+    setWindowIcon(programIcon(QStringLiteral("org.quorvane.Quorvane"),
                               shippedIcon(QStringLiteral("quorvane.png")), QStyle::SP_MediaPlay,
                               style()));
     buildToolbar();

@@ -62,6 +62,8 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     const PresetSelection& selection() const { return m_selection; }
     // Rebuilds the rows of listFiles from VideoList; row 1 becomes the current, selected row.
     void refreshFileList();
+    // Probes each file as Add... does: valid ones join the list, each other one is reported.
+    void addProbedFiles(const QStringList& paths);
 
     // BatchHost
     QString outputFolderText() const override;
@@ -120,7 +122,6 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
 
     // Input file list (frmMainFileList.cpp).
     void addVideoFiles();
-    void addProbedFiles(const QStringList& paths);
     void removeSelectedFiles();
     void moveSelectedUp();
     void moveSelectedDown();

@@ -3,14 +3,18 @@
 #include "base/AppState.h"
 #include "mainwindow/gui/frmMain.h"
 #include "presets/gui/frmCustomPreset.h"
+#include "support/Clips.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +61,9 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("web preset"));
     EXPECT_FALSE(main->customPreset()->isVisible());
     EXPECT_EQ(main->txtOutput->text(), appState().OutputFolder);
+    // Docks match the windows to the desktop entry of this name.
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(QUORVANE_SOURCE_DIR "/data/share/applications/") +
+                                  QGuiApplication::desktopFileName() + QStringLiteral(".desktop")));
 
     main->cmbDestination->setCurrentIndex(1);
     EXPECT_TRUE(main->close());
@@ -71,4 +78,35 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     EXPECT_EQ(modMain::mainWindow()->cmbDestination->currentText(), QStringLiteral("Tablet"));
     EXPECT_EQ(modMain::mainWindow()->cmbPresets->currentText(), QStringLiteral("tablet preset"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
+    ASSERT_TRUE(QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"),
+                            m_program.filePath(QStringLiteral("encode"))));
+    QTemporaryDir media;
+    const QString clip = media.filePath(QStringLiteral("first clip.mp4"));
+    ASSERT_TRUE(clips::makeClip(clip, 1.0));
+    const QString missing = media.filePath(QStringLiteral("missing.mp4"));
+
+    // Names relative to the folder the program was started in, as a shell passes them.
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(media.path()));
+    const bool started = modMain::startApplication(
+        m_program.path(), {QStringLiteral("first clip.mp4"), missing, clip});
+    QDir::setCurrent(startFolder);
+    ASSERT_TRUE(started);
+
+    frmMain* main = modMain::mainWindow();
+    ASSERT_EQ(appState().VideoList.size(), 2);
+    ASSERT_EQ(main->listFiles->topLevelItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(main->listFiles->topLevelItem(row)->text(0), clip);
+        EXPECT_EQ(main->listFiles->topLevelItem(row)->text(1), QStringLiteral("00:00:01"));
+    }
+    ASSERT_EQ(m_desktop.messages.size(), 1);
+    EXPECT_TRUE(m_desktop.messages.first().text.startsWith(
+        QStringLiteral("Failed to load video file: ") + missing + QStringLiteral(". ")))
+        << m_desktop.messages.first().text.toStdString();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isEnabled());
 }

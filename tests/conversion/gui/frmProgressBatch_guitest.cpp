@@ -29,7 +29,7 @@ class ProgressWindowBatch : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().AppFolder = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        appState().EncoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setConvertScript({QStringLiteral("out"),
                                        QStringLiteral("frame=  1 time=0.50 bitrate=1k\\r"),
                                        QStringLiteral("sleep"), QStringLiteral("600000")});

@@ -1,0 +1,38 @@
+# The installed layout (GNUInstallDirs): the executables in bin/, the encoder in a private
+# libexec/quorvane/, the program folder's data in share/quorvane/, and the desktop entry,
+# metainfo, icons, manual pages and shell completion in their shared places.
+# `cpack -G DEB` makes a Debian package of it.
+include(QuorvaneData)
+
+install(TARGETS quorvane quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS encode RUNTIME DESTINATION ${QUORVANE_INSTALL_LIBEXECDIR})
+
+quorvane_program_data(${PROJECT_SOURCE_DIR}/data program_data)
+foreach(entry IN LISTS program_data)
+    if(IS_DIRECTORY ${entry})
+        install(DIRECTORY ${entry} DESTINATION ${QUORVANE_INSTALL_DATADIR})
+    else()
+        install(FILES ${entry} DESTINATION ${QUORVANE_INSTALL_DATADIR})
+    endif()
+endforeach()
+
+set(shared_data ${PROJECT_SOURCE_DIR}/data/share)
+install(DIRECTORY ${shared_data}/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR} PATTERN man EXCLUDE)
+install(DIRECTORY ${shared_data}/man/ DESTINATION ${CMAKE_INSTALL_MANDIR})
+
+set(CPACK_PACKAGE_NAME quorvane)
+set(CPACK_PACKAGE_VENDOR Quorvane)
+set(CPACK_PACKAGE_CONTACT "Quorvane developers <maintainers@quorvane.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://www.quorvane.org/)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch video converter for phones, tablets, players and the web")
+set(CPACK_PACKAGE_DESCRIPTION "Quorvane converts a list of video files for the device they \
+are meant for, with one of that device's presets, and shows the progress of the whole batch. \
+quorvane-cli converts with the same presets from scripts. All media work is done by FFmpeg.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+# The Qt and C++ libraries come from dpkg-shlibdeps; the encoder execs the system's FFmpeg.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+include(CPack)
