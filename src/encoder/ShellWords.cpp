@@ -9,7 +9,9 @@ namespace {
 bool isPlain(std::string_view word) {
     constexpr std::string_view kPlain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                         "0123456789_-+=/.,:@%";
-    return !word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos;
+    // A leading "=" is expanded by zsh.
+    return !word.empty() && word.front() != '=' &&
+           word.find_first_not_of(kPlain) == std::string_view::npos;
 }
 
 std::string quotedWord(std::string_view word) {

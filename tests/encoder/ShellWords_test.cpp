@@ -16,7 +16,8 @@ TEST(ShellWords, PlainWordsStayAndOthersAreQuoted) {
         {{"it's"}, "'it'\\''s'"},
         {{""}, "''"},
         {{"scale=w='if(gt(dar,2),2,1)'"}, "'scale=w='\\''if(gt(dar,2),2,1)'\\'''"},
-        {{"$HOME", "*.avi", "~", "a;b", "new\nline"}, "'$HOME' '*.avi' '~' 'a;b' 'new\nline'"},
+        {{"$HOME", "*.avi", "~", "a;b", "new\nline", "=ls"},
+         "'$HOME' '*.avi' '~' 'a;b' 'new\nline' '=ls'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(encode::shellCommandLine(c.words), c.line);
