@@ -4,7 +4,9 @@
 #include "base/AppState.h"
 #include "base/modUtil.h"
 #include "cli/CliHost.h"
+#include "cli/FfmpegPreview.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/ProbeJson.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/modConvert.h"
@@ -43,7 +45,7 @@ int listPresets() {
     return kAllDone;
 }
 
-int probeFiles(const QStringList& files, const InterruptWatcher& interrupt) {
+int probeFiles(const QStringList& files, bool json, const InterruptWatcher& interrupt) {
     int status = kAllDone;
     for (const QString& file : files) {
         if (interrupt.interrupted())
@@ -51,6 +53,10 @@ int probeFiles(const QStringList& files, const InterruptWatcher& interrupt) {
         const VideoInfoPtr info = modConvert::getVideoInfo(QFileInfo(file).absoluteFilePath());
         if (!info->isValid)
             status = kSomeFailed;
+        if (json) {
+            out(QString::fromUtf8(probeJsonLine(file, *info)));
+            continue;
+        }
         out(QStringList{file, info->Duration, info->Size, info->VideoWidth.value_or(QString()),
                         info->VideoHeight.value_or(QString()),
                         info->isValid ? QStringLiteral("OK") : info->errStr}
@@ -119,7 +125,18 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         for (const VideoInfoPtr& video : s.VideoList) {
             const QString output =
                 modConvert::getOutputPath(video->filePath, folder, *preset, request.overwrite);
-            out(buildEncoderCommand(video->filePath, output, *preset, request.destination).text);
+            const EncoderCommand command =
+                buildEncoderCommand(video->filePath, output, *preset, request.destination);
+            out(command.text);
+            // Under the options, what the encoder makes of them.
+            const FfmpegPreview ffmpeg =
+                previewFfmpegCommand(s.AppFolder + QStringLiteral("encode"), command.arguments);
+            if (!ffmpeg.notes.isEmpty())
+                err(ffmpeg.notes);
+            if (ffmpeg.ok)
+                out(ffmpeg.command);
+            else
+                rejected = true;
         }
         return rejected ? kSomeFailed : kAllDone;
     }
@@ -165,8 +182,14 @@ int main(int argc, char** argv) {
         QStringLiteral("Overwrite existing outputs instead of adding \"(new)\"."));
     const QCommandLineOption printCommand(
         QStringLiteral("print-command"),
-        QStringLiteral("Print each file's encoder options; convert nothing."));
-    parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand});
+        QStringLiteral("Print each file's encoder options and, under them, the FFmpeg command "
+                       "they run (quoted for a shell); convert nothing."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("With --probe: one JSON object per file and line (path, duration in "
+                       "seconds, size in bytes, width, height, video_codec, audio_codec, ok, "
+                       "error)."));
+    parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Video files."),
                                  QStringLiteral("FILE..."));
 
@@ -191,6 +214,10 @@ int main(int argc, char** argv) {
             parser.helpText());
         return kBadUsage;
     }
+    if (parser.isSet(json) && !parser.isSet(probe)) {
+        err(QStringLiteral("--json goes with --probe."));
+        return kBadUsage;
+    }
 
     if (!modConfig::initApplication(QCoreApplication::applicationDirPath()))
         return kBadUsage;
@@ -203,7 +230,7 @@ int main(int argc, char** argv) {
             err(QStringLiteral("No files to probe were given."));
             return kBadUsage;
         }
-        return probeFiles(parser.positionalArguments(), interrupt);
+        return probeFiles(parser.positionalArguments(), parser.isSet(json), interrupt);
     }
     ConvertRequest request;
     request.destination = parser.value(destination);

@@ -46,11 +46,19 @@ QStringList encoderLines(const QString& output, const QString& filePath) {
     return kept;
 }
 
-// "  Duration: 00:01:23.45, start: ..." gives 00:01:23; "Duration: N/A" gives nothing.
-QString durationOf(const QString& line) {
-    static const QRegularExpression time(QStringLiteral(R"(^  Duration: (\d+:\d\d:\d\d)[.,])"));
+// "  Duration: 00:01:23.45, start: ..." gives 00:01:23 and 83.45 s; "Duration: N/A" gives
+// nothing.
+void readDuration(const QString& line, ProbeFindings& findings) {
+    static const QRegularExpression time(
+        QStringLiteral(R"(^  Duration: ((\d+):(\d\d):(\d\d))([.,]\d*))"));
     const QRegularExpressionMatch match = time.match(line);
-    return match.hasMatch() ? match.captured(1) : QString();
+    if (!match.hasMatch())
+        return;
+    findings.duration = match.captured(1);
+    const QString fraction = match.captured(5).mid(1);
+    findings.seconds = 3600.0 * match.captured(2).toDouble() + 60.0 * match.captured(3).toDouble() +
+                       match.captured(4).toDouble() +
+                       (fraction.isEmpty() ? 0.0 : (QStringLiteral("0.") + fraction).toDouble());
 }
 
 // The fields of a stream description, split at commas outside parentheses and brackets:
@@ -74,12 +82,27 @@ QStringList topLevelFields(QStringView text) {
     return fields;
 }
 
-bool readFrameSize(const QString& line, ProbeFindings& findings) {
+// The description after "Video: " or "Audio: " in a stream line, or empty.
+QStringView streamDescription(const QString& line, QStringView kind) {
+    const QString marker = QStringLiteral(": ") + kind.toString() + QStringLiteral(": ");
+    const qsizetype at = line.indexOf(marker);
+    return at < 0 ? QStringView() : QStringView(line).mid(at + marker.size());
+}
+
+// The codec is the description's first word: "h264 (High) (avc1 / ...), ..." gives h264.
+void readCodec(QStringView description, std::optional<QString>& codec) {
+    if (codec || description.isEmpty())
+        return;
+    const QStringView word = description.left(description.indexOf(u' ')).trimmed();
+    if (!word.isEmpty())
+        codec = (word.endsWith(u',') ? word.chopped(1) : word).toString();
+}
+
+bool readFrameSize(QStringView description, ProbeFindings& findings) {
     static const QRegularExpression size(QStringLiteral(R"(^(\d+)x(\d+)(?:\s|$))"));
-    const qsizetype video = line.indexOf(QStringLiteral(": Video: "));
-    if (video < 0)
+    if (description.isEmpty())
         return false;
-    const QStringList fields = topLevelFields(QStringView(line).mid(video + 9));
+    const QStringList fields = topLevelFields(description);
     for (const QString& field : fields) {
         const QRegularExpressionMatch match = size.match(field);
         if (match.hasMatch()) {
@@ -104,10 +127,15 @@ ProbeFindings readProbeText(const QString& output, const QString& filePath) {
                 findings.unusable = true;
         if (!haveDuration && line.startsWith(QStringLiteral("  Duration: "))) {
             haveDuration = true;
-            findings.duration = durationOf(line);
+            readDuration(line, findings);
         }
-        if (!haveSize && QStringView(line).trimmed().startsWith(u"Stream #"))
-            haveSize = readFrameSize(line, findings);
+        if (!QStringView(line).trimmed().startsWith(u"Stream #"))
+            continue;
+        const QStringView video = streamDescription(line, u"Video");
+        readCodec(video, findings.videoCodec);
+        readCodec(streamDescription(line, u"Audio"), findings.audioCodec);
+        if (!haveSize)
+            haveSize = readFrameSize(video, findings);
     }
     return findings;
 }

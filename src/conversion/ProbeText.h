@@ -9,6 +9,10 @@ struct ProbeFindings {
     QString duration;      // hh:mm:ss, or empty when no duration is given
     std::optional<QString> width;
     std::optional<QString> height;
+    // The duration to the hundredth, and the first video and audio streams' codecs ("h264").
+    std::optional<double> seconds;
+    std::optional<QString> videoCodec;
+    std::optional<QString> audioCodec;
 };
 
 // Reads the encoder's output for the input at filePath. Only the encoder's own lines count:

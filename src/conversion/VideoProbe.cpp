@@ -32,6 +32,7 @@ void probe(clsVideoInfo& info) {
         info.errStr = kCantAccess;
         return;
     }
+    info.bytes = input.size();
     info.Size = sizeText(input.size());
     input.close();
 
@@ -71,6 +72,9 @@ void probe(clsVideoInfo& info) {
         info.Duration = findings.duration;
         info.VideoWidth = findings.width;
         info.VideoHeight = findings.height;
+        info.exactSeconds = findings.seconds;
+        info.videoCodec = findings.videoCodec;
+        info.audioCodec = findings.audioCodec;
     }
     try {
         modUtil::deleteFile(transcriptPath);

@@ -1,6 +1,7 @@
 #include "Translation.h"
 
 #include "CodecTable.h"
+#include "PictureFit.h"
 #include "ValueParsing.h"
 
 #include <algorithm>
@@ -59,15 +60,18 @@ class Translator {
         if (!codec.empty())
             add({"-c:v", codec});
         const VideoCodecLimits limits = videoLimits(codec);
-        addPictureSize(codec, limits);
-        if (limits.needs420)
-            add({"-pix_fmt", "yuv420p"});
+        std::optional<std::string> aspect;
         if (m_request.aspect) {
             if (isAspectRatio(*m_request.aspect))
-                add({"-aspect", *m_request.aspect});
+                aspect = m_request.aspect;
             else
                 ignored("aspect ratio", *m_request.aspect);
         }
+        addPictureSize(codec, limits, aspect);
+        if (limits.needs420)
+            add({"-pix_fmt", "yuv420p"});
+        if (aspect)
+            add({"-aspect", *aspect});
         if (m_request.sameQuality) {
             for (std::string_view word : limits.sameQuality)
                 add({std::string(word)});
@@ -80,7 +84,8 @@ class Translator {
         addFrameRate(codec, limits);
     }
 
-    void addPictureSize(const std::string& codec, const VideoCodecLimits& limits) {
+    void addPictureSize(const std::string& codec, const VideoCodecLimits& limits,
+                        const std::optional<std::string>& aspect) {
         std::optional<PictureSize> size;
         if (m_request.size) {
             size = readPictureSize(*m_request.size);
@@ -99,7 +104,9 @@ class Translator {
                  "x" + std::to_string(even.height) + " for " + *m_request.size);
             size = even;
         }
-        add({"-s", std::to_string(size->width) + "x" + std::to_string(size->height)});
+        // A source of another shape than the frame is fitted inside it, never stretched.
+        add({"-s", std::to_string(size->width) + "x" + std::to_string(size->height), "-vf",
+             pictureFitFilter(*size, aspect)});
     }
 
     void addFrameRate(const std::string& codec, const VideoCodecLimits& limits) {

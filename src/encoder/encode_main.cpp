@@ -1,7 +1,9 @@
 // encode: accepts the converter's encoder option dialect and runs the system's FFmpeg with
-// today's equivalents in its place.
+// today's equivalents in its place. With "--print-command" first (a word the dialect never
+// holds) it prints that FFmpeg command, quoted for a shell, instead of running it.
 #include "DialectParser.h"
 #include "FfmpegLaunch.h"
+#include "ShellWords.h"
 #include "Translation.h"
 
 #include <cstdio>
@@ -21,7 +23,10 @@ void say(const std::string& line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool printOnly = !arguments.empty() && arguments.front() == "--print-command";
+    if (printOnly)
+        arguments.erase(arguments.begin());
     const encode::ParsedCommand command = encode::parseDialect(arguments);
 
     std::vector<std::string> ffmpegArguments;
@@ -43,6 +48,11 @@ int main(int argc, char** argv) {
         ffmpegArguments = std::move(translation.arguments);
         break;
     }
+    }
+    if (printOnly) {
+        ffmpegArguments.insert(ffmpegArguments.begin(), encode::ffmpegProgram());
+        std::printf("%s\n", encode::shellCommandLine(ffmpegArguments).c_str());
+        return 0;
     }
     const int error = encode::replaceWithFfmpeg(ffmpegArguments);
     say("cannot run " + encode::ffmpegProgram() + ": " + std::strerror(error));

@@ -1,13 +1,18 @@
+#include "FfmpegLaunch.h"
+#include "ShellWords.h"
 #include "base/IniDocument.h"
 #include "support/CliProgramFolder.h"
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
+#include "support/MediaCheck.h"
 #include "support/TestHome.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -145,20 +150,113 @@ TEST_F(Cli, ARejectedFileIsReportedAndLeftOut) {
 TEST_F(Cli, PrintCommandConvertsNothing) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::Real);
-    const QString clip = path(QStringLiteral("-dash clip.mp4"));
-    ASSERT_TRUE(clips::makeClip(clip));
+    const QString clip = path(QStringLiteral("-dash clip's.mp4"));
+    ASSERT_TRUE(clips::makeClip(clip, 1.0, QStringLiteral("320x180")));
     const QString out = path(QStringLiteral("out"));
     const auto r =
         program.run({QStringLiteral("--destination"), QStringLiteral("Test Audio"),
                      QStringLiteral("--preset"), QStringLiteral("Voice"),
                      QStringLiteral("--output"), out, QStringLiteral("--print-command"), clip});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString output = QStringLiteral("%1/-dash clip's.m4a").arg(out);
+    // The options, then the FFmpeg command the encoder makes of them.
+    const std::vector<std::string> ffmpeg{encode::ffmpegProgram(),
+                                          "-nostdin",
+                                          "-i",
+                                          "file:" + clip.toStdString(),
+                                          "-vn",
+                                          "-c:a",
+                                          "aac",
+                                          "-ac",
+                                          "1",
+                                          "-ar",
+                                          "44100",
+                                          "-b:a",
+                                          "64000",
+                                          "-sn",
+                                          "-dn",
+                                          "-y",
+                                          "file:" + output.toStdString()};
     EXPECT_EQ(QString::fromUtf8(r.out),
-              QStringLiteral(
-                  " -i \"%1\" -acodec aac -ab 64000 -ac 1 -ar 44100 -y  \"%2/-dash clip.m4a\"\n")
-                  .arg(clip, out));
+              QStringLiteral(" -i \"%1\" -acodec aac -ab 64000 -ac 1 -ar 44100 -y  \"%2\"\n")
+                      .arg(clip, output) +
+                  QString::fromStdString(encode::shellCommandLine(ffmpeg)) + u'\n');
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(runCount(), QStringLiteral("0")); // first-run settings, no batch counted
+
+    // A video preset's command, pasted into a shell, gives the preset's frame.
+    QDir().mkpath(out);
+    const auto video =
+        program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                     QStringLiteral("--preset"), QStringLiteral("Small"),
+                     QStringLiteral("--output"), out, QStringLiteral("--print-command"), clip});
+    EXPECT_EQ(video.exitCode, 0) << video.err.toStdString();
+    const QList<QByteArray> printed = video.out.trimmed().split('\n');
+    ASSERT_EQ(printed.size(), 2) << video.out.toStdString();
+    const media::ProgramRun pasted = media::runProgram(
+        QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromUtf8(printed.at(1))});
+    EXPECT_EQ(pasted.exitCode, 0) << pasted.output.toStdString();
+    const media::Inspection result = media::inspect(out + QStringLiteral("/-dash clip's.mp4"));
+    ASSERT_NE(result.first("video"), nullptr) << result.errors.toStdString();
+    EXPECT_EQ(result.first("video")->width, 160);
+    EXPECT_EQ(result.first("video")->height, 120);
+    EXPECT_EQ(result.first("video")->displayAspect, QStringLiteral("4:3"));
+}
+
+TEST_F(Cli, ProbeAsJsonGivesOneObjectPerFileAndLine) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString clip = path(QStringLiteral("clip \"one\"\t.mp4"));
+    ASSERT_TRUE(clips::makeClip(clip, 2.0));
+    const QString junk = path(QStringLiteral("junk.avi"));
+    QFile junkFile(junk);
+    ASSERT_TRUE(junkFile.open(QIODevice::WriteOnly));
+    junkFile.write(QByteArray(2048, 'j'));
+    junkFile.close();
+    const QString missing = path(QStringLiteral("missing.avi"));
+
+    const auto r =
+        program.run({QStringLiteral("--probe"), QStringLiteral("--json"), clip, junk, missing});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QList<QByteArray> objects = r.out.trimmed().split('\n');
+    ASSERT_EQ(objects.size(), 3) << r.out.toStdString();
+    QList<QJsonObject> files;
+    for (const QByteArray& line : objects) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        ASSERT_TRUE(document.isObject()) << line.toStdString();
+        files.append(document.object());
+    }
+    const QJsonObject good = files.at(0);
+    EXPECT_EQ(good.value(QStringLiteral("path")).toString(), clip);
+    EXPECT_NEAR(good.value(QStringLiteral("duration")).toDouble(), 2.0, 0.1);
+    EXPECT_EQ(good.value(QStringLiteral("size")).toInteger(), QFileInfo(clip).size());
+    EXPECT_EQ(good.value(QStringLiteral("width")).toInteger(), 160);
+    EXPECT_EQ(good.value(QStringLiteral("height")).toInteger(), 120);
+    EXPECT_EQ(good.value(QStringLiteral("video_codec")).toString(), QStringLiteral("h264"));
+    EXPECT_EQ(good.value(QStringLiteral("audio_codec")).toString(), QStringLiteral("aac"));
+    EXPECT_TRUE(good.value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(good.value(QStringLiteral("error")).isNull());
+
+    const struct {
+        QString path;
+        QJsonValue size;
+        const char* error;
+    } bad[] = {
+        {junk, 2048, "Unsupported file format or the file is corrupted."},
+        {missing, QJsonValue::Null, "Can't access file."},
+    };
+    for (qsizetype i = 0; i < 2; ++i) {
+        const QJsonObject file = files.at(i + 1);
+        const auto& c = bad[i];
+        EXPECT_EQ(file.value(QStringLiteral("path")).toString(), c.path);
+        EXPECT_EQ(file.value(QStringLiteral("size")), c.size) << c.error;
+        EXPECT_FALSE(file.value(QStringLiteral("ok")).toBool()) << c.error;
+        EXPECT_EQ(file.value(QStringLiteral("error")).toString(), QString::fromUtf8(c.error));
+        for (const char* unknown : {"duration", "width", "height", "video_codec", "audio_codec"})
+            EXPECT_TRUE(file.value(QString::fromLatin1(unknown)).isNull()) << unknown;
+    }
 }
 
 TEST_F(Cli, HelpAndVersionNeedNoMode) {
@@ -197,6 +295,7 @@ TEST_F(Cli, BadUsageExitsWithTwo) {
         // Qt's --help-all would only add options that mean nothing here: not offered.
         {"help-all", {QStringLiteral("--help-all")}},
         {"probe without files", {QStringLiteral("--probe")}},
+        {"json without probe", {QStringLiteral("--json"), QStringLiteral("--list")}},
         {"unknown destination",
          {QStringLiteral("--destination"), QStringLiteral("Test"), QStringLiteral("--preset"),
           QStringLiteral("Small"), QStringLiteral("--output"), out, clip}},

@@ -79,3 +79,39 @@ TEST(ProbeText, ReadsOnlyTheEncodersOwnLines) {
         }
     }
 }
+
+TEST(ProbeText, ReadsTheExactDurationAndTheFirstStreamsCodecs) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::optional<double> seconds;
+        std::optional<QString> video;
+        std::optional<QString> audio;
+    } cases[] = {
+        {"today's output, markers in name and metadata", kModern, 83.45, QStringLiteral("h264"),
+         QStringLiteral("aac")},
+        {"older output",
+         "  Duration: 01:00:00.5, start: 0.0\n  Stream #0.0: Video: mpeg4, yuv420p, 640x480\n",
+         3600.5, QStringLiteral("mpeg4"), std::nullopt},
+        {"audio only, cover picture after it",
+         "  Duration: 00:03:00.50, start: 0.0\n  Stream #0:0: Audio: mp3, 44100 Hz, stereo\n"
+         "  Stream #0:1: Video: mjpeg (Baseline), yuvj420p, 500x500, 90k tbn (attached pic)\n",
+         180.5, QStringLiteral("mjpeg"), QStringLiteral("mp3")},
+        {"a second audio stream is not the first",
+         "  Duration: 00:00:01,\n  Stream #0:0: Audio: ac3, 48000 Hz\n  Stream #0:1: Audio: "
+         "dts, 48000 Hz\n",
+         1.0, std::nullopt, QStringLiteral("ac3")},
+        {"codec alone before the comma", "  Stream #0:0: Video: rawvideo, bgr24\n", std::nullopt,
+         QStringLiteral("rawvideo"), std::nullopt},
+        {"no duration", "  Duration: N/A, start: 0.0\n", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ProbeFindings f = readProbeText(QString::fromUtf8(c.text), QString::fromUtf8(kPath));
+        EXPECT_EQ(f.seconds.has_value(), c.seconds.has_value()) << c.name;
+        if (f.seconds && c.seconds) {
+            EXPECT_DOUBLE_EQ(*f.seconds, *c.seconds) << c.name;
+        }
+        EXPECT_EQ(f.videoCodec, c.video) << c.name;
+        EXPECT_EQ(f.audioCodec, c.audio) << c.name;
+    }
+}

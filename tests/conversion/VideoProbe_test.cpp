@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 
@@ -50,6 +51,11 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
     EXPECT_EQ(info->getSeconds(), 2);
     EXPECT_EQ(info->VideoWidth, QStringLiteral("320"));
     EXPECT_EQ(info->VideoHeight, QStringLiteral("240"));
+    EXPECT_EQ(info->videoCodec, QStringLiteral("h264"));
+    EXPECT_EQ(info->audioCodec, QStringLiteral("aac"));
+    ASSERT_TRUE(info->exactSeconds.has_value());
+    EXPECT_NEAR(*info->exactSeconds, 2.0, 0.1);
+    EXPECT_EQ(info->bytes, QFileInfo(clip).size());
     EXPECT_EQ(info->filePath, clip);
     EXPECT_TRUE(info->rawInfo.contains(QStringLiteral("Duration: 00:00:02")));
     EXPECT_FALSE(QFile::exists(transcript()));
@@ -63,6 +69,8 @@ TEST_F(VideoProbe, AudioHasADurationAndNoFrameSize) {
     EXPECT_EQ(info->Duration, QStringLiteral("00:00:01"));
     EXPECT_FALSE(info->VideoWidth.has_value());
     EXPECT_FALSE(info->VideoHeight.has_value());
+    EXPECT_FALSE(info->videoCodec.has_value());
+    EXPECT_EQ(info->audioCodec, QStringLiteral("aac"));
 }
 
 TEST_F(VideoProbe, RejectsWhatCannotBeReadWithTheReason) {

@@ -1,5 +1,8 @@
 // Runs the built encode adapter against the real FFmpeg on clips generated here.
+#include "DialectParser.h"
 #include "FfmpegLaunch.h"
+#include "ShellWords.h"
+#include "Translation.h"
 #include "support/Clips.h"
 #include "support/MediaCheck.h"
 
@@ -267,4 +270,44 @@ TEST_F(EncodeRun, FfmpegTakesTheAdaptersPlace) {
     encode.kill(); // our own child, stuck on the pipe by design
     ASSERT_TRUE(encode.waitForFinished(30000));
     EXPECT_EQ(encode.exitStatus(), QProcess::CrashExit);
+}
+
+TEST_F(EncodeRun, PrintCommandShowsTheFfmpegCommandInsteadOfRunningIt) {
+    const QString out = path(QStringLiteral("it's printed.avi"));
+    const QStringList dialect =
+        QStringList{QStringLiteral("-i"), m_clip} +
+        words("-vcodec xvid -s 175x143 -b 200000 -r 25 -acodec aac -ab 64000 -ac 1 -ar 44100") +
+        QStringList{QStringLiteral("-y"), out};
+    QProcess encode;
+    encode.start(media::encodeProgram(), QStringList{QStringLiteral("--print-command")} + dialect);
+    ASSERT_TRUE(encode.waitForFinished(60000));
+    EXPECT_EQ(encode.exitCode(), 0);
+    EXPECT_TRUE(encode.readAllStandardError().contains(
+        "encode: libxvid takes only even picture sizes; using 174x142"));
+    const QByteArray printed = encode.readAllStandardOutput();
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    std::vector<std::string> arguments;
+    for (const QString& word : dialect)
+        arguments.push_back(word.toStdString());
+    std::vector<std::string> ffmpeg =
+        encode::translateConversion(encode::parseDialect(arguments).request).arguments;
+    ffmpeg.insert(ffmpeg.begin(), encode::ffmpegProgram());
+    EXPECT_EQ(printed.toStdString(), encode::shellCommandLine(ffmpeg) + "\n");
+
+    // Pasted into a shell, it converts.
+    const ProgramRun pasted = media::runProgram(
+        QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromUtf8(printed.trimmed())});
+    ASSERT_TRUE(pasted.finished);
+    EXPECT_EQ(pasted.exitCode, 0) << pasted.output.constData();
+    const media::Inspection result = media::inspect(out);
+    ASSERT_NE(result.first("video"), nullptr) << result.errors.constData();
+    EXPECT_EQ(result.first("video")->width, 174);
+
+    // A refusal stays a refusal.
+    const ProgramRun refused =
+        runEncode({QStringLiteral("--print-command"), QStringLiteral("-i"), m_clip,
+                   QStringLiteral("-threads"), QStringLiteral("4"), QStringLiteral("-y"), out});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.output.contains("encode: unknown option \"-threads\""));
 }

@@ -1,5 +1,7 @@
 #include "Translation.h"
 
+#include "PictureFit.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
@@ -61,6 +63,8 @@ TEST(Translation, AFullConversionInTodaysOptions) {
                                  "libx264",
                                  "-s",
                                  "320x240",
+                                 "-vf",
+                                 encode::pictureFitFilter({320, 240}, "4:3"),
                                  "-pix_fmt",
                                  "yuv420p",
                                  "-aspect",
@@ -298,6 +302,44 @@ TEST(Translation, AdjustmentsAreExplainedWithoutProgressWords) {
     // The progress parser reads "frame" and "time=" from the encoder's output.
     EXPECT_EQ(text.find("frame"), std::string::npos) << text;
     EXPECT_EQ(text.find("time="), std::string::npos) << text;
+}
+
+TEST(Translation, AGivenFrameSizeIsFilledWithoutStretching) {
+    const struct {
+        const char* why;
+        Args options;
+        const char* extension;
+        std::optional<std::string> filter;
+    } cases[] = {
+        {"size and aspect",
+         {"-vcodec", "mpeg4", "-s", "320x180", "-aspect", "16:9"},
+         "avi",
+         encode::pictureFitFilter({320, 180}, "16:9")},
+        {"decimal aspect",
+         {"-vcodec", "mpeg4", "-s", "320x136", "-aspect", "2.35"},
+         "avi",
+         encode::pictureFitFilter({320, 136}, "2.35")},
+        {"size alone: square pixels",
+         {"-vcodec", "mpeg4", "-s", "320x180"},
+         "avi",
+         encode::pictureFitFilter({320, 180}, std::nullopt)},
+        {"unusable aspect: square pixels",
+         {"-vcodec", "mpeg4", "-s", "320x180", "-aspect", "wide"},
+         "avi",
+         encode::pictureFitFilter({320, 180}, std::nullopt)},
+        {"the evened size is filled",
+         {"-vcodec", "libx264", "-s", "321x241", "-aspect", "4:3"},
+         "mp4",
+         encode::pictureFitFilter({320, 240}, "4:3")},
+        {"kept size: nothing to fit", {"-vcodec", "mpeg4", "-aspect", "16:9"}, "avi", std::nullopt},
+        {"unusable size: nothing to fit", {"-vcodec", "mpeg4", "-s", "x"}, "avi", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Translation t = translate(conversion(c.options, c.extension));
+        EXPECT_EQ(valueAfter(t.arguments, "-vf"), c.filter) << c.why << ": " << joined(t.arguments);
+        EXPECT_EQ(std::count(t.arguments.begin(), t.arguments.end(), "-vf"), c.filter ? 1 : 0)
+            << c.why;
+    }
 }
 
 TEST(Translation, VolumeBecomesAFilterOfTheValueOver256) {

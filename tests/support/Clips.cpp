@@ -33,6 +33,14 @@ bool makeClip(const QString& path, double seconds, const QString& size, bool wit
     return runFfmpeg(args);
 }
 
+bool makeWhiteClip(const QString& path, const QString& size, const QString& sar) {
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("color=white:size=%1:rate=25:duration=0.2").arg(size),
+                      QStringLiteral("-vf"), QStringLiteral("setsar=") + sar,
+                      QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                      QStringLiteral("file:") + path});
+}
+
 bool makeAudio(const QString& path, double seconds) {
     return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                       QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),

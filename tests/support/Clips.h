@@ -9,6 +9,11 @@ namespace clips {
 bool makeClip(const QString& path, double seconds = 1.0,
               const QString& size = QStringLiteral("160x120"), bool withAudio = true);
 
+// Writes a silent clip of one white picture of size, with the sample aspect ratio sar ("1",
+// "64/45"), so a picture's edges stand out against black bars.
+bool makeWhiteClip(const QString& path, const QString& size,
+                   const QString& sar = QStringLiteral("1"));
+
 // Writes a tone-only file.
 bool makeAudio(const QString& path, double seconds = 1.0);
 

@@ -1,5 +1,6 @@
 #include "support/MediaCheck.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,7 +44,7 @@ Inspection inspect(const QString& path) {
                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
                  QStringLiteral("-show_entries"),
                  QStringLiteral("stream=codec_type,codec_name,width,height,sample_rate,channels,"
-                                "nb_read_frames"),
+                                "nb_read_frames,display_aspect_ratio"),
                  QStringLiteral("-of"), QStringLiteral("json"), QStringLiteral("file:") + path});
     Inspection result;
     if (!probe.waitForStarted(30000) || !probe.waitForFinished(240000))
@@ -64,12 +65,28 @@ Inspection inspect(const QString& path) {
         s.sampleRate = o.value(QStringLiteral("sample_rate")).toString().toInt();
         s.channels = o.value(QStringLiteral("channels")).toInt();
         s.decodedFrames = o.value(QStringLiteral("nb_read_frames")).toString().toInt();
+        s.displayAspect = o.value(QStringLiteral("display_aspect_ratio")).toString();
         everyStreamDecoded = everyStreamDecoded && s.decodedFrames > 0;
         result.streams.push_back(s);
     }
     result.readable = probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0 &&
                       result.errors.trimmed().isEmpty() && everyStreamDecoded;
     return result;
+}
+
+QByteArray firstFrameGray(const QString& path, const QString& scratchFolder) {
+    const QString raw = scratchFolder + QStringLiteral("/first frame.gray");
+    QFile::remove(raw);
+    const ProgramRun run = runProgram(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+         QStringLiteral("-i"), QStringLiteral("file:") + path, QStringLiteral("-frames:v"),
+         QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+         QStringLiteral("-pix_fmt"), QStringLiteral("gray"), QStringLiteral("file:") + raw});
+    QFile file(raw);
+    if (!run.finished || run.exitCode != 0 || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 double maxVolumeDb(const QString& path) {

@@ -28,6 +28,7 @@ struct Stream {
     int sampleRate = 0;
     int channels = 0;
     int decodedFrames = 0;
+    QString displayAspect; // "16:9"; empty for audio
 };
 
 // A media file read back whole by ffprobe, every frame decoded.
@@ -39,6 +40,10 @@ struct Inspection {
     const Stream* first(const char* type) const;
 };
 Inspection inspect(const QString& path);
+
+// The first picture of the file's video in 8-bit gray, a row after another (empty when it
+// cannot be decoded); scratchFolder receives a work file.
+QByteArray firstFrameGray(const QString& path, const QString& scratchFolder);
 
 // The loudest sample of the file's audio in dB (as FFmpeg's volumedetect reports it).
 double maxVolumeDb(const QString& path);

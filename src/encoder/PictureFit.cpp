@@ -1,0 +1,43 @@
+#include "PictureFit.h"
+
+namespace encode {
+
+namespace {
+
+std::string number(int value) {
+    return std::to_string(value);
+}
+
+// A checked aspect ("W:H" or one number, digits and dots only) as an expression FFmpeg reads.
+std::string aspectExpression(const std::string& aspect) {
+    const std::size_t colon = aspect.find(':');
+    if (colon == std::string::npos)
+        return "(" + aspect + ")";
+    return "(" + aspect.substr(0, colon) + "/" + aspect.substr(colon + 1) + ")";
+}
+
+} // namespace
+
+std::string pictureFitFilter(PictureSize size, const std::optional<std::string>& aspect) {
+    const std::string w = number(size.width);
+    const std::string h = number(size.height);
+    // The picture and the padded frame are laid out in even sizes, as 4:2:0 chroma needs;
+    // an odd frame is cut from the padded one at the end.
+    const std::string evenW = number(size.width + (size.width & 1));
+    const std::string evenH = number(size.height + (size.height & 1));
+    const std::string frameAspect = aspect ? aspectExpression(*aspect) : "(" + w + "/" + h + ")";
+    // dar is the source's display aspect (its sample aspect ratio included): a wider source
+    // takes the whole width, a narrower one the whole height.
+    const std::string wider = "gt(dar," + frameAspect + ")";
+    const std::string scale = "scale=w='if(" + wider + "," + evenW + ",max(2,min(" + evenW +
+                              ",2*round(" + w + "*dar/" + frameAspect + "/2))))':h='if(" + wider +
+                              ",max(2,min(" + evenH + ",2*round(" + h + "*" + frameAspect +
+                              "/dar/2)))," + evenH + ")'";
+    std::string chain = scale + ",pad=" + evenW + ":" + evenH + ":(ow-iw)/2:(oh-ih)/2";
+    if (size.width % 2 != 0 || size.height % 2 != 0)
+        chain += ",crop=" + w + ":" + h + ":0:0:exact=1";
+    chain += aspect ? ",setdar=" + frameAspect : ",setsar=1";
+    return chain;
+}
+
+} // namespace encode
