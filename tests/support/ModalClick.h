@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -10,16 +11,18 @@
 #include <memory>
 
 // Clicks a button of a modal window once that window is shown, so a test can run the window's
-// own exec() without blocking. Gives up (closing the window) after about ten seconds of waiting,
-// so a window that never shows its button cannot hang the test. beforeClick runs first, while
+// own exec() without blocking. Gives up (closing the window) after two minutes of waiting, so a
+// window that never shows its button cannot hang the test, while a slow, loaded machine that
+// shows it late still gets its click. beforeClick runs first, while
 // the window is shown (to look at it).
 inline void clickWhenShown(QWidget* window, const QString& buttonName,
                            std::function<void()> beforeClick = {}) {
     auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
     QPointer<QWidget> target(window);
     QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, tries, target, buttonName, beforeClick] {
+                     [timer, waited, target, buttonName, beforeClick] {
                          if (!target) {
                              timer->deleteLater();
                              return;
@@ -30,7 +33,7 @@ inline void clickWhenShown(QWidget* window, const QString& buttonName,
                              if (beforeClick)
                                  beforeClick();
                              button->click();
-                         } else if (++*tries > 1000) {
+                         } else if (waited->elapsed() > 120000) {
                              timer->deleteLater();
                              target->close();
                          }
