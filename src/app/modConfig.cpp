@@ -7,6 +7,7 @@
 #include "base/modUtil.h"
 #include "dialogs/clsFilterList.h"
 #include "platform/DesktopSeam.h"
+#include "platform/TranscriptFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -174,7 +175,7 @@ bool saveSettings() {
     return doc.save(s.ConfigFilePath);
 }
 
-bool initApplication(const QString& programFolder) {
+bool initApplication(const QString& programFolder, StartUp mode) {
     AppState& s = appState();
     const QString folder = ensureSlash(
         programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
@@ -185,15 +186,24 @@ bool initApplication(const QString& programFolder) {
         return false;
     s.DataFolder = (commonData == u'/' ? QString() : commonData) + u'/' + s.ProductName;
     s.ConfigFilePath = s.DataFolder + QStringLiteral("/config.ini");
-    if (!QFileInfo(s.DataFolder).isDir() && !makeFolderOrTell(s.DataFolder))
+    const bool full = mode == StartUp::Full;
+    if (full && !QFileInfo(s.DataFolder).isDir() && !makeFolderOrTell(s.DataFolder))
         return false;
-    loadSettings();
+    if (full)
+        loadSettings();
     buildVideoFilter();
     QCoreApplication::setApplicationName(s.ProductName);
     s.AppFolder = folder;
     s.TempFolder = s.DataFolder + QStringLiteral("/temp/");
-    if (!QFileInfo(s.TempFolder).isDir() && !makeFolderOrTell(s.TempFolder))
-        return false;
+    if (!QFileInfo(s.TempFolder).isDir()) {
+        if (!full) {
+            s.TempFolder = ensureSlash(QDir::tempPath());
+            return true;
+        }
+        if (!makeFolderOrTell(s.TempFolder))
+            return false;
+    }
+    clearStaleTranscripts(s.TempFolder);
     return true;
 }
 

@@ -2,9 +2,11 @@
 // and presets as the desktop program.
 #include "app/modConfig.h"
 #include "base/AppState.h"
+#include "base/modStrings.h"
 #include "base/modUtil.h"
 #include "cli/CliHost.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/modConvert.h"
@@ -51,10 +53,15 @@ int probeFiles(const QStringList& files, const InterruptWatcher& interrupt) {
         const VideoInfoPtr info = modConvert::getVideoInfo(QFileInfo(file).absoluteFilePath());
         if (!info->isValid)
             status = kSomeFailed;
-        out(QStringList{file, info->Duration, info->Size, info->VideoWidth.value_or(QString()),
-                        info->VideoHeight.value_or(QString()),
-                        info->isValid ? QStringLiteral("OK") : info->errStr}
-                .join(u'\t'));
+        QStringList fields{file,
+                           info->Duration,
+                           info->Size,
+                           info->VideoWidth.value_or(QString()),
+                           info->VideoHeight.value_or(QString()),
+                           info->isValid ? QStringLiteral("OK") : info->errStr};
+        for (QString& field : fields)
+            field = recordField(field);
+        out(fields.join(u'\t'));
     }
     return status;
 }
@@ -88,8 +95,14 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         err(QStringLiteral("No files to convert were given."));
         return kBadUsage;
     }
-    // The encoder runs in the program folder: every path it gets must be absolute.
-    const QString folder = QFileInfo(request.output).absoluteFilePath();
+    if (modStrings::trimBlanks(request.output).isEmpty()) {
+        err(QStringLiteral("No output folder was given."));
+        return kBadUsage;
+    }
+    // The encoder runs in the program folder: every path it gets must be absolute. Blanks
+    // around the folder are dropped here as the batch drops them when it names the outputs, so
+    // the folder made is the one they go to.
+    const QString folder = QFileInfo(modStrings::trimBlanks(request.output)).absoluteFilePath();
     if (!request.printCommand) {
         const QString reason = modUtil::createFolder(folder);
         if (!reason.isEmpty()) {
@@ -189,7 +202,11 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
 
-    if (!modConfig::initApplication(QCoreApplication::applicationDirPath()))
+    // Describing files or presets makes no folder and writes no settings.
+    const bool converting = parser.isSet(destination);
+    if (!modConfig::initApplication(QCoreApplication::applicationDirPath(),
+                                    converting ? modConfig::StartUp::Full
+                                               : modConfig::StartUp::LookOnly))
         return kBadUsage;
     InterruptWatcher interrupt;
 

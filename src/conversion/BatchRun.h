@@ -4,6 +4,7 @@
 #include "conversion/BatchResult.h"
 #include "conversion/RunRequests.h"
 #include "conversion/clsVideoInfo.h"
+#include "conversion/modLog.h"
 #include "presets/clsPreset.h"
 
 class BatchHost;
@@ -29,6 +30,8 @@ class BatchRun : public RunRequests, public BatchControl {
     int WhenDoneIndex = -1;
 
     BatchResult result;
+    // The conversion log, kept open from the batch's first record to its end.
+    modLog::LogFile log;
 
     void requestAbort() override;
     void setPriority(int index) override;

@@ -13,6 +13,7 @@
 #include "conversion/modPipes.h"
 #include "platform/DesktopSeam.h"
 #include "platform/LogindPower.h"
+#include "platform/TranscriptFile.h"
 
 #include <QFileInfo>
 
@@ -149,12 +150,13 @@ bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun
         buildEncoderCommand(video.filePath, outputPath, *run.CurrentPreset, destination);
     if (destination.contains(QStringLiteral("Audio")))
         run.view.setDetail(QStringLiteral("Encoding Audio ..."));
-    modLog::writeLog(run.host.outputFolderText(), command.text);
+    run.log.write(run.host.outputFolderText(), command.text);
 
     bool exitedNormally = false;
+    // A name of this process's own (never read back; without one no transcript is kept).
+    const TranscriptFile transcript(s.TempFolder, QStringLiteral("log"));
     modPipes::runPipedProcess(
-        s.AppFolder + QStringLiteral("encode"), command.arguments, command.text,
-        s.TempFolder + QStringLiteral("log.txt"),
+        s.AppFolder + QStringLiteral("encode"), command.arguments, command.text, transcript.path(),
         [&run](const QByteArray& chunk) { parseProgress(chunk, run); }, run, run.Priority,
         QString(), &exitedNormally);
     return exitedNormally;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 namespace modLog {
@@ -13,8 +14,26 @@ QString logPath(const QString& outputFolderText);
 // alone.
 QString timeStamp(const QDateTime& when);
 
-// Appends "(" + time stamp + ") " + text + CRLF to the log, opening and closing it for this
-// record. Text goes in as UTF-8, bytes unchanged. Throws NumberedError when it cannot write.
+// The log as a batch writes it: opened at the first record and kept open, so a chatty encoder
+// does not pay for an open and a close per piece of output; opened anew when the folder text
+// changes. Each record reaches the file at once, in one write. Closed when destroyed.
+class LogFile {
+  public:
+    // Appends "(" + time stamp + ") " + bytes + CRLF. Text goes in as UTF-8, bytes unchanged.
+    // Throws NumberedError when it cannot write (the next record tries to open it again).
+    void write(const QString& outputFolderText, const QByteArray& bytes);
+    void write(const QString& outputFolderText, const QString& text);
+    void close() { m_file.close(); }
+
+  private:
+    const QByteArray& stampNow();
+
+    QFile m_file;
+    qint64 m_stampSecond = -1;
+    QByteArray m_stamp;
+};
+
+// One record, the log opened and closed for it. Throws NumberedError when it cannot write.
 void writeLog(const QString& outputFolderText, const QString& text);
 void writeLog(const QString& outputFolderText, const QByteArray& bytes);
 

@@ -34,11 +34,12 @@ void processWindowEvents() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// The run's transcript. A transcript that cannot be written is simply not kept.
+// The run's transcript. A transcript that cannot be written (or has no path) is simply not
+// kept.
 class Transcript {
   public:
     Transcript(const QString& path, const QByteArray& firstLine) : m_file(path) {
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!path.isEmpty() && m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             m_file.write(firstLine);
     }
     void append(const QByteArray& chunk) {
@@ -87,6 +88,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
 
     ChildProcess child;
     requests.AbortRequested = false;
+    requests.TimeLimitReached = false;
     child.start(programPath, arguments, folder);
     applyStartingNice(child.pid(), niceFor(priority));
 
@@ -103,14 +105,17 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
         }
     };
     auto flagsWaiting = [&requests] {
-        return requests.AbortRequested || requests.PendingPriorityClass.has_value();
+        return requests.AbortRequested || requests.PendingPriorityClass.has_value() ||
+               requests.TimeLimit.hasExpired();
     };
 
     bool aborted = false;
     for (;;) {
         processWindowEvents();
         child.readAvailable(deliver, kChunkSize, kBurstLimit);
-        if (requests.AbortRequested) {
+        if (requests.TimeLimit.hasExpired() && !child.hasEnded())
+            requests.TimeLimitReached = true;
+        if (requests.AbortRequested || requests.TimeLimitReached) {
             child.killGroup();
             aborted = true;
             while (!child.hasEnded()) {

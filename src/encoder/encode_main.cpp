@@ -1,6 +1,7 @@
 // encode: accepts the converter's encoder option dialect and runs the system's FFmpeg with
 // today's equivalents in its place.
 #include "DialectParser.h"
+#include "EncoderMessages.h"
 #include "FfmpegLaunch.h"
 #include "Translation.h"
 
@@ -15,7 +16,7 @@ constexpr int kRefused = 2;
 constexpr int kCannotStart = 127;
 
 void say(const std::string& line) {
-    std::fprintf(stderr, "encode: %s\n", line.c_str());
+    std::fprintf(stderr, "%s%s\n", encode::kOwnLinePrefix, line.c_str());
 }
 
 } // namespace
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     }
     }
     const int error = encode::replaceWithFfmpeg(ffmpegArguments);
+    std::fprintf(stderr, "%s\n", encode::kCannotStartLine);
     say("cannot run " + encode::ffmpegProgram() + ": " + std::strerror(error));
     return kCannotStart;
 }

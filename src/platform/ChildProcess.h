@@ -9,7 +9,8 @@
 
 // One child program in a process group of its own: standard output and standard error flow
 // into one non-blocking pipe, standard input is /dev/null. The object owns the child from its
-// start to its reaping; destroying it while the child runs ends the whole group.
+// start to its reaping; destroying it while the child runs ends the whole group. The child is
+// killed when the thread that started it ends, so it never outlives a killed program.
 class ChildProcess {
   public:
     using ChunkSink = std::function<void(const QByteArray&)>;

@@ -60,3 +60,27 @@ TEST(ConversionLog, AnUnwritableLogRaises) {
         modLog::writeLog(dir.filePath(QStringLiteral("missing folder")), QStringLiteral("x")),
         NumberedError);
 }
+
+TEST(ConversionLog, ALogFileKeptOpenWritesEachRecordAtOnceAndFollowsTheFolder) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    modLog::LogFile log;
+    log.write(first, QStringLiteral(" -i x"));
+    log.write(first, QByteArray("frame=  1\r"));
+    // Readable while the file is still open.
+    const QByteArray text = readAll(first + QStringLiteral("/log.txt"));
+    EXPECT_EQ(text.count("\r\n"), 2) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(") frame=  1\r\r\n")) << text.toStdString();
+
+    log.write(second, QByteArray("other"));
+    EXPECT_TRUE(readAll(second + QStringLiteral("/log.txt")).endsWith(") other\r\n"));
+    EXPECT_EQ(readAll(first + QStringLiteral("/log.txt")), text);
+    EXPECT_THROW(log.write(dir.filePath(QStringLiteral("missing")), QByteArray("x")),
+                 NumberedError);
+    // After a failure the next record opens the log again.
+    log.write(first, QByteArray("again"));
+    EXPECT_TRUE(readAll(first + QStringLiteral("/log.txt")).endsWith(") again\r\n"));
+}
