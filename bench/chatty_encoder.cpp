@@ -17,7 +17,21 @@
 #include <QStandardPaths>
 #include <QTime>
 
+#include <functional>
+
+#include <sys/resource.h>
+
 namespace {
+
+// Processor time in seconds of this process, or of its ended and reaped children.
+double processorSeconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 class QuietHost : public BatchHost {
   public:
@@ -84,7 +98,22 @@ int main(int argc, char** argv) {
     QDir().mkpath(s.TempFolder);
     QDir().mkpath(out);
 
-    auto viaRunner = [&](qint64& logged) {
+    struct Timing {
+        double wall = -1;   // seconds
+        double encoder = 0; // processor seconds of the encoder
+        double ours = 0;    // processor seconds of this process
+    };
+    auto measured = [](const std::function<double()>& work) {
+        const double ownBefore = processorSeconds(RUSAGE_SELF);
+        const double childBefore = processorSeconds(RUSAGE_CHILDREN);
+        Timing t;
+        t.wall = work();
+        t.ours = processorSeconds(RUSAGE_SELF) - ownBefore;
+        t.encoder = processorSeconds(RUSAGE_CHILDREN) - childBefore;
+        return t;
+    };
+    qint64 logged = 0;
+    auto viaRunner = [&] {
         QuietHost host(out);
         QuietView view;
         BatchRun run(host, view);
@@ -104,27 +133,34 @@ int main(int argc, char** argv) {
         logged = QFileInfo(out + QStringLiteral("/log.txt")).size();
         return elapsed;
     };
+    auto plain = [&] { return bench::timedRun(ffmpeg, arguments); };
 
-    double plainTotal = 0;
-    double oursTotal = 0;
+    Timing plainTotal;
+    Timing oursTotal;
+    plainTotal.wall = oursTotal.wall = 0;
     for (int run = 0; run < runs; ++run) {
-        qint64 logged = 0;
         // Alternate the order so neither side always runs on a warmer machine.
-        const double first = run % 2 ? viaRunner(logged) : bench::timedRun(ffmpeg, arguments);
-        const double second = run % 2 ? bench::timedRun(ffmpeg, arguments) : viaRunner(logged);
-        const double ours = run % 2 ? first : second;
-        const double plain = run % 2 ? second : first;
-        if (plain < 0) {
+        const Timing first = measured(run % 2 ? std::function<double()>(viaRunner) : plain);
+        const Timing second = measured(run % 2 ? std::function<double()>(plain) : viaRunner);
+        const Timing& ours = run % 2 ? first : second;
+        const Timing& alone = run % 2 ? second : first;
+        if (alone.wall < 0) {
             std::fprintf(stderr, "FFmpeg failed.\n");
             return 1;
         }
-        plainTotal += plain;
-        oursTotal += ours;
-        std::printf("run %d: output to /dev/null %.2f s, through runner and log %.2f s "
-                    "(%.1f MB logged)\n",
-                    run + 1, plain, ours, static_cast<double>(logged) / 1e6);
+        for (auto [total, t] : {std::pair{&plainTotal, &alone}, std::pair{&oursTotal, &ours}}) {
+            total->wall += t->wall;
+            total->encoder += t->encoder;
+            total->ours += t->ours;
+        }
+        std::printf("run %d: output to /dev/null %.2f s (encoder %.2f s of processor), through "
+                    "runner and log %.2f s (encoder %.2f s, reading and logging %.2f s; %.1f MB "
+                    "logged)\n",
+                    run + 1, alone.wall, alone.encoder, ours.wall, ours.encoder, ours.ours,
+                    static_cast<double>(logged) / 1e6);
     }
-    const double ratio = oursTotal / plainTotal;
-    std::printf("ratio %.3f (the limit is 1.5)\n", ratio);
+    const double ratio = oursTotal.wall / plainTotal.wall;
+    std::printf("wall time ratio %.3f (the limit is 1.5); processor time ratio %.3f\n", ratio,
+                (oursTotal.encoder + oursTotal.ours) / (plainTotal.encoder + plainTotal.ours));
     return ratio <= 1.5 ? 0 : 2;
 }

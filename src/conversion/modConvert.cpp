@@ -159,6 +159,10 @@ bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun
         s.AppFolder + QStringLiteral("encode"), command.arguments, command.text, transcript.path(),
         [&run](const QByteArray& chunk) { parseProgress(chunk, run); }, run, run.Priority,
         QString(), &exitedNormally);
+    try {
+        run.log.flush(); // the file's whole output is in the log before the next step
+    } catch (const NumberedError&) {
+    }
     return exitedNormally;
 }
 

@@ -4,10 +4,15 @@
 #include "base/modUtil.h"
 
 #include <QLocale>
+#include <QTimer>
+
+#include <utility>
 
 namespace modLog {
 
 namespace {
+
+constexpr qsizetype kGatherLimit = 64 * 1024;
 
 [[noreturn]] void raiseAccessError(const QFile& file) {
     throw NumberedError(errorNumber::kFileAccess,
@@ -41,24 +46,39 @@ const QByteArray& LogFile::stampNow() {
     return m_stamp;
 }
 
-void LogFile::write(const QString& outputFolderText, const QByteArray& bytes) {
-    const QString path = logPath(outputFolderText);
-    if (m_file.isOpen() && m_file.fileName() != path)
+LogFile::~LogFile() {
+    try {
+        flush();
+    } catch (const NumberedError&) {
+        // Nobody is left to tell; the records are lost as a failed write loses them.
+    }
+}
+
+void LogFile::append(const QString& outputFolderText, const QByteArray& bytes) {
+    if (m_file.isOpen() && outputFolderText != m_folderText) {
+        flush();
         m_file.close();
+    }
     if (!m_file.isOpen()) {
-        m_file.setFileName(path);
+        m_folderText = outputFolderText;
+        m_file.setFileName(logPath(outputFolderText));
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             raiseAccessError(m_file);
     }
     const QByteArray& stamp = stampNow();
-    QByteArray record;
-    record.reserve(stamp.size() + bytes.size() + 5);
-    record += '(';
-    record += stamp;
-    record += ") ";
-    record += bytes;
-    record += "\r\n";
-    if (m_file.write(record) != record.size()) {
+    m_pending.reserve(m_pending.size() + stamp.size() + bytes.size() + 5);
+    m_pending += '(';
+    m_pending += stamp;
+    m_pending += ") ";
+    m_pending += bytes;
+    m_pending += "\r\n";
+}
+
+void LogFile::flush() {
+    if (m_pending.isEmpty())
+        return;
+    const QByteArray records = std::exchange(m_pending, QByteArray());
+    if (!m_file.isOpen() || m_file.write(records) != records.size()) {
         const NumberedError error(errorNumber::kFileAccess,
                                   QStringLiteral("Path/File access error: ") +
                                       m_file.errorString());
@@ -67,8 +87,34 @@ void LogFile::write(const QString& outputFolderText, const QByteArray& bytes) {
     }
 }
 
+void LogFile::write(const QString& outputFolderText, const QByteArray& bytes) {
+    append(outputFolderText, bytes);
+    flush();
+}
+
 void LogFile::write(const QString& outputFolderText, const QString& text) {
     write(outputFolderText, text.toUtf8());
+}
+
+void LogFile::writeSoon(const QString& outputFolderText, const QByteArray& bytes) {
+    append(outputFolderText, bytes);
+    if (m_pending.size() >= kGatherLimit) {
+        try {
+            flush();
+        } catch (const NumberedError&) {
+        }
+        return;
+    }
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QTimer::singleShot(0, &m_queue, [this] {
+        m_flushQueued = false;
+        try {
+            flush();
+        } catch (const NumberedError&) {
+        }
+    });
 }
 
 void writeLog(const QString& outputFolderText, const QByteArray& bytes) {

@@ -148,6 +148,9 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
               code);
     }
     m_pid = pid;
+    // Room for a chatty child to go on writing while the reader gathers its output; the
+    // system's default size stays when a larger one is not allowed.
+    ::fcntl(m_readFd, F_SETPIPE_SZ, kPipeSize);
     // Wakes a wait when the child ends; without it, waits simply run to their time-out.
     m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
@@ -155,13 +158,19 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
 void ChildProcess::readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit) {
     if (m_readFd < 0 || m_endOfOutput)
         return;
-    QByteArray buffer(chunkSize, Qt::Uninitialized);
+    // One read takes in what many chunks hold; handing it on cut into chunks gives the same
+    // chunks, in the same order, as reading chunk by chunk, for a fraction of the calls.
+    const qsizetype readSize = qMin<qsizetype>(kReadSize, qMax(chunkSize, limit));
+    if (m_buffer.size() < readSize)
+        m_buffer.resize(readSize);
     qsizetype taken = 0;
     while (taken < limit) {
-        const ssize_t n = ::read(m_readFd, buffer.data(), static_cast<size_t>(chunkSize));
+        const size_t wanted = static_cast<size_t>(qMin(readSize, limit - taken));
+        const ssize_t n = ::read(m_readFd, m_buffer.data(), wanted);
         if (n > 0) {
             taken += n;
-            sink(QByteArray(buffer.constData(), n));
+            for (qsizetype at = 0; at < n; at += chunkSize)
+                sink(QByteArray(m_buffer.constData() + at, qMin<qsizetype>(chunkSize, n - at)));
             continue;
         }
         if (n == 0)
@@ -172,14 +181,16 @@ void ChildProcess::readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsi
     }
 }
 
-void ChildProcess::waitForActivity(int timeoutMs) {
+bool ChildProcess::waitForActivity(int timeoutMs) {
     pollfd fds[2];
     nfds_t count = 0;
     if (m_readFd >= 0 && !m_endOfOutput)
         fds[count++] = {m_readFd, POLLIN, 0};
     if (m_pidFd >= 0 && !m_reaped)
         fds[count++] = {m_pidFd, POLLIN, 0};
-    ::poll(fds, count, timeoutMs < 0 ? 0 : timeoutMs);
+    if (::poll(fds, count, timeoutMs < 0 ? 0 : timeoutMs) <= 0)
+        return false;
+    return fds[0].fd == m_readFd && (fds[0].revents & POLLIN) != 0;
 }
 
 bool ChildProcess::hasEnded() {

@@ -31,8 +31,9 @@ class ChildProcess {
     // limit bytes so that a child that never stops writing cannot hold the caller.
     void readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit);
 
-    // Sleeps until output arrives, the child ends or timeoutMs pass.
-    void waitForActivity(int timeoutMs);
+    // Sleeps until output arrives, the child ends or timeoutMs pass. True when output is
+    // waiting to be read.
+    bool waitForActivity(int timeoutMs);
 
     // Whether the child has ended; reaps it the first time it is seen ended.
     bool hasEnded();
@@ -44,6 +45,9 @@ class ChildProcess {
     bool exitedNormally() const;
 
   private:
+    static constexpr qsizetype kReadSize = 64 * 1024;
+    static constexpr int kPipeSize = 1024 * 1024;
+
     void closePipe();
     void closePidFd();
 
@@ -54,4 +58,5 @@ class ChildProcess {
     bool m_killed = false;
     bool m_endOfOutput = false;
     int m_status = 0;
+    QByteArray m_buffer;
 };

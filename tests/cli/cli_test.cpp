@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <unistd.h>
 
 namespace {
@@ -192,6 +194,10 @@ TEST_F(Cli, BadUsageExitsWithTwo) {
         {"no files",
          {QStringLiteral("--destination"), QStringLiteral("Test Player"),
           QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"), out}},
+        {"blank output",
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"),
+          QStringLiteral("  "), clip}},
         {"output folder cannot be made",
          {QStringLiteral("--destination"), QStringLiteral("Test Player"),
           QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"),
@@ -512,4 +518,50 @@ TEST_F(Cli, KilledOutrightItTakesTheEncoderWithIt) {
         ASSERT_TRUE(cli.waitForFinished(60000));
         EXPECT_TRUE(processEnded(encoder)) << c.step;
     }
+}
+
+TEST_F(Cli, AnUnwritableTemporaryFolderIsNamedNotTheFile) {
+    // An ordinary user's view: run as root, the program drops to "nobody" before it starts.
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), open));
+    const CliProgramFolder program(shared.filePath(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString clip = shared.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(clips::sharedClip(), clip));
+    QFile::setPermissions(clip,
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString temp = shared.filePath(QStringLiteral("config/Quorvane/temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QStringList folders{shared.filePath(QStringLiteral("config")),
+                              shared.filePath(QStringLiteral("config/Quorvane")), temp};
+    for (const QString& folder : folders)
+        QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner);
+
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       shared.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("HOME"), shared.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    cli.setProcessEnvironment(environment);
+    if (::geteuid() == 0)
+        cli.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+    cli.start(program.cli(), {QStringLiteral("--probe"), clip});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    const QByteArray out = cli.readAllStandardOutput();
+    EXPECT_EQ(cli.exitCode(), 1) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.startsWith((clip + u'\t').toUtf8())) << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(("\tCan't write in the temporary folder \"" + temp + "/\": ").toUtf8()))
+        << out.toStdString();
+    for (const QString& folder : folders)
+        QFile::setPermissions(folder, open);
 }
