@@ -160,7 +160,11 @@ int main(int argc, char** argv) {
     parser.addVersionOption();
     const QCommandLineOption list(QStringLiteral("list"),
                                   QStringLiteral("List every destination and preset."));
-    const QCommandLineOption probe(QStringLiteral("probe"), QStringLiteral("Describe the files."));
+    const QCommandLineOption probe(
+        QStringLiteral("probe"),
+        QStringLiteral("Describe the files, one line each: name, duration, size, width, height "
+                       "and OK or the reason, separated by tabs; tabs, line breaks, other control "
+                       "characters and backslashes written as C escapes."));
     const QCommandLineOption destination(QStringLiteral("destination"),
                                          QStringLiteral("Destination to convert for."),
                                          QStringLiteral("name"));

@@ -39,8 +39,7 @@ void processWindowEvents() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// The run's transcript. A transcript that cannot be written (or has no path) is simply not
-// kept.
+// The run's transcript; none is kept when it has no path or cannot be written.
 class Transcript {
   public:
     Transcript(const QString& path, const QByteArray& firstLine) : m_file(path) {
