@@ -8,6 +8,7 @@
 #include "base/modUtil.h"
 #include "dialogs/clsFilterList.h"
 #include "platform/DesktopSeam.h"
+#include "platform/TranscriptFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -200,7 +201,7 @@ bool saveSettings() {
     return true;
 }
 
-bool initApplication(const QString& executableFolder) {
+bool initApplication(const QString& executableFolder, StartUp mode) {
     AppState& s = appState();
     const ProgramFolders program = findProgramFolders(
         executableFolder.isEmpty() ? QCoreApplication::applicationDirPath() : executableFolder);
@@ -211,16 +212,25 @@ bool initApplication(const QString& executableFolder) {
         return false;
     s.DataFolder = (commonData == u'/' ? QString() : commonData) + u'/' + s.ProductName;
     s.ConfigFilePath = s.DataFolder + QStringLiteral("/config.ini");
-    if (!QFileInfo(s.DataFolder).isDir() && !makeFolderOrTell(s.DataFolder))
+    const bool full = mode == StartUp::Full;
+    if (full && !QFileInfo(s.DataFolder).isDir() && !makeFolderOrTell(s.DataFolder))
         return false;
-    loadSettings();
+    if (full)
+        loadSettings();
     buildVideoFilter();
     QCoreApplication::setApplicationName(s.ProductName);
     s.AppFolder = program.dataFolder;
     s.EncoderPath = program.encoderPath;
     s.TempFolder = s.DataFolder + QStringLiteral("/temp/");
-    if (!QFileInfo(s.TempFolder).isDir() && !makeFolderOrTell(s.TempFolder))
-        return false;
+    if (!QFileInfo(s.TempFolder).isDir()) {
+        if (!full) {
+            s.TempFolder = ensureSlash(QDir::tempPath());
+            return true;
+        }
+        if (!makeFolderOrTell(s.TempFolder))
+            return false;
+    }
+    clearStaleTranscripts(s.TempFolder);
     return true;
 }
 

@@ -2,11 +2,13 @@
 // and presets as the desktop program.
 #include "app/modConfig.h"
 #include "base/AppState.h"
+#include "base/modStrings.h"
 #include "base/modUtil.h"
 #include "cli/CliHost.h"
 #include "cli/FfmpegPreview.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/ProbeJson.h"
+#include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/modConvert.h"
@@ -57,10 +59,15 @@ int probeFiles(const QStringList& files, bool json, const InterruptWatcher& inte
             out(QString::fromUtf8(probeJsonLine(file, *info)));
             continue;
         }
-        out(QStringList{file, info->Duration, info->Size, info->VideoWidth.value_or(QString()),
-                        info->VideoHeight.value_or(QString()),
-                        info->isValid ? QStringLiteral("OK") : info->errStr}
-                .join(u'\t'));
+        QStringList fields{file,
+                           info->Duration,
+                           info->Size,
+                           info->VideoWidth.value_or(QString()),
+                           info->VideoHeight.value_or(QString()),
+                           info->isValid ? QStringLiteral("OK") : info->errStr};
+        for (QString& field : fields)
+            field = recordField(field);
+        out(fields.join(u'\t'));
     }
     return status;
 }
@@ -94,8 +101,14 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         err(QStringLiteral("No files to convert were given."));
         return kBadUsage;
     }
-    // The encoder runs in the program folder: every path it gets must be absolute.
-    const QString folder = QFileInfo(request.output).absoluteFilePath();
+    if (modStrings::trimBlanks(request.output).isEmpty()) {
+        err(QStringLiteral("No output folder was given."));
+        return kBadUsage;
+    }
+    // The encoder runs in the program folder: every path it gets must be absolute. Blanks
+    // around the folder are dropped here as the batch drops them when it names the outputs, so
+    // the folder made is the one they go to.
+    const QString folder = QFileInfo(modStrings::trimBlanks(request.output)).absoluteFilePath();
     if (!request.printCommand) {
         const QString reason = modUtil::createFolder(folder);
         if (!reason.isEmpty()) {
@@ -130,7 +143,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             out(command.text);
             // Under the options, what the encoder makes of them.
             const FfmpegPreview ffmpeg =
-                previewFfmpegCommand(s.AppFolder + QStringLiteral("encode"), command.arguments);
+                previewFfmpegCommand(s.EncoderPath, command.arguments);
             if (!ffmpeg.notes.isEmpty())
                 err(ffmpeg.notes);
             if (ffmpeg.ok)
@@ -167,7 +180,11 @@ int main(int argc, char** argv) {
     parser.addVersionOption();
     const QCommandLineOption list(QStringLiteral("list"),
                                   QStringLiteral("List every destination and preset."));
-    const QCommandLineOption probe(QStringLiteral("probe"), QStringLiteral("Describe the files."));
+    const QCommandLineOption probe(
+        QStringLiteral("probe"),
+        QStringLiteral("Describe the files, one line each: name, duration, size, width, height "
+                       "and OK or the reason, separated by tabs; tabs, line breaks, other control "
+                       "characters and backslashes written as C escapes."));
     const QCommandLineOption destination(QStringLiteral("destination"),
                                          QStringLiteral("Destination to convert for."),
                                          QStringLiteral("name"));
@@ -219,7 +236,11 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
 
-    if (!modConfig::initApplication(QCoreApplication::applicationDirPath()))
+    // Describing files or presets makes no folder and writes no settings.
+    const bool converting = parser.isSet(destination);
+    if (!modConfig::initApplication(QCoreApplication::applicationDirPath(),
+                                    converting ? modConfig::StartUp::Full
+                                               : modConfig::StartUp::LookOnly))
         return kBadUsage;
     InterruptWatcher interrupt;
 

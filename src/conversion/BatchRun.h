@@ -5,6 +5,7 @@
 #include "conversion/BatchResult.h"
 #include "conversion/RunRequests.h"
 #include "conversion/clsVideoInfo.h"
+#include "conversion/modLog.h"
 #include "presets/clsPreset.h"
 
 #include <QElapsedTimer>
@@ -32,6 +33,8 @@ class BatchRun : public RunRequests, public BatchControl {
     int WhenDoneIndex = -1;
 
     BatchResult result;
+    // The conversion log, kept open from the batch's first record to its end.
+    modLog::LogFile log;
 
     // Position of CurrentVideo in the batch, from 1, and the batch's number of files.
     int FilePosition = 0;

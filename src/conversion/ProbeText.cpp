@@ -13,6 +13,9 @@ const char16_t* const kFailurePhrases[] = {
     u"Invalid data found when processing input",
 };
 
+// Stands for the input's name wherever the encoder repeats it.
+const QString kInputMark = QStringLiteral("<input>");
+
 qsizetype indentOf(const QString& line) {
     qsizetype n = 0;
     while (n < line.size() && line.at(n) == u' ')
@@ -20,17 +23,44 @@ qsizetype indentOf(const QString& line) {
     return n;
 }
 
-// The encoder's lines without the input's name and without metadata blocks: a "Metadata:"
-// line and every deeper indented line after it (multi-line values included).
-QStringList encoderLines(const QString& output, const QString& filePath) {
+// The name as the encoder prints it: control characters other than \b, \t, \n, \v, \f and \r
+// become "?".
+QString asEncoderPrintsIt(QString name) {
+    for (QChar& c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x08 || (u > 0x0d && u < 0x20))
+            c = u'?';
+    }
+    return name;
+}
+
+// The output with every spelling of the input's name replaced by kInputMark.
+QString withoutInputName(const QString& output, const QString& filePath) {
     QString text = output;
-    if (!filePath.isEmpty())
-        text.replace(filePath, QStringLiteral("<input>"));
-    QStringList kept;
-    qsizetype metadataIndent = -1;
-    for (QString line : text.split(u'\n')) {
+    if (filePath.isEmpty())
+        return text;
+    const QString printed = asEncoderPrintsIt(filePath);
+    // The longer spellings first, so "file:" goes with the name it belongs to.
+    for (const QString& name :
+         {QStringLiteral("file:") + printed, QStringLiteral("file:") + filePath, printed, filePath})
+        text.replace(name, kInputMark);
+    return text;
+}
+
+QStringList linesOf(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
         if (line.endsWith(u'\r'))
             line.chop(1);
+    return lines;
+}
+
+// The lines without metadata blocks: a "Metadata:" line and every deeper indented line after it
+// (multi-line values included).
+QStringList withoutMetadata(const QStringList& lines) {
+    QStringList kept;
+    qsizetype metadataIndent = -1;
+    for (const QString& line : lines) {
         const qsizetype indent = indentOf(line);
         if (metadataIndent >= 0) {
             if (indent > metadataIndent)
@@ -44,6 +74,18 @@ QStringList encoderLines(const QString& output, const QString& filePath) {
         kept.append(line);
     }
     return kept;
+}
+
+bool saysUnreadable(const QStringList& lines) {
+    for (const QString& line : withoutMetadata(lines)) {
+        // The encoder's report that it could not open the input: its name, ": ", the reason.
+        if (line.startsWith(kInputMark + QStringLiteral(": ")))
+            return true;
+        for (const char16_t* phrase : kFailurePhrases)
+            if (line.contains(QStringView(phrase)))
+                return true;
+    }
+    return false;
 }
 
 // "  Duration: 00:01:23.45, start: ..." gives 00:01:23 and 83.45 s; "Duration: N/A" gives
@@ -114,28 +156,53 @@ bool readFrameSize(QStringView description, ProbeFindings& findings) {
     return false;
 }
 
-} // namespace
-
-ProbeFindings readProbeText(const QString& output, const QString& filePath) {
-    ProbeFindings findings;
-    const QStringList lines = encoderLines(output, filePath);
-    bool haveDuration = false;
-    bool haveSize = false;
-    for (const QString& line : lines) {
-        for (const char16_t* phrase : kFailurePhrases)
-            if (line.contains(QStringView(phrase)))
-                findings.unusable = true;
-        if (!haveDuration && line.startsWith(QStringLiteral("  Duration: "))) {
-            haveDuration = true;
-            readDuration(line, findings);
-        }
-        if (!QStringView(line).trimmed().startsWith(u"Stream #"))
+// The frame size of the first video stream and the first video and audio codecs. The encoder lists the input's streams after its
+// duration, numbered from 0 up in order; any other order means lines that are not the encoder's.
+void readStreams(const QStringList& lines, qsizetype durationLine, ProbeFindings& findings) {
+    static const QRegularExpression stream(QStringLiteral(R"(^  Stream #(\d+)[:.](\d+))"));
+    QStringList streams;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch match = stream.match(lines.at(i));
+        if (!match.hasMatch())
             continue;
+        bool inputOk = false;
+        bool indexOk = false;
+        const int input = match.captured(1).toInt(&inputOk);
+        const qsizetype index = match.captured(2).toLongLong(&indexOk);
+        if (i < durationLine || !inputOk || !indexOk || input != 0 || index != streams.size())
+            return;
+        streams.append(lines.at(i));
+    }
+    bool haveSize = false;
+    for (const QString& line : streams) {
         const QStringView video = streamDescription(line, u"Video");
         readCodec(video, findings.videoCodec);
         readCodec(streamDescription(line, u"Audio"), findings.audioCodec);
         if (!haveSize)
             haveSize = readFrameSize(video, findings);
     }
+}
+
+} // namespace
+
+ProbeFindings readProbeText(const QString& output, const QString& filePath) {
+    ProbeFindings findings;
+    const QStringList lines = linesOf(withoutInputName(output, filePath));
+    findings.unusable = saysUnreadable(lines);
+
+    // The encoder writes the input's duration line once; a tag or a name can add look-alikes
+    // but never remove it, so more than one leaves the duration unknown.
+    qsizetype durationLine = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).startsWith(QStringLiteral("  Duration: ")))
+            continue;
+        if (durationLine >= 0)
+            return findings;
+        durationLine = i;
+    }
+    if (durationLine < 0)
+        return findings;
+    readDuration(lines.at(durationLine), findings);
+    readStreams(lines, durationLine, findings);
     return findings;
 }

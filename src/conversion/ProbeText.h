@@ -15,7 +15,10 @@ struct ProbeFindings {
     std::optional<QString> audioCodec;
 };
 
-// Reads the encoder's output for the input at filePath. Only the encoder's own lines count:
-// the input's name (wherever the encoder repeats it) and its metadata blocks are never taken
-// for a duration, a stream or a failure message.
+// Reads the encoder's output for the input at filePath. Only the encoder's own lines count.
+// The input's name (as given or as the encoder prints it, control characters as "?") and its
+// metadata blocks are never taken for a failure message. A tag name or a file name may hold
+// line breaks and so add lines of any shape, but never remove one: the duration is taken only
+// from the one duration line there is, and the frame size only from stream lines that follow
+// it numbered from 0 up in order; look-alikes leave them unknown.
 ProbeFindings readProbeText(const QString& output, const QString& filePath);

@@ -2,6 +2,8 @@
 
 #include "platform/ProcessPriority.h"
 
+#include <QDeadlineTimer>
+
 #include <optional>
 
 // What the user asks of a running encoder. The runner acts on both within one pass of its
@@ -9,4 +11,8 @@
 struct RunRequests {
     bool AbortRequested = false;
     std::optional<PriorityLevel> PendingPriorityClass;
+    // The caller's limit for the run: once it passes, the runner ends the encoder as on an abort
+    // and sets TimeLimitReached (cleared as a run starts). AbortRequested stays as it was.
+    QDeadlineTimer TimeLimit{QDeadlineTimer::Forever};
+    bool TimeLimitReached = false;
 };

@@ -1,9 +1,10 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
-#include "base/modUtil.h"
+#include "conversion/EncoderStartFailure.h"
 #include "conversion/ProbeText.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
+#include "platform/TranscriptFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,10 @@ namespace {
 
 const QString kCantAccess = QStringLiteral("Can't access file.");
 const QString kUnsupported = QStringLiteral("Unsupported file format or the file is corrupted.");
+const QString kNotUtf8 =
+    QStringLiteral("The file name is not valid UTF-8 text; rename the file to use it.");
+
+std::chrono::milliseconds g_timeLimit = kDefaultProbeTimeLimit;
 
 // Bytes in units of 1,048,576 with two decimals, the user's decimal mark, no grouping: 700.25MB.
 QString sizeText(qint64 bytes) {
@@ -24,12 +29,28 @@ QString sizeText(qint64 bytes) {
            QStringLiteral("MB");
 }
 
+QString tempFolderText(const QString& folder, const QString& reason) {
+    return QStringLiteral("Can't write in the temporary folder \"%1\": %2.").arg(folder, reason);
+}
+
+QString timeLimitText() {
+    return QStringLiteral("The file could not be read within %1 seconds.")
+        .arg(QLocale::system().toString(static_cast<double>(g_timeLimit.count()) / 1000.0, 'g', 6));
+}
+
+void reject(clsVideoInfo& info, const QString& reason) {
+    info.isValid = false;
+    info.errStr = reason;
+}
+
 void probe(clsVideoInfo& info) {
     const QString& filePath = info.filePath;
     QFile input(filePath);
     if (!QFileInfo(filePath).isFile() || !input.open(QIODevice::ReadOnly)) {
-        info.isValid = false;
-        info.errStr = kCantAccess;
+        // Names are read as UTF-8: bytes that are not turn into U+FFFD, naming no file at all.
+        const bool garbled =
+            filePath.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(filePath);
+        reject(info, garbled ? kNotUtf8 : kCantAccess);
         return;
     }
     info.bytes = input.size();
@@ -37,53 +58,66 @@ void probe(clsVideoInfo& info) {
     input.close();
 
     const AppState& s = appState();
-    const QString transcriptPath = s.TempFolder + QStringLiteral("analyse.txt");
-    const QString& program = s.EncoderPath;
-    const QString argumentText = QStringLiteral(" -i \"") + filePath + u'"';
-    try {
-        // A transcript left by an interrupted earlier probe must not pass for this one's.
-        modUtil::deleteFile(transcriptPath);
-        RunRequests requests;
-        modPipes::runPipedProcess(program, {QStringLiteral("-i"), filePath}, argumentText,
-                                  transcriptPath, {}, requests, PriorityLevel::Normal, QString());
-    } catch (const NumberedError&) {
-        // No encoder run: the missing transcript below tells the user.
-    }
-
-    QFile transcript(transcriptPath);
-    if (!transcript.exists()) {
-        info.isValid = false;
-        info.errStr = kCantAccess;
+    // A name of this process's own, so probes of other running copies never mix with this one.
+    const TranscriptFile transcript(s.TempFolder, QStringLiteral("analyse"));
+    if (!transcript.created()) {
+        reject(info, tempFolderText(s.TempFolder, transcript.errorString()));
         return;
     }
-    if (transcript.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = transcript.readAll();
-        transcript.close();
-        info.rawInfo = QString::fromUtf8(bytes);
-        // The first line is our own command; only what the encoder wrote is searched.
-        const QByteArray firstLine = (program + argumentText + QStringLiteral("\r\n")).toUtf8();
-        const QByteArray output = bytes.startsWith(firstLine) ? bytes.mid(firstLine.size())
-                                                              : bytes.mid(bytes.indexOf('\n') + 1);
-        const ProbeFindings findings = readProbeText(QString::fromUtf8(output), filePath);
-        if (findings.unusable) {
-            info.isValid = false;
-            info.errStr = kUnsupported;
-        }
-        info.Duration = findings.duration;
-        info.VideoWidth = findings.width;
-        info.VideoHeight = findings.height;
-        info.exactSeconds = findings.seconds;
-        info.videoCodec = findings.videoCodec;
-        info.audioCodec = findings.audioCodec;
-    }
+    const QString& program = s.EncoderPath;
+    const QString argumentText = QStringLiteral(" -i \"") + filePath + u'"';
+    RunRequests requests;
+    // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
+    requests.TimeLimit = QDeadlineTimer(g_timeLimit);
     try {
-        modUtil::deleteFile(transcriptPath);
-    } catch (const NumberedError&) {
-        // A transcript that cannot be deleted is replaced by the next probe's.
+        modPipes::runPipedProcess(program, {QStringLiteral("-i"), filePath}, argumentText,
+                                  transcript.path(), {}, requests, PriorityLevel::Normal,
+                                  QString());
+    } catch (const NumberedError& error) {
+        reject(info, encoderCannotStartText(error.description()));
+        return;
     }
+    if (requests.TimeLimitReached) {
+        reject(info, timeLimitText());
+        return;
+    }
+
+    QFile file(transcript.path());
+    if (!file.open(QIODevice::ReadOnly)) {
+        reject(info, tempFolderText(s.TempFolder, file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // The first line is our own command; only what the encoder wrote is searched.
+    const QByteArray firstLine = (program + argumentText + QStringLiteral("\r\n")).toUtf8();
+    if (!bytes.startsWith(firstLine)) {
+        reject(info,
+               tempFolderText(s.TempFolder, QStringLiteral("the transcript was not written")));
+        return;
+    }
+    info.rawInfo = QString::fromUtf8(bytes);
+    const QByteArray output = bytes.mid(firstLine.size());
+    if (const std::optional<QString> reason = encoderStartFailure(output)) {
+        reject(info, encoderCannotStartText(*reason));
+        return;
+    }
+    const ProbeFindings findings = readProbeText(QString::fromUtf8(output), filePath);
+    if (findings.unusable)
+        reject(info, kUnsupported);
+    info.Duration = findings.duration;
+    info.VideoWidth = findings.width;
+    info.VideoHeight = findings.height;
+    info.exactSeconds = findings.seconds;
+    info.videoCodec = findings.videoCodec;
+    info.audioCodec = findings.audioCodec;
 }
 
 } // namespace
+
+void setProbeTimeLimit(std::chrono::milliseconds limit) {
+    g_timeLimit = limit;
+}
 
 VideoInfoPtr getVideoInfo(const QString& filePath) {
     auto info = std::make_shared<clsVideoInfo>();

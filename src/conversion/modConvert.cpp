@@ -13,6 +13,7 @@
 #include "conversion/modPipes.h"
 #include "platform/DesktopSeam.h"
 #include "platform/LogindPower.h"
+#include "platform/TranscriptFile.h"
 
 #include <QFileInfo>
 
@@ -149,13 +150,19 @@ bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun
         buildEncoderCommand(video.filePath, outputPath, *run.CurrentPreset, destination);
     if (destination.contains(QStringLiteral("Audio")))
         run.view.setDetail(QStringLiteral("Encoding Audio ..."));
-    modLog::writeLog(run.host.outputFolderText(), command.text);
+    run.log.write(run.host.outputFolderText(), command.text);
 
     bool exitedNormally = false;
+    // A name of this process's own (never read back; without one no transcript is kept).
+    const TranscriptFile transcript(s.TempFolder, QStringLiteral("log"));
     modPipes::runPipedProcess(
-        s.EncoderPath, command.arguments, command.text, s.TempFolder + QStringLiteral("log.txt"),
+        s.EncoderPath, command.arguments, command.text, transcript.path(),
         [&run](const QByteArray& chunk) { parseProgress(chunk, run); }, run, run.Priority,
         QString(), &exitedNormally);
+    try {
+        run.log.flush(); // the file's whole output is in the log before the next step
+    } catch (const NumberedError&) {
+    }
     return exitedNormally;
 }
 

@@ -11,10 +11,17 @@ class BatchHost;
 class BatchRun;
 class ProgressView;
 
+#include <chrono>
+
 namespace modConvert {
 
-// Runs the encoder on one file and reads what it says; never throws.
+// Runs the encoder on one file and reads what it says; never throws. A file that the encoder
+// has not read within the probe time limit is rejected.
 VideoInfoPtr getVideoInfo(const QString& filePath);
+
+// The probe time limit: generous, since a slow disk or network share may take a while.
+inline constexpr std::chrono::milliseconds kDefaultProbeTimeLimit{30000};
+void setProbeTimeLimit(std::chrono::milliseconds limit);
 
 // Converts appState().VideoList with the host's preset, one file after another, and returns
 // how each file ended (nothing started when the list is empty).

@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace modPipes {
 
@@ -18,6 +20,9 @@ namespace {
 // Window events flow at least this often, so the windows' 10 ms timers keep their pace.
 constexpr int kEventSliceMs = 10;
 constexpr int kPassWaitMs = 400; // longest wait for the child's end in one pass
+// Pause after output arrives while waiting; far below what anyone sees, far above the time
+// between two writes of a chatty encoder.
+constexpr std::chrono::microseconds kGatherTime{1000};
 // Upper bound of one read burst: far more than a pipe holds, small enough that a child that
 // never stops writing still lets the window events through.
 constexpr qsizetype kBurstLimit = 1024 * 1024;
@@ -34,11 +39,11 @@ void processWindowEvents() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// The run's transcript. A transcript that cannot be written is simply not kept.
+// The run's transcript; none is kept when it has no path or cannot be written.
 class Transcript {
   public:
     Transcript(const QString& path, const QByteArray& firstLine) : m_file(path) {
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!path.isEmpty() && m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             m_file.write(firstLine);
     }
     void append(const QByteArray& chunk) {
@@ -87,6 +92,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
 
     ChildProcess child;
     requests.AbortRequested = false;
+    requests.TimeLimitReached = false;
     child.start(programPath, arguments, folder);
     applyStartingNice(child.pid(), niceFor(priority));
 
@@ -103,14 +109,17 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
         }
     };
     auto flagsWaiting = [&requests] {
-        return requests.AbortRequested || requests.PendingPriorityClass.has_value();
+        return requests.AbortRequested || requests.PendingPriorityClass.has_value() ||
+               requests.TimeLimit.hasExpired();
     };
 
     bool aborted = false;
     for (;;) {
         processWindowEvents();
         child.readAvailable(deliver, kChunkSize, kBurstLimit);
-        if (requests.AbortRequested) {
+        if (requests.TimeLimit.hasExpired() && !child.hasEnded())
+            requests.TimeLimitReached = true;
+        if (requests.AbortRequested || requests.TimeLimitReached) {
             child.killGroup();
             aborted = true;
             while (!child.hasEnded()) {
@@ -132,7 +141,10 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
             const qint64 left = deadline.remainingTime();
             if (left <= 0)
                 break;
-            child.waitForActivity(static_cast<int>(qMin<qint64>(left, kEventSliceMs)));
+            // A chatty child writes many small pieces: a moment's pause gathers them, so they
+            // are taken in a few reads and not one wake-up each.
+            if (child.waitForActivity(static_cast<int>(qMin<qint64>(left, kEventSliceMs))))
+                std::this_thread::sleep_for(kGatherTime);
             child.readAvailable(deliver, kChunkSize, kBurstLimit);
             processWindowEvents();
         }

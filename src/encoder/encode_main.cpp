@@ -2,6 +2,7 @@
 // today's equivalents in its place. With "--print-command" first (a word the dialect never
 // holds) it prints that FFmpeg command, quoted for a shell, instead of running it.
 #include "DialectParser.h"
+#include "EncoderMessages.h"
 #include "FfmpegLaunch.h"
 #include "ShellWords.h"
 #include "Translation.h"
@@ -17,7 +18,7 @@ constexpr int kRefused = 2;
 constexpr int kCannotStart = 127;
 
 void say(const std::string& line) {
-    std::fprintf(stderr, "encode: %s\n", line.c_str());
+    std::fprintf(stderr, "%s%s\n", encode::kOwnLinePrefix, line.c_str());
 }
 
 } // namespace
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int error = encode::replaceWithFfmpeg(ffmpegArguments);
+    std::fprintf(stderr, "%s\n", encode::kCannotStartLine);
     say("cannot run " + encode::ffmpegProgram() + ": " + std::strerror(error));
     return kCannotStart;
 }

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,19 +22,50 @@ namespace {
     throw NumberedError(number, QString::fromLatin1(text) + QString::number(code));
 }
 
-// posix_spawn's attribute and file-action objects, released on every path.
-struct SpawnSetup {
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_t actions;
-    SpawnSetup() {
-        posix_spawnattr_init(&attributes);
-        posix_spawn_file_actions_init(&actions);
+// Writes errno into the report pipe and ends the child: it could not become the program.
+[[noreturn]] void failInChild(int reportFd) {
+    const int code = errno;
+    while (::write(reportFd, &code, sizeof code) < 0 && errno == EINTR) {
     }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
+    ::_exit(127);
+}
+
+// Makes fd also the standard descriptor target, kept open across exec.
+bool becomeStandard(int fd, int target) {
+    if (fd == target)
+        return ::fcntl(fd, F_SETFD, 0) == 0;
+    return ::dup2(fd, target) == target;
+}
+
+// Runs in the new child between fork and exec: only async-signal-safe calls from here on.
+[[noreturn]] void becomeProgram(pid_t parent, int writeFd, int reportFd, const char* program,
+                                char* const* argv, const char* folder) {
+    // The child dies with the thread that started it, even when that thread's process is
+    // killed outright; if the parent is already gone, the request came too late.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+        ::_exit(127);
+    // Own process group, so an abort ends all of it and the terminal's Ctrl+C reaches only us.
+    ::setpgid(0, 0);
+    // No inherited signal mask, every signal back at its default action.
+    struct sigaction defaultAction = {};
+    defaultAction.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &defaultAction, nullptr);
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || !becomeStandard(input, STDIN_FILENO) ||
+        !becomeStandard(writeFd, STDOUT_FILENO) || !becomeStandard(writeFd, STDERR_FILENO))
+        failInChild(reportFd);
+    if (input > STDERR_FILENO)
+        ::close(input);
+    if (*folder && ::chdir(folder) != 0)
+        failInChild(reportFd);
+    ::execve(program, argv, environ);
+    failInChild(reportFd);
+}
 
 } // namespace
 
@@ -76,35 +107,50 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     argv.push_back(nullptr);
     const QByteArray folderBytes = QFile::encodeName(workingFolder);
 
-    SpawnSetup setup;
-    sigset_t noSignals;
-    sigset_t allSignals;
-    sigemptyset(&noSignals);
-    sigfillset(&allSignals);
-    // Own process group (so an abort can end all of it and the terminal's Ctrl+C reaches only
-    // us), no inherited signal mask, and every signal back at its default action.
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                    POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&setup.attributes, 0);
-    posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
-    posix_spawnattr_setsigdefault(&setup.attributes, &allSignals);
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, writeFd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&setup.actions, writeFd, STDERR_FILENO);
-    if (!folderBytes.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&setup.actions, folderBytes.constData());
-
-    pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, programBytes.constData(), &setup.actions,
-                                     &setup.attributes, argv.data(), environ);
-    // Only the child writes into the pipe: end of output is seen once the group is gone.
-    ::close(writeFd);
-    if (result != 0) {
+    // The child reports a failed start through this pipe; it closes on a successful exec.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        const int code = errno;
+        ::close(writeFd);
         closePipe();
         raise(errorNumber::kProcessStart, "Could not create piped process. System error code ",
-              result);
+              code);
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        becomeProgram(parent, writeFd, report[1], programBytes.constData(), argv.data(),
+                      folderBytes.constData());
+    }
+    const int forkError = errno;
+    // Only the child writes into the pipe: end of output is seen once the group is gone.
+    ::close(writeFd);
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        closePipe();
+        raise(errorNumber::kProcessStart, "Could not create piped process. System error code ",
+              forkError);
+    }
+    // Set from both sides, so the group exists whichever of the two runs first.
+    ::setpgid(pid, pid);
+    int code = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (got > 0) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        closePipe();
+        raise(errorNumber::kProcessStart, "Could not create piped process. System error code ",
+              code);
     }
     m_pid = pid;
+    // Room for a chatty child to go on writing while the reader gathers its output; the
+    // system's default size stays when a larger one is not allowed.
+    ::fcntl(m_readFd, F_SETPIPE_SZ, kPipeSize);
     // Wakes a wait when the child ends; without it, waits simply run to their time-out.
     m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
@@ -112,13 +158,19 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
 void ChildProcess::readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit) {
     if (m_readFd < 0 || m_endOfOutput)
         return;
-    QByteArray buffer(chunkSize, Qt::Uninitialized);
+    // One read takes in what many chunks hold; handing it on cut into chunks gives the same
+    // chunks, in the same order, as reading chunk by chunk, for a fraction of the calls.
+    const qsizetype readSize = qMin<qsizetype>(kReadSize, qMax(chunkSize, limit));
+    if (m_buffer.size() < readSize)
+        m_buffer.resize(readSize);
     qsizetype taken = 0;
     while (taken < limit) {
-        const ssize_t n = ::read(m_readFd, buffer.data(), static_cast<size_t>(chunkSize));
+        const size_t wanted = static_cast<size_t>(qMin(readSize, limit - taken));
+        const ssize_t n = ::read(m_readFd, m_buffer.data(), wanted);
         if (n > 0) {
             taken += n;
-            sink(QByteArray(buffer.constData(), n));
+            for (qsizetype at = 0; at < n; at += chunkSize)
+                sink(QByteArray(m_buffer.constData() + at, qMin<qsizetype>(chunkSize, n - at)));
             continue;
         }
         if (n == 0)
@@ -129,14 +181,16 @@ void ChildProcess::readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsi
     }
 }
 
-void ChildProcess::waitForActivity(int timeoutMs) {
+bool ChildProcess::waitForActivity(int timeoutMs) {
     pollfd fds[2];
     nfds_t count = 0;
     if (m_readFd >= 0 && !m_endOfOutput)
         fds[count++] = {m_readFd, POLLIN, 0};
     if (m_pidFd >= 0 && !m_reaped)
         fds[count++] = {m_pidFd, POLLIN, 0};
-    ::poll(fds, count, timeoutMs < 0 ? 0 : timeoutMs);
+    if (::poll(fds, count, timeoutMs < 0 ? 0 : timeoutMs) <= 0)
+        return false;
+    return fds[0].fd == m_readFd && (fds[0].revents & POLLIN) != 0;
 }
 
 bool ChildProcess::hasEnded() {

@@ -9,7 +9,8 @@
 
 // One child program in a process group of its own: standard output and standard error flow
 // into one non-blocking pipe, standard input is /dev/null. The object owns the child from its
-// start to its reaping; destroying it while the child runs ends the whole group.
+// start to its reaping; destroying it while the child runs ends the whole group. The child is
+// killed when the thread that started it ends, so it never outlives a killed program.
 class ChildProcess {
   public:
     using ChunkSink = std::function<void(const QByteArray&)>;
@@ -30,8 +31,9 @@ class ChildProcess {
     // limit bytes so that a child that never stops writing cannot hold the caller.
     void readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit);
 
-    // Sleeps until output arrives, the child ends or timeoutMs pass.
-    void waitForActivity(int timeoutMs);
+    // Sleeps until output arrives, the child ends or timeoutMs pass. True when output is
+    // waiting to be read.
+    bool waitForActivity(int timeoutMs);
 
     // Whether the child has ended; reaps it the first time it is seen ended.
     bool hasEnded();
@@ -43,6 +45,9 @@ class ChildProcess {
     bool exitedNormally() const;
 
   private:
+    static constexpr qsizetype kReadSize = 64 * 1024;
+    static constexpr int kPipeSize = 1024 * 1024;
+
     void closePipe();
     void closePidFd();
 
@@ -53,4 +58,5 @@ class ChildProcess {
     bool m_killed = false;
     bool m_endOfOutput = false;
     int m_status = 0;
+    QByteArray m_buffer;
 };

@@ -9,11 +9,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <grp.h>
 #include <unistd.h>
 
 namespace {
@@ -309,6 +312,10 @@ TEST_F(Cli, BadUsageExitsWithTwo) {
         {"no files",
          {QStringLiteral("--destination"), QStringLiteral("Test Player"),
           QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"), out}},
+        {"blank output",
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"),
+          QStringLiteral("  "), clip}},
         {"output folder cannot be made",
          {QStringLiteral("--destination"), QStringLiteral("Test Player"),
           QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"),
@@ -413,4 +420,272 @@ TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
     EXPECT_TRUE(shown.endsWith("\r\x1b[KConverting a.avi ... Done.\r\n\r\x1b[KAll files "
                                "converted.\r\x1b[KAll files converted.\r\n"))
         << shown.toStdString();
+}
+
+namespace {
+
+QString temporaryFolder() {
+    return TestHome::configHome() + QStringLiteral("/Quorvane/temp");
+}
+
+// Every file and folder below folder, with its size for files.
+QStringList treeOf(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries.append(it.filePath());
+    }
+    entries.sort();
+    return entries;
+}
+
+// Waits until the process that wrote its id into marker has ended (gone or a zombie).
+bool processEnded(qint64 pid) {
+    const QDeadlineTimer patience(20000);
+    while (!patience.hasExpired()) {
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!commandLine.open(QIODevice::ReadOnly) || commandLine.readAll().isEmpty())
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+qint64 waitForMarker(const QString& marker, QProcess& cli) {
+    const QDeadlineTimer patience(60000);
+    while (!QFileInfo(marker).size() && !patience.hasExpired() && cli.state() == QProcess::Running)
+        QThread::msleep(20);
+    QFile file(marker);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toLongLong() : 0;
+}
+
+} // namespace
+
+TEST_F(Cli, SeveralRunningCopiesKeepTheirOwnTranscripts) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    ASSERT_TRUE(QDir().mkpath(temporaryFolder())); // one temporary folder shared by all
+    struct Clip {
+        QString file;
+        double seconds;
+        const char* size;
+        const char* duration;
+        const char* width;
+    };
+    const QList<Clip> clipList{
+        {path(QStringLiteral("one.mp4")), 1.0, "160x120", "00:00:01", "160"},
+        {path(QStringLiteral("two.mp4")), 2.0, "176x144", "00:00:02", "176"},
+        {path(QStringLiteral("three.mp4")), 3.0, "320x240", "00:00:03", "320"}};
+    for (const Clip& c : clipList)
+        ASSERT_TRUE(clips::makeClip(c.file, c.seconds, QString::fromLatin1(c.size)));
+    // Three probing copies, each going through the files in its own order, beside a converting
+    // one, all at once.
+    std::vector<std::unique_ptr<QProcess>> probers;
+    for (int copy = 0; copy < 3; ++copy) {
+        QStringList arguments{QStringLiteral("--probe")};
+        for (int round = 0; round < 4; ++round)
+            for (int k = 0; k < 3; ++k)
+                arguments.append(clipList.at((k + copy + round) % 3).file);
+        probers.push_back(std::make_unique<QProcess>());
+        probers.back()->start(program.cli(), arguments);
+    }
+    QProcess converter;
+    converter.start(program.cli(), {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                    QStringLiteral("--preset"), QStringLiteral("Small"),
+                                    QStringLiteral("--output"), path(QStringLiteral("out")),
+                                    clipList.at(2).file, clipList.at(1).file});
+    int right = 0;
+    for (const auto& prober : probers) {
+        ASSERT_TRUE(prober->waitForFinished(240000));
+        EXPECT_EQ(prober->exitCode(), 0) << prober->readAllStandardError().toStdString();
+        for (const QByteArray& line : prober->readAllStandardOutput().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> fields = line.split('\t');
+            ASSERT_EQ(fields.size(), 6) << line.toStdString();
+            for (const Clip& c : clipList)
+                if (fields.at(0) == c.file.toUtf8()) {
+                    EXPECT_EQ(fields.at(1), c.duration) << line.toStdString();
+                    EXPECT_EQ(fields.at(3), c.width) << line.toStdString();
+                    EXPECT_EQ(fields.at(5), "OK") << line.toStdString();
+                    right += fields.at(1) == c.duration && fields.at(3) == c.width;
+                }
+        }
+    }
+    EXPECT_EQ(right, 3 * 12);
+    ASSERT_TRUE(converter.waitForFinished(240000));
+    EXPECT_EQ(converter.exitCode(), 0) << converter.readAllStandardError().toStdString();
+    EXPECT_EQ(converter.readAllStandardOutput(),
+              lines({"Converting three.mp4 ... Done.", "Converting two.mp4 ... Done.",
+                     "All files converted."}));
+    EXPECT_TRUE(QDir(temporaryFolder()).isEmpty())
+        << treeOf(temporaryFolder()).join(u' ').toStdString();
+}
+
+TEST_F(Cli, ProbeLinesStayOneRecordEachAndNamesTheCause) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString clip = clips::sharedClip();
+    ASSERT_FALSE(clip.isEmpty());
+    const QString odd = path(QStringLiteral("tab\there\nnew line\r\x1b[2J\\ \u2028.mp4"));
+    ASSERT_TRUE(QFile::copy(clip, odd));
+    const auto r = program.run({QStringLiteral("--probe"), odd});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count('\n'), 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith(
+        (path(QStringLiteral("tab\\there\\nnew line\\r\\x1b[2J\\\\ \\u2028.mp4")) + u'\t')
+            .toUtf8()))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(".mp4\t00:00:01\t")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("MB\t160\t120\tOK\n")) << r.out.toStdString();
+
+    // A name whose bytes are not UTF-8 (the shell hands the bytes over unchanged).
+    const QByteArray badName = QFile::encodeName(path(QStringLiteral("clip"))) + "\xff.mp4";
+    const int fd = ::open(badName.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" --probe \"$1$(printf '\\377').mp4\""), program.cli(),
+                 path(QStringLiteral("clip"))});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    ::unlink(badName.constData()); // a name Qt cannot spell, so the folder's clean-up cannot either
+    EXPECT_EQ(shell.exitCode(), 1);
+    EXPECT_TRUE(shell.readAllStandardOutput().endsWith(
+        "\tThe file name is not valid UTF-8 text; rename the file to use it.\n"));
+}
+
+TEST_F(Cli, DescribingMakesNoFolderAndWritesNothing) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString clip = clips::sharedClip();
+    ASSERT_FALSE(clip.isEmpty());
+    QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
+    const QStringList before = treeOf(TestHome::home());
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--version")}, QStringList{QStringLiteral("--probe"), clip},
+          QStringList{QStringLiteral("--list")}}) {
+        const auto r = program.run(arguments);
+        EXPECT_EQ(r.exitCode, 0) << arguments.join(u' ').toStdString() << r.err.toStdString();
+        EXPECT_EQ(treeOf(TestHome::home()), before) << arguments.join(u' ').toStdString();
+    }
+}
+
+TEST_F(Cli, AnOutputFolderWithBlanksAroundIsTheFolderTheOutputsGoTo) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:01.00, start: 0.0\\n")});
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
+    const QString a = path(QStringLiteral("a.avi"));
+    QFile(a).open(QIODevice::WriteOnly);
+    const auto r =
+        program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                     QStringLiteral("--preset"), QStringLiteral("Small"),
+                     QStringLiteral("--output"), u' ' + path(QStringLiteral("out ")), a});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/a.mp4"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out "))));
+}
+
+TEST_F(Cli, AMissingFfmpegIsToldForEachFile) {
+    if (encode::ffmpegProgram().find('/') != std::string::npos)
+        GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString clip = clips::sharedClip();
+    ASSERT_FALSE(clip.isEmpty());
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(path(QStringLiteral("program"))));
+    const auto r = program.run({QStringLiteral("--probe"), clip});
+    qputenv("PATH", searchPath);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.startsWith((clip + QStringLiteral("\t\t")).toUtf8())) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(
+        "\t\t\tThe encoder could not be started: cannot run ffmpeg: No such file or directory.\n"))
+        << r.out.toStdString();
+    EXPECT_EQ(r.out.count('\n'), 1);
+}
+
+TEST_F(Cli, KilledOutrightItTakesTheEncoderWithIt) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    const QString a = path(QStringLiteral("a.avi"));
+    QFile(a).open(QIODevice::WriteOnly);
+    const struct {
+        const char* step;
+        QStringList arguments;
+    } cases[] = {
+        {"probe", {QStringLiteral("--probe"), a}},
+        {"conversion",
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"),
+          path(QStringLiteral("out")), a}},
+    };
+    for (const auto& c : cases) {
+        const QString marker = path(QStringLiteral("encoder of the ") + QLatin1String(c.step));
+        const QStringList stall{QStringLiteral("mark"), marker, QStringLiteral("sleep"),
+                                QStringLiteral("600000")};
+        const QStringList describe{QStringLiteral("out"),
+                                   QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n")};
+        fakeEncoder::setProbeScript(QByteArray(c.step) == "probe" ? stall : describe);
+        fakeEncoder::setConvertScript(stall);
+        QProcess cli;
+        cli.start(program.cli(), c.arguments);
+        ASSERT_TRUE(cli.waitForStarted());
+        const qint64 encoder = waitForMarker(marker, cli);
+        ASSERT_GT(encoder, 0) << c.step << cli.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        EXPECT_TRUE(processEnded(encoder)) << c.step;
+    }
+}
+
+TEST_F(Cli, AnUnwritableTemporaryFolderIsNamedNotTheFile) {
+    // An ordinary user's view: run as root, the program drops to "nobody" before it starts.
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), open));
+    const CliProgramFolder program(shared.filePath(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString clip = shared.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(clips::sharedClip(), clip));
+    QFile::setPermissions(clip,
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString temp = shared.filePath(QStringLiteral("config/Quorvane/temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QStringList folders{shared.filePath(QStringLiteral("config")),
+                              shared.filePath(QStringLiteral("config/Quorvane")), temp};
+    for (const QString& folder : folders)
+        QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner);
+
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       shared.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("HOME"), shared.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    cli.setProcessEnvironment(environment);
+    if (::geteuid() == 0)
+        cli.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+    cli.start(program.cli(), {QStringLiteral("--probe"), clip});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    const QByteArray out = cli.readAllStandardOutput();
+    EXPECT_EQ(cli.exitCode(), 1) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.startsWith((clip + u'\t').toUtf8())) << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(("\tCan't write in the temporary folder \"" + temp + "/\": ").toUtf8()))
+        << out.toStdString();
+    for (const QString& folder : folders)
+        QFile::setPermissions(folder, open);
 }

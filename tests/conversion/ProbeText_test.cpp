@@ -115,3 +115,68 @@ TEST(ProbeText, ReadsTheExactDurationAndTheFirstStreamsCodecs) {
         EXPECT_EQ(f.audioCodec, c.audio) << c.name;
     }
 }
+
+TEST(ProbeText, LookAlikesFromTagNamesAndFileNamesAreNeverTaken) {
+    // FFmpeg prints a tag's name raw, line breaks included, and prints a control character of a
+    // file name as "?": either can add lines shaped like the encoder's own.
+    const QString path = QStringLiteral("/v/a\x01"
+                                        "b\n  Duration: 08:00:00.00, start: 0.0\nc.mp4");
+    const QString printed = QStringLiteral("/v/a?b\n  Duration: 08:00:00.00, start: 0.0\nc.mp4");
+    const QString header = QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'file:%1':\n");
+    const QString duration = QStringLiteral("  Duration: 00:00:02.00, start: 0.000000\n");
+    const QString video =
+        QStringLiteral("  Stream #0:0[0x1](und): Video: h264 (High), yuv420p, 160x120, 25 fps\n");
+    const QString audio = QStringLiteral("  Stream #0:1[0x2](und): Audio: aac (LC), 44100 Hz\n");
+    const QString fakeDuration =
+        QStringLiteral("  Duration: 09:00:00.00, start: 0.000000, bitrate: 1 kb/s\n");
+    const QString fakeVideo = QStringLiteral("  Stream #0:%1: Video: h264, yuv420p, 999x999\n");
+    const QString tagEnd = QStringLiteral("  x               : value\n");
+    const struct {
+        const char* name;
+        QString text;
+        const char* duration;
+        const char* width; // nullptr: absent
+    } cases[] = {
+        {"name with a control character and line breaks",
+         header.arg(printed) + duration + video + audio, "00:00:02", "160"},
+        {"name in the encoder's open error", printed + QStringLiteral(": End of file\n"), "",
+         nullptr},
+        {"tag name adds a duration and a video stream before the real ones",
+         header.arg(printed) + QStringLiteral("  Metadata:\n    evil\n") + fakeDuration +
+             fakeVideo.arg(0) + tagEnd + duration + video + audio,
+         "", nullptr},
+        {"tag name adds a duration after the real one",
+         header.arg(printed) + duration + video + QStringLiteral("    Metadata:\n      k\n") +
+             fakeDuration + tagEnd + audio,
+         "", nullptr},
+        {"tag name adds a video stream before the real ones",
+         header.arg(printed) + QStringLiteral("  Metadata:\n    evil\n") + fakeVideo.arg(0) +
+             tagEnd + duration + audio,
+         "00:00:02", nullptr},
+        {"stream tag name repeats a stream number",
+         header.arg(printed) + duration + QStringLiteral("  Stream #0:0: Audio: mp3\n") +
+             QStringLiteral("    Metadata:\n      k\n") + fakeVideo.arg(0) + tagEnd + audio,
+         "00:00:02", nullptr},
+        {"stream tag name skips a stream number",
+         header.arg(printed) + duration + QStringLiteral("  Stream #0:0: Audio: mp3\n") +
+             QStringLiteral("    Metadata:\n      k\n") + fakeVideo.arg(5) + tagEnd +
+             QStringLiteral("  Stream #0:1: Audio: mp3\n"),
+         "00:00:02", nullptr},
+    };
+    for (const auto& c : cases) {
+        const ProbeFindings f = readProbeText(c.text, path);
+        EXPECT_EQ(f.duration, QString::fromUtf8(c.duration)) << c.name;
+        EXPECT_EQ(f.width.has_value(), c.width != nullptr) << c.name;
+        if (c.width && f.width) {
+            EXPECT_EQ(*f.width, QString::fromUtf8(c.width)) << c.name;
+        }
+    }
+    // The open error counts as unreadable whatever its reason; a name holding a failure phrase
+    // does not.
+    EXPECT_TRUE(readProbeText(printed + QStringLiteral(": End of file\n"), path).unusable);
+    const QString phraseName = QStringLiteral("/v/Unknown format\x02.mp4");
+    EXPECT_FALSE(
+        readProbeText(header.arg(QStringLiteral("/v/Unknown format?.mp4")) + duration + video,
+                      phraseName)
+            .unusable);
+}

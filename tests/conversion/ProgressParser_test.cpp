@@ -3,6 +3,7 @@
 #include "support/AppFixture.h"
 #include "support/RecordingView.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 
@@ -78,6 +79,7 @@ TEST_F(ProgressParser, ReadsEachChunkOnItsOwn) {
 TEST_F(ProgressParser, LogsEveryChunk) {
     parse("Input #0, avi\n");
     parse(kStatus + "\r");
+    QCoreApplication::processEvents(); // the runner's next pass writes out what has gathered
     QFile log(appState().OutputFolder + QStringLiteral("/log.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();

@@ -1,18 +1,34 @@
+#include "FfmpegLaunch.h"
 #include "conversion/modConvert.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
+#include "support/FakeEncoder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class VideoProbe : public AppFixture {
   protected:
+    void TearDown() override {
+        modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
+        fakeEncoder::clearScripts();
+        AppFixture::TearDown();
+    }
     QString transcript() const { return appState().TempFolder + QStringLiteral("analyse.txt"); }
+    // Every transcript of a probe is gone once the probe has returned.
+    QStringList leftInTempFolder() const {
+        return QDir(appState().TempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
     static QString megabytes(const char* number) {
         QLocale locale = QLocale::system();
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -59,6 +75,7 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
     EXPECT_EQ(info->filePath, clip);
     EXPECT_TRUE(info->rawInfo.contains(QStringLiteral("Duration: 00:00:02")));
     EXPECT_FALSE(QFile::exists(transcript()));
+    EXPECT_TRUE(leftInTempFolder().isEmpty()) << leftInTempFolder().join(u' ').toStdString();
 }
 
 TEST_F(VideoProbe, AudioHasADurationAndNoFrameSize) {
@@ -107,6 +124,7 @@ TEST_F(VideoProbe, RejectsWhatCannotBeReadWithTheReason) {
         EXPECT_EQ(info->errStr, QString::fromLatin1(c.error)) << c.name;
         EXPECT_EQ(info->Size, c.size ? megabytes(c.size) : QString()) << c.name;
         EXPECT_FALSE(QFile::exists(transcript())) << c.name;
+        EXPECT_TRUE(leftInTempFolder().isEmpty()) << c.name;
     }
 }
 
@@ -118,12 +136,155 @@ TEST_F(VideoProbe, SizeIsInMegabytesWithTwoDecimals) {
     EXPECT_EQ(modConvert::getVideoInfo(big.fileName())->Size, megabytes("700.25"));
 }
 
-TEST_F(VideoProbe, AnEncoderThatCannotStartMeansNoAccess) {
+TEST_F(VideoProbe, AnEncoderThatCannotStartIsNamedAsTheReason) {
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
+    // The adapter missing from the program folder.
     appState().EncoderPath = path(QStringLiteral("no program/encode"));
+    const VideoInfoPtr missing = modConvert::getVideoInfo(clip);
+    EXPECT_FALSE(missing->isValid);
+    EXPECT_EQ(missing->errStr,
+              QStringLiteral("The encoder could not be started: Could not create piped process. "
+                             "System error code 2."));
+    EXPECT_TRUE(missing->rawInfo.isEmpty());
+    EXPECT_TRUE(missing->Duration.isEmpty());
+
+    // FFmpeg missing from PATH: the adapter says so in its own words, and only those count.
+    if (encode::ffmpegProgram().find('/') != std::string::npos)
+        GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";
+    appState().EncoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(m_dir.path()));
+    const VideoInfoPtr noFfmpeg = modConvert::getVideoInfo(clip);
+    qputenv("PATH", path);
+    EXPECT_FALSE(noFfmpeg->isValid);
+    EXPECT_EQ(noFfmpeg->errStr, QStringLiteral("The encoder could not be started: cannot run "
+                                               "ffmpeg: No such file or directory."));
+    EXPECT_TRUE(noFfmpeg->Duration.isEmpty());
+    EXPECT_TRUE(leftInTempFolder().isEmpty());
+}
+
+TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
+    const QString plain = path(QStringLiteral("plain.mp4"));
+    ASSERT_TRUE(clips::makeClip(plain, 2.0, QStringLiteral("320x240")));
+    // A tag name may hold line breaks, and FFmpeg prints it raw. Containers that keep any name
+    // as it is, written by FFmpeg itself.
+    const QString fakeLines =
+        QStringLiteral("\n  Duration: 09:00:00.00, start: 0.000000, bitrate: 1 kb/s\n"
+                       "  Stream #0:0: Video: h264, yuv420p, 999x999\n  x");
+    const struct {
+        const char* file;
+        QStringList options;
+        const char* duration;
+        bool frameSize;
+    } cases[] = {
+        {"global tag.nut",
+         {QStringLiteral("-metadata"), QStringLiteral("evil") + fakeLines + QStringLiteral("=v")},
+         "",
+         false},
+        {"global tag.mov",
+         {QStringLiteral("-movflags"), QStringLiteral("use_metadata_tags"),
+          QStringLiteral("-metadata"), QStringLiteral("evil") + fakeLines + QStringLiteral("=v")},
+         "",
+         false},
+        {"stream tag.nut",
+         {QStringLiteral("-metadata:s:a"),
+          QStringLiteral("k\n  Stream #0:2: Video: h264, yuv420p, 888x888\n  x=v")},
+         "00:00:02",
+         true},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromUtf8(c.file));
+        QStringList arguments{QStringLiteral("-nostdin"),      QStringLiteral("-v"),
+                              QStringLiteral("error"),         QStringLiteral("-i"),
+                              QStringLiteral("file:") + plain, QStringLiteral("-c"),
+                              QStringLiteral("copy")};
+        arguments += c.options;
+        arguments.append(QStringLiteral("file:") + file);
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << c.file;
+        const VideoInfoPtr info = modConvert::getVideoInfo(file);
+        ASSERT_TRUE(info->rawInfo.contains(QStringLiteral("Video: h264, yuv420p, ")))
+            << c.file << " carries no look-alike:\n"
+            << info->rawInfo.toStdString();
+        EXPECT_TRUE(info->isValid) << c.file;
+        EXPECT_EQ(info->Duration, QString::fromUtf8(c.duration)) << c.file;
+        EXPECT_EQ(info->VideoWidth.value_or(QStringLiteral("absent")),
+                  c.frameSize ? QStringLiteral("320") : QStringLiteral("absent"))
+            << c.file;
+    }
+
+    // Control characters in a file name are printed as "?", line breaks as they are.
+    const QString named = path(QStringLiteral("a\x01"
+                                              "b\x1b[2J\n  Duration: 08:00:00.00, start: "
+                                              "0.0\n  Stream #0:0: Video: h264, yuv420p, "
+                                              "777x777\nc.mp4"));
+    ASSERT_TRUE(QFile::copy(plain, named));
+    const VideoInfoPtr info = modConvert::getVideoInfo(named);
+    EXPECT_TRUE(info->isValid) << info->errStr.toStdString();
+    EXPECT_EQ(info->Duration, QStringLiteral("00:00:02"));
+    EXPECT_EQ(info->VideoWidth, QStringLiteral("320"));
+    EXPECT_TRUE(leftInTempFolder().isEmpty());
+}
+
+TEST_F(VideoProbe, ANameThatIsNotUtf8IsToldApart) {
+    const QByteArray bytes = QFile::encodeName(path(QStringLiteral("clip"))) + "\xff\xfe.mp4";
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const VideoInfoPtr info = modConvert::getVideoInfo(QFile::decodeName(bytes));
+    ::unlink(bytes.constData()); // a name Qt cannot spell, so the folder's clean-up cannot either
+    EXPECT_FALSE(info->isValid);
+    EXPECT_EQ(info->errStr,
+              QStringLiteral("The file name is not valid UTF-8 text; rename the file to use it."));
+}
+
+TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
+    modConvert::setProbeTimeLimit(std::chrono::milliseconds(1500));
+    const QString expected = QStringLiteral("The file could not be read within %1 seconds.")
+                                 .arg(QLocale::system().toString(1.5, 'g', 6));
+    // A playlist, a plain file, whose only part is a pipe that nobody writes into: FFmpeg waits
+    // on it for ever.
+    const QString part = path(QStringLiteral("part.ts"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(part).constData(), 0600), 0);
+    const QString playlist = path(QStringLiteral("endless.m3u8"));
+    QFile list(playlist);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\npart.ts\n#EXT-X-ENDLIST\n");
+    list.close();
+    QElapsedTimer took;
+    took.start();
+    const VideoInfoPtr endless = modConvert::getVideoInfo(playlist);
+    EXPECT_FALSE(endless->isValid);
+    EXPECT_EQ(endless->errStr, expected);
+    EXPECT_LT(took.elapsed(), 60000) << "the limit must end the probe, not the test's patience";
+    EXPECT_TRUE(leftInTempFolder().isEmpty());
+
+    // An encoder that never ends is ended, its whole group with it.
+    const QString marker = path(QStringLiteral("encoder pid"));
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
+    appState().EncoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+    const VideoInfoPtr stuck = modConvert::getVideoInfo(clips::sharedClip());
+    EXPECT_EQ(stuck->errStr, expected);
+    QFile pidFile(marker);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = static_cast<pid_t>(pidFile.readAll().toLongLong());
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(pid, 0), 0) << "the encoder still runs";
+}
+
+TEST_F(VideoProbe, AnUnusableTemporaryFolderIsNamed) {
+    const QString clip = clips::sharedClip();
+    ASSERT_FALSE(clip.isEmpty());
+    QFile blocker(path(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder's parent should be
+    blocker.close();
+    appState().TempFolder = blocker.fileName() + QStringLiteral("/temp/");
     const VideoInfoPtr info = modConvert::getVideoInfo(clip);
     EXPECT_FALSE(info->isValid);
-    EXPECT_EQ(info->errStr, QStringLiteral("Can't access file."));
-    EXPECT_TRUE(info->rawInfo.isEmpty());
+    EXPECT_TRUE(info->errStr.startsWith(QStringLiteral("Can't write in the temporary folder \"") +
+                                        appState().TempFolder + QStringLiteral("\": ")))
+        << info->errStr.toStdString();
 }

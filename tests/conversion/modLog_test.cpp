@@ -1,6 +1,7 @@
 #include "base/NumberedError.h"
 #include "conversion/modLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -59,4 +60,53 @@ TEST(ConversionLog, AnUnwritableLogRaises) {
     EXPECT_THROW(
         modLog::writeLog(dir.filePath(QStringLiteral("missing folder")), QStringLiteral("x")),
         NumberedError);
+}
+
+TEST(ConversionLog, ALogFileKeptOpenWritesEachRecordAtOnceAndFollowsTheFolder) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    modLog::LogFile log;
+    log.write(first, QStringLiteral(" -i x"));
+    log.write(first, QByteArray("frame=  1\r"));
+    // Readable while the file is still open.
+    const QByteArray text = readAll(first + QStringLiteral("/log.txt"));
+    EXPECT_EQ(text.count("\r\n"), 2) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(") frame=  1\r\r\n")) << text.toStdString();
+
+    log.write(second, QByteArray("other"));
+    EXPECT_TRUE(readAll(second + QStringLiteral("/log.txt")).endsWith(") other\r\n"));
+    EXPECT_EQ(readAll(first + QStringLiteral("/log.txt")), text);
+    EXPECT_THROW(log.write(dir.filePath(QStringLiteral("missing")), QByteArray("x")),
+                 NumberedError);
+    // After a failure the next record opens the log again.
+    log.write(first, QByteArray("again"));
+    EXPECT_TRUE(readAll(first + QStringLiteral("/log.txt")).endsWith(") again\r\n"));
+}
+
+TEST(ConversionLog, EncoderOutputGathersUntilTheNextPassOfTheEventLoop) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("log.txt"));
+    {
+        modLog::LogFile file;
+        file.writeSoon(dir.path(), QByteArray("frame=  1\r"));
+        file.writeSoon(dir.path(), QByteArray("frame=  2\r"));
+        EXPECT_EQ(readAll(log), QByteArray());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(readAll(log).count("\r\n"), 2);
+
+        // A flood is written out as it gathers, the rest when the log is closed.
+        const QByteArray piece(256, 'x');
+        for (int k = 0; k < 1000; ++k)
+            file.writeSoon(dir.path(), piece);
+        EXPECT_GT(readAll(log).count("\r\n"), 2 + 200);
+        file.writeSoon(dir.path(), QByteArray("last"));
+    }
+    const QByteArray text = readAll(log);
+    EXPECT_EQ(text.count("\r\n"), 2 + 1000 + 1);
+    EXPECT_TRUE(text.endsWith(") last\r\n"));
+    EXPECT_THROW(modLog::LogFile().writeSoon(dir.filePath(QStringLiteral("missing")), "x"),
+                 NumberedError);
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -148,6 +149,50 @@ TEST_F(Runner, AMissingProgramRaises2003AndLeavesTheLastTranscript) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "earlier run");
     EXPECT_FALSE(modPipes::isRunning());
+}
+
+TEST_F(Runner, AProgramThatCannotBecomeTheChildRaises2003WithTheReason) {
+    QFile plain(path(QStringLiteral("not a program")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("just text\n");
+    plain.close();
+    const struct {
+        QString program;
+        QString folder;
+        int code;
+    } cases[] = {
+        {plain.fileName(), QString(), EACCES},
+        {fakeEncoder::path(), path(QStringLiteral("no such folder")), ENOENT},
+    };
+    for (const auto& c : cases) {
+        try {
+            modPipes::runPipedProcess(c.program, {}, QString(), transcriptPath(), {}, requests,
+                                      PriorityLevel::Normal, c.folder);
+            ADD_FAILURE() << "no error raised for " << c.program.toStdString();
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number(), 2003);
+            EXPECT_EQ(
+                e.description(),
+                QStringLiteral("Could not create piped process. System error code %1").arg(c.code));
+        }
+    }
+    EXPECT_FALSE(modPipes::isRunning());
+}
+
+TEST_F(Runner, ATimeLimitEndsTheRunWithoutCallingItAnAbort) {
+    requests.TimeLimit = QDeadlineTimer(600);
+    const RunResult slow = run({QStringLiteral("out"), QStringLiteral("started\n"),
+                                QStringLiteral("sleep"), QStringLiteral("600000")});
+    EXPECT_TRUE(requests.TimeLimitReached);
+    EXPECT_FALSE(requests.AbortRequested);
+    EXPECT_FALSE(slow.exitedNormally);
+    EXPECT_EQ(slow.output(), "started\n");
+
+    // A child that ends in time is not touched; the flag of the last run is cleared.
+    requests.TimeLimit = QDeadlineTimer(60000);
+    const RunResult quick = run({QStringLiteral("out"), QStringLiteral("done\n")});
+    EXPECT_FALSE(requests.TimeLimitReached);
+    EXPECT_TRUE(quick.exitedNormally);
 }
 
 TEST_F(Runner, AbortEndsTheWholeGroupAndStaysRequested) {

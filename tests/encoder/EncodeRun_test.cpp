@@ -1,5 +1,6 @@
 // Runs the built encode adapter against the real FFmpeg on clips generated here.
 #include "DialectParser.h"
+#include "EncoderMessages.h"
 #include "FfmpegLaunch.h"
 #include "ShellWords.h"
 #include "Translation.h"
@@ -244,7 +245,10 @@ TEST_F(EncodeRun, SaysSoWhenFfmpegCannotBeStarted) {
     encode.start(media::encodeProgram(), {QStringLiteral("-i"), m_clip});
     ASSERT_TRUE(encode.waitForFinished(60000));
     EXPECT_EQ(encode.exitCode(), 127);
-    EXPECT_TRUE(encode.readAll().contains("encode: cannot run ffmpeg: No such file or directory"));
+    const QByteArray said = encode.readAll();
+    EXPECT_TRUE(said.contains("encode: cannot run ffmpeg: No such file or directory"));
+    // The fixed line that the program recognises, as the first of what encode says.
+    EXPECT_TRUE(said.startsWith(QByteArray(encode::kCannotStartLine) + '\n')) << said.constData();
 }
 
 TEST_F(EncodeRun, FfmpegTakesTheAdaptersPlace) {

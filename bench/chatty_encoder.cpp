@@ -1,0 +1,166 @@
+// Runs a very chatty FFmpeg (about 1 MB of debug output per second of input) once with its
+// output thrown away and once through the runner, the progress parser and the conversion log,
+// run after run in turn, and prints the ratio of the wall times.
+#include "BenchSupport.h"
+
+#include "base/AppState.h"
+#include "conversion/BatchHost.h"
+#include "conversion/BatchRun.h"
+#include "conversion/ProgressView.h"
+#include "conversion/modConvert.h"
+#include "conversion/modPipes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTime>
+
+#include <functional>
+
+#include <sys/resource.h>
+
+namespace {
+
+// Processor time in seconds of this process, or of its ended and reaped children.
+double processorSeconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+class QuietHost : public BatchHost {
+  public:
+    explicit QuietHost(QString folder) : m_folder(std::move(folder)) {}
+    QString outputFolderText() const override { return m_folder; }
+    QString destinationText() const override { return {}; }
+    QString presetText() const override { return {}; }
+    PresetPtr presetNamed(const QString&) const override { return nullptr; }
+    void hideMainWindow() override {}
+    bool hideAdvancedWindow() override { return false; }
+
+  private:
+    QString m_folder;
+};
+
+// Takes everything a window would be told and shows nothing.
+class QuietView : public ProgressView {
+  public:
+    int details = 0;
+    void showProgress() override {}
+    void markConverting(BatchControl&) override {}
+    void markNotConverting() override {}
+    void endProgress() override {}
+    void setHidePreset(bool) override {}
+    void fileStarted(const QString&) override {}
+    void fileEnded(const QString&, const FileOutcome&) override {}
+    void appendStatus(const QString&) override {}
+    void setDetail(const QString&) override { ++details; }
+    void setBarMaximum(int) override {}
+    void setBarValue(int) override {}
+    void setBarTooltip(const QString&) override {}
+    void setProgressCaption(const QString&) override {}
+    void repaintNow() override {}
+    void showCompletion() override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir work;
+    bench::useOwnConfigFolder(work);
+    QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 100);
+    const int runs = bench::intArgument(args, QStringLiteral("--runs"), 3);
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        std::fprintf(stderr, "No ffmpeg on PATH.\n");
+        return 1;
+    }
+    const QStringList arguments{
+        QStringLiteral("-nostdin"), QStringLiteral("-v"),
+        QStringLiteral("debug"),    QStringLiteral("-debug_ts"),
+        QStringLiteral("-f"),       QStringLiteral("lavfi"),
+        QStringLiteral("-i"),       QStringLiteral("testsrc=size=32x32:rate=1000"),
+        QStringLiteral("-t"),       QString::number(seconds),
+        QStringLiteral("-f"),       QStringLiteral("null"),
+        QStringLiteral("-")};
+
+    AppState& s = appState();
+    s.AppFolder = work.path() + u'/';
+    s.TempFolder = work.filePath(QStringLiteral("temp")) + u'/';
+    const QString out = work.filePath(QStringLiteral("out"));
+    QDir().mkpath(s.TempFolder);
+    QDir().mkpath(out);
+
+    struct Timing {
+        double wall = -1;   // seconds
+        double encoder = 0; // processor seconds of the encoder
+        double ours = 0;    // processor seconds of this process
+    };
+    auto measured = [](const std::function<double()>& work) {
+        const double ownBefore = processorSeconds(RUSAGE_SELF);
+        const double childBefore = processorSeconds(RUSAGE_CHILDREN);
+        Timing t;
+        t.wall = work();
+        t.ours = processorSeconds(RUSAGE_SELF) - ownBefore;
+        t.encoder = processorSeconds(RUSAGE_CHILDREN) - childBefore;
+        return t;
+    };
+    qint64 logged = 0;
+    auto viaRunner = [&] {
+        QuietHost host(out);
+        QuietView view;
+        BatchRun run(host, view);
+        run.CurrentVideo = std::make_shared<clsVideoInfo>();
+        run.CurrentVideo->Duration =
+            QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
+        run.TotalSeconds = run.CurrentVideo->getSeconds();
+        QFile::remove(out + QStringLiteral("/log.txt"));
+        QElapsedTimer timer;
+        timer.start();
+        modPipes::runPipedProcess(
+            ffmpeg, arguments, u' ' + arguments.join(u' '),
+            s.TempFolder + QStringLiteral("run.txt"),
+            [&run](const QByteArray& chunk) { modConvert::parseProgress(chunk, run); }, run,
+            PriorityLevel::Normal, QString());
+        const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        logged = QFileInfo(out + QStringLiteral("/log.txt")).size();
+        return elapsed;
+    };
+    auto plain = [&] { return bench::timedRun(ffmpeg, arguments); };
+
+    Timing plainTotal;
+    Timing oursTotal;
+    plainTotal.wall = oursTotal.wall = 0;
+    for (int run = 0; run < runs; ++run) {
+        // Alternate the order so neither side always runs on a warmer machine.
+        const Timing first = measured(run % 2 ? std::function<double()>(viaRunner) : plain);
+        const Timing second = measured(run % 2 ? std::function<double()>(plain) : viaRunner);
+        const Timing& ours = run % 2 ? first : second;
+        const Timing& alone = run % 2 ? second : first;
+        if (alone.wall < 0) {
+            std::fprintf(stderr, "FFmpeg failed.\n");
+            return 1;
+        }
+        for (auto [total, t] : {std::pair{&plainTotal, &alone}, std::pair{&oursTotal, &ours}}) {
+            total->wall += t->wall;
+            total->encoder += t->encoder;
+            total->ours += t->ours;
+        }
+        std::printf("run %d: output to /dev/null %.2f s (encoder %.2f s of processor), through "
+                    "runner and log %.2f s (encoder %.2f s, reading and logging %.2f s; %.1f MB "
+                    "logged)\n",
+                    run + 1, alone.wall, alone.encoder, ours.wall, ours.encoder, ours.ours,
+                    static_cast<double>(logged) / 1e6);
+    }
+    const double ratio = oursTotal.wall / plainTotal.wall;
+    std::printf("wall time ratio %.3f (the limit is 1.5); processor time ratio %.3f\n", ratio,
+                (oursTotal.encoder + oursTotal.ours) / (plainTotal.encoder + plainTotal.ours));
+    return ratio <= 1.5 ? 0 : 2;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// Lines that encode prints itself and that the program recognises in its output. Shared by the
+// adapter and the core, so it is plain C++ without Qt.
+namespace encode {
+
+// Every line of encode's own begins with this.
+inline constexpr char kOwnLinePrefix[] = "encode: ";
+
+// Printed, as a line of its own, when FFmpeg could not be started; the next line of encode's own
+// gives the reason.
+inline constexpr char kCannotStartLine[] = "encode: the encoder could not be started";
+
+} // namespace encode
