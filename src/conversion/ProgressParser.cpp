@@ -17,7 +17,7 @@ void parseProgress(const QByteArray& chunk, BatchRun& run) {
     ProgressView& view = run.view;
     // Called between two reads of the encoder's output: a failing step drops only itself.
     try {
-        modLog::writeLog(run.host.outputFolderText(), chunk);
+        modLog::writeLog(run.host.outputFolderText(), chunk, run.Inputs);
     } catch (const NumberedError&) {
     }
     if (!chunk.contains("time="))

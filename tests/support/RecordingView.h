@@ -30,6 +30,7 @@ class RecordingView : public ProgressView {
     QString caption;
     int priority = 2;
     int whenDone = -1; // "do nothing" unless a test chooses an action
+    QString completionNote;
 
     std::function<void(const QString&)> onAppendStatus;
     std::function<void(const QString&)> onDetail;
@@ -73,7 +74,10 @@ class RecordingView : public ProgressView {
     void setBarTooltip(const QString& text) override { tooltip = text; }
     void setProgressCaption(const QString& text) override { caption = text; }
     void repaintNow() override {}
-    void showCompletion() override { calls.append(QStringLiteral("showCompletion")); }
+    void showCompletion(const QString& note) override {
+        calls.append(QStringLiteral("showCompletion"));
+        completionNote = note;
+    }
 };
 
 // The main window as the batch driver sees it: folder, destination, preset and its table.

@@ -47,7 +47,7 @@ class frmProgress : public QWidget, public ProgressView {
     void setBarTooltip(const QString& text) override;
     void setProgressCaption(const QString& text) override;
     void repaintNow() override;
-    void showCompletion() override;
+    void showCompletion(const QString& note) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
