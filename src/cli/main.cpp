@@ -121,9 +121,14 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     CliHost host(folder, request.destination, request.preset, table, request.overwrite, rejected);
     if (request.printCommand) {
         const PresetPtr preset = host.presetNamed(request.preset);
+        QStringList inputPaths;
+        for (const VideoInfoPtr& video : s.VideoList)
+            inputPaths.append(video->filePath);
+        // The names the batch would choose: never over one of its inputs.
+        const BatchInputs inputs(inputPaths);
         for (const VideoInfoPtr& video : s.VideoList) {
-            const QString output =
-                modConvert::getOutputPath(video->filePath, folder, *preset, request.overwrite);
+            const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
+                                                             request.overwrite, inputs);
             out(buildEncoderCommand(video->filePath, output, *preset, request.destination).text);
         }
         return rejected > 0 ? kSomeFailed : kAllDone;

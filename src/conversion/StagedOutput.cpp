@@ -84,6 +84,8 @@ RenameResult StagedOutput::moveTo(const QString& outputPath, bool replace, QStri
 }
 
 void StagedOutput::removeStale(const QString& folder) {
+    if (folder.isEmpty())
+        return; // never the working folder by accident
     const QDir dir(folder);
     const QStringList names =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

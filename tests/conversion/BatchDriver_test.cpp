@@ -245,6 +245,8 @@ TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
             c.actions)
             << c.index;
         EXPECT_EQ(view.calls.contains(QStringLiteral("showCompletion")), c.completion) << c.index;
+        // Every file converted: the completion window keeps its own text alone.
+        EXPECT_TRUE(view.completionNote.isEmpty()) << c.index;
         EXPECT_EQ(view.calls.last(), QStringLiteral("markNotConverting")) << c.index;
     }
 }

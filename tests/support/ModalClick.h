@@ -10,9 +10,10 @@
 #include <memory>
 
 // Clicks a button of a modal window once that window is shown, so a test can run the window's
-// own exec() without blocking. Gives up (closing the window) after about ten seconds of waiting,
-// so a window that never shows its button cannot hang the test. beforeClick runs first, while
-// the window is shown (to look at it).
+// own exec() without blocking. Gives up (closing the window) after about four minutes of
+// waiting, so a window that never shows its button cannot hang the test; a window that follows
+// a whole batch of real conversions on a busy machine still gets its click. beforeClick runs first,
+// while the window is shown (to look at it).
 inline void clickWhenShown(QWidget* window, const QString& buttonName,
                            std::function<void()> beforeClick = {}) {
     auto* timer = new QTimer(qApp);
@@ -30,7 +31,7 @@ inline void clickWhenShown(QWidget* window, const QString& buttonName,
                              if (beforeClick)
                                  beforeClick();
                              button->click();
-                         } else if (++*tries > 1000) {
+                         } else if (++*tries > 24000) {
                              timer->deleteLater();
                              target->close();
                          }
