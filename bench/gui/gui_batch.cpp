@@ -148,7 +148,7 @@ class MeasuringView : public ProgressView {
             updates.append({m_detail, monotonicMs()});
         m_barMoved = false;
     }
-    void showCompletion() override {}
+    void showCompletion(const QString&) override {}
 
   private:
     frmProgress& w;

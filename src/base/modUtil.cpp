@@ -30,11 +30,12 @@ QString getDocumentsOrHomeFolder() {
 
 void deleteFile(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    // A link is removed itself (dangling or not); what it points to is never touched.
+    if (!info.isSymLink() && (!info.exists() || info.isDir()))
         return;
+    // Removing a name needs no write permission on the file itself: a read-only file goes too,
+    // and no file's permissions are changed on the way.
     QFile file(path);
-    // A read-only file is deleted too: its own permission bits do not protect it here.
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
     if (!file.remove())
         throw NumberedError(errorNumber::kFileAccess,
                             QStringLiteral("Path/File access error: ") + file.errorString());

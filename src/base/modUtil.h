@@ -8,7 +8,8 @@ namespace modUtil {
 QString getDocumentsFolder();
 // The documents folder, or the home folder when the documents folder cannot be named.
 QString getDocumentsOrHomeFolder();
-// Deletes the file at path, read-only or not; nothing when no file is there.
+// Deletes the file at path, read-only or not; a symbolic link there is deleted itself, never
+// its target. Nothing when no file is there.
 // Throws NumberedError when the file exists and cannot be deleted.
 void deleteFile(const QString& path);
 // Creates folder (and missing parents). Returns an empty text on success, else the reason.

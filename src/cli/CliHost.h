@@ -7,9 +7,10 @@
 class CliHost : public BatchHost {
   public:
     CliHost(QString outputFolder, QString destination, QString presetName, PresetTablePtr table,
-            bool overwrite)
+            bool overwrite, qsizetype rejected)
         : m_outputFolder(std::move(outputFolder)), m_destination(std::move(destination)),
-          m_presetName(std::move(presetName)), m_table(std::move(table)), m_overwrite(overwrite) {}
+          m_presetName(std::move(presetName)), m_table(std::move(table)), m_overwrite(overwrite),
+          m_rejected(rejected) {}
 
     QString outputFolderText() const override { return m_outputFolder; }
     QString destinationText() const override { return m_destination; }
@@ -18,6 +19,7 @@ class CliHost : public BatchHost {
         return m_table ? m_table->value(name).value_or(nullptr) : nullptr;
     }
     bool overwriteExisting() const override { return m_overwrite; }
+    qsizetype rejectedCount() const override { return m_rejected; }
     void hideMainWindow() override {}
     bool hideAdvancedWindow() override { return false; }
 
@@ -27,4 +29,5 @@ class CliHost : public BatchHost {
     QString m_presetName;
     PresetTablePtr m_table;
     bool m_overwrite;
+    qsizetype m_rejected;
 };

@@ -11,8 +11,8 @@ namespace {
 
 int g_fds[2] = {-1, -1};
 
-extern "C" void onInterrupt(int) {
-    const char byte = 1;
+extern "C" void onInterrupt(int signal) {
+    const auto byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t ignored = ::write(g_fds[1], &byte, 1);
 }
 
@@ -48,9 +48,9 @@ InterruptWatcher::~InterruptWatcher() {
 
 void InterruptWatcher::onSignal() {
     char buffer[16];
-    while (::read(g_fds[0], buffer, sizeof buffer) > 0) {
-    }
-    m_interrupted = true;
+    for (ssize_t n; (n = ::read(g_fds[0], buffer, sizeof buffer)) > 0;)
+        if (m_signal == 0)
+            m_signal = static_cast<unsigned char>(buffer[0]);
     if (m_handler)
         m_handler();
 }

@@ -14,7 +14,9 @@ class InterruptWatcher : public QObject {
     InterruptWatcher();
     ~InterruptWatcher() override;
 
-    bool interrupted() const { return m_interrupted; }
+    bool interrupted() const { return m_signal != 0; }
+    // The first signal that came, 0 before any.
+    int signal() const { return m_signal; }
     // Called at each signal from now on (empty: none).
     void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
 
@@ -22,6 +24,6 @@ class InterruptWatcher : public QObject {
     void onSignal();
 
     QSocketNotifier* m_notifier = nullptr;
-    bool m_interrupted = false;
+    int m_signal = 0;
     std::function<void()> m_handler;
 };

@@ -10,14 +10,14 @@ namespace {
 
 int terminalColumns() {
     winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return 80;
 }
 
 void put(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fflush(stdout);
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fflush(stderr);
 }
 
 const QString kClearLine = QStringLiteral("\r\x1b[K");

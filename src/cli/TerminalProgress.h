@@ -4,9 +4,10 @@
 
 #include <QString>
 
-// The progress window on a terminal: each file's final status line goes to standard output as
-// the window would list it; on a terminal a live line shows the current file, the overall
-// percentage and the encoder's status. The machine is never shut down from here.
+// The progress window on a terminal: each file's final status line goes to standard error as
+// the window would list it (standard output is kept for data); when that is a terminal, a live
+// line shows the current file, the overall percentage and the encoder's status. The machine is
+// never shut down from here.
 class TerminalProgress : public ProgressView {
   public:
     TerminalProgress(bool live, int priorityIndex);
@@ -30,7 +31,7 @@ class TerminalProgress : public ProgressView {
     void setTiming(const QString& line) override;
     void setFileBar(int percent) override { m_filePercent = percent; }
     void repaintNow() override {}
-    void showCompletion() override {}
+    void showCompletion(const QString&) override {}
 
   private:
     void showLine(const QString& line, bool final);

@@ -25,6 +25,11 @@ namespace {
 
 enum ExitStatus { kAllDone = 0, kSomeFailed = 1, kBadUsage = 2 };
 
+// The shell's convention for a program ended by a signal: 128 + its number (130 for Ctrl+C).
+int interruptedStatus(const InterruptWatcher& interrupt) {
+    return 128 + interrupt.signal();
+}
+
 void out(const QString& line) {
     std::fputs((line + u'\n').toUtf8().constData(), stdout);
     std::fflush(stdout);
@@ -51,7 +56,7 @@ int probeFiles(const QStringList& files, bool json, const InterruptWatcher& inte
     int status = kAllDone;
     for (const QString& file : files) {
         if (interrupt.interrupted())
-            return kSomeFailed;
+            return interruptedStatus(interrupt);
         const VideoInfoPtr info = modConvert::getVideoInfo(QFileInfo(file).absoluteFilePath());
         if (!info->isValid)
             status = kSomeFailed;
@@ -117,27 +122,33 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         }
     }
 
-    bool rejected = false;
+    qsizetype rejected = 0;
     s.VideoList.clear();
     for (const QString& file : request.files) {
         const VideoInfoPtr info = modConvert::getVideoInfo(QFileInfo(file).absoluteFilePath());
         if (interrupt.interrupted())
-            return kSomeFailed;
+            return interruptedStatus(interrupt);
         if (!info->isValid) {
             err(QStringLiteral("Failed to load video file: ") + info->filePath +
                 QStringLiteral(". ") + info->errStr);
-            rejected = true;
+            ++rejected;
             continue;
         }
         s.VideoList.append(info);
     }
 
-    CliHost host(folder, request.destination, request.preset, table, request.overwrite);
+    CliHost host(folder, request.destination, request.preset, table, request.overwrite, rejected);
     if (request.printCommand) {
         const PresetPtr preset = host.presetNamed(request.preset);
+        QStringList inputPaths;
+        for (const VideoInfoPtr& video : s.VideoList)
+            inputPaths.append(video->filePath);
+        // The names the batch would choose: never over one of its inputs.
+        const BatchInputs inputs(inputPaths);
         for (const VideoInfoPtr& video : s.VideoList) {
             const QString output =
-                modConvert::getOutputPath(video->filePath, folder, *preset, request.overwrite);
+                modConvert::getOutputPath(video->filePath, folder, *preset,
+                                          request.overwrite, inputs);
             const EncoderCommand command =
                 buildEncoderCommand(video->filePath, output, *preset, request.destination);
             out(command.text);
@@ -151,16 +162,20 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             else
                 rejected = true;
         }
-        return rejected ? kSomeFailed : kAllDone;
+        return rejected > 0 ? kSomeFailed : kAllDone;
     }
-    if (s.VideoList.isEmpty())
+    if (s.VideoList.isEmpty()) {
+        err(batchSummary(BatchResult(), rejected));
         return kSomeFailed;
+    }
 
-    TerminalProgress view(::isatty(STDOUT_FILENO) == 1, s.PriorityIndex);
+    TerminalProgress view(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
     interrupt.setHandler([&view] { view.requestAbort(); });
     const BatchResult result = modConvert::convertFiles(host, view);
     interrupt.setHandler({});
-    return !rejected && result.allDone() ? kAllDone : kSomeFailed;
+    if (interrupt.interrupted())
+        return interruptedStatus(interrupt);
+    return rejected == 0 && result.allDone() ? kAllDone : kSomeFailed;
 }
 
 } // namespace
@@ -172,7 +187,10 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Converts video files with the presets of the desktop program, without a display.\n"
-        "Exit status: 0 every file done, 1 a file failed or the batch was aborted, 2 bad usage."));
+        "Progress and messages go to standard error, --list and --probe data to standard "
+        "output.\n"
+        "Exit status: 0 every file converted, 1 a file failed or was rejected, 2 bad usage, "
+        "128 + the signal's number when interrupted (130 for Ctrl+C)."));
     // Qt's help option would offer --help-all, whose extra options mean nothing here.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));

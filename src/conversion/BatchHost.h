@@ -20,6 +20,8 @@ class BatchHost {
     virtual PresetPtr presetNamed(const QString& name) const = 0;
     // Whether an existing output file is overwritten rather than renamed with "(new)".
     virtual bool overwriteExisting() const { return appState().OverwriteExisting; }
+    // Files the front end was given but could not load; the batch's summary counts them.
+    virtual qsizetype rejectedCount() const { return 0; }
 
     virtual void hideMainWindow() = 0;
     // Hides the advanced settings window when it is shown beside the main window; returns

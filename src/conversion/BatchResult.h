@@ -17,7 +17,7 @@ struct FileOutcome {
     VideoInfoPtr video;
     Kind kind = Kind::Skipped;
     QString outputPath; // empty when no name was chosen
-    QString reason;     // for Failed; may be empty when nothing more is known
+    QString reason;     // for Failed: why, in the words shown under its status line
 };
 
 // What a batch did, file by file in list order.
@@ -31,3 +31,8 @@ struct BatchResult {
     // Every file of the list was converted.
     bool allDone() const { return started && count(FileOutcome::Kind::Done) == files.size(); }
 };
+
+// The batch's last line: "All files converted." when every file given was converted, else how
+// many were, then those that failed, were aborted, were skipped after an abort or were
+// rejected before the batch ("2 of 3 files converted, 1 failed.").
+QString batchSummary(const BatchResult& result, qsizetype rejected = 0);

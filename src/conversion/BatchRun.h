@@ -2,6 +2,7 @@
 
 #include "conversion/BatchClock.h"
 #include "conversion/BatchControl.h"
+#include "conversion/BatchInputs.h"
 #include "conversion/BatchResult.h"
 #include "conversion/RunRequests.h"
 #include "conversion/clsVideoInfo.h"
@@ -23,6 +24,8 @@ class BatchRun : public RunRequests, public BatchControl {
     BatchHost& host;
     ProgressView& view;
 
+    // Every file of the batch: nothing the batch writes or deletes may be one of them.
+    BatchInputs Inputs;
     VideoInfoPtr CurrentVideo;
     PresetPtr CurrentPreset;
     qint32 TotalSeconds = 0; // the bar's maximum

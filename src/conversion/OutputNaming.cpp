@@ -1,11 +1,8 @@
 #include "base/AppState.h"
+#include "base/FileIdentity.h"
 #include "base/modStrings.h"
+#include "conversion/BatchInputs.h"
 #include "conversion/modConvert.h"
-
-#include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace modConvert {
 
@@ -18,13 +15,6 @@ QString baseNameOf(const QString& path) {
     return dot < 0 ? name : name.left(dot);
 }
 
-bool isSameFile(const QString& a, const QString& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
-                                       std::filesystem::path(b.toStdString()), error) &&
-           !error;
-}
-
 } // namespace
 
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
@@ -33,19 +23,21 @@ QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
 }
 
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
-                      const clsPreset& preset, bool overwrite) {
+                      const clsPreset& preset, bool overwrite, const BatchInputs& inputs) {
     QString folder = modStrings::trimBlanks(outputFolderText);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     QString name = baseNameOf(inputPath);
     auto candidate = [&] { return folder + name + u'.' + preset.ext; };
-    // A taken name is an existing file; the input itself is always taken, so no conversion
-    // ever writes over its own source.
+    const BatchInputs thisInput(QStringList{inputPath});
+    // A name is taken by anything there, a dangling link included. Overwriting replaces a file
+    // or a link, never a folder and never an input of the batch.
     auto taken = [&](const QString& path) {
-        const QFileInfo info(path);
-        if (!info.exists() || info.isDir())
+        if (!anythingAt(path))
             return false;
-        return !overwrite || isSameFile(path, inputPath);
+        if (!overwrite)
+            return true;
+        return isRealFolder(path) || inputs.contains(path) || thisInput.contains(path);
     };
     while (taken(candidate()))
         name += QStringLiteral("(new)");

@@ -49,6 +49,7 @@ class ProgressView {
     virtual void repaintNow() = 0;
 
     // When-done index 0: shows the completion window modally over this one; returns when the
-    // user has dismissed it.
-    virtual void showCompletion() = 0;
+    // user has dismissed it. note: a line to add under the window's text (the batch's summary
+    // when not every file was converted), or empty.
+    virtual void showCompletion(const QString& note) = 0;
 };

@@ -7,15 +7,16 @@
 #include "base/modStrings.h"
 #include "conversion/BatchHost.h"
 #include "conversion/BatchRun.h"
+#include "conversion/CheckedConversion.h"
 #include "conversion/EncoderCommand.h"
+#include "conversion/FailureReason.h"
 #include "conversion/ProgressView.h"
+#include "conversion/StagedOutput.h"
 #include "conversion/modLog.h"
 #include "conversion/modPipes.h"
 #include "platform/DesktopSeam.h"
 #include "platform/LogindPower.h"
 #include "platform/TranscriptFile.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -62,10 +63,11 @@ void showConvertError(const NumberedError& error) {
                           QString::number(error.number()) + u' ' + error.description());
 }
 
-void runWhenDoneAction(const BatchRun& run) {
+// note: the batch's summary when not every file was converted, else empty.
+void runWhenDoneAction(const BatchRun& run, const QString& note) {
     switch (run.WhenDoneIndex) {
     case 0:
-        run.view.showCompletion();
+        run.view.showCompletion(note);
         run.view.endProgress();
         break;
     case 1:
@@ -95,37 +97,53 @@ QString statusWord(FileOutcome::Kind kind) {
     return QStringLiteral("Failed.");
 }
 
+// The reason goes on the line after the file's status line and into the log.
+void reportFailure(BatchRun& run, const QString& statusLine, const QString& reason) {
+    if (reason.isEmpty())
+        return;
+    run.view.appendStatus(QStringLiteral("  ") + reason);
+    try {
+        run.log.write(run.host.outputFolderText(), statusLine + u' ' + reason);
+    } catch (const NumberedError&) {
+        // The progress list still says it.
+    }
+}
+
+bool isRunnerError(const NumberedError& error) {
+    return error.number() == errorNumber::kPipeCreate ||
+           error.number() == errorNumber::kPipeState ||
+           error.number() == errorNumber::kProcessStart;
+}
+
 // Converts the run's CurrentVideo and tells how it ended. A failure is kept in failure.
 FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure) {
     FileOutcome outcome;
     outcome.video = run.CurrentVideo;
-    const clsVideoInfo& video = *run.CurrentVideo;
-    bool encoderSucceeded = false;
+    bool done = false;
+    QString reason;
     try {
         run.CurrentPreset = run.host.presetNamed(modStrings::trimBlanks(run.host.presetText()));
         if (!run.CurrentPreset)
             throw NumberedError(errorNumber::kObjectRequired, QStringLiteral("Object required"));
-        outcome.outputPath = getOutputPath(video.filePath, run.host.outputFolderText(),
-                                           *run.CurrentPreset, run.host.overwriteExisting());
-        encoderSucceeded = convertVideo(video, outcome.outputPath, run);
+        done = convertChecked(run, outcome, reason);
     } catch (const NumberedError& error) {
         failure = error;
+        reason = isRunnerError(error) ? failureReason::encoderNotStarted(error.description())
+                                      : error.description();
     } catch (const std::exception& error) {
         // Anything else (out of memory, a library's own exception) fails this file only.
         failure = NumberedError(errorNumber::kInternal, QStringLiteral("Internal error: ") +
                                                             QString::fromLocal8Bit(error.what()));
+        reason = failure->description();
     }
-    run.DoneSeconds = clampToInt(run.DoneSeconds + secondsOf(video));
+    run.DoneSeconds = clampToInt(run.DoneSeconds + secondsOf(*outcome.video));
     if (run.BatchAborted) {
         outcome.kind = FileOutcome::Kind::Aborted;
-    } else if (encoderSucceeded && !outcome.outputPath.isEmpty() &&
-               QFileInfo(outcome.outputPath).isFile()) {
-        // A partial file left by a failing or killed encoder is no success.
+    } else if (done) {
         outcome.kind = FileOutcome::Kind::Done;
     } else {
         outcome.kind = FileOutcome::Kind::Failed;
-        if (failure)
-            outcome.reason = failure->description();
+        outcome.reason = reason;
     }
     return outcome;
 }
@@ -141,7 +159,7 @@ void skipRest(BatchRun& run, const QList<VideoInfoPtr>& videos, qsizetype from) 
 
 } // namespace
 
-bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run) {
+EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run) {
     if (!run.CurrentPreset)
         throw NumberedError(errorNumber::kObjectRequired, QStringLiteral("Object required"));
     const AppState& s = appState();
@@ -152,18 +170,25 @@ bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun
         run.view.setDetail(QStringLiteral("Encoding Audio ..."));
     run.log.write(run.host.outputFolderText(), command.text);
 
-    bool exitedNormally = false;
+    EncoderReport report;
+    modPipes::RunEnd end;
     // A name of this process's own (never read back; without one no transcript is kept).
     const TranscriptFile transcript(s.TempFolder, QStringLiteral("log"));
     modPipes::runPipedProcess(
         s.EncoderPath, command.arguments, command.text, transcript.path(),
-        [&run](const QByteArray& chunk) { parseProgress(chunk, run); }, run, run.Priority,
-        QString(), &exitedNormally);
+        [&run, &report](const QByteArray& chunk) {
+            report.feed(chunk);
+            parseProgress(chunk, run);
+        },
+        run, run.Priority, QString(), &report.exitedNormally, &end);
     try {
         run.log.flush(); // the file's whole output is in the log before the next step
     } catch (const NumberedError&) {
     }
-    return exitedNormally;
+    report.finish();
+    report.exitCode = end.exitCode;
+    report.signal = end.signal;
+    return report;
 }
 
 BatchResult convertFiles(BatchHost& host, ProgressView& view) {
@@ -174,15 +199,24 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
         return run.result;
     }
     run.result.started = true;
+    // The list cannot change during the batch (the main window is hidden); a copy keeps the
+    // records alive whatever a window event does meanwhile.
+    const QList<VideoInfoPtr> videos = s.VideoList;
+    QStringList inputPaths;
+    for (const VideoInfoPtr& video : videos)
+        inputPaths.append(video->filePath);
+    run.Inputs = BatchInputs(inputPaths);
+    run.log.setInputs(run.Inputs);
     view.markConverting(run);
     if (countBatch() % 5 == 0) {
         try {
-            modLog::clearLog(host.outputFolderText());
+            modLog::clearLog(host.outputFolderText(), run.Inputs);
         } catch (const NumberedError& error) {
             // The old log stays and grows; the batch itself is not held up by it.
             showConvertError(error);
         }
     }
+    StagedOutput::removeStale(modStrings::trimBlanks(host.outputFolderText()));
     host.hideMainWindow();
     const bool editorHidden = host.hideAdvancedWindow();
     view.showProgress();
@@ -191,9 +225,6 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
     KeepAwakeLock keepAwake;
     keepAwake.acquire(s.ProductName, QStringLiteral("Converting videos"));
 
-    // The list cannot change during the batch (the main window is hidden); a copy keeps the
-    // records alive whatever a window event does meanwhile.
-    const QList<VideoInfoPtr> videos = s.VideoList;
     qint64 total = 0;
     for (const VideoInfoPtr& video : videos) {
         total += secondsOf(*video);
@@ -214,10 +245,13 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
         const FileOutcome outcome = convertOne(run, failure);
         run.result.files.append(outcome);
         view.fileEnded(line + statusWord(outcome.kind), outcome);
+        if (outcome.kind == FileOutcome::Kind::Failed)
+            reportFailure(run, line + statusWord(outcome.kind), outcome.reason);
         if (run.BatchAborted) {
             run.result.aborted = true;
             skipRest(run, videos, i + 1);
             view.appendStatus(QStringLiteral("The convert process aborted by user."));
+            view.appendStatus(batchSummary(run.result, host.rejectedCount()));
             keepAwake.release();
             view.markNotConverting();
             return run.result;
@@ -226,11 +260,13 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
             showConvertError(*failure);
     }
 
-    view.appendStatus(QStringLiteral("All files converted."));
+    const QString summary = batchSummary(run.result, host.rejectedCount());
+    view.appendStatus(summary);
     view.setBarValue(run.TotalSeconds);
     run.showFinished();
     keepAwake.release();
-    runWhenDoneAction(run);
+    const bool complete = run.result.allDone() && host.rejectedCount() == 0;
+    runWhenDoneAction(run, complete ? QString() : summary);
     view.markNotConverting();
     return run.result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "conversion/BatchInputs.h"
 #include "conversion/BatchResult.h"
+#include "conversion/EncoderReport.h"
 #include "conversion/clsVideoInfo.h"
 #include "presets/clsPreset.h"
 
@@ -24,22 +26,26 @@ inline constexpr std::chrono::milliseconds kDefaultProbeTimeLimit{30000};
 void setProbeTimeLimit(std::chrono::milliseconds limit);
 
 // Converts appState().VideoList with the host's preset, one file after another, and returns
-// how each file ended (nothing started when the list is empty).
+// how each file ended (nothing started when the list is empty). Each output is written to a
+// staged file beside its name and moved into place only once it plays for the source's
+// duration.
 BatchResult convertFiles(BatchHost& host, ProgressView& view);
 
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
 // extension, adding "(new)" while the name is taken (unless overwriting); never the input's
-// own path. The first form follows the OverwriteExisting setting.
+// own path. A name is taken by anything there (a file, a folder, a link, dangling or not);
+// overwriting replaces a file or a link, never a folder or one of inputs. The first form
+// follows the OverwriteExisting setting.
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
                       const clsPreset& preset);
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
-                      const clsPreset& preset, bool overwrite);
+                      const clsPreset& preset, bool overwrite,
+                      const BatchInputs& inputs = BatchInputs());
 
 // Converts one file with the batch's CurrentPreset to outputPath: logs the option text, runs
 // the encoder at the batch's priority and feeds its output to the progress parser. Returns
-// whether the encoder ended by itself with status 0. Throws NumberedError (log, runner, no
-// preset).
-bool convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run);
+// what the encoder said and how it ended. Throws NumberedError (log, runner, no preset).
+EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run);
 
 // Handles one chunk of the encoder's output: logs it into the output folder's log and moves
 // the view's detail line, bar and caption. A failing step is skipped; never throws.

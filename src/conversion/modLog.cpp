@@ -3,9 +3,15 @@
 #include "base/NumberedError.h"
 #include "base/modUtil.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace modLog {
@@ -14,9 +20,9 @@ namespace {
 
 constexpr qsizetype kGatherLimit = 64 * 1024;
 
-[[noreturn]] void raiseAccessError(const QFile& file) {
+[[noreturn]] void refuse(const QString& reason) {
     throw NumberedError(errorNumber::kFileAccess,
-                        QStringLiteral("Path/File access error: ") + file.errorString());
+                        QStringLiteral("Path/File access error: ") + reason);
 }
 
 } // namespace
@@ -32,6 +38,38 @@ QString timeStamp(const QDateTime& when) {
     if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
         return date;
     return date + u' ' + locale.toString(time, QLocale::LongFormat);
+}
+
+std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInputs& inputs) {
+    const QString path = logPath(outputFolderText);
+    // No following a link; no waiting on a pipe that nobody reads.
+    const int fd = ::open(
+        QFile::encodeName(path).constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int code = errno;
+        refuse(code == ELOOP ? path + QStringLiteral(" is a symbolic link")
+                             : QString::fromLocal8Bit(std::strerror(code)));
+    }
+    struct stat info {};
+    QString problem;
+    if (::fstat(fd, &info) != 0)
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!S_ISREG(info.st_mode))
+        problem = path + QStringLiteral(" is not a plain file");
+    else if (inputs.contains(FileIdentity{info.st_dev, info.st_ino}) || inputs.contains(path))
+        problem = path + QStringLiteral(" is one of the files being converted");
+    if (!problem.isEmpty()) {
+        ::close(fd);
+        refuse(problem);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        refuse(file->errorString());
+    }
+    return file;
 }
 
 const QByteArray& LogFile::stampNow() {
@@ -55,15 +93,13 @@ LogFile::~LogFile() {
 }
 
 void LogFile::append(const QString& outputFolderText, const QByteArray& bytes) {
-    if (m_file.isOpen() && outputFolderText != m_folderText) {
+    if (m_file && outputFolderText != m_folderText) {
         flush();
-        m_file.close();
+        m_file.reset();
     }
-    if (!m_file.isOpen()) {
+    if (!m_file) {
+        m_file = openLog(outputFolderText, m_inputs);
         m_folderText = outputFolderText;
-        m_file.setFileName(logPath(outputFolderText));
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            raiseAccessError(m_file);
     }
     const QByteArray& stamp = stampNow();
     m_pending.reserve(m_pending.size() + stamp.size() + bytes.size() + 5);
@@ -78,12 +114,10 @@ void LogFile::flush() {
     if (m_pending.isEmpty())
         return;
     const QByteArray records = std::exchange(m_pending, QByteArray());
-    if (!m_file.isOpen() || m_file.write(records) != records.size()) {
-        const NumberedError error(errorNumber::kFileAccess,
-                                  QStringLiteral("Path/File access error: ") +
-                                      m_file.errorString());
-        m_file.close();
-        throw error;
+    if (!m_file || m_file->write(records) != records.size() || !m_file->flush()) {
+        const QString reason = m_file ? m_file->errorString() : QStringLiteral("not open");
+        m_file.reset();
+        refuse(reason);
     }
 }
 
@@ -117,17 +151,22 @@ void LogFile::writeSoon(const QString& outputFolderText, const QByteArray& bytes
     });
 }
 
-void writeLog(const QString& outputFolderText, const QByteArray& bytes) {
+void writeLog(const QString& outputFolderText, const QByteArray& bytes, const BatchInputs& inputs) {
     LogFile log;
+    log.setInputs(inputs);
     log.write(outputFolderText, bytes);
 }
 
-void writeLog(const QString& outputFolderText, const QString& text) {
-    writeLog(outputFolderText, text.toUtf8());
+void writeLog(const QString& outputFolderText, const QString& text, const BatchInputs& inputs) {
+    writeLog(outputFolderText, text.toUtf8(), inputs);
 }
 
-void clearLog(const QString& outputFolderText) {
-    modUtil::deleteFile(logPath(outputFolderText));
+void clearLog(const QString& outputFolderText, const BatchInputs& inputs) {
+    const QString path = logPath(outputFolderText);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || inputs.contains(path))
+        return;
+    modUtil::deleteFile(path);
 }
 
 } // namespace modLog

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "conversion/BatchInputs.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 namespace modLog {
 
@@ -15,6 +19,11 @@ QString logPath(const QString& outputFolderText);
 // alone.
 QString timeStamp(const QDateTime& when);
 
+// Opens the log for appending, creating it when missing. Only the log's own regular file is
+// opened: never through a symbolic link, never a folder, a pipe or a device, never a file that
+// is one of inputs. Throws NumberedError otherwise.
+std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInputs& inputs);
+
 // The log as a batch writes it: opened at the first record and kept open, so a chatty encoder
 // does not pay for an open and a close per piece of output; opened anew when the folder text
 // changes. Closed (everything written) when destroyed.
@@ -24,6 +33,9 @@ class LogFile {
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
+
+    // The batch's inputs, which the log never writes to.
+    void setInputs(const BatchInputs& inputs) { m_inputs = inputs; }
 
     // Appends "(" + time stamp + ") " + bytes + CRLF and writes it out at once. Text goes in
     // as UTF-8, bytes unchanged. Throws NumberedError when it cannot write (the next record
@@ -41,7 +53,8 @@ class LogFile {
     void append(const QString& outputFolderText, const QByteArray& bytes);
     const QByteArray& stampNow();
 
-    QFile m_file;
+    BatchInputs m_inputs;
+    std::unique_ptr<QFile> m_file;
     QString m_folderText; // of the open file
     QByteArray m_pending;
     bool m_flushQueued = false;
@@ -51,11 +64,14 @@ class LogFile {
 };
 
 // One record, the log opened and closed for it. Throws NumberedError when it cannot write.
-void writeLog(const QString& outputFolderText, const QString& text);
-void writeLog(const QString& outputFolderText, const QByteArray& bytes);
+void writeLog(const QString& outputFolderText, const QString& text,
+              const BatchInputs& inputs = BatchInputs());
+void writeLog(const QString& outputFolderText, const QByteArray& bytes,
+              const BatchInputs& inputs = BatchInputs());
 
-// Deletes the log, read-only or not; nothing when there is none. Throws NumberedError when
-// it exists and cannot be deleted.
-void clearLog(const QString& outputFolderText);
+// Deletes the log, read-only or not; nothing when there is none or when what carries its name
+// is not the log's own regular file (a link, a folder, one of inputs). Throws NumberedError
+// when it cannot be deleted.
+void clearLog(const QString& outputFolderText, const BatchInputs& inputs = BatchInputs());
 
 } // namespace modLog

@@ -73,9 +73,11 @@ bool isRunning() {
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& argumentText, const QString& transcriptPath,
                      const OutputHandler& handler, RunRequests& requests, PriorityLevel priority,
-                     const QString& workingFolder, bool* exitedNormally) {
+                     const QString& workingFolder, bool* exitedNormally, RunEnd* end) {
     if (exitedNormally)
         *exitedNormally = false;
+    if (end)
+        *end = RunEnd();
     // One encoder at a time: a second run started from a window event inside this one would
     // nest inside its loop.
     if (g_running)
@@ -158,6 +160,8 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
 
     if (exitedNormally)
         *exitedNormally = !aborted && child.exitedNormally();
+    if (end)
+        *end = RunEnd{child.exitCode(), child.endSignal()};
     return true;
 }
 

@@ -14,6 +14,12 @@ namespace modPipes {
 // Largest piece of output handed on at once.
 inline constexpr qsizetype kChunkSize = 256;
 
+// How a child ended.
+struct RunEnd {
+    int exitCode = -1; // the status it ended with by itself, else -1
+    int signal = 0;    // the signal that ended it (an abort's included), else 0
+};
+
 // Receives each chunk of the child's output; may be empty (no handler).
 using OutputHandler = std::function<void(const QByteArray& chunk)>;
 
@@ -24,11 +30,13 @@ using OutputHandler = std::function<void(const QByteArray& chunk)>;
 // PendingPriorityClass is applied and its AbortRequested and TimeLimit honoured within 400 ms
 // (the requests are cleared as the run starts; the time limit is kept). workingFolder empty: the
 // program folder. Returns true once the child has ended; throws NumberedError 2001..2003 when it
-// cannot start. exitedNormally (optional) tells whether the child ended by itself with status 0.
+// cannot start. exitedNormally (optional) tells whether the child ended by itself with status 0,
+// end (optional) how it ended.
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& argumentText, const QString& transcriptPath,
                      const OutputHandler& handler, RunRequests& requests, PriorityLevel priority,
-                     const QString& workingFolder, bool* exitedNormally = nullptr);
+                     const QString& workingFolder, bool* exitedNormally = nullptr,
+                     RunEnd* end = nullptr);
 
 // Whether a run is in progress (an aborted run may still be ending).
 bool isRunning();

@@ -219,6 +219,14 @@ bool ChildProcess::exitedNormally() const {
     return m_reaped && !m_killed && WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0;
 }
 
+int ChildProcess::exitCode() const {
+    return m_reaped && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+}
+
+int ChildProcess::endSignal() const {
+    return m_reaped && WIFSIGNALED(m_status) ? WTERMSIG(m_status) : 0;
+}
+
 void ChildProcess::closePipe() {
     if (m_readFd >= 0) {
         ::close(m_readFd);

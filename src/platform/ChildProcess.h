@@ -43,6 +43,10 @@ class ChildProcess {
 
     // Ended by itself with exit status 0 (and was not killed by killGroup).
     bool exitedNormally() const;
+    // Once reaped: the exit status when it ended by itself (else -1), and the signal that ended
+    // it (else 0).
+    int exitCode() const;
+    int endSignal() const;
 
   private:
     static constexpr qsizetype kReadSize = 64 * 1024;

@@ -117,8 +117,10 @@ TEST_F(Cli, ConvertsNamingOutputsByItsOwnFlagAndCountsTheBatch) {
 
     const auto first = program.run(convert);
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_EQ(first.out, lines({"Converting clip.mp4 ... Done.", "Converting clip.mp4 ... Done.",
+    // Progress is a message (standard error); standard output is kept for data.
+    EXPECT_EQ(first.err, lines({"Converting clip.mp4 ... Done.", "Converting clip.mp4 ... Done.",
                                 "All files converted."}));
+    EXPECT_TRUE(first.out.isEmpty());
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/clip.mp4")).size() > 0);
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/clip(new).mp4")).size() > 0);
     EXPECT_EQ(runCount(), QStringLiteral("1"));
@@ -144,10 +146,10 @@ TEST_F(Cli, ARejectedFileIsReportedAndLeftOut) {
                      QStringLiteral("--preset"), QStringLiteral("Small"),
                      QStringLiteral("--output"), path(QStringLiteral("out")), missing, clip});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(
-        r.err.contains(("Failed to load video file: " + missing + ". Can't access file.").toUtf8()))
-        << r.err.toStdString();
-    EXPECT_EQ(r.out, lines({"Converting clip.mp4 ... Done.", "All files converted."}));
+    EXPECT_EQ(r.err,
+              ("Failed to load video file: " + missing + ". Can't access file.\n").toUtf8() +
+                  lines({"Converting clip.mp4 ... Done.", "1 of 2 files converted, 1 rejected."}));
+    EXPECT_TRUE(r.out.isEmpty());
 }
 
 TEST_F(Cli, PrintCommandConvertsNothing) {
@@ -364,9 +366,17 @@ TEST_F(Cli, CtrlCOrTerminationAbortsTheBatchAndEndsTheEncoder) {
         ::kill(static_cast<pid_t>(cli.processId()), signal);
         ASSERT_TRUE(cli.waitForFinished(60000));
         EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << signal;
-        EXPECT_EQ(cli.exitCode(), 1) << signal;
-        EXPECT_EQ(cli.readAllStandardOutput(),
-                  lines({"Converting a.avi ... Aborted.", "The convert process aborted by user."}))
+        // The shell's convention: 128 + the signal's number (130 for Ctrl+C).
+        EXPECT_EQ(cli.exitCode(), 128 + signal) << signal;
+        EXPECT_EQ(cli.readAllStandardError(),
+                  lines({"Converting a.avi ... Aborted.", "The convert process aborted by user.",
+                         "0 of 2 files converted, 1 aborted, 1 skipped."}))
+            << signal;
+        EXPECT_TRUE(cli.readAllStandardOutput().isEmpty()) << signal;
+        // The aborted file's staged output went with it.
+        EXPECT_EQ(QDir(path(QStringLiteral("out")))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("log.txt")})
             << signal;
         // The encoder no longer runs (a process that is gone or a zombie has no command line).
         QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(encoder));
@@ -397,7 +407,7 @@ TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
     size.ws_row = 40;
     ASSERT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
     QProcess cli;
-    cli.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(terminal)));
+    cli.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(terminal)));
     cli.start(program.cli(), {QStringLiteral("--destination"), QStringLiteral("Test Player"),
                               QStringLiteral("--preset"), QStringLiteral("Small"),
                               QStringLiteral("--output"), path(QStringLiteral("out")), a});
@@ -413,7 +423,8 @@ TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
         shown.append(buffer, n);
     ::close(terminal);
 
-    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_EQ(cli.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(cli.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(shown.contains("\r\x1b[KConverting a.avi ... [50.0%] [File 1 of 1 \xc2\xb7 0:00 "
                                "elapsed \xc2\xb7 this file 50%] frame= 5 time=00:00:05.00 x"))
         << shown.toStdString();
@@ -688,4 +699,38 @@ TEST_F(Cli, AnUnwritableTemporaryFolderIsNamedNotTheFile) {
         << out.toStdString();
     for (const QString& folder : folders)
         QFile::setPermissions(folder, open);
+}
+
+// A full disk as FFmpeg 5.1 meets it: it ends with status 0, leaving an output without its
+// index. The output folder is a small memory file system of a mount namespace of its own.
+TEST_F(Cli, AFullDiskFailsTheFileSayingWhy) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString clip = path(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(clips::makeClip(clip));
+    const QString out = path(QStringLiteral("small disk"));
+    QDir().mkpath(out);
+    const QString mountThenRun =
+        QStringLiteral("mount -t tmpfs -o size=16k quorvane-test \"$0\" && exec \"$@\"");
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"),
+                {QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), mountThenRun,
+                 out, QStringLiteral("true")});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        GTEST_SKIP() << "no mount namespace here: " << probe.readAllStandardError().toStdString();
+
+    QProcess cli;
+    cli.start(QStringLiteral("unshare"),
+              {QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), mountThenRun,
+               out, program.cli(), QStringLiteral("--destination"), QStringLiteral("Test Player"),
+               QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"), out,
+               clip});
+    ASSERT_TRUE(cli.waitForFinished(240000));
+    const QByteArray err = cli.readAllStandardError();
+    EXPECT_EQ(cli.exitCode(), 1) << err.toStdString();
+    EXPECT_EQ(err,
+              lines({"Converting clip.mp4 ... Failed.", "  No space left in the output folder.",
+                     "0 of 1 file converted, 1 failed."}));
+    EXPECT_TRUE(cli.readAllStandardOutput().isEmpty());
 }

@@ -6,8 +6,10 @@
 #include "support/RecordingView.h"
 #include "support/ScriptedDesktop.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,6 +21,8 @@ class BatchDriver : public AppFixture {
         AppFixture::SetUp();
         appState().EncoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
+        // Probing an output: what the encoder wrote plays for ten seconds.
+        setOutputDuration(QStringLiteral("00:00:10"));
         host.folder = appState().OutputFolder;
         auto preset = std::make_shared<clsPreset>();
         preset->Name = QStringLiteral("Small");
@@ -37,6 +41,19 @@ class BatchDriver : public AppFixture {
         video->Duration = duration;
         appState().VideoList.append(video);
     }
+    static void setOutputDuration(const QString& duration) {
+        fakeEncoder::setProbeScript(
+            {QStringLiteral("require-content"), QStringLiteral("out"),
+             QStringLiteral("  Duration: %1.00, start: 0.000000, bitrate: 5 kb/s\\n"
+                            "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\\n")
+                 .arg(duration)});
+    }
+    // Every name in the output folder, hidden ones included.
+    QStringList outputFolderNames() const {
+        return QDir(host.folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
     QByteArray log() const {
         QFile file(host.folder + QStringLiteral("/log.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -54,20 +71,89 @@ TEST_F(BatchDriver, DoneOnlyWhenTheEncoderEndedWellAndLeftAnOutput) {
     const struct {
         QStringList script;
         const char* status;
+        const char* reason; // the line after "Failed."
     } cases[] = {
-        {{QStringLiteral("touch-output"), QStringLiteral("exit"), QStringLiteral("0")}, "Done."},
-        {{QStringLiteral("touch-output"), QStringLiteral("exit"), QStringLiteral("1")}, "Failed."},
-        {{QStringLiteral("touch-output"), QStringLiteral("crash")}, "Failed."},
-        {{QStringLiteral("exit"), QStringLiteral("0")}, "Failed."},
+        {{QStringLiteral("touch-output"), QStringLiteral("exit"), QStringLiteral("0")},
+         "Done.",
+         nullptr},
+        {{QStringLiteral("touch-output"), QStringLiteral("exit"), QStringLiteral("1")},
+         "Failed.",
+         "  The encoder ended with exit status 1."},
+        {{QStringLiteral("touch-output"), QStringLiteral("crash")},
+         "Failed.",
+         "  The encoder was ended by signal 9 (Killed)."},
+        {{QStringLiteral("exit"), QStringLiteral("0")}, "Failed.", "  The output is not playable."},
     };
     addVideo(QStringLiteral("a.avi"));
     for (const auto& c : cases) {
         fakeEncoder::setConvertScript(c.script);
         convert();
-        EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... ") +
-                                                     QString::fromLatin1(c.status),
-                                                 QStringLiteral("All files converted.")}))
-            << c.script.join(u' ').toStdString();
+        QStringList expected{QStringLiteral("Converting a.avi ... ") +
+                             QString::fromLatin1(c.status)};
+        if (c.reason)
+            expected +=
+                {QString::fromLatin1(c.reason), QStringLiteral("0 of 1 file converted, 1 failed.")};
+        else
+            expected += QStringLiteral("All files converted.");
+        EXPECT_EQ(view.statusLines, expected) << c.script.join(u' ').toStdString();
+        EXPECT_EQ(view.outcomes.last().reason,
+                  c.reason ? QString::fromLatin1(c.reason).trimmed() : QString());
+        // Only a result carries the output's name; nothing else is left behind.
+        const QStringList left =
+            c.reason ? QStringList{QStringLiteral("log.txt")}
+                     : QStringList{QStringLiteral("a.mp4"), QStringLiteral("log.txt")};
+        EXPECT_EQ(outputFolderNames(), left) << c.script.join(u' ').toStdString();
+        QFile::remove(host.folder + QStringLiteral("/a.mp4"));
+    }
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(BatchDriver, AFailureSaysWhyInTheListTheLogAndTheSummary) {
+    const struct {
+        const char* what;
+        QStringList script;
+        const char* outputDuration;
+        const char* reason;
+    } cases[] = {
+        {"the encoder's last error line",
+         {QStringLiteral("touch-output"), QStringLiteral("err"),
+          QStringLiteral("Stream mapping:\\n[mp4 @ 0x55d0c0a1b2c0] Could not find tag for codec "
+                         "x\\nConversion failed!\\n"),
+          QStringLiteral("exit"), QStringLiteral("1")},
+         "00:00:10",
+         "[mp4] Could not find tag for codec x"},
+        {"a full disk behind an exit status of 0",
+         {QStringLiteral("touch-output"), QStringLiteral("err"),
+          QStringLiteral("frame=  75 fps=0.0 q=2.0 size=0kB time=00:00:03.01 speed=23.8x    "
+                         "Error writing trailer of x.mp4: No space left on device\\n")},
+         "00:00:10",
+         "No space left in the output folder."},
+        {"an output that ends early",
+         {QStringLiteral("touch-output")},
+         "00:00:04",
+         "The output lasts 00:00:04 instead of 00:00:10."},
+    };
+    for (const auto& c : cases) {
+        appState().VideoList.clear();
+        addVideo(QStringLiteral("a.avi"));
+        addVideo(QStringLiteral("b.avi"));
+        fakeEncoder::setConvertScript(c.script);
+        setOutputDuration(QString::fromLatin1(c.outputDuration));
+        view.whenDone = 0;
+        convert();
+        const QString reason = QString::fromLatin1(c.reason);
+        EXPECT_EQ(view.statusLines,
+                  QStringList({QStringLiteral("Converting a.avi ... Failed."),
+                               QStringLiteral("  ") + reason,
+                               QStringLiteral("Converting b.avi ... Failed."),
+                               QStringLiteral("  ") + reason,
+                               QStringLiteral("0 of 2 files converted, 2 failed.")}))
+            << c.what;
+        EXPECT_EQ(view.completionNote, QStringLiteral("0 of 2 files converted, 2 failed."))
+            << c.what;
+        EXPECT_TRUE(log().contains(("Converting b.avi ... Failed. " + reason + "\r\n").toUtf8()))
+            << c.what;
+        EXPECT_EQ(outputFolderNames(), QStringList{QStringLiteral("log.txt")}) << c.what;
     }
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
@@ -91,7 +177,11 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
     EXPECT_EQ(view.statusLines,
               QStringList({QStringLiteral("Converting a.avi ... Done."),
                            QStringLiteral("Converting b.avi ... Aborted."),
-                           QStringLiteral("The convert process aborted by user.")}));
+                           QStringLiteral("The convert process aborted by user."),
+                           QStringLiteral("1 of 3 files converted, 1 aborted, 1 skipped.")}));
+    // The aborted file's staged output went with it.
+    EXPECT_EQ(outputFolderNames(),
+              QStringList({QStringLiteral("a.mp4"), QStringLiteral("log.txt")}));
     EXPECT_EQ(view.calls.last(), QStringLiteral("markNotConverting"));
     EXPECT_FALSE(view.calls.contains(QStringLiteral("showCompletion")));
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -103,9 +193,11 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
     addVideo(QStringLiteral("b.avi"));
     view.whenDone = 0;
     convert();
-    EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... Failed."),
-                                             QStringLiteral("Converting b.avi ... Failed."),
-                                             QStringLiteral("All files converted.")}));
+    const QString reason = QStringLiteral("  The encoder could not be started: Could not create "
+                                          "piped process. System error code 2");
+    EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... Failed."), reason,
+                                             QStringLiteral("Converting b.avi ... Failed."), reason,
+                                             QStringLiteral("0 of 2 files converted, 2 failed.")}));
     ASSERT_EQ(desktop.messages.size(), 2);
     for (const auto& m : desktop.messages) {
         EXPECT_EQ(
@@ -124,6 +216,7 @@ TEST_F(BatchDriver, AMissingPresetFailsTheFileWithAMessage) {
     addVideo(QStringLiteral("a.avi"));
     convert();
     EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting a.avi ... Failed."));
+    EXPECT_EQ(view.statusLines.at(1), QStringLiteral("  Object required"));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text,
               QStringLiteral("Convert video error: 424 Object required"));
@@ -152,6 +245,8 @@ TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
             c.actions)
             << c.index;
         EXPECT_EQ(view.calls.contains(QStringLiteral("showCompletion")), c.completion) << c.index;
+        // Every file converted: the completion window keeps its own text alone.
+        EXPECT_TRUE(view.completionNote.isEmpty()) << c.index;
         EXPECT_EQ(view.calls.last(), QStringLiteral("markNotConverting")) << c.index;
     }
 }
@@ -226,4 +321,100 @@ TEST_F(BatchDriver, TheBatchIsCountedAndSaved) {
     EXPECT_EQ(IniDocument::load(appState().ConfigFilePath)
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("42"));
+}
+
+TEST_F(BatchDriver, OverwritingNeverReplacesAnotherInputOfTheBatch) {
+    // clip.avi and clip.mp4 side by side in the output folder, converted to mp4, overwriting.
+    for (const char* name : {"clip.avi", "clip.mp4"}) {
+        const QString file = host.folder + u'/' + QString::fromLatin1(name);
+        QFile input(file);
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+        input.write("original");
+        input.close();
+        auto video = std::make_shared<clsVideoInfo>();
+        video->filePath = file;
+        video->Duration = QStringLiteral("00:00:10");
+        appState().VideoList.append(video);
+    }
+    host.overwrite = true;
+    convert();
+    EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted."));
+    EXPECT_EQ(view.outcomes.at(0).outputPath, host.folder + QStringLiteral("/clip(new).mp4"));
+    EXPECT_EQ(view.outcomes.at(1).outputPath, host.folder + QStringLiteral("/clip(new).mp4"));
+    QFile second(host.folder + QStringLiteral("/clip.mp4"));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), "original");
+}
+
+TEST_F(BatchDriver, ANameTakenWhileConvertingIsLeftAlone) {
+    addVideo(QStringLiteral("a.avi"));
+    const QString taken = host.folder + QStringLiteral("/a.mp4");
+    // Something else puts a file under the chosen name while the encoder works.
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("mark"), taken});
+    convert();
+    EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting a.avi ... Done."));
+    EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a(new).mp4"));
+    QFile other(taken);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_NE(other.readAll(), "partial");
+}
+
+TEST_F(BatchDriver, ALinkAtTheOutputNameIsReplacedItselfOrAvoided) {
+    addVideo(QStringLiteral("a.avi"));
+    const QString victim = path(QStringLiteral("elsewhere/victim.txt"));
+    QDir().mkpath(path(QStringLiteral("elsewhere")));
+    const QString link = host.folder + QStringLiteral("/a.mp4");
+    for (const bool overwrite : {false, true}) {
+        QFile::remove(victim);
+        QFile::remove(link);
+        QFile::remove(host.folder + QStringLiteral("/a(new).mp4"));
+        // A dangling link: following it would create the victim.
+        ASSERT_TRUE(QFile::link(victim, link));
+        host.overwrite = overwrite;
+        convert();
+        EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting a.avi ... Done."));
+        EXPECT_FALSE(QFileInfo::exists(victim)) << overwrite;
+        EXPECT_EQ(QFileInfo(link).isSymLink(), !overwrite) << overwrite;
+        EXPECT_EQ(view.outcomes.last().outputPath,
+                  overwrite ? link : host.folder + QStringLiteral("/a(new).mp4"));
+    }
+}
+
+TEST_F(BatchDriver, StagedFilesOfEndedRunsGoAndAreNeverTakenForAResult) {
+    // What a run killed mid-file left behind: its process no longer runs (no process id is
+    // above 2^22).
+    const QString stale = host.folder + QStringLiteral("/.a.mp4~4194305-AbCd1234.mp4");
+    const QString alive = host.folder + QStringLiteral("/.a.mp4~%1-AbCd1234.mp4").arg(::getppid());
+    for (const QString& file : {stale, alive}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+    }
+    addVideo(QStringLiteral("a.avi"));
+    convert();
+    EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a.mp4"));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    // Another running program's file stays.
+    EXPECT_TRUE(QFileInfo::exists(alive));
+}
+
+TEST_F(BatchDriver, AVideoCalledLikeTheLogIsNeverWrittenNorDeleted) {
+    const QString video = host.folder + QStringLiteral("/log.txt");
+    QFile input(video);
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write("a video");
+    input.close();
+    auto record = std::make_shared<clsVideoInfo>();
+    record->filePath = video;
+    record->Duration = QStringLiteral("00:00:10");
+    appState().VideoList.append(record);
+    appState().RunCount = 4; // this batch clears the log
+    convert();
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    EXPECT_EQ(input.readAll(), "a video");
+    EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting log.txt ... Failed."));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.endsWith(
+        QStringLiteral("log.txt is one of the files being converted")))
+        << desktop.messages.first().text.toStdString();
 }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 namespace {
 
 class OutputNaming : public AppFixture {
@@ -37,7 +39,8 @@ TEST_F(OutputNaming, AddsNewWhileTheNameIsTakenUnlessOverwriting) {
         {"/in/clip.avi", "", true, "clip.mp4"},
         {"/in/my.clip.avi", "", false, "my.clip.mp4"},
         {"/in/noextension", "", false, "noextension.mp4"},
-        {"/in/folder.mkv", "", false, "folder.mp4"}, // a folder is no taken name
+        {"/in/folder.mkv", "", false, "folder(new).mp4"}, // a folder takes its name
+        {"/in/folder.mkv", "", true, "folder(new).mp4"},  // and is never overwritten
         {"/in/clip.avi", "  ", false, "clip(new)(new).mp4"},
         {"/in/clip.avi", "/", true, "clip.mp4"},
     };
@@ -70,4 +73,40 @@ TEST_F(OutputNaming, ReadsTheOverwriteSetting) {
     appState().OverwriteExisting = false;
     EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
               out + QStringLiteral("/clip(new).mp4"));
+}
+
+TEST_F(OutputNaming, AnythingAtANameTakesItAndInputsAreNeverOverwritten) {
+    const QString elsewhere = appState().OutputFolder + QStringLiteral("/../elsewhere");
+    QDir().mkpath(elsewhere);
+    touch(QStringLiteral("input.mp4"));
+    const QString input = out + QStringLiteral("/input.mp4");
+    const QString other = out + QStringLiteral("/other.avi");
+    touch(QStringLiteral("other.avi"));
+    const BatchInputs inputs(QStringList{input, other});
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/victim.txt"),
+                            out + QStringLiteral("/dangling.mp4")));
+    ASSERT_TRUE(QFile::link(elsewhere, out + QStringLiteral("/linked.mp4")));
+    ASSERT_TRUE(QFile::link(input, out + QStringLiteral("/toinput.mp4")));
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(),
+                     QFile::encodeName(out + QStringLiteral("/hardlink.mp4")).constData()),
+              0);
+    const struct {
+        const char* input;
+        bool overwrite;
+        const char* expected;
+    } cases[] = {
+        {"/in/dangling.avi", false, "dangling(new).mp4"},
+        {"/in/dangling.avi", true, "dangling.mp4"}, // the link itself is replaced
+        {"/in/linked.avi", false, "linked(new).mp4"},
+        {"/in/linked.avi", true, "linked.mp4"},
+        // Another input of the batch, by its own name, a link or a hard link.
+        {"/in/input.avi", true, "input(new).mp4"},
+        {"/in/toinput.avi", true, "toinput(new).mp4"},
+        {"/in/hardlink.avi", true, "hardlink(new).mp4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            modConvert::getOutputPath(QString::fromUtf8(c.input), out, preset, c.overwrite, inputs),
+            out + u'/' + QString::fromUtf8(c.expected))
+            << c.input << " overwrite " << c.overwrite;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -88,7 +89,11 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     const qsizetype firstRecord = fifth.indexOf(")  -i \"");
     ASSERT_GT(firstRecord, 0);
     EXPECT_EQ(fifth.left(firstRecord).count("\r\n"), 0);
-    EXPECT_TRUE(fifth.contains(("-y  \"" + host.folder + "/clip(new).mp4\"\r\n").toUtf8()));
+    // The encoder writes beside the output's name; the file takes the name once it plays.
+    const QRegularExpression staged(
+        QStringLiteral("-y  \"%1/\\.clip\\(new\\)\\.mp4~\\d+-\\w{8}\\.mp4\"\r\n")
+            .arg(QRegularExpression::escape(host.folder)));
+    EXPECT_TRUE(staged.match(QString::fromUtf8(fifth)).hasMatch());
     EXPECT_TRUE(fifth.contains("frame="));
 
     // The sixth batch appends.
@@ -99,4 +104,51 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
               QStringLiteral("6"));
     EXPECT_TRUE(log().startsWith(fifth));
     EXPECT_TRUE(QFile::exists(host.folder + QStringLiteral("/clip(new)(new)(new).mp4")));
+}
+
+// The encoder cannot write its whole output: with a file-size limit that it ignores, FFmpeg
+// ends with status 0 and leaves a file without its index; without, the limit's signal ends it.
+TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
+    const struct {
+        const char* what;
+        const char* signalLine;
+        const char* reason;
+    } cases[] = {
+        {"limit ignored", "trap '' XFSZ\n",
+         "The output is not playable: Error closing file file:%1/clip.mp4: File too large"},
+        {"limit's signal", "", "The encoder was ended by signal 25 (File size limit exceeded)."},
+    };
+    const QString program = path(QStringLiteral("limited"));
+    QDir().mkpath(program);
+    for (const auto& c : cases) {
+        QFile wrapper(program + QStringLiteral("/encode"));
+        ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+        // 32 blocks of 512 bytes: far less than a converted second.
+        wrapper.write("#!/bin/sh\n" + QByteArray(c.signalLine) + "ulimit -f 32\nexec '" +
+                      QFile::encodeName(appState().AppFolder) + "encode' \"$@\"\n");
+        wrapper.close();
+        wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ExeOwner);
+        const QString realProgram = appState().AppFolder;
+        appState().AppFolder = program + u'/';
+        modConvert::convertFiles(host, view);
+        appState().AppFolder = realProgram;
+
+        const QString reason = QStringLiteral("  ") + QString::fromLatin1(c.reason).replace(
+                                                          QStringLiteral("%1"), host.folder);
+        const QStringList expected{QStringLiteral("Converting clip.mp4 ... Failed."), reason,
+                                   QStringLiteral("Converting clip.mp4 ... Failed."), reason,
+                                   QStringLiteral("0 of 2 files converted, 2 failed.")};
+        EXPECT_EQ(view.statusLines.join(u'\n').toStdString(), expected.join(u'\n').toStdString())
+            << c.what;
+        EXPECT_EQ(
+            QDir(host.folder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("log.txt")})
+            << c.what;
+        EXPECT_TRUE(
+            log().contains(("Converting clip.mp4 ... Failed. " + reason.trimmed()).toUtf8()))
+            << c.what;
+    }
+    EXPECT_TRUE(desktop.messages.isEmpty());
 }

@@ -4,10 +4,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,4 +114,49 @@ TEST(ConversionLog, EncoderOutputGathersUntilTheNextPassOfTheEventLoop) {
     EXPECT_TRUE(text.endsWith(") last\r\n"));
     EXPECT_THROW(modLog::LogFile().writeSoon(dir.filePath(QStringLiteral("missing")), "x"),
                  NumberedError);
+}
+
+TEST(ConversionLog, WritesOnlyItsOwnPlainFile) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(folder);
+    QDir().mkpath(elsewhere);
+    const QString log = folder + QStringLiteral("/log.txt");
+    const QString victim = elsewhere + QStringLiteral("/victim.txt");
+    const QString input = elsewhere + QStringLiteral("/input.avi");
+    auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a link to another file", [&] { QFile::link(victim, log); }},
+        {"a dangling link", [&] { QFile::remove(victim), QFile::link(victim, log); }},
+        {"a hard link of an input",
+         [&] { ::link(QFile::encodeName(input).constData(), QFile::encodeName(log).constData()); }},
+        {"an input itself", [&] { writeFile(log, "video"); }},
+        {"a folder", [&] { QDir().mkdir(log); }},
+        {"a pipe nobody reads", [&] { ::mkfifo(QFile::encodeName(log).constData(), 0600); }},
+    };
+    for (const auto& c : cases) {
+        writeFile(victim, "victim");
+        writeFile(input, "video");
+        c.make();
+        const BatchInputs inputs(QStringList{input, log});
+        EXPECT_THROW(modLog::writeLog(folder, QStringLiteral("x"), inputs), NumberedError)
+            << c.what;
+        EXPECT_EQ(readAll(input), "video") << c.what;
+        EXPECT_TRUE(!QFileInfo::exists(victim) || readAll(victim) == "victim") << c.what;
+        // Clean-up leaves it too.
+        modLog::clearLog(folder, inputs);
+        EXPECT_TRUE(QFileInfo::exists(log) || QFileInfo(log).isSymLink()) << c.what;
+        if (QFileInfo(log).isDir() && !QFileInfo(log).isSymLink())
+            QDir().rmdir(log);
+        else
+            QFile::remove(log);
+    }
 }

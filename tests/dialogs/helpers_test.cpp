@@ -7,6 +7,7 @@
 #include "support/ScriptedDesktop.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,4 +110,24 @@ TEST(FilterList, SingleAndRepeatedEntries) {
     EXPECT_EQ(
         twice.fullString(),
         u"All supported types|*.a;*.b;*.b|a (*.a)|*.a|b (*.b)|*.b|b (*.b)|*.b|All files (*.*)|*.*"_s);
+}
+
+TEST(DeleteFile, ALinkGoesItselfItsTargetUntouched) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"target.txt"_s);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+    const QFileDevice::Permissions before = QFile::permissions(target);
+    for (const QString& pointsTo : {target, dir.filePath(u"nothing.txt"_s)}) {
+        const QString link = dir.filePath(u"log.txt"_s);
+        ASSERT_TRUE(QFile::link(pointsTo, link));
+        modUtil::deleteFile(link);
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+    }
+    EXPECT_EQ(QFile::permissions(target), before);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kept");
 }

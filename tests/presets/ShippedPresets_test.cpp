@@ -4,6 +4,9 @@
 #include "app/modConfig.h"
 #include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
+#include "conversion/EncoderReport.h"
+#include "conversion/FailureReason.h"
+#include "conversion/modConvert.h"
 #include "presets/modPreset.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
@@ -194,6 +197,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     modPreset::loadPresets(destination);
     const PresetTablePtr table = *appState().presetCache.value(destination);
     const bool audioOnly = isAudioDestination(destination);
+    const VideoInfoPtr source = modConvert::getVideoInfo(clip);
     int index = 0;
     for (const auto& [name, shared] : *table) {
         SCOPED_TRACE(name.toStdString());
@@ -215,6 +219,11 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
                  QStringLiteral("null"), QStringLiteral("-")});
         EXPECT_TRUE(readBack.ran && readBack.exitCode == 0 && readBack.output.isEmpty())
             << readBack.output.constData();
+        // The batch's own check takes it for a result: it plays for the clip's duration.
+        EXPECT_EQ(failureReason::outputRejected(*source, *modConvert::getVideoInfo(output),
+                                                EncoderReport())
+                      .toStdString(),
+                  "");
 
         // The file holds what the preset promises the device: its codecs, its frame size, and
         // no picture at all for an audio destination.

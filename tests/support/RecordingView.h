@@ -32,6 +32,7 @@ class RecordingView : public ProgressView {
     int fileBar = 0;
     int priority = 2;
     int whenDone = -1; // "do nothing" unless a test chooses an action
+    QString completionNote;
 
     std::function<void(const QString&)> onAppendStatus;
     std::function<void(const QString&)> onDetail;
@@ -77,7 +78,10 @@ class RecordingView : public ProgressView {
     void setTiming(const QString& line) override { timings.append(line); }
     void setFileBar(int percent) override { fileBar = percent; }
     void repaintNow() override {}
-    void showCompletion() override { calls.append(QStringLiteral("showCompletion")); }
+    void showCompletion(const QString& note) override {
+        calls.append(QStringLiteral("showCompletion"));
+        completionNote = note;
+    }
 };
 
 // The main window as the batch driver sees it: folder, destination, preset and its table.

@@ -10,6 +10,8 @@
 //   grandchild            start a process of the same group that sleeps; print its id
 //   args / cwd / stdin    print the arguments, the working folder, what standard input gives
 //   touch-output          write a few bytes to the last argument (the output file)
+//   require-content       (probing) an input that is missing or empty: say so as FFmpeg does
+//                         and end with status 1
 //   mark PATH             write the process id to PATH
 //   crash                 end by a signal
 //   exit N                end with status N
@@ -164,6 +166,13 @@ int main(int argc, char** argv) {
             char buffer[16];
             const ssize_t n = ::read(0, buffer, sizeof buffer);
             writeAll(1, "stdin=" + std::to_string(n) + "\n");
+        } else if (command == "require-content") {
+            struct stat info;
+            const std::string input = arguments.size() > 1 ? arguments[1] : std::string();
+            if (::stat(input.c_str(), &info) != 0 || info.st_size == 0) {
+                writeAll(2, input + ": Invalid data found when processing input\n");
+                std::_Exit(1);
+            }
         } else if (command == "touch-output") {
             std::ofstream(arguments.back()) << "partial";
         } else if (command == "mark") {

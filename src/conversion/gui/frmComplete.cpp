@@ -26,6 +26,11 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setFont(tahomaFont(11.25));
 
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary->setFont(tahomaFont(8.25));
+    lblSummary->hide();
+
     Line1 = new QFrame(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -48,6 +53,7 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
     layout->setContentsMargins(20, 20, 20, 14);
     layout->setSpacing(14);
     layout->addWidget(lblHint);
+    layout->addWidget(lblSummary);
     layout->addWidget(Line1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -56,7 +62,9 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
     connect(btnOpenOutput, &QPushButton::clicked, this, &frmComplete::btnOpenOutputClicked);
 }
 
-void frmComplete::showOver(QWidget* over) {
+void frmComplete::showOver(QWidget* over, const QString& note) {
+    lblSummary->setText(note);
+    lblSummary->setVisible(!note.isEmpty());
     centreOver(this, over);
     exec();
 }

@@ -14,8 +14,10 @@ class frmComplete : public QDialog {
     // outputFolderText gives the text of the main window's output folder box when asked.
     explicit frmComplete(std::function<QString()> outputFolderText, QWidget* owner = nullptr);
 
-    // Shows the window modally, centred on over; returns once it is hidden again.
-    void showOver(QWidget* over);
+    // Shows the window modally, centred on over; returns once it is hidden again. note: a line
+    // shown under the window's text (how many files were converted when not all were), or
+    // empty for none.
+    void showOver(QWidget* over, const QString& note = QString());
 
   private:
     void btnOkClicked();
@@ -23,6 +25,7 @@ class frmComplete : public QDialog {
 
     std::function<QString()> m_outputFolderText;
     QLabel* lblHint;
+    QLabel* lblSummary;
     QFrame* Line1;
     QPushButton* btnOk;
     QPushButton* btnOpenOutput;

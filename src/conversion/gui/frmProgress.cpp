@@ -290,7 +290,7 @@ void frmProgress::repaintNow() {
     repaint();
 }
 
-void frmProgress::showCompletion() {
+void frmProgress::showCompletion(const QString& note) {
     if (m_completion)
-        m_completion->showOver(this);
+        m_completion->showOver(this, note);
 }

@@ -49,7 +49,7 @@ class frmProgress : public QWidget, public ProgressView {
     void setTiming(const QString& line) override;
     void setFileBar(int percent) override;
     void repaintNow() override;
-    void showCompletion() override;
+    void showCompletion(const QString& note) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

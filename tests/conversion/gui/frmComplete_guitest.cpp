@@ -19,6 +19,24 @@ TEST(CompletionWindow, ShowsItsTextsAndOkOnlyHidesIt) {
     EXPECT_TRUE(seam.openedUrls.isEmpty());
 }
 
+TEST(CompletionWindow, AddsTheBatchsSummaryWhenNotEveryFileWasConverted) {
+    ScriptedDesktop seam;
+    frmComplete window([] { return QStringLiteral("/out"); });
+    auto* hint = window.findChild<QLabel*>(QStringLiteral("lblHint"));
+    auto* summary = window.findChild<QLabel*>(QStringLiteral("lblSummary"));
+    ASSERT_TRUE(summary);
+    for (const QString& note : {QStringLiteral("2 of 3 files converted, 1 failed."), QString()}) {
+        bool shownRight = false;
+        clickWhenShown(&window, QStringLiteral("btnOk"), [&] {
+            shownRight = hint->text() ==
+                             QStringLiteral("All convertion jobs completed. Enjoy your videos! ") &&
+                         summary->isVisible() == !note.isEmpty() && summary->text() == note;
+        });
+        window.showOver(nullptr, note);
+        EXPECT_TRUE(shownRight) << note.toStdString();
+    }
+}
+
 TEST(CompletionWindow, OpenOutputFolderHandsTheFolderToTheDesktopAndHides) {
     const struct {
         const char* what;

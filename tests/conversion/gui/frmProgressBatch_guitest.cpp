@@ -101,7 +101,9 @@ TEST_F(ProgressWindowBatch, AbortConfirmedDuringAFileEndsTheBatchAndCloseReturns
         abortButton()->click();
     });
     EXPECT_EQ(statusLines(), QStringList({QStringLiteral("Converting a.avi ... Aborted."),
-                                          QStringLiteral("The convert process aborted by user.")}));
+                                          QStringLiteral("The convert process aborted by user."),
+                                          QStringLiteral("0 of 2 files converted, 1 aborted, "
+                                                         "1 skipped.")}));
     EXPECT_EQ(seam.questions.size(), 1);
     EXPECT_EQ(abortButton()->text(), QStringLiteral("Close"));
     EXPECT_FALSE(window->bConverting);

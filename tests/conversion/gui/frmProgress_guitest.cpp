@@ -267,7 +267,7 @@ TEST_F(ProgressWindowTest, CompletionWindowShowsModallyOverTheProgressWindow) {
         shownOverProgress =
             QApplication::activeModalWidget() == completion.get() && window->isVisible();
     });
-    window->showCompletion();
+    window->showCompletion(QString());
     EXPECT_TRUE(shownOverProgress);
     EXPECT_FALSE(completion->isVisible());
     EXPECT_TRUE(seam.openedUrls.isEmpty());

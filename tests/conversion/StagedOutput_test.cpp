@@ -1,0 +1,130 @@
+#include "conversion/StagedOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The id of a process that has ended (and been reaped).
+qint64 endedProcessId() {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+} // namespace
+
+TEST(StagedOutput, IsAHiddenFileBesideTheOutputWithItsExtensionGoneWithTheObject) {
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("my clip(new).mp4"));
+    QString staged;
+    {
+        const StagedOutput file(output);
+        staged = file.path();
+        ASSERT_FALSE(staged.isEmpty()) << file.error().toStdString();
+        const QFileInfo info(staged);
+        EXPECT_EQ(info.absolutePath(), QFileInfo(output).absolutePath());
+        EXPECT_TRUE(info.fileName().startsWith(QStringLiteral(".my clip(new).mp4~")));
+        EXPECT_EQ(info.suffix(), QStringLiteral("mp4"));
+        EXPECT_TRUE(info.isFile());
+        EXPECT_FALSE(QFileInfo::exists(output));
+    }
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    // A name too long to take more still gives a staged name that fits.
+    const QString longOutput = dir.filePath(QString(240, u'é') + QStringLiteral(".mkv"));
+    const StagedOutput longFile(longOutput);
+    EXPECT_FALSE(longFile.path().isEmpty()) << longFile.error().toStdString();
+    EXPECT_TRUE(longFile.path().endsWith(QStringLiteral(".mkv")));
+    // No folder: nothing staged, and the reason.
+    const StagedOutput nowhere(dir.filePath(QStringLiteral("missing/clip.mp4")));
+    EXPECT_TRUE(nowhere.path().isEmpty());
+    EXPECT_FALSE(nowhere.error().isEmpty());
+}
+
+TEST(StagedOutput, MovingReplacesOnlyWhenAskedAndALinkItselfNeverItsTarget) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.txt"));
+    write(target, "precious");
+    const struct {
+        const char* what;
+        bool replace;
+        RenameResult result;
+    } cases[] = {
+        {"link kept", false, RenameResult::Taken},
+        {"link replaced", true, RenameResult::Done},
+    };
+    for (const auto& c : cases) {
+        for (const char* kind : {"link", "dangling link", "file"}) {
+            const QString output = dir.filePath(QStringLiteral("out.mp4"));
+            QFile::remove(output);
+            const QString kindName = QString::fromLatin1(kind);
+            if (kindName == QStringLiteral("file"))
+                write(output, "earlier");
+            else
+                ASSERT_TRUE(QFile::link(kindName == QStringLiteral("link")
+                                            ? target
+                                            : dir.filePath(QStringLiteral("nothing.txt")),
+                                        output));
+            StagedOutput staged(output);
+            write(staged.path(), "converted");
+            const QString stagedPath = staged.path();
+            QString error;
+            EXPECT_EQ(staged.moveTo(output, c.replace, &error), c.result) << c.what << kind;
+            EXPECT_EQ(contentOf(target), "precious") << c.what << kind;
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nothing.txt"))));
+            if (c.replace) {
+                EXPECT_FALSE(QFileInfo(output).isSymLink()) << c.what << kind;
+                EXPECT_EQ(contentOf(output), "converted") << c.what << kind;
+                EXPECT_FALSE(QFileInfo::exists(stagedPath)) << c.what << kind;
+            } else {
+                EXPECT_EQ(QFileInfo(output).isSymLink(), kindName != QStringLiteral("file"));
+            }
+        }
+    }
+}
+
+TEST(StagedOutput, RemoveStaleTakesOnlyPlainFilesOfEndedRuns) {
+    QTemporaryDir dir;
+    const qint64 ended = endedProcessId();
+    const QString stale = QStringLiteral(".clip.mp4~%1-AbCd1234.mp4").arg(ended);
+    const QString running = StagedOutput::nameFor(
+        QStringLiteral("clip.mp4"), QCoreApplication::applicationPid(), QStringLiteral("Zz9Zz9Zz"));
+    const QString lookalike = QStringLiteral(".clip.mp4~%1-short.mp4").arg(ended);
+    const QString userFile = QStringLiteral("clip.mp4");
+    for (const QString& name : {stale, running, lookalike, userFile})
+        write(dir.filePath(name), "x");
+    const QString target = dir.filePath(QStringLiteral("target.mp4"));
+    write(target, "precious");
+    const QString staleLink = QStringLiteral(".other.mp4~%1-AbCd1234.mp4").arg(ended);
+    ASSERT_TRUE(QFile::link(target, dir.filePath(staleLink)));
+
+    StagedOutput::removeStale(dir.path());
+    QStringList left =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected{running, lookalike, userFile, staleLink, QStringLiteral("target.mp4")};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(contentOf(target), "precious");
+}
