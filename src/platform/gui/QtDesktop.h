@@ -16,7 +16,4 @@ class QtDesktop : public DesktopSeam {
     qint32 chooseColor(qint32 defaultColor) override;
     bool openUrl(const QUrl& url) override;
     void runPowerAction(PowerAction action) override;
-
-    // "Text|patterns|Text|patterns" as QFileDialog name filters.
-    static QStringList nameFilters(const QString& filter);
 };
