@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
-quorvane_ensure_packages "${QUORVANE_BUILD_PACKAGES[@]}" libgtest-dev qt6-qpa-plugins
+quorvane_ensure_packages "${QUORVANE_BUILD_PACKAGES[@]}" libgtest-dev qt6-qpa-plugins dbus-daemon
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON
 cmake --build build/test
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"

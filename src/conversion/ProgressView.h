@@ -34,6 +34,10 @@ class ProgressView {
 
     // The encoder's current status line.
     virtual void setDetail(const QString& text) = 0;
+    // The priority in force for the running encoder, as a priority list index: the list shows
+    // it without asking for it again. The batch calls it after each level the runner applied
+    // or could not apply (and then says why in the detail line).
+    virtual void setPriorityIndex(int /*index*/) {}
 
     // Overall bar, in whole seconds of the batch.
     virtual void setBarMaximum(int maximum) = 0;

@@ -29,7 +29,8 @@ class RecordingView : public ProgressView {
     QString tooltip;
     QString caption;
     int priority = 2;
-    int whenDone = -1; // "do nothing" unless a test chooses an action
+    QList<int> prioritiesShown; // every level in force the batch reported, as list indexes
+    int whenDone = -1;          // "do nothing" unless a test chooses an action
 
     std::function<void(const QString&)> onAppendStatus;
     std::function<void(const QString&)> onDetail;
@@ -68,6 +69,7 @@ class RecordingView : public ProgressView {
         if (onDetail)
             onDetail(text);
     }
+    void setPriorityIndex(int index) override { prioritiesShown.append(index); }
     void setBarMaximum(int m) override { maximum = m; }
     void setBarValue(int v) override { value = v; }
     void setBarTooltip(const QString& text) override { tooltip = text; }

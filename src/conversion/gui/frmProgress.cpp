@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -233,6 +234,12 @@ void frmProgress::replaceLastStatus(const QString& line) {
 
 void frmProgress::setDetail(const QString& text) {
     lblDetail->setText(text);
+}
+
+void frmProgress::setPriorityIndex(int index) {
+    // The level in force, not a new choice: the batch is not asked for it again.
+    const QSignalBlocker quiet(cmbPriority);
+    cmbPriority->setCurrentIndex(index);
 }
 
 void frmProgress::setBarMaximum(int maximum) {

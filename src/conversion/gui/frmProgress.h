@@ -42,6 +42,7 @@ class frmProgress : public QWidget, public ProgressView {
     void fileEnded(const QString& statusLine, const FileOutcome& outcome) override;
     void appendStatus(const QString& line) override;
     void setDetail(const QString& text) override;
+    void setPriorityIndex(int index) override;
     void setBarMaximum(int maximum) override;
     void setBarValue(int value) override;
     void setBarTooltip(const QString& text) override;

@@ -106,6 +106,22 @@ TEST_F(ProgressWindowTest, CreationCopiesTheSettingsIntoItsListsAndAsksForThatPr
     EXPECT_EQ(run->WhenDoneIndex, 3);
 }
 
+TEST_F(ProgressWindowTest, ALevelNotAppliedReturnsTheListToTheLevelInForceAndSaysWhy) {
+    startBatch();
+    auto* list = child<QComboBox>("cmbPriority");
+    list->setCurrentIndex(0); // "High", which the runner then could not apply
+    run->PendingPriorityClass.reset();
+    run->priorityApplied({PriorityLevel::High, PriorityLevel::Normal,
+                          QStringLiteral("this user may not raise a priority")});
+    EXPECT_EQ(list->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(child<QLabel>("lblDetail")->text(),
+              QStringLiteral("Could not change the process priority to High: this user may not "
+                             "raise a priority. It stays at Normal."));
+    // Showing the level in force asks for nothing.
+    EXPECT_FALSE(run->PendingPriorityClass.has_value());
+    EXPECT_EQ(run->Priority, PriorityLevel::Normal);
+}
+
 TEST_F(ProgressWindowTest, HandEditedSettingsOutsideTheListsFallBackToTheDefaults) {
     appState().PriorityIndex = 9;
     appState().WhenDoneIndex = -1;
@@ -275,22 +291,18 @@ TEST_F(ProgressWindowTest, CompletionWindowShowsModallyOverTheProgressWindow) {
 
 namespace {
 
-// A stand-in encoder that reports its own nice value: it waits until it runs at nice 19, or
-// reports what it had at once.
-QString writeNiceReporter(const QString& path, bool waitForIdle) {
+// A stand-in encoder that reports its own nice value: it waits until it runs at nice 19.
+QString writeNiceReporter(const QString& path) {
     QFile script(path);
     EXPECT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\n"
-                 "nice_now() { cut -d' ' -f19 /proc/$$/stat; }\n");
-    if (waitForIdle)
-        script.write("i=0\n"
-                     "while [ $i -lt 600 ]; do\n"
-                     "  if [ \"$(nice_now)\" = 19 ]; then echo \"now at nice 19\"; exit 0; fi\n"
-                     "  sleep 0.05; i=$((i+1))\n"
-                     "done\n"
-                     "echo \"stayed at nice $(nice_now)\"; exit 1\n");
-    else
-        script.write("echo \"started at nice $(nice_now)\"\n");
+                 "nice_now() { cut -d' ' -f19 /proc/$$/stat; }\n"
+                 "i=0\n"
+                 "while [ $i -lt 600 ]; do\n"
+                 "  if [ \"$(nice_now)\" = 19 ]; then echo \"now at nice 19\"; exit 0; fi\n"
+                 "  sleep 0.05; i=$((i+1))\n"
+                 "done\n"
+                 "echo \"stayed at nice $(nice_now)\"; exit 1\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -311,13 +323,15 @@ TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRu
     // Chosen from the window while the runner keeps its events flowing.
     QTimer::singleShot(100, list, [list] { list->setCurrentIndex(list->findText("Idle")); });
     bool normal = false;
-    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting")), true), {}, {},
+    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting"))), {}, {},
                               transcript, {}, *run, run->Priority, {}, &normal);
     EXPECT_TRUE(readAll(transcript).contains("now at nice 19")) << readAll(transcript).data();
     EXPECT_TRUE(normal);
 
-    // The next run starts at what the list shows.
-    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("reporting")), false), {}, {},
+    // The next run goes to what the list shows, with nothing chosen during it.
+    ASSERT_EQ(list->currentText(), QStringLiteral("Idle"));
+    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting"))), {}, {},
                               transcript, {}, *run, run->Priority, {}, &normal);
-    EXPECT_TRUE(readAll(transcript).contains("started at nice 19")) << readAll(transcript).data();
+    EXPECT_TRUE(readAll(transcript).contains("now at nice 19")) << readAll(transcript).data();
+    EXPECT_TRUE(normal);
 }
