@@ -3,6 +3,7 @@
 #include <QString>
 
 class BatchControl;
+struct BatchNotice;
 struct FileOutcome;
 
 // What the batch driver and the progress tracker tell the progress window. frmProgress
@@ -51,4 +52,9 @@ class ProgressView {
     // When-done index 0: shows the completion window modally over this one; returns when the
     // user has dismissed it.
     virtual void showCompletion() = 0;
+
+    // The batch has ended as notice says (before its when-done action). A window the user is
+    // not looking at passes it to the desktop as a notification that brings the program back
+    // when clicked.
+    virtual void batchEnded(const BatchNotice& /*notice*/) {}
 };

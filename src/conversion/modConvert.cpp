@@ -6,6 +6,7 @@
 #include "base/NumberedError.h"
 #include "base/modStrings.h"
 #include "conversion/BatchHost.h"
+#include "conversion/BatchNotice.h"
 #include "conversion/BatchRun.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/ProgressView.h"
@@ -209,6 +210,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
             skipRest(run, videos, i + 1);
             view.appendStatus(QStringLiteral("The convert process aborted by user."));
             keepAwake.release();
+            view.batchEnded(batchNotice(run.result));
             view.markNotConverting();
             return run.result;
         }
@@ -219,6 +221,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
     view.appendStatus(QStringLiteral("All files converted."));
     view.setBarValue(run.TotalSeconds);
     keepAwake.release();
+    view.batchEnded(batchNotice(run.result));
     runWhenDoneAction(run);
     view.markNotConverting();
     return run.result;

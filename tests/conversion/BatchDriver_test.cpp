@@ -92,7 +92,10 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
               QStringList({QStringLiteral("Converting a.avi ... Done."),
                            QStringLiteral("Converting b.avi ... Aborted."),
                            QStringLiteral("The convert process aborted by user.")}));
-    EXPECT_EQ(view.calls.last(), QStringLiteral("markNotConverting"));
+    EXPECT_EQ(view.calls.mid(view.calls.size() - 2),
+              QStringList({QStringLiteral("batchEnded: Conversion aborted / 1 file converted, 0 "
+                                          "files failed."),
+                           QStringLiteral("markNotConverting")}));
     EXPECT_FALSE(view.calls.contains(QStringLiteral("showCompletion")));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
@@ -114,8 +117,11 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
                 "Convert video error: 2003 Could not create piped process. System error code 2"));
         EXPECT_TRUE(m.title.isEmpty());
     }
-    EXPECT_EQ(view.calls.mid(view.calls.size() - 3),
-              QStringList({QStringLiteral("showCompletion"), QStringLiteral("endProgress"),
+    // The notice comes before the when-done action, which may keep the batch waiting.
+    EXPECT_EQ(view.calls.mid(view.calls.size() - 4),
+              QStringList({QStringLiteral("batchEnded: Conversion finished with errors / 0 files "
+                                          "converted, 2 files failed."),
+                           QStringLiteral("showCompletion"), QStringLiteral("endProgress"),
                            QStringLiteral("markNotConverting")}));
 }
 

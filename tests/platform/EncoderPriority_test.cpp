@@ -1,5 +1,6 @@
 #include "platform/ProcessPriority.h"
 #include "support/FakeUserManager.h"
+#include "support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -127,9 +128,10 @@ TEST_F(UnprivilegedPriority, WithoutAUserManagerNiceValuesApplyOnlyDownwardsAndS
 // With a user manager, the encoder gets a scope of its own once a level differs from the
 // program's, and its CPU weight follows every level, up and down.
 TEST_F(UnprivilegedPriority, AUserManagerGivesTheEncoderAScopeWhoseWeightGoesBothWays) {
-    FakeUserManager manager;
-    ASSERT_FALSE(manager.address().isEmpty()) << "no private bus (is dbus-daemon installed?)";
-    const HelperRun run = runUnprivileged({2, 4, 0, 3, 2}, manager.address());
+    PrivateBus bus;
+    FakeUserManager manager(bus);
+    ASSERT_TRUE(manager.isServing()) << "no private bus (is dbus-daemon installed?)";
+    const HelperRun run = runUnprivileged({2, 4, 0, 3, 2}, bus.address());
     EXPECT_EQ(run.lines, (QStringList{QStringLiteral("applied 2 2"), QStringLiteral("nice 0,0"),
                                       QStringLiteral("applied 4 4"), QStringLiteral("nice 0,0"),
                                       QStringLiteral("applied 0 0"), QStringLiteral("nice 0,0"),
@@ -151,10 +153,11 @@ TEST_F(UnprivilegedPriority, AUserManagerGivesTheEncoderAScopeWhoseWeightGoesBot
 }
 
 TEST_F(UnprivilegedPriority, AUserManagerThatRefusesTheScopeLeavesNiceValues) {
-    FakeUserManager manager;
-    ASSERT_FALSE(manager.address().isEmpty()) << "no private bus (is dbus-daemon installed?)";
+    PrivateBus bus;
+    FakeUserManager manager(bus);
+    ASSERT_TRUE(manager.isServing()) << "no private bus (is dbus-daemon installed?)";
     manager.refuse = true;
-    const HelperRun run = runUnprivileged({3, 2}, manager.address());
+    const HelperRun run = runUnprivileged({3, 2}, bus.address());
     EXPECT_EQ(run.lines, (QStringList{QStringLiteral("applied 3 3"), QStringLiteral("nice 10,10"),
                                       QStringLiteral("refused 2 3 ") + kRefusal,
                                       QStringLiteral("nice 10,10")}))

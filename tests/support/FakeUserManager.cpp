@@ -1,5 +1,7 @@
 #include "support/FakeUserManager.h"
 
+#include "support/PrivateBus.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QFile>
@@ -35,45 +37,19 @@ QString describe(const QList<UnitProperty>& properties) {
 
 } // namespace
 
-FakeUserManager::FakeUserManager() {
+FakeUserManager::FakeUserManager(const PrivateBus& bus) {
     registerSystemdUnitTypes();
-    // Reachable by a test's helper that runs as another user.
-    QFile::setPermissions(m_folder.path(), QFile::permissions(m_folder.path()) |
-                                               QFileDevice::ExeOther | QFileDevice::ReadOther |
-                                               QFileDevice::ExeGroup | QFileDevice::ReadGroup);
-    const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (bus.address().isEmpty())
         return;
-    file.write(
-        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-        "<busconfig><type>session</type><listen>unix:path=" +
-        QFile::encodeName(m_folder.filePath(QStringLiteral("bus"))) +
-        "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
-        "<allow own=\"*\"/><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-        "</policy></busconfig>\n");
-    file.close();
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address")});
-    if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
-        return;
-    const QString address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
-    QDBusConnection bus = QDBusConnection::connectToBus(address, kConnection);
-    if (!bus.isConnected() || !bus.registerService(QStringLiteral("org.freedesktop.systemd1")) ||
-        !bus.registerObject(QStringLiteral("/org/freedesktop/systemd1"), this,
-                            QDBusConnection::ExportAllSlots))
-        return;
-    m_address = address;
+    QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), kConnection);
+    m_serving = connection.isConnected() &&
+                connection.registerService(QStringLiteral("org.freedesktop.systemd1")) &&
+                connection.registerObject(QStringLiteral("/org/freedesktop/systemd1"), this,
+                                          QDBusConnection::ExportAllSlots);
 }
 
 FakeUserManager::~FakeUserManager() {
     QDBusConnection::disconnectFromBus(kConnection);
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
 }
 
 QDBusObjectPath FakeUserManager::StartTransientUnit(const QString& name, const QString& mode,

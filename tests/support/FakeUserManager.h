@@ -5,22 +5,22 @@
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 
-// A stand-in for the systemd user manager: a private dbus-daemon that every user of the machine
-// may reach, with this object serving org.freedesktop.systemd1's unit calls on it. It records
-// each call as a line and may refuse them. Calls are answered while the test's event loop runs.
+class PrivateBus;
+
+// A stand-in for the systemd user manager: serves org.freedesktop.systemd1's unit calls on a
+// private bus, records each call as a line and may refuse them. Calls are answered while the
+// test's event loop runs.
 class FakeUserManager : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.systemd1.Manager")
   public:
-    FakeUserManager();
+    explicit FakeUserManager(const PrivateBus& bus);
     ~FakeUserManager() override;
 
-    // Empty when the bus could not be started.
-    QString address() const { return m_address; }
+    // Whether it serves on the bus.
+    bool isServing() const { return m_serving; }
 
     bool refuse = false;
     // "StartTransientUnit NAME MODE Description=... PIDs=COMM,... CPUWeight=N CollectMode=..."
@@ -36,7 +36,5 @@ class FakeUserManager : public QObject, protected QDBusContext {
                            const QList<UnitProperty>& properties);
 
   private:
-    QTemporaryDir m_folder;
-    QProcess m_daemon;
-    QString m_address;
+    bool m_serving = false;
 };

@@ -10,9 +10,9 @@
 #include <memory>
 
 // Clicks a button of a modal window once that window is shown, so a test can run the window's
-// own exec() without blocking. Gives up (closing the window) after about ten seconds of waiting,
-// so a window that never shows its button cannot hang the test. beforeClick runs first, while
-// the window is shown (to look at it).
+// own exec() without blocking. Gives up (closing the window) after about a minute of waiting
+// (a whole batch may come first on a busy machine), so a window that never shows its button
+// cannot hang the test. beforeClick runs first, while the window is shown (to look at it).
 inline void clickWhenShown(QWidget* window, const QString& buttonName,
                            std::function<void()> beforeClick = {}) {
     auto* timer = new QTimer(qApp);
@@ -30,7 +30,7 @@ inline void clickWhenShown(QWidget* window, const QString& buttonName,
                              if (beforeClick)
                                  beforeClick();
                              button->click();
-                         } else if (++*tries > 1000) {
+                         } else if (++*tries > 6000) {
                              timer->deleteLater();
                              target->close();
                          }

@@ -2,6 +2,7 @@
 
 #include "conversion/BatchControl.h"
 #include "conversion/BatchHost.h"
+#include "conversion/BatchNotice.h"
 #include "conversion/BatchResult.h"
 #include "conversion/ProgressView.h"
 
@@ -19,8 +20,8 @@ class RecordingView : public ProgressView {
     BatchControl* batch =
         nullptr;                 // the running batch, between markConverting and markNotConverting
     QList<FileOutcome> outcomes; // as each file ended
-    QStringList
-        calls; // showProgress, markConverting, markNotConverting, endProgress, showCompletion
+    QStringList calls;           // showProgress, markConverting, markNotConverting, endProgress,
+                                 // showCompletion, "batchEnded: SUMMARY / BODY"
     QStringList statusLines;
     QStringList details; // every detail text, in order
     bool hidePreset = false;
@@ -76,6 +77,10 @@ class RecordingView : public ProgressView {
     void setProgressCaption(const QString& text) override { caption = text; }
     void repaintNow() override {}
     void showCompletion() override { calls.append(QStringLiteral("showCompletion")); }
+    void batchEnded(const BatchNotice& notice) override {
+        calls.append(QStringLiteral("batchEnded: ") + notice.summary + QStringLiteral(" / ") +
+                     notice.body);
+    }
 };
 
 // The main window as the batch driver sees it: folder, destination, preset and its table.

@@ -3,8 +3,10 @@
 #include "app/SettingsChoices.h"
 #include "base/AppState.h"
 #include "conversion/BatchControl.h"
+#include "conversion/BatchNotice.h"
 #include "conversion/gui/frmComplete.h"
 #include "platform/DesktopSeam.h"
+#include "platform/gui/BringForward.h"
 #include "platform/gui/WindowLook.h"
 
 #include <QCloseEvent>
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -274,4 +277,12 @@ void frmProgress::repaintNow() {
 void frmProgress::showCompletion() {
     if (m_completion)
         m_completion->showOver(this);
+}
+
+void frmProgress::batchEnded(const BatchNotice& notice) {
+    // The user watching this window sees the end here.
+    if (isActiveWindow())
+        return;
+    desktop().notify(notice.summary, notice.body,
+                     [window = QPointer<frmProgress>(this)] { bringProgramForward(window); });
 }

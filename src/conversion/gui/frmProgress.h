@@ -49,6 +49,7 @@ class frmProgress : public QWidget, public ProgressView {
     void setProgressCaption(const QString& text) override;
     void repaintNow() override;
     void showCompletion() override;
+    void batchEnded(const BatchNotice& notice) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

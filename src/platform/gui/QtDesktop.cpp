@@ -1,5 +1,6 @@
 #include "platform/gui/QtDesktop.h"
 
+#include "platform/DesktopNotifier.h"
 #include "platform/FileDialogFilters.h"
 #include "platform/LogindPower.h"
 
@@ -7,6 +8,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace {
@@ -30,6 +32,9 @@ void setTypeList(QFileDialog& dialog, const QString& filter, int filterIndex) {
 }
 
 } // namespace
+
+QtDesktop::QtDesktop() = default;
+QtDesktop::~QtDesktop() = default;
 
 void QtDesktop::showMessage(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, captionOr(title), text, QMessageBox::Ok, owner());
@@ -85,4 +90,13 @@ bool QtDesktop::openUrl(const QUrl& url) {
 
 void QtDesktop::runPowerAction(PowerAction action) {
     logindPowerAction(action);
+}
+
+void QtDesktop::notify(const QString& summary, const QString& body, std::function<void()> onClick) {
+    if (!m_notifier)
+        m_notifier = std::make_unique<DesktopNotifier>();
+    // The desktop entry names the program's icon too, by the desktop's convention.
+    const QString entry = QGuiApplication::desktopFileName();
+    m_notifier->notify({QCoreApplication::applicationName(), entry, entry, summary, body},
+                       std::move(onClick));
 }

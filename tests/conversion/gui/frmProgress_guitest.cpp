@@ -1,4 +1,5 @@
 #include "base/AppState.h"
+#include "conversion/BatchNotice.h"
 #include "conversion/BatchResult.h"
 #include "conversion/BatchRun.h"
 #include "conversion/gui/frmComplete.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -120,6 +122,29 @@ TEST_F(ProgressWindowTest, ALevelNotAppliedReturnsTheListToTheLevelInForceAndSay
     // Showing the level in force asks for nothing.
     EXPECT_FALSE(run->PendingPriorityClass.has_value());
     EXPECT_EQ(run->Priority, PriorityLevel::Normal);
+}
+
+TEST_F(ProgressWindowTest, ABatchEndingUnseenIsNotifiedAndAClickBringsTheWindowBack) {
+    startBatch();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const BatchNotice notice{QStringLiteral("Conversion finished"),
+                             QStringLiteral("2 files converted, 0 files failed.")};
+    // Watched: the window shows the end itself.
+    window->batchEnded(notice);
+    EXPECT_TRUE(seam.notifications.isEmpty());
+
+    QWidget elsewhere; // the user works in another window
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    window->batchEnded(notice);
+    ASSERT_EQ(seam.notifications.size(), 1);
+    EXPECT_EQ(seam.notifications.first().summary, QStringLiteral("Conversion finished"));
+    EXPECT_EQ(seam.notifications.first().body,
+              QStringLiteral("2 files converted, 0 files failed."));
+
+    seam.notifications.first().click();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
 TEST_F(ProgressWindowTest, HandEditedSettingsOutsideTheListsFallBackToTheDefaults) {
