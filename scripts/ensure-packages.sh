@@ -44,6 +44,6 @@ QUORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev ffmpeg)
 # clang with its libFuzzer runtime: the fuzzing harnesses of tests/fuzz.
 QUORVANE_FUZZ_PACKAGES=(clang)
 # The tests, with the checkers of the desktop entry, metainfo, manual pages and zsh completion.
-QUORVANE_TEST_PACKAGES=(libgtest-dev qt6-qpa-plugins desktop-file-utils appstream groff-base zsh)
+QUORVANE_TEST_PACKAGES=(libgtest-dev qt6-qpa-plugins desktop-file-utils appstream groff-base zsh dbus-daemon)
 # cpack -G DEB: dpkg-shlibdeps finds the package's library dependencies, file finds its programs.
 QUORVANE_PACKAGE_PACKAGES=(dpkg-dev file)

@@ -11,6 +11,7 @@
 #include "platform/TranscriptFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -224,7 +225,7 @@ bool initApplication(const QString& executableFolder, StartUp mode) {
     s.TempFolder = s.DataFolder + QStringLiteral("/temp/");
     if (!QFileInfo(s.TempFolder).isDir()) {
         if (!full) {
-            s.TempFolder = ensureSlash(QDir::tempPath());
+            s.TempFolder = modUtil::withoutTrailingSlash(QDir::tempPath()) + u'/';
             return true;
         }
         if (!makeFolderOrTell(s.TempFolder))

@@ -1,10 +1,22 @@
 #include "conversion/BatchRun.h"
 
+#include "app/SettingsChoices.h"
 #include "base/NumberedError.h"
 #include "conversion/ProgressView.h"
 #include "conversion/TimingText.h"
 
 #include <algorithm>
+
+namespace {
+
+// Long enough to be read before the encoder's status lines take the detail line back.
+constexpr int kRefusalShownMs = 6000;
+
+QString levelName(PriorityLevel level) {
+    return settingsChoices::priorityNames().value(static_cast<int>(level));
+}
+
+} // namespace
 
 void BatchRun::requestAbort() {
     BatchAborted = true;
@@ -44,4 +56,15 @@ void BatchRun::showTiming(double fileSecondsDone) {
                                                clock.secondsLeft()));
     view.setFileBar(fileSeconds > 0.0 ? static_cast<int>(fileSecondsDone * 100.0 / fileSeconds)
                                       : 0);
+}
+
+void BatchRun::priorityApplied(const PriorityOutcome& outcome) {
+    Priority = outcome.inForce;
+    view.setPriorityIndex(static_cast<int>(outcome.inForce));
+    if (outcome.applied())
+        return;
+    view.setDetail(
+        QStringLiteral("Could not change the process priority to %1: %2. It stays at %3.")
+            .arg(levelName(outcome.wanted), outcome.failure, levelName(outcome.inForce)));
+    detailHeldUntil.setRemainingTime(kRefusalShownMs);
 }

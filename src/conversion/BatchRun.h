@@ -9,6 +9,7 @@
 #include "conversion/modLog.h"
 #include "presets/clsPreset.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 class BatchHost;
@@ -31,9 +32,13 @@ class BatchRun : public RunRequests, public BatchControl {
     qint32 TotalSeconds = 0; // the bar's maximum
     qint32 DoneSeconds = 0;  // durations of the files before the current one
     bool BatchAborted = false;
-    // The level every encoder run of the batch starts at.
+    // The level every encoder run of the batch starts at: the one the user chose, or, after a
+    // level could not be applied, the one in force.
     PriorityLevel Priority = PriorityLevel::Normal;
     int WhenDoneIndex = -1;
+    // Until then the detail line keeps saying why a priority was not applied; the encoder's
+    // status lines wait.
+    QDeadlineTimer detailHeldUntil;
 
     BatchResult result;
     // The conversion log, kept open from the batch's first record to its end.
@@ -55,6 +60,7 @@ class BatchRun : public RunRequests, public BatchControl {
     void requestAbort() override;
     void setPriority(int index) override;
     void setWhenDone(int index) override { WhenDoneIndex = index; }
+    void priorityApplied(const PriorityOutcome& outcome) override;
 
   private:
     QElapsedTimer m_wall;

@@ -22,7 +22,8 @@ void parseProgress(const QByteArray& chunk, BatchRun& run) {
     }
     if (!chunk.contains("time="))
         return;
-    if (const std::optional<QByteArray> line = statusLineIn(chunk))
+    if (const std::optional<QByteArray> line = statusLineIn(chunk);
+        line && run.detailHeldUntil.hasExpired())
         view.setDetail(QString::fromUtf8(*line));
     const std::optional<float> time = progressTimeIn(chunk);
     if (!time || !run.CurrentVideo)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class BatchControl;
+struct BatchNotice;
 struct FileOutcome;
 
 // What the batch driver and the progress tracker tell the progress window. frmProgress
@@ -34,6 +35,10 @@ class ProgressView {
 
     // The encoder's current status line.
     virtual void setDetail(const QString& text) = 0;
+    // The priority in force for the running encoder, as a priority list index: the list shows
+    // it without asking for it again. The batch calls it after each level the runner applied
+    // or could not apply (and then says why in the detail line).
+    virtual void setPriorityIndex(int /*index*/) {}
 
     // Overall bar, in whole seconds of the batch.
     virtual void setBarMaximum(int maximum) = 0;
@@ -52,4 +57,9 @@ class ProgressView {
     // user has dismissed it. note: a line to add under the window's text (the batch's summary
     // when not every file was converted), or empty.
     virtual void showCompletion(const QString& note) = 0;
+
+    // The batch has ended as notice says (before its when-done action). A window the user is
+    // not looking at passes it to the desktop as a notification that brings the program back
+    // when clicked.
+    virtual void batchEnded(const BatchNotice& /*notice*/) {}
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProcessPriority.h"
+#include "platform/EncoderPriority.h"
 
 #include <QDeadlineTimer>
 
@@ -9,10 +9,15 @@
 // What the user asks of a running encoder. The runner acts on both within one pass of its
 // loop: it ends the encoder on an abort and applies a pending priority once.
 struct RunRequests {
+    virtual ~RunRequests() = default;
+
     bool AbortRequested = false;
     std::optional<PriorityLevel> PendingPriorityClass;
     // The caller's limit for the run: once it passes, the runner ends the encoder as on an abort
     // and sets TimeLimitReached (cleared as a run starts). AbortRequested stays as it was.
     QDeadlineTimer TimeLimit{QDeadlineTimer::Forever};
     bool TimeLimitReached = false;
+
+    // What became of the starting level and of each pending one, as the runner applied them.
+    virtual void priorityApplied(const PriorityOutcome& /*outcome*/) {}
 };

@@ -6,6 +6,7 @@
 #include "base/NumberedError.h"
 #include "base/modStrings.h"
 #include "conversion/BatchHost.h"
+#include "conversion/BatchNotice.h"
 #include "conversion/BatchRun.h"
 #include "conversion/CheckedConversion.h"
 #include "conversion/EncoderCommand.h"
@@ -253,6 +254,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
             view.appendStatus(QStringLiteral("The convert process aborted by user."));
             view.appendStatus(batchSummary(run.result, host.rejectedCount()));
             keepAwake.release();
+            view.batchEnded(batchNotice(run.result));
             view.markNotConverting();
             return run.result;
         }
@@ -266,6 +268,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
     run.showFinished();
     keepAwake.release();
     const bool complete = run.result.allDone() && host.rejectedCount() == 0;
+    view.batchEnded(batchNotice(run.result));
     runWhenDoneAction(run, complete ? QString() : summary);
     view.markNotConverting();
     return run.result;

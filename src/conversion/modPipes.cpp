@@ -3,7 +3,7 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "platform/ChildProcess.h"
-#include "platform/ProcessPriority.h"
+#include "platform/EncoderPriority.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -55,15 +55,6 @@ class Transcript {
     QFile m_file;
 };
 
-// The nice value right after the start. Applied twice, so a thread the child makes while
-// the first pass runs is caught by the second.
-void applyStartingNice(pid_t pid, int nice) {
-    if (nice == niceOfThread(0))
-        return; // inherited already
-    applyNiceToProcess(pid, nice);
-    applyNiceToProcess(pid, nice);
-}
-
 } // namespace
 
 bool isRunning() {
@@ -96,7 +87,8 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     requests.AbortRequested = false;
     requests.TimeLimitReached = false;
     child.start(programPath, arguments, folder);
-    applyStartingNice(child.pid(), niceFor(priority));
+    EncoderPriority level(child.pid());
+    requests.priorityApplied(level.set(priority));
 
     Transcript transcript(transcriptPath, (programPath + text + QStringLiteral("\r\n")).toUtf8());
     const ChildProcess::ChunkSink deliver = [&](const QByteArray& chunk) {
@@ -132,8 +124,9 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
             break;
         }
         if (requests.PendingPriorityClass) {
-            applyNiceToProcessGroup(child.pid(), niceFor(*requests.PendingPriorityClass));
+            const PriorityLevel wanted = *requests.PendingPriorityClass;
             requests.PendingPriorityClass.reset();
+            requests.priorityApplied(level.set(wanted));
         }
         // Up to 400 ms for the end; output is taken and window events run meanwhile, and a
         // new abort or priority request ends the wait early.

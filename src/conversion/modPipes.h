@@ -28,10 +28,11 @@ using OutputHandler = std::function<void(const QByteArray& chunk)>;
 // transcript (programPath + argumentText + CRLF, then every output chunk as read) and hands
 // each chunk of at most 256 bytes to handler. The child starts at priority; requests'
 // PendingPriorityClass is applied and its AbortRequested and TimeLimit honoured within 400 ms
-// (the requests are cleared as the run starts; the time limit is kept). workingFolder empty: the
-// program folder. Returns true once the child has ended; throws NumberedError 2001..2003 when it
-// cannot start. exitedNormally (optional) tells whether the child ended by itself with status 0,
-// end (optional) how it ended.
+// (the requests are cleared as the run starts; the time limit is kept);
+// requests.priorityApplied hears what became of each level. workingFolder empty: the program
+// folder. Returns true once the child has ended; throws NumberedError 2001..2003 when it cannot
+// start. exitedNormally (optional) tells whether the child ended by itself with status 0, end
+// (optional) how it ended.
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& argumentText, const QString& transcriptPath,
                      const OutputHandler& handler, RunRequests& requests, PriorityLevel priority,

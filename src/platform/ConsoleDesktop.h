@@ -3,7 +3,7 @@
 #include "platform/DesktopSeam.h"
 
 // The seam without a display: messages go to standard error, every question is answered No,
-// dialogs are cancelled, power actions go to logind.
+// dialogs are cancelled, power actions go to logind, notifications are not shown.
 class ConsoleDesktop : public DesktopSeam {
   public:
     void showMessage(const QString& text, const QString& title = {}) override;
@@ -19,4 +19,5 @@ class ConsoleDesktop : public DesktopSeam {
     qint32 chooseColor(qint32) override { return -1; }
     bool openUrl(const QUrl&) override { return false; }
     void runPowerAction(PowerAction action) override;
+    void notify(const QString&, const QString&, std::function<void()>) override {}
 };

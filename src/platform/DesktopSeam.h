@@ -4,11 +4,14 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 enum class PowerAction { PowerOff, Reboot, Suspend };
 
 // Everything that talks to the user or the desktop outside our own windows: message boxes,
-// file and folder dialogs, opening an address, power actions. Windows install a Qt
-// implementation; tests install a scripted one so no test blocks or touches the machine.
+// file and folder dialogs, opening an address, power actions, desktop notifications. Windows
+// install a Qt implementation; tests install a scripted one so no test blocks or touches the
+// machine.
 class DesktopSeam {
   public:
     virtual ~DesktopSeam() = default;
@@ -35,6 +38,11 @@ class DesktopSeam {
     virtual bool openUrl(const QUrl& url) = 0;
     // Shut down, restart or suspend. Failures are silent.
     virtual void runPowerAction(PowerAction action) = 0;
+
+    // A desktop notification; a click on it runs onClick. Returns at once; where the desktop
+    // shows no notifications, nothing happens.
+    virtual void notify(const QString& summary, const QString& body,
+                        std::function<void()> onClick) = 0;
 };
 
 // The seam in use; a console implementation until something else is installed.

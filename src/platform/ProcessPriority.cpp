@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
@@ -26,6 +27,13 @@ pid_t processGroupOf(const QString& pidText) {
     bool ok = false;
     const int group = fields.at(2).toInt(&ok);
     return ok ? group : -1;
+}
+
+// 0, or the errno of a refusal; a thread that has ended is no refusal.
+int setNice(pid_t id, int nice) {
+    if (::setpriority(PRIO_PROCESS, static_cast<id_t>(id), nice) == 0 || errno == ESRCH)
+        return 0;
+    return errno;
 }
 
 } // namespace
@@ -53,30 +61,71 @@ int niceFor(PriorityLevel level) {
     return 0;
 }
 
-void applyNiceToProcess(pid_t pid, int nice) {
+PriorityLevel levelOfNice(int nice) {
+    PriorityLevel best = PriorityLevel::High;
+    for (int index = 1; index <= static_cast<int>(PriorityLevel::Idle); ++index) {
+        const PriorityLevel level = static_cast<PriorityLevel>(index);
+        if (std::abs(niceFor(level) - nice) < std::abs(niceFor(best) - nice))
+            best = level;
+    }
+    return best;
+}
+
+quint64 cpuWeightFor(PriorityLevel level) {
+    switch (level) {
+    case PriorityLevel::High:
+        return 1000;
+    case PriorityLevel::AboveNormal:
+        return 300;
+    case PriorityLevel::Normal:
+        return 100;
+    case PriorityLevel::BelowNormal:
+        return 10;
+    case PriorityLevel::Idle:
+        return 1;
+    }
+    return 100;
+}
+
+int applyNiceToProcess(pid_t pid, int nice) {
     const QString taskFolder = QStringLiteral("/proc/%1/task").arg(pid);
     const QStringList threads = QDir(taskFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (threads.isEmpty()) {
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), nice);
-        return;
-    }
+    if (threads.isEmpty())
+        return setNice(pid, nice);
+    int refused = 0;
     for (const QString& thread : threads) {
         bool ok = false;
         const int tid = thread.toInt(&ok);
-        if (ok)
-            ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice);
+        if (!ok)
+            continue;
+        const int error = setNice(tid, nice);
+        if (error && !refused)
+            refused = error;
     }
+    return refused;
 }
 
-void applyNiceToProcessGroup(pid_t groupId, int nice) {
+QList<pid_t> processGroupMembers(pid_t groupId) {
+    QList<pid_t> members;
     const QStringList entries =
         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool ok = false;
         const int pid = entry.toInt(&ok);
         if (ok && processGroupOf(entry) == groupId)
-            applyNiceToProcess(pid, nice);
+            members.append(pid);
     }
+    return members;
+}
+
+int applyNiceToProcessGroup(pid_t groupId, int nice) {
+    int refused = 0;
+    for (const pid_t pid : processGroupMembers(groupId)) {
+        const int error = applyNiceToProcess(pid, nice);
+        if (error && !refused)
+            refused = error;
+    }
+    return refused;
 }
 
 int niceOfThread(pid_t threadId) {

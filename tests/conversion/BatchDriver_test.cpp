@@ -182,7 +182,10 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
     // The aborted file's staged output went with it.
     EXPECT_EQ(outputFolderNames(),
               QStringList({QStringLiteral("a.mp4"), QStringLiteral("log.txt")}));
-    EXPECT_EQ(view.calls.last(), QStringLiteral("markNotConverting"));
+    EXPECT_EQ(view.calls.mid(view.calls.size() - 2),
+              QStringList({QStringLiteral("batchEnded: Conversion aborted / 1 file converted, 0 "
+                                          "files failed."),
+                           QStringLiteral("markNotConverting")}));
     EXPECT_FALSE(view.calls.contains(QStringLiteral("showCompletion")));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
@@ -206,8 +209,11 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
                 "Convert video error: 2003 Could not create piped process. System error code 2"));
         EXPECT_TRUE(m.title.isEmpty());
     }
-    EXPECT_EQ(view.calls.mid(view.calls.size() - 3),
-              QStringList({QStringLiteral("showCompletion"), QStringLiteral("endProgress"),
+    // The notice comes before the when-done action, which may keep the batch waiting.
+    EXPECT_EQ(view.calls.mid(view.calls.size() - 4),
+              QStringList({QStringLiteral("batchEnded: Conversion finished with errors / 0 files "
+                                          "converted, 2 files failed."),
+                           QStringLiteral("showCompletion"), QStringLiteral("endProgress"),
                            QStringLiteral("markNotConverting")}));
 }
 

@@ -99,3 +99,29 @@ TEST_F(ProgressParser, FailingStepsAreSkippedNotRaised) {
     EXPECT_NO_THROW(parse(kStatus + "\r"));
     EXPECT_EQ(view.value, 0);
 }
+
+TEST_F(ProgressParser, APriorityRefusalShowsTheLevelInForceAndHoldsTheDetailLine) {
+    run.setPriority(0);
+    run.priorityApplied({PriorityLevel::High, PriorityLevel::Normal,
+                         QStringLiteral("this user may not raise a priority")});
+    EXPECT_EQ(view.prioritiesShown, QList<int>{2});
+    EXPECT_EQ(run.Priority, PriorityLevel::Normal); // the next encoder starts there
+    const QString refusal = QStringLiteral("Could not change the process priority to High: this "
+                                           "user may not raise a priority. It stays at Normal.");
+    EXPECT_EQ(view.details.last(), refusal);
+
+    // The encoder's status lines move the bar but leave the reason readable for a while.
+    parse(kStatus + "\r");
+    EXPECT_EQ(view.details.last(), refusal);
+    EXPECT_EQ(view.value, 65);
+
+    // An applied level only shows in the list.
+    run.priorityApplied({PriorityLevel::Idle, PriorityLevel::Idle, QString()});
+    EXPECT_EQ(view.prioritiesShown, (QList<int>{2, 4}));
+    EXPECT_EQ(run.Priority, PriorityLevel::Idle);
+    EXPECT_EQ(view.details.last(), refusal);
+
+    run.detailHeldUntil = QDeadlineTimer(0); // the reason has been shown long enough
+    parse(kStatus + "\r");
+    EXPECT_EQ(view.details.last(), QString::fromLatin1(kStatus));
+}

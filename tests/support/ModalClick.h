@@ -40,3 +40,22 @@ inline void clickWhenShown(QWidget* window, const QString& buttonName,
                      });
     timer->start(10);
 }
+
+// Hands the modal window on top to act every 10 ms once one is shown, until act returns true
+// (it has closed the window). Gives up (closing the window) after about ten seconds, so a test
+// whose condition never comes true fails instead of hanging.
+inline void whileModalShown(std::function<bool(QWidget*)> act) {
+    auto* timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && act(modal)) {
+            timer->deleteLater();
+        } else if (++*tries > 1000) {
+            timer->deleteLater();
+            if (modal)
+                modal->close();
+        }
+    });
+    timer->start(10);
+}

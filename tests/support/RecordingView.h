@@ -2,6 +2,7 @@
 
 #include "conversion/BatchControl.h"
 #include "conversion/BatchHost.h"
+#include "conversion/BatchNotice.h"
 #include "conversion/BatchResult.h"
 #include "conversion/ProgressView.h"
 
@@ -19,8 +20,8 @@ class RecordingView : public ProgressView {
     BatchControl* batch =
         nullptr;                 // the running batch, between markConverting and markNotConverting
     QList<FileOutcome> outcomes; // as each file ended
-    QStringList
-        calls; // showProgress, markConverting, markNotConverting, endProgress, showCompletion
+    QStringList calls;           // showProgress, markConverting, markNotConverting, endProgress,
+                                 // showCompletion, "batchEnded: SUMMARY / BODY"
     QStringList statusLines;
     QStringList details; // every detail text, in order
     bool hidePreset = false;
@@ -33,6 +34,7 @@ class RecordingView : public ProgressView {
     int priority = 2;
     int whenDone = -1; // "do nothing" unless a test chooses an action
     QString completionNote;
+    QList<int> prioritiesShown; // every level in force the batch reported, as list indexes
 
     std::function<void(const QString&)> onAppendStatus;
     std::function<void(const QString&)> onDetail;
@@ -71,6 +73,7 @@ class RecordingView : public ProgressView {
         if (onDetail)
             onDetail(text);
     }
+    void setPriorityIndex(int index) override { prioritiesShown.append(index); }
     void setBarMaximum(int m) override { maximum = m; }
     void setBarValue(int v) override { value = v; }
     void setBarTooltip(const QString& text) override { tooltip = text; }
@@ -81,6 +84,10 @@ class RecordingView : public ProgressView {
     void showCompletion(const QString& note) override {
         calls.append(QStringLiteral("showCompletion"));
         completionNote = note;
+    }
+    void batchEnded(const BatchNotice& notice) override {
+        calls.append(QStringLiteral("batchEnded: ") + notice.summary + QStringLiteral(" / ") +
+                     notice.body);
     }
 };
 

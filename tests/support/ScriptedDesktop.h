@@ -16,6 +16,11 @@ class ScriptedDesktop : public DesktopSeam {
         QString text;
         QString title;
     };
+    struct Notification {
+        QString summary;
+        QString body;
+        std::function<void()> click; // what a click on the notification does
+    };
 
     ScriptedDesktop() { setDesktop(this); }
     ~ScriptedDesktop() override { setDesktop(nullptr); }
@@ -36,6 +41,7 @@ class ScriptedDesktop : public DesktopSeam {
     QStringList saveFileStarts; // initialFolder of each chooseSaveFile
     QList<QUrl> openedUrls;
     QList<PowerAction> powerActions;
+    QList<Notification> notifications;
 
     void showMessage(const QString& text, const QString& title = {}) override {
         messages.append({text, title});
@@ -66,4 +72,8 @@ class ScriptedDesktop : public DesktopSeam {
         return openUrlResult;
     }
     void runPowerAction(PowerAction action) override { powerActions.append(action); }
+    void notify(const QString& summary, const QString& body,
+                std::function<void()> onClick) override {
+        notifications.append({summary, body, std::move(onClick)});
+    }
 };

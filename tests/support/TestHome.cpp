@@ -30,6 +30,9 @@ TestHome::TestHome() {
     ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/.cache").constData(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+    // A session bus that is not there: no test reaches the user's own desktop services (a
+    // test that needs a bus starts one of its own).
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + runtime + "/no-bus").constData(), 1);
 }
 
 TestHome::~TestHome() {

@@ -1,5 +1,4 @@
 #include "app/gui/modMain.h"
-#include "base/AppState.h"
 #include "platform/gui/QtDesktop.h"
 
 #include <QApplication>
@@ -24,9 +23,10 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QtDesktop seam;
     setDesktop(&seam);
+    // No application display name of our own: Qt would add it to every window title. Message
+    // boxes without a title take the application name, which start-up sets to ProductName.
     if (!modMain::startApplication(QString(), parser.positionalArguments()))
         return 1;
-    application.setApplicationDisplayName(appState().ProductName);
     const int status = QApplication::exec();
     modMain::releaseMainWindow();
     return status;

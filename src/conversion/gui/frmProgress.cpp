@@ -3,8 +3,10 @@
 #include "app/SettingsChoices.h"
 #include "base/AppState.h"
 #include "conversion/BatchControl.h"
+#include "conversion/BatchNotice.h"
 #include "conversion/gui/frmComplete.h"
 #include "platform/DesktopSeam.h"
+#include "platform/gui/BringForward.h"
 #include "platform/gui/WindowLook.h"
 
 #include <QCloseEvent>
@@ -14,8 +16,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -253,6 +257,12 @@ void frmProgress::setDetail(const QString& text) {
     lblDetail->setText(text);
 }
 
+void frmProgress::setPriorityIndex(int index) {
+    // The level in force, not a new choice: the batch is not asked for it again.
+    const QSignalBlocker quiet(cmbPriority);
+    cmbPriority->setCurrentIndex(index);
+}
+
 void frmProgress::setBarMaximum(int maximum) {
     m_barMaximum = maximum;
     m_barValue = std::clamp(m_barValue, 0, std::max(m_barMaximum, 0));
@@ -293,4 +303,12 @@ void frmProgress::repaintNow() {
 void frmProgress::showCompletion(const QString& note) {
     if (m_completion)
         m_completion->showOver(this, note);
+}
+
+void frmProgress::batchEnded(const BatchNotice& notice) {
+    // The user watching this window sees the end here.
+    if (isActiveWindow())
+        return;
+    desktop().notify(notice.summary, notice.body,
+                     [window = QPointer<frmProgress>(this)] { bringProgramForward(window); });
 }

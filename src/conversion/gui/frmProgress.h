@@ -42,6 +42,7 @@ class frmProgress : public QWidget, public ProgressView {
     void fileEnded(const QString& statusLine, const FileOutcome& outcome) override;
     void appendStatus(const QString& line) override;
     void setDetail(const QString& text) override;
+    void setPriorityIndex(int index) override;
     void setBarMaximum(int maximum) override;
     void setBarValue(int value) override;
     void setBarTooltip(const QString& text) override;
@@ -50,6 +51,7 @@ class frmProgress : public QWidget, public ProgressView {
     void setFileBar(int percent) override;
     void repaintNow() override;
     void showCompletion(const QString& note) override;
+    void batchEnded(const BatchNotice& notice) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

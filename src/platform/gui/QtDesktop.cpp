@@ -1,11 +1,14 @@
 #include "platform/gui/QtDesktop.h"
 
+#include "platform/DesktopNotifier.h"
+#include "platform/FileDialogFilters.h"
 #include "platform/LogindPower.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace {
@@ -18,19 +21,20 @@ QString captionOr(const QString& title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// The type list of filter on dialog, starting on entry filterIndex (counted from 1). Each entry
+// shows its own text alone: the texts of the list already name their patterns.
+void setTypeList(QFileDialog& dialog, const QString& filter, int filterIndex) {
+    const QStringList filters = qtNameFilters(filter);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(filterIndex - 1));
+}
+
 } // namespace
 
-QStringList QtDesktop::nameFilters(const QString& filter) {
-    const QStringList parts = filter.split(u'|');
-    QStringList result;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(u';', u' ');
-        // QFileDialog reads the patterns from the last parentheses of each entry.
-        result.append(parts.at(i) + QStringLiteral(" (") + patterns + u')');
-    }
-    return result;
-}
+QtDesktop::QtDesktop() = default;
+QtDesktop::~QtDesktop() = default;
 
 void QtDesktop::showMessage(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, captionOr(title), text, QMessageBox::Ok, owner());
@@ -45,12 +49,9 @@ bool QtDesktop::askYesNo(const QString& text, const QString& title) {
 
 QStringList QtDesktop::chooseOpenFiles(const QString& title, const QString& filter,
                                        const QString& initialFolder, int filterIndex) {
-    const QStringList filters = nameFilters(filter);
     QFileDialog dialog(owner(), title, initialFolder);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(filters);
-    if (filterIndex >= 1 && filterIndex <= filters.size())
-        dialog.selectNameFilter(filters.at(filterIndex - 1));
+    setTypeList(dialog, filter, filterIndex);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
@@ -63,12 +64,9 @@ QString QtDesktop::chooseFolder(const QString& prompt, const QString& startFolde
 QString QtDesktop::chooseSaveFile(const QString& title, const QString& filter,
                                   const QString& initialFolder, const QString& initialName,
                                   int filterIndex) {
-    const QStringList filters = nameFilters(filter);
     QFileDialog dialog(owner(), title, initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    if (filterIndex >= 1 && filterIndex <= filters.size())
-        dialog.selectNameFilter(filters.at(filterIndex - 1));
+    setTypeList(dialog, filter, filterIndex);
     if (!initialName.isEmpty())
         dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -92,4 +90,13 @@ bool QtDesktop::openUrl(const QUrl& url) {
 
 void QtDesktop::runPowerAction(PowerAction action) {
     logindPowerAction(action);
+}
+
+void QtDesktop::notify(const QString& summary, const QString& body, std::function<void()> onClick) {
+    if (!m_notifier)
+        m_notifier = std::make_unique<DesktopNotifier>();
+    // The desktop entry names the program's icon too, by the desktop's convention.
+    const QString entry = QGuiApplication::desktopFileName();
+    m_notifier->notify({QCoreApplication::applicationName(), entry, entry, summary, body},
+                       std::move(onClick));
 }

@@ -2,9 +2,16 @@
 
 #include "platform/DesktopSeam.h"
 
-// The seam on real Qt dialogs and the desktop's URL handling.
+#include <memory>
+
+class DesktopNotifier;
+
+// The seam on real Qt dialogs, the desktop's URL handling and its notification service.
 class QtDesktop : public DesktopSeam {
   public:
+    QtDesktop();
+    ~QtDesktop() override;
+
     void showMessage(const QString& text, const QString& title = {}) override;
     bool askYesNo(const QString& text, const QString& title) override;
     QStringList chooseOpenFiles(const QString& title, const QString& filter,
@@ -16,7 +23,9 @@ class QtDesktop : public DesktopSeam {
     qint32 chooseColor(qint32 defaultColor) override;
     bool openUrl(const QUrl& url) override;
     void runPowerAction(PowerAction action) override;
+    void notify(const QString& summary, const QString& body,
+                std::function<void()> onClick) override;
 
-    // "Text|patterns|Text|patterns" as QFileDialog name filters.
-    static QStringList nameFilters(const QString& filter);
+  private:
+    std::unique_ptr<DesktopNotifier> m_notifier; // on the session bus, from the first use
 };

@@ -2,19 +2,24 @@
 #include "app/modProfile.h"
 #include "base/AppState.h"
 #include "mainwindow/gui/frmMain.h"
+#include "platform/gui/QtDesktop.h"
 #include "presets/gui/frmCustomPreset.h"
 #include "support/Clips.h"
+#include "support/ModalClick.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,4 +114,60 @@ TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
         << m_desktop.messages.first().text.toStdString();
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(StartAndExit, EveryWindowShowsExactlyItsCaptionAndUntitledMessagesTheProductName) {
+    write(QStringLiteral("quorvane.cbin"), "[Basic]\nName=Zeta Video\n[Profile]\nName=Web\n"
+                                           "File=web.xml\n");
+    ASSERT_TRUE(modMain::startApplication(m_program.path()));
+
+    // Qt adds the application display name to every platform window title once one is set;
+    // a display name that follows the application name was never set.
+    const QString name = QCoreApplication::applicationName();
+    EXPECT_EQ(name, QStringLiteral("Zeta Video"));
+    QCoreApplication::setApplicationName(QStringLiteral("renamed"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("renamed"));
+    QCoreApplication::setApplicationName(name);
+
+    const QMap<QString, QString> captions = {
+        {QStringLiteral("frmMain"), QStringLiteral("Zeta Video")},
+        {QStringLiteral("frmComplete"), QStringLiteral("Conversion Completed")},
+        {QStringLiteral("frmProgress"), QStringLiteral("Conversion Progress")},
+        {QStringLiteral("frmAbout"), QStringLiteral("About Zeta Video")},
+        {QStringLiteral("frmEdit"), QStringLiteral("Video File Information")},
+        {QStringLiteral("frmSettings"), QStringLiteral("Progrom Settings")},
+        {QStringLiteral("frmCustomPreset"), QStringLiteral("Advanced Settings")},
+    };
+    QStringList seen;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!captions.contains(window->objectName()))
+            continue;
+        seen.append(window->objectName());
+        window->winId(); // the platform window, as showing the window would make it
+        EXPECT_EQ(window->windowTitle(), captions.value(window->objectName()));
+        EXPECT_EQ(window->windowHandle()->title(), captions.value(window->objectName()));
+    }
+    seen.sort();
+    QStringList expected = captions.keys();
+    expected.sort();
+    EXPECT_EQ(seen, expected);
+
+    QtDesktop qt;
+    QStringList titles;
+    const auto answer = [&titles](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        titles.append(box->windowHandle()->title());
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click()
+                                     : box->button(QMessageBox::No)->click();
+        return true;
+    };
+    whileModalShown(answer);
+    qt.showMessage(QStringLiteral("Please add video files first."));
+    whileModalShown(answer);
+    qt.askYesNo(QStringLiteral("Are your sure to abort the converting now?"),
+                QStringLiteral("Abort Converting Process"));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Zeta Video"),
+                                   QStringLiteral("Abort Converting Process")}));
 }

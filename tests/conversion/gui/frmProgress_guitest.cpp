@@ -1,4 +1,5 @@
 #include "base/AppState.h"
+#include "conversion/BatchNotice.h"
 #include "conversion/BatchResult.h"
 #include "conversion/BatchRun.h"
 #include "conversion/gui/frmComplete.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,45 @@ TEST_F(ProgressWindowTest, CreationCopiesTheSettingsIntoItsListsAndAsksForThatPr
     startBatch();
     EXPECT_EQ(run->Priority, PriorityLevel::Idle);
     EXPECT_EQ(run->WhenDoneIndex, 3);
+}
+
+TEST_F(ProgressWindowTest, ALevelNotAppliedReturnsTheListToTheLevelInForceAndSaysWhy) {
+    startBatch();
+    auto* list = child<QComboBox>("cmbPriority");
+    list->setCurrentIndex(0); // "High", which the runner then could not apply
+    run->PendingPriorityClass.reset();
+    run->priorityApplied({PriorityLevel::High, PriorityLevel::Normal,
+                          QStringLiteral("this user may not raise a priority")});
+    EXPECT_EQ(list->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(child<QLabel>("lblDetail")->text(),
+              QStringLiteral("Could not change the process priority to High: this user may not "
+                             "raise a priority. It stays at Normal."));
+    // Showing the level in force asks for nothing.
+    EXPECT_FALSE(run->PendingPriorityClass.has_value());
+    EXPECT_EQ(run->Priority, PriorityLevel::Normal);
+}
+
+TEST_F(ProgressWindowTest, ABatchEndingUnseenIsNotifiedAndAClickBringsTheWindowBack) {
+    startBatch();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const BatchNotice notice{QStringLiteral("Conversion finished"),
+                             QStringLiteral("2 files converted, 0 files failed.")};
+    // Watched: the window shows the end itself.
+    window->batchEnded(notice);
+    EXPECT_TRUE(seam.notifications.isEmpty());
+
+    QWidget elsewhere; // the user works in another window
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    window->batchEnded(notice);
+    ASSERT_EQ(seam.notifications.size(), 1);
+    EXPECT_EQ(seam.notifications.first().summary, QStringLiteral("Conversion finished"));
+    EXPECT_EQ(seam.notifications.first().body,
+              QStringLiteral("2 files converted, 0 files failed."));
+
+    seam.notifications.first().click();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
 TEST_F(ProgressWindowTest, HandEditedSettingsOutsideTheListsFallBackToTheDefaults) {
@@ -275,22 +316,18 @@ TEST_F(ProgressWindowTest, CompletionWindowShowsModallyOverTheProgressWindow) {
 
 namespace {
 
-// A stand-in encoder that reports its own nice value: it waits until it runs at nice 19, or
-// reports what it had at once.
-QString writeNiceReporter(const QString& path, bool waitForIdle) {
+// A stand-in encoder that reports its own nice value: it waits until it runs at nice 19.
+QString writeNiceReporter(const QString& path) {
     QFile script(path);
     EXPECT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\n"
-                 "nice_now() { cut -d' ' -f19 /proc/$$/stat; }\n");
-    if (waitForIdle)
-        script.write("i=0\n"
-                     "while [ $i -lt 600 ]; do\n"
-                     "  if [ \"$(nice_now)\" = 19 ]; then echo \"now at nice 19\"; exit 0; fi\n"
-                     "  sleep 0.05; i=$((i+1))\n"
-                     "done\n"
-                     "echo \"stayed at nice $(nice_now)\"; exit 1\n");
-    else
-        script.write("echo \"started at nice $(nice_now)\"\n");
+                 "nice_now() { cut -d' ' -f19 /proc/$$/stat; }\n"
+                 "i=0\n"
+                 "while [ $i -lt 600 ]; do\n"
+                 "  if [ \"$(nice_now)\" = 19 ]; then echo \"now at nice 19\"; exit 0; fi\n"
+                 "  sleep 0.05; i=$((i+1))\n"
+                 "done\n"
+                 "echo \"stayed at nice $(nice_now)\"; exit 1\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -311,13 +348,15 @@ TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRu
     // Chosen from the window while the runner keeps its events flowing.
     QTimer::singleShot(100, list, [list] { list->setCurrentIndex(list->findText("Idle")); });
     bool normal = false;
-    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting")), true), {}, {},
+    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting"))), {}, {},
                               transcript, {}, *run, run->Priority, {}, &normal);
     EXPECT_TRUE(readAll(transcript).contains("now at nice 19")) << readAll(transcript).data();
     EXPECT_TRUE(normal);
 
-    // The next run starts at what the list shows.
-    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("reporting")), false), {}, {},
+    // The next run goes to what the list shows, with nothing chosen during it.
+    ASSERT_EQ(list->currentText(), QStringLiteral("Idle"));
+    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting"))), {}, {},
                               transcript, {}, *run, run->Priority, {}, &normal);
-    EXPECT_TRUE(readAll(transcript).contains("started at nice 19")) << readAll(transcript).data();
+    EXPECT_TRUE(readAll(transcript).contains("now at nice 19")) << readAll(transcript).data();
+    EXPECT_TRUE(normal);
 }

@@ -1,0 +1,89 @@
+// Runs the stand-in encoder through the runner at a starting priority level, then asks for
+// each further level in turn, and prints what became of each level and the nice values the
+// encoder's threads then have:
+//   applied WANTED INFORCE        or   refused WANTED INFORCE WHY
+//   nice MAIN,WORKER
+// Levels are list indexes. The priority tests start it as a user without privileges.
+// Usage: priority_helper FAKE_ENCODER WORK_FOLDER LEVEL...
+#include "conversion/RunRequests.h"
+#include "conversion/modPipes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void print(const QString& line) {
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+// Tells each outcome and then lets the encoder report its nice values (it waits for a file).
+class Recorder : public RunRequests {
+  public:
+    Recorder(QString folder, QList<PriorityLevel> levels)
+        : m_folder(std::move(folder)), m_levels(std::move(levels)) {}
+
+    void priorityApplied(const PriorityOutcome& outcome) override {
+        print(QStringLiteral("%1 %2 %3 %4")
+                  .arg(outcome.applied() ? QStringLiteral("applied") : QStringLiteral("refused"))
+                  .arg(static_cast<int>(outcome.wanted))
+                  .arg(static_cast<int>(outcome.inForce))
+                  .arg(outcome.failure)
+                  .trimmed());
+        QFile(goFile(m_reported++)).open(QIODevice::WriteOnly);
+    }
+
+    // A nice report ends one step: the next level is asked for.
+    void output(const QByteArray& chunk) {
+        m_pending += chunk;
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray line = m_pending.left(end);
+            m_pending.remove(0, end + 1);
+            if (!line.startsWith("nice="))
+                continue;
+            print(QStringLiteral("nice ") + QString::fromLatin1(line.mid(5)));
+            if (++m_niceSeen < m_levels.size())
+                PendingPriorityClass = m_levels.at(m_niceSeen);
+        }
+    }
+
+    QString goFile(int step) const { return m_folder + QStringLiteral("/go%1").arg(step); }
+
+  private:
+    QString m_folder;
+    QList<PriorityLevel> m_levels;
+    QByteArray m_pending;
+    int m_reported = 0;
+    int m_niceSeen = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 4)
+        return 2;
+    const QString encoder = arguments.at(1);
+    const QString folder = arguments.at(2);
+    QList<PriorityLevel> levels;
+    for (const QString& level : arguments.mid(3))
+        levels.append(priorityLevelAt(level.toInt()));
+
+    Recorder recorder(folder, levels);
+    QStringList script;
+    for (int step = 0; step < levels.size(); ++step)
+        script << QStringLiteral("await-file") << recorder.goFile(step) << QStringLiteral("nice");
+    bool normal = false;
+    modPipes::runPipedProcess(
+        encoder, script, QString(), folder + QStringLiteral("/transcript.txt"),
+        [&recorder](const QByteArray& chunk) { recorder.output(chunk); }, recorder, levels.first(),
+        folder, &normal);
+    return normal ? 0 : 1;
+}
