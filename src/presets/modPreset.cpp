@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "platform/DesktopSeam.h"
+#include "presets/UserPresets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -145,16 +146,19 @@ PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& 
 
 // The library file of a destination, kept inside the program folder's Profiles/.
 QString libraryPath(const QString& destination) {
-    const AppState& s = appState();
-    const std::optional<QString> name = s.DestinationFiles.value(destination);
+    return appState().AppFolder + QStringLiteral("Profiles/") + libraryFileName(destination);
+}
+
+} // namespace
+
+QString libraryFileName(const QString& destination) {
+    const std::optional<QString> name = appState().DestinationFiles.value(destination);
     if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
         throw NumberedError(
             kLibraryNameInvalid,
             QStringLiteral("No usable preset file is named for \"%1\".").arg(destination));
-    return s.AppFolder + QStringLiteral("Profiles/") + *name;
+    return *name;
 }
-
-} // namespace
 
 void readProfileSet(const QString& file, PresetTable& table) {
     QFile device(file);
@@ -185,10 +189,14 @@ void loadPresets(const QString& destination) {
     } catch (const NumberedError&) {
         failed = true;
     }
+    // The user's presets follow the shipped ones, also when the shipped file failed.
+    const std::optional<QString> userFailure = userPresets::mergeInto(destination, *table);
     s.presetCache.add(destination, table);
     if (failed)
         desktop().showMessage(
             QStringLiteral("Failed to load presets. Please reinstall this software."));
+    if (userFailure)
+        desktop().showMessage(*userFailure);
 }
 
 } // namespace modPreset

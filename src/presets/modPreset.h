@@ -14,12 +14,17 @@ enum PresetError {
     kLibraryElementMissing = 4004, // ProfileSet/acodec, vcodec or ext missing
     kLibraryBadBoolean = 4005,     // a DisbaleAudio value that is no boolean
     kLibraryRepeatedName = 4006,   // two presets with the same Name
+    kLibraryUnwritable = 4007,     // the user's library could not be written
 };
 
 // Makes sure appState().presetCache holds the destination's table, reading its library file
-// from the program folder's Profiles/ the first time only. A failure shows one message; the
-// presets read before it stay.
+// from the program folder's Profiles/ the first time only, followed by the user's own saved
+// presets. A failure shows one message; the presets read before it stay.
 void loadPresets(const QString& destination);
+
+// The library file name DestinationFiles gives for a destination. Throws NumberedError when
+// none is named or the name would leave its folder.
+QString libraryFileName(const QString& destination);
 
 // Reads one preset library file into table, in file order. Throws NumberedError where the
 // reading fails; presets completed before the failure stay in the table.
