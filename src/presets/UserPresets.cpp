@@ -61,6 +61,11 @@ std::optional<QString> mergeInto(const QString& destination, PresetTable& table)
     QString file;
     try {
         file = libraryFile(destination);
+    } catch (const NumberedError&) {
+        // No usable library name: the shipped presets' message already says so.
+        return std::nullopt;
+    }
+    try {
         if (!QFileInfo::exists(file))
             return std::nullopt;
         modPreset::readProfileSet(file, *library.presets);
