@@ -95,7 +95,7 @@ TEST_F(AddingFiles, AChosenFolderAddsItsMediaFilesWithTheSameChecks) {
     main->menuAddFolder->trigger();
     ASSERT_EQ(desktop.messages.size(), 2);
     EXPECT_EQ(desktop.messages.last().text,
-              QStringLiteral("No video files found in \"") + empty + u'"');
+              QStringLiteral("No video files found in \"") + empty + QStringLiteral("\"."));
     main->menuAddFolder->trigger();
     EXPECT_EQ(listedPaths().size(), 2);
     EXPECT_EQ(desktop.messages.size(), 2);
