@@ -36,6 +36,21 @@ template <typename Key, typename Value> class OrderedMap {
             append(key, value);
     }
 
+    // Removes a key; returns false when there was none.
+    bool remove(const Key& key) {
+        const qsizetype i = indexOf(key);
+        if (i < 0)
+            return false;
+        m_entries.removeAt(i);
+        return true;
+    }
+
+    // The stored value itself, or nullptr; valid until the map changes.
+    Value* find(const Key& key) {
+        const qsizetype i = indexOf(key);
+        return i < 0 ? nullptr : &m_entries[i].second;
+    }
+
     std::optional<Value> value(const Key& key) const {
         const qsizetype i = indexOf(key);
         if (i < 0)

@@ -32,6 +32,39 @@ QString clsFilterList::fullString() {
            QStringLiteral("All files (*.*)|*.*");
 }
 
+namespace {
+
+const QString kAllFiles = QStringLiteral("All files (*.*)|*.*");
+
+} // namespace
+
+QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra) {
+    if (extra.isEmpty() || !filter.endsWith(kAllFiles))
+        return filter;
+    QStringList all = filterPatterns(filter);
+    QString types;
+    for (const FilterEntry& e : extra) {
+        for (const QString& pattern : e.Extension.split(u';'))
+            if (!all.contains(pattern))
+                all.append(pattern);
+        types += e.Description + QStringLiteral(" (") + e.Extension + QStringLiteral(")|") +
+                 e.Extension + u'|';
+    }
+    const QString joined = all.join(u';');
+    return filter.chopped(kAllFiles.size()) + QStringLiteral("All media files (") + joined +
+           QStringLiteral(")|") + joined + u'|' + types + kAllFiles;
+}
+
+QStringList filterPatterns(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList patterns;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        for (const QString& pattern : parts.at(i).split(u';', Qt::SkipEmptyParts))
+            if (pattern != QLatin1String("*.*") && !patterns.contains(pattern))
+                patterns.append(pattern);
+    return patterns;
+}
+
 void buildVideoFilter() {
     static const FilterEntry kTypes[] = {
         {QStringLiteral("3GPP files"), QStringLiteral("*.3gp;*.3g2")},
@@ -56,5 +89,13 @@ void buildVideoFilter() {
     clsFilterList list;
     for (const FilterEntry& type : kTypes)
         list.addType(type.Description, type.Extension);
-    appState().VideoFileFilter = list.fullString();
+    // Today's audio files and video containers follow the classic types.
+    static const QList<FilterEntry> kMoreTypes = {
+        {QStringLiteral("Audio files"), QStringLiteral("*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav")},
+        {QStringLiteral("WebM files"), QStringLiteral("*.webm")},
+        {QStringLiteral("AVCHD files"), QStringLiteral("*.mts;*.m2ts")},
+        {QStringLiteral("DVD video files"), QStringLiteral("*.vob")},
+        {QStringLiteral("Ogg video files"), QStringLiteral("*.ogv")},
+    };
+    appState().VideoFileFilter = withMoreTypes(list.fullString(), kMoreTypes);
 }

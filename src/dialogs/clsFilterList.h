@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct FilterEntry {
     QString Description;
@@ -24,6 +25,15 @@ class clsFilterList {
   private:
     QList<FilterEntry> m_entries;
 };
+
+// filter with more types inserted before its closing "All files" entry: first one entry for
+// every type of filter and of extra together, then each of extra in order. The entries before
+// stay as they were.
+QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra);
+
+// Every pattern that a filter's types name, in order and without repeats; the "All files"
+// pattern is left out.
+QStringList filterPatterns(const QString& filter);
 
 // Builds the open dialog's filter of the supported video types into VideoFileFilter.
 void buildVideoFilter();

@@ -8,6 +8,9 @@ class ConsoleDesktop : public DesktopSeam {
   public:
     void showMessage(const QString& text, const QString& title = {}) override;
     bool askYesNo(const QString& text, const QString& title) override;
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     QStringList chooseOpenFiles(const QString&, const QString&, const QString&, int) override {
         return {};
     }

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 enum class PowerAction { PowerOff, Reboot, Suspend };
 
@@ -20,6 +21,10 @@ class DesktopSeam {
     virtual void showMessage(const QString& text, const QString& title = {}) = 0;
     // A Yes/No question without an icon; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& title) = 0;
+
+    // A one-line text input starting with initialText; nullopt when cancelled.
+    virtual std::optional<QString> askText(const QString& prompt, const QString& title,
+                                           const QString& initialText) = 0;
 
     // Open dialog for several existing files. filter is "Text|patterns|Text|patterns...";
     // filterIndex counts from 1. Empty when cancelled.

@@ -15,4 +15,6 @@ class PresetEditorHost {
     virtual QString destinationText() const = 0;
     // Puts the edited record in place of the shown preset (updateCurrentPreset).
     virtual void updateCurrentPreset(const PresetPtr& preset) = 0;
+    // Keeps the edited record as a preset of the user's own under a name the user gives.
+    virtual void saveAsPreset(const PresetPtr& preset) = 0;
 };

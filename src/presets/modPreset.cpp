@@ -4,6 +4,7 @@
 #include "base/NumberedError.h"
 #include "platform/DesktopSeam.h"
 #include "presets/PresetValues.h"
+#include "presets/UserPresets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -177,16 +178,19 @@ PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& 
 
 // The library file of a destination, kept inside the program folder's Profiles/.
 QString libraryPath(const QString& destination) {
-    const AppState& s = appState();
-    const std::optional<QString> name = s.DestinationFiles.value(destination);
+    return appState().AppFolder + QStringLiteral("Profiles/") + libraryFileName(destination);
+}
+
+} // namespace
+
+QString libraryFileName(const QString& destination) {
+    const std::optional<QString> name = appState().DestinationFiles.value(destination);
     if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
         throw NumberedError(
             kLibraryNameInvalid,
             QStringLiteral("No usable preset file is named for \"%1\".").arg(destination));
-    return s.AppFolder + QStringLiteral("Profiles/") + *name;
+    return *name;
 }
-
-} // namespace
 
 void readProfileSet(const QString& file, PresetTable& table) {
     QFile device(file);
@@ -222,11 +226,15 @@ void loadPresets(const QString& destination) {
     } catch (const NumberedError& error) {
         failure = error;
     }
+    // The user's presets follow the shipped ones, also when the shipped file failed.
+    const std::optional<QString> userFailure = userPresets::mergeInto(destination, *table);
     s.presetCache.add(destination, table);
     if (failure)
         desktop().showMessage(
             QStringLiteral("Failed to load presets. Please reinstall this software.\r\n") +
             failure->description());
+    if (userFailure)
+        desktop().showMessage(*userFailure);
 }
 
 } // namespace modPreset

@@ -16,6 +16,7 @@ enum PresetError {
     kLibraryRepeatedName = 4006,   // two presets with the same Name
     kLibraryNestedTooDeep = 4007,  // elements nested deeper than kMaxNesting
     kLibraryLooseValue = 4008,     // a value the encoder would not get as one value
+    kLibraryUnwritable = 4009,     // the user's library could not be written
 };
 
 // Deepest element nesting a library may use. Ours need three levels (ProfileSet, Profile, a
@@ -23,9 +24,14 @@ enum PresetError {
 inline constexpr int kMaxNesting = 8;
 
 // Makes sure appState().presetCache holds the destination's table, reading its library file
-// from the program folder's Profiles/ the first time only. A failure shows one message, with
-// what failed on its second line; the presets read before it stay.
+// from the program folder's Profiles/ the first time only, followed by the user's own saved
+// presets. A failure shows one message, with what failed on its second line; the presets read
+// before it stay.
 void loadPresets(const QString& destination);
+
+// The library file name DestinationFiles gives for a destination. Throws NumberedError when
+// none is named or the name would leave its folder.
+QString libraryFileName(const QString& destination);
 
 // Reads one preset library file into table, in file order. Throws NumberedError where the
 // reading fails; presets completed before the failure stay in the table.

@@ -68,6 +68,22 @@ TEST_F(Cli, ListsEveryPresetOfEveryDestination) {
     EXPECT_EQ(r.out, lines({"Test Player\tSmall", "Test Audio\tVoice"}));
 }
 
+TEST_F(Cli, ListsSavedPresetsAfterTheShippedOnes) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString library = TestHome::configHome() + QStringLiteral("/Quorvane/Presets");
+    ASSERT_TRUE(QDir().mkpath(library));
+    QFile saved(library + QStringLiteral("/test-player.xml"));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write("<ProfileSet><acodec>aac</acodec><vcodec>mpeg4</vcodec><ext>mp4</ext>"
+                "<Profile><Name>Mine</Name></Profile></ProfileSet>");
+    saved.close();
+    const auto r = program.run({QStringLiteral("--list")});
+    QDir(library).removeRecursively();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, lines({"Test Player\tSmall", "Test Player\tMine", "Test Audio\tVoice"}));
+}
+
 TEST_F(Cli, ProbesEachFile) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::Real);

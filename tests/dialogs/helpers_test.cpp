@@ -79,7 +79,8 @@ TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
     resetAppState();
     buildVideoFilter();
     const QStringList parts = appState().VideoFileFilter.split(u'|');
-    ASSERT_EQ(parts.size(), 2 + 18 * 2 + 2);
+    // The classic types come first; today's kinds of input follow them before "All files".
+    ASSERT_EQ(parts.size(), 2 + 18 * 2 + 2 + 6 * 2);
     EXPECT_EQ(parts.at(0), u"All supported types"_s);
     EXPECT_TRUE(parts.at(1).startsWith(u"*.3gp;*.3g2;*.avi;"_s));
     EXPECT_TRUE(parts.at(1).endsWith(u"*.ogm;*.wmv;*.asf"_s));
@@ -95,6 +96,14 @@ TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
     EXPECT_EQ(parts.at(3), u"*.3gp;*.3g2"_s);
     EXPECT_EQ(parts.at(parts.size() - 2), u"All files (*.*)"_s);
     EXPECT_EQ(parts.last(), u"*.*"_s);
+    EXPECT_EQ(parts.at(38).section(u" ("_s, 0, 0), u"All media files"_s);
+    EXPECT_EQ(parts.at(39), parts.at(1) + u";*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav;*.webm;*.mts;"
+                                          u"*.m2ts;*.vob;*.ogv"_s);
+    QStringList more;
+    for (int i = 40; i < parts.size() - 2; i += 2)
+        more.append(parts.at(i + 1));
+    EXPECT_EQ(more, (QStringList{u"*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav"_s, u"*.webm"_s,
+                                 u"*.mts;*.m2ts"_s, u"*.vob"_s, u"*.ogv"_s}));
     resetAppState();
 }
 

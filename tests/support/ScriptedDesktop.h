@@ -27,6 +27,7 @@ class ScriptedDesktop : public DesktopSeam {
 
     // Next answers. An empty queue answers No / cancels.
     QQueue<bool> yesNoAnswers;
+    QQueue<QString> textAnswers; // an empty queue cancels
     QQueue<QStringList> openFilesAnswers;
     QQueue<QString> folderAnswers;
     QQueue<QString> saveFileAnswers;
@@ -36,6 +37,7 @@ class ScriptedDesktop : public DesktopSeam {
     // What was asked.
     QList<Message> messages;
     QList<Message> questions;
+    QList<Message> textPrompts;
     QStringList folderStarts; // startFolder of each chooseFolder
     QStringList openFileStarts;
     QStringList saveFileStarts; // initialFolder of each chooseSaveFile
@@ -49,6 +51,13 @@ class ScriptedDesktop : public DesktopSeam {
     bool askYesNo(const QString& text, const QString& title) override {
         questions.append({text, title});
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+    }
+    std::optional<QString> askText(const QString& prompt, const QString& title,
+                                   const QString&) override {
+        textPrompts.append({prompt, title});
+        if (textAnswers.isEmpty())
+            return std::nullopt;
+        return textAnswers.dequeue();
     }
     QStringList chooseOpenFiles(const QString&, const QString&, const QString& initialFolder,
                                 int) override {

@@ -181,6 +181,7 @@ void frmMain::buildOutputSettings() {
 
     connect(cmbDestination, &QComboBox::currentIndexChanged, this, &frmMain::destinationSelected);
     connect(cmbPresets, &QComboBox::currentIndexChanged, this, &frmMain::presetSelected);
+    buildPresetMenu();
     connect(btnAdvanced, &QPushButton::clicked, this, &frmMain::toggleAdvanced);
     connect(btnBrowser, &QPushButton::clicked, this, &frmMain::showBrowseMenu);
     connect(menuSelectFolder, &QAction::triggered, this, &frmMain::selectOutputFolder);
@@ -253,6 +254,7 @@ void frmMain::presetSelected(int position) {
     m_selection.selectPreset(cmbPresets->itemText(position));
     // The editor's first use creates it, and it shows the current preset from then on.
     customPreset()->updateGUI(m_selection.curPreset);
+    updatePresetMenu();
 }
 
 frmCustomPreset* frmMain::customPreset() {

@@ -76,6 +76,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     // PresetEditorHost
     PresetPtr currentPreset() const override;
     void updateCurrentPreset(const PresetPtr& preset) override;
+    void saveAsPreset(const PresetPtr& preset) override;
 
     QToolBar* mainToolbar = nullptr;
     QAction* actHome = nullptr;
@@ -85,12 +86,14 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QGroupBox* Frame1 = nullptr;
     QTreeWidget* listFiles = nullptr;
     QPushButton* btnAdd = nullptr;
+    QPushButton* btnAddFolder = nullptr;
     QPushButton* btnRemove = nullptr;
     QPushButton* btnEdit = nullptr;
     QPushButton* btnUp = nullptr;
     QPushButton* btnDown = nullptr;
     QMenu* menuFile = nullptr;
     QAction* menuAdd = nullptr;
+    QAction* menuAddFolder = nullptr;
     QAction* menuRemove = nullptr;
     QAction* menuRemoveAll = nullptr;
     QGroupBox* frmOutput = nullptr;
@@ -98,6 +101,8 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QComboBox* cmbDestination = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* cmbPresets = nullptr;
+    QMenu* menuPresets = nullptr;
+    QAction* menuDeletePreset = nullptr;
     QPushButton* btnAdvanced = nullptr;
     QLabel* Label3 = nullptr;
     QLineEdit* txtOutput = nullptr;
@@ -122,6 +127,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
 
     // Input file list (frmMainFileList.cpp).
     void addVideoFiles();
+    void addVideoFolder();
     void removeSelectedFiles();
     void moveSelectedUp();
     void moveSelectedDown();
@@ -137,6 +143,13 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     void fillDestinations();
     void destinationSelected(int position);
     void presetSelected(int position);
+    // Presets the user keeps (frmMainUserPresets.cpp).
+    void buildPresetMenu();
+    void showPresetMenu(const QPoint& pos);
+    void updatePresetMenu();
+    void deleteSelectedPreset();
+    // Lists destPresets again and selects the preset at position (clamped to the list).
+    void relistPresets(int position);
 
     // Output settings.
     void toggleAdvanced();

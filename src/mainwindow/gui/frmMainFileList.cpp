@@ -3,7 +3,9 @@
 
 #include "base/AppState.h"
 #include "conversion/modConvert.h"
+#include "dialogs/clsFilterList.h"
 #include "mainwindow/FileListRules.h"
+#include "mainwindow/MediaFolder.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/ProgramIcon.h"
 
@@ -31,15 +33,24 @@ QPushButton* listButton(const char* name, const QString& caption, const QString&
     return button;
 }
 
-// Local files among dropped addresses, in drop order; folders and remote addresses are left out.
-QStringList droppedFiles(const QMimeData* data) {
-    QStringList files;
+// Local files and folders among dropped addresses, in drop order; remote addresses are left out.
+QStringList droppedPaths(const QMimeData* data) {
+    QStringList paths;
     if (!data || !data->hasUrls())
-        return files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
-            files.append(url.toLocalFile());
-    return files;
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isFile() || info.isDir())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+// The patterns of the open dialog's types: a folder adds only what the dialog would offer.
+QStringList mediaPatterns() {
+    return filterPatterns(appState().VideoFileFilter);
 }
 
 } // namespace
@@ -68,6 +79,8 @@ void frmMain::buildFileList() {
     listFiles->viewport()->installEventFilter(this);
 
     btnAdd = listButton("btnAdd", QStringLiteral("Add..."), QStringLiteral("Add your video files"));
+    btnAddFolder = listButton("btnAddFolder", QStringLiteral("Add Folder..."),
+                              QStringLiteral("Add the video files of a folder and its subfolders"));
     btnRemove =
         listButton("btnRemove", QStringLiteral("Remove"), QStringLiteral("Remove selected files"));
     btnEdit = listButton("btnEdit", QStringLiteral("Video Info"),
@@ -88,6 +101,8 @@ void frmMain::buildFileList() {
     menuAdd = menuFile->addAction(QStringLiteral("&Add video files ..."));
     menuAdd->setObjectName(QStringLiteral("menuAdd"));
     menuAdd->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    menuAddFolder = menuFile->addAction(QStringLiteral("Add a &folder ..."));
+    menuAddFolder->setObjectName(QStringLiteral("menuAddFolder"));
     menuRemove = menuFile->addAction(QStringLiteral("Remove selected files"));
     menuRemove->setObjectName(QStringLiteral("menuRemove"));
     menuRemove->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -99,6 +114,7 @@ void frmMain::buildFileList() {
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnAdd);
+    buttons->addWidget(btnAddFolder);
     buttons->addWidget(btnRemove);
     buttons->addWidget(btnEdit);
     buttons->addStretch();
@@ -112,6 +128,8 @@ void frmMain::buildFileList() {
 
     connect(btnAdd, &QPushButton::clicked, this, &frmMain::addVideoFiles);
     connect(menuAdd, &QAction::triggered, this, &frmMain::addVideoFiles);
+    connect(btnAddFolder, &QPushButton::clicked, this, &frmMain::addVideoFolder);
+    connect(menuAddFolder, &QAction::triggered, this, &frmMain::addVideoFolder);
     connect(btnRemove, &QPushButton::clicked, this, &frmMain::removeSelectedFiles);
     connect(menuRemove, &QAction::triggered, this, &frmMain::removeSelectedFiles);
     connect(menuRemoveAll, &QAction::triggered, this, &frmMain::removeAllFiles);
@@ -131,6 +149,19 @@ void frmMain::addVideoFiles() {
                 paths.append(*path);
     }
     addProbedFiles(paths);
+}
+
+void frmMain::addVideoFolder() {
+    if (!m_links.selectFolder)
+        return;
+    const QString folder =
+        m_links.selectFolder(QStringLiteral("Select a folder with your video files"));
+    if (folder.isEmpty())
+        return;
+    const QStringList files = mediaFolder::mediaFilesIn(folder, mediaPatterns());
+    if (files.isEmpty())
+        desktop().showMessage(QStringLiteral("No video files found in \"%1\".").arg(folder));
+    addProbedFiles(files);
 }
 
 void frmMain::addProbedFiles(const QStringList& paths) {
@@ -230,7 +261,7 @@ bool frmMain::dropFiles(QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedFiles(drag->mimeData()).isEmpty())
+        if (droppedPaths(drag->mimeData()).isEmpty())
             return false;
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
@@ -238,12 +269,12 @@ bool frmMain::dropFiles(QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList files = droppedFiles(drop->mimeData());
-        if (files.isEmpty())
+        const QStringList paths = droppedPaths(drop->mimeData());
+        if (paths.isEmpty())
             return false;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        addProbedFiles(files);
+        addProbedFiles(mediaFolder::expandDropped(paths, mediaPatterns()));
         return true;
     }
     default:

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -45,6 +46,16 @@ bool QtDesktop::askYesNo(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, captionOr(title), text, QMessageBox::Yes | QMessageBox::No,
                     owner());
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtDesktop::askText(const QString& prompt, const QString& title,
+                                          const QString& initialText) {
+    bool accepted = false;
+    QString text = QInputDialog::getText(owner(), captionOr(title), prompt, QLineEdit::Normal,
+                                         initialText, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
 }
 
 QStringList QtDesktop::chooseOpenFiles(const QString& title, const QString& filter,

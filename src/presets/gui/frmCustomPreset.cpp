@@ -84,6 +84,9 @@ void frmCustomPreset::buildControls() {
     btnSave->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Cancel"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnSaveAs = new QPushButton(QStringLiteral("Save as Preset..."));
+    btnSaveAs->setObjectName(QStringLiteral("btnSaveAs"));
+    btnSaveAs->setToolTip(QStringLiteral("Keep these settings as a preset of your own"));
     lblStatus = new QLabel;
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
 
@@ -95,10 +98,12 @@ void frmCustomPreset::buildControls() {
     layout->addWidget(groupVideo);
     layout->addWidget(groupAudio);
     layout->addLayout(buttons);
+    layout->addWidget(btnSaveAs);
     layout->addWidget(lblStatus);
 
     connect(btnSave, &QPushButton::clicked, this, &frmCustomPreset::save);
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::hide);
+    connect(btnSaveAs, &QPushButton::clicked, this, &frmCustomPreset::saveAs);
 }
 
 void frmCustomPreset::initcomponents() {
@@ -180,6 +185,11 @@ void frmCustomPreset::save() {
     hide();
 }
 
+void frmCustomPreset::saveAs() {
+    if (m_shownPreset)
+        m_host.saveAsPreset(updateGUItoPreset());
+}
+
 void frmCustomPreset::showEvent(QShowEvent* event) {
     // Choices left unconfirmed when the window was hidden give way to the current preset. (Not
     // on activation: closing a list's drop-down activates the window and would undo the choice.)
@@ -196,6 +206,8 @@ void frmCustomPreset::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (btnCancel->hasFocus())
             hide();
+        else if (btnSaveAs->hasFocus())
+            saveAs();
         else
             save();
         return;

@@ -35,6 +35,7 @@ class frmCustomPreset : public QWidget {
     QComboBox* cmbDisableAudio = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnCancel = nullptr;
+    QPushButton* btnSaveAs = nullptr;
     QLabel* lblStatus = nullptr;
 
   protected:
@@ -49,6 +50,7 @@ class frmCustomPreset : public QWidget {
     static void setDropDownWidth(QComboBox* list, int pixels);
     void selectOrInitial(QComboBox* list, const QString& value);
     void save();
+    void saveAs();
 
     PresetEditorHost& m_host;
     PresetPtr m_shownPreset;

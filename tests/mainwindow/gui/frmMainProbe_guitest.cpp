@@ -1,3 +1,4 @@
+#include "dialogs/clsFilterList.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "support/Clips.h"
 
@@ -14,6 +15,7 @@ class AddingFiles : public MainWindowFixture {
         openMainWindow();
         // The probe runs the encoder that ships in the built program folder.
         appState().EncoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
+        buildVideoFilter();
         main->show();
         first = path(QStringLiteral("first clip.mp4"));
         third = path(QStringLiteral("third.mkv"));
@@ -60,13 +62,41 @@ TEST_F(AddingFiles, FilesDroppedFromAFileManagerAreProbedLikeAddedOnes) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    // The folder and the remote address are left out; the rejected file is reported.
-    EXPECT_EQ(text(listedPaths()), text({third, first}));
-    EXPECT_EQ(desktop.messages.size(), 1);
+    // The folder gives its media files in sorted order and the remote address is left out;
+    // the rejected file is reported each time.
+    EXPECT_EQ(text(listedPaths()), text({third, first, third, first}));
+    EXPECT_EQ(desktop.messages.size(), 2);
 
     QMimeData text;
     text.setText(QStringLiteral("just words"));
     QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(AddingFiles, AChosenFolderAddsItsMediaFilesWithTheSameChecks) {
+    const QString folder = path(QStringLiteral("holiday"));
+    QDir().mkpath(folder + QStringLiteral("/day 2"));
+    ASSERT_TRUE(QFile::copy(third, folder + QStringLiteral("/day 2/B.MKV")));
+    ASSERT_TRUE(QFile::copy(first, folder + QStringLiteral("/a.mp4")));
+    ASSERT_TRUE(QFile::copy(rejected, folder + QStringLiteral("/day 2/bad.avi")));
+    ASSERT_TRUE(QFile::copy(rejected, folder + QStringLiteral("/readme.txt")));
+    desktop.folderAnswers.enqueue(folder);
+    QTest::mouseClick(main->btnAddFolder, Qt::LeftButton);
+    EXPECT_EQ(text(listedPaths()),
+              text({folder + QStringLiteral("/a.mp4"), folder + QStringLiteral("/day 2/B.MKV")}));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("bad.avi")));
+
+    // A folder without media files says so; a cancelled choice adds nothing.
+    const QString empty = path(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    desktop.folderAnswers.enqueue(empty);
+    main->menuAddFolder->trigger();
+    ASSERT_EQ(desktop.messages.size(), 2);
+    EXPECT_EQ(desktop.messages.last().text,
+              QStringLiteral("No video files found in \"") + empty + QStringLiteral("\"."));
+    main->menuAddFolder->trigger();
+    EXPECT_EQ(listedPaths().size(), 2);
+    EXPECT_EQ(desktop.messages.size(), 2);
 }

@@ -1,0 +1,39 @@
+#include "mainwindow/MediaFolder.h"
+
+#include "dialogs/ChosenFiles.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace mediaFolder {
+
+QStringList mediaFilesIn(const QString& folder, const QStringList& patterns) {
+    if (patterns.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
+    QStringList found;
+    QDirIterator it(folder, patterns, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        // A link to a folder is never descended into; a link to a file counts as that file.
+        if (QFileInfo(path).isFile())
+            found.append(path);
+    }
+    QStringList sorted;
+    for (const auto& entry : chosenFiles::sortedPathMap(found))
+        sorted.append(entry.second);
+    return sorted;
+}
+
+QStringList expandDropped(const QStringList& paths, const QStringList& patterns) {
+    QStringList result;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir())
+            result.append(mediaFilesIn(path, patterns));
+        else if (info.isFile())
+            result.append(path);
+    }
+    return result;
+}
+
+} // namespace mediaFolder

@@ -1,0 +1,189 @@
+#include "presets/UserPresets.h"
+
+#include "base/AppState.h"
+#include "base/NumberedError.h"
+#include "platform/DesktopSeam.h"
+#include "presets/ProfileSetWriter.h"
+#include "presets/modPreset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace userPresets {
+
+namespace {
+
+UserPresetLibrary& libraryOf(const QString& destination) {
+    AppState& s = appState();
+    s.userPresets.add(destination, {std::make_shared<PresetTable>(), {}, false});
+    return *s.userPresets.find(destination);
+}
+
+PresetTablePtr listedTable(const QString& destination) {
+    return appState().presetCache.value(destination).value_or(nullptr);
+}
+
+// A preset file has no element for a kept size; a saved one writes both sizes empty.
+void markKeptSizes(PresetTable& table) {
+    for (const auto& entry : table)
+        if (entry.second->VideoWidth.isEmpty() && entry.second->VideoHight.isEmpty())
+            entry.second->bKeepSize = true;
+}
+
+// Writes the library as it will be after a change; the file is replaced only when whole. A
+// library that could not be read is kept beside the new one, so nothing the user had is lost.
+void writeLibrary(const QString& destination, const PresetTable& presets, bool wasBroken) {
+    const QString file = libraryFile(destination);
+    if (!QDir().mkpath(QFileInfo(file).path()))
+        throw NumberedError(modPreset::kLibraryUnwritable,
+                            QStringLiteral("Can't create the folder of %1.").arg(file));
+    if (wasBroken && QFileInfo::exists(file)) {
+        const QString kept = file + QStringLiteral(".broken");
+        QFile::remove(kept);
+        if (!QFile::copy(file, kept))
+            throw NumberedError(modPreset::kLibraryUnwritable,
+                                QStringLiteral("Can't keep a copy of %1.").arg(file));
+    }
+    profileSetWriter::writeProfileSet(file, presets);
+}
+
+} // namespace
+
+QString libraryFile(const QString& destination) {
+    return appState().DataFolder + QStringLiteral("/Presets/") +
+           modPreset::libraryFileName(destination);
+}
+
+std::optional<QString> mergeInto(const QString& destination, PresetTable& table) {
+    UserPresetLibrary& library = libraryOf(destination);
+    library.shippedNames = table.keys();
+    QString file;
+    try {
+        file = libraryFile(destination);
+    } catch (const NumberedError&) {
+        // No usable library name: the shipped presets' message already says so.
+        return std::nullopt;
+    }
+    try {
+        if (!QFileInfo::exists(file))
+            return std::nullopt;
+        modPreset::readProfileSet(file, *library.presets);
+    } catch (const NumberedError& e) {
+        library.broken = true;
+        markKeptSizes(*library.presets);
+        for (const auto& entry : *library.presets)
+            table.add(entry.first, entry.second);
+        return QStringLiteral("Failed to load your saved presets for \"%1\" (%2). The presets "
+                              "that come with the program can still be used.")
+            .arg(destination, e.description());
+    }
+    markKeptSizes(*library.presets);
+    for (const auto& entry : *library.presets)
+        table.add(entry.first, entry.second);
+    return std::nullopt;
+}
+
+NameCheck checkName(const QString& destination, const QString& name) {
+    if (name.trimmed().isEmpty())
+        return NameCheck::Empty;
+    const UserPresetLibrary& library = libraryOf(destination);
+    if (library.shippedNames.contains(name))
+        return NameCheck::Shipped;
+    if (library.presets->contains(name))
+        return NameCheck::Saved;
+    return NameCheck::Free;
+}
+
+bool isUserPreset(const QString& destination, const QString& name) {
+    return checkName(destination, name) == NameCheck::Saved;
+}
+
+void savePreset(const QString& destination, const PresetPtr& preset) {
+    UserPresetLibrary& library = libraryOf(destination);
+    PresetTable changed = *library.presets;
+    changed.set(preset->Name, preset);
+    writeLibrary(destination, changed, library.broken);
+    *library.presets = changed;
+    library.broken = false;
+    if (const PresetTablePtr listed = listedTable(destination))
+        listed->set(preset->Name, preset);
+}
+
+void deletePreset(const QString& destination, const QString& name) {
+    UserPresetLibrary& library = libraryOf(destination);
+    if (!isUserPreset(destination, name))
+        return;
+    PresetTable changed = *library.presets;
+    changed.remove(name);
+    writeLibrary(destination, changed, library.broken);
+    *library.presets = changed;
+    library.broken = false;
+    if (const PresetTablePtr listed = listedTable(destination))
+        listed->remove(name);
+}
+
+std::optional<QString> saveAsWithQuestions(const QString& destination, const PresetPtr& edited,
+                                           const QString& suggestedName) {
+    if (!edited)
+        return std::nullopt;
+    const QString title = QStringLiteral("Save as Preset");
+    QString initial = suggestedName;
+    for (;;) {
+        const std::optional<QString> answer =
+            desktop().askText(QStringLiteral("Name of the new preset:"), title, initial);
+        if (!answer)
+            return std::nullopt;
+        // The batch finds its preset by the list's text without surrounding blanks.
+        const QString name = answer->trimmed();
+        initial = name;
+        switch (checkName(destination, name)) {
+        case NameCheck::Empty:
+            return std::nullopt;
+        case NameCheck::Shipped:
+            desktop().showMessage(
+                QStringLiteral("\"%1\" is the name of a preset that comes with the program. "
+                               "Please choose another name.")
+                    .arg(name),
+                title);
+            continue;
+        case NameCheck::Saved:
+            if (!desktop().askYesNo(
+                    QStringLiteral("A saved preset named \"%1\" already exists. Replace it?")
+                        .arg(name),
+                    title))
+                continue;
+            break;
+        case NameCheck::Free:
+            break;
+        }
+        auto preset = std::make_shared<clsPreset>(*edited);
+        preset->Name = name;
+        try {
+            savePreset(destination, preset);
+        } catch (const NumberedError& e) {
+            desktop().showMessage(
+                QStringLiteral("The preset could not be saved. %1").arg(e.description()), title);
+            return std::nullopt;
+        }
+        return name;
+    }
+}
+
+bool deleteWithQuestion(const QString& destination, const QString& name) {
+    if (!isUserPreset(destination, name))
+        return false;
+    const QString title = QStringLiteral("Delete Preset");
+    if (!desktop().askYesNo(QStringLiteral("Delete the saved preset \"%1\"?").arg(name), title))
+        return false;
+    try {
+        deletePreset(destination, name);
+    } catch (const NumberedError& e) {
+        desktop().showMessage(
+            QStringLiteral("The preset could not be deleted. %1").arg(e.description()), title);
+        return false;
+    }
+    return true;
+}
+
+} // namespace userPresets

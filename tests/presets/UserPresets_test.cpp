@@ -1,0 +1,238 @@
+#include "presets/UserPresets.h"
+
+#include "base/AppState.h"
+#include "base/NumberedError.h"
+#include "presets/modPreset.h"
+#include "support/AppFixture.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace userPresets;
+
+namespace {
+
+const QString kPhone = QStringLiteral("Phone");
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray shippedPhone(const QByteArray& names) {
+    QByteArray body;
+    for (const QByteArray& name : names.split(','))
+        body += "<Profile><Name>" + name +
+                "</Name><FrameWidth>320</FrameWidth>"
+                "<FrameHeight>240</FrameHeight><AudioFormat>128000</AudioFormat></Profile>";
+    return "<?xml version=\"1.0\"?><ProfileSet><acodec>aac</acodec><vcodec>libx264</vcodec>"
+           "<ext>mp4</ext>" +
+           body + "</ProfileSet>";
+}
+
+PresetPtr preset(const QString& name) {
+    auto p = std::make_shared<clsPreset>();
+    p->Name = name;
+    p->VideoWidth = QStringLiteral("640");
+    p->VideoHight = QStringLiteral("360");
+    p->VideoBitrate = QStringLiteral("800000");
+    p->FrameRate = QStringLiteral("25");
+    p->AspRatio = QStringLiteral("16:9");
+    p->AudioBitrate = QStringLiteral("96000");
+    p->SampleRate = QStringLiteral("48000");
+    p->Channels = QStringLiteral("2 ");
+    p->AdjustVolume = QStringLiteral("125%");
+    p->vcodec = QStringLiteral("libx264");
+    p->acodec = QStringLiteral("aac");
+    p->ext = QStringLiteral("mp4");
+    return p;
+}
+
+} // namespace
+
+class UserPresetLibrary_ : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        AppState& s = appState();
+        s.AppFolder = path(QStringLiteral("program/"));
+        QDir().mkpath(s.AppFolder + QStringLiteral("Profiles"));
+        writeShipped("Small,Large");
+        s.DestinationFiles.add(kPhone, QStringLiteral("phone.xml"));
+    }
+    void writeShipped(const QByteArray& names) {
+        writeFile(appState().AppFolder + QStringLiteral("Profiles/phone.xml"), shippedPhone(names));
+    }
+    // A new run of the program: nothing read yet.
+    static QStringList listedAfterRestart() {
+        appState().presetCache.clear();
+        appState().userPresets.clear();
+        modPreset::loadPresets(kPhone);
+        return (*appState().presetCache.value(kPhone))->keys();
+    }
+    static QStringList listed() { return (*appState().presetCache.value(kPhone))->keys(); }
+    QString libraryFile() const { return path(QStringLiteral("data/Presets/phone.xml")); }
+
+    ScriptedDesktop desktop;
+};
+
+TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
+    modPreset::loadPresets(kPhone);
+    auto kept = preset(QStringLiteral("Kept size"));
+    kept->bKeepSize = true;
+    kept->VideoWidth.clear();
+    kept->VideoHight.clear();
+    kept->VideoBitrate = QStringLiteral("Keep Original");
+    kept->DisableAudio = true;
+    auto own = preset(QStringLiteral("Own codecs"));
+    own->vcodec = QStringLiteral("mpeg4");
+    own->acodec = QStringLiteral("libmp3lame");
+    own->ext = QStringLiteral("avi");
+    savePreset(kPhone, own);
+    savePreset(kPhone, kept);
+    EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Own codecs", "Kept size"}));
+    EXPECT_TRUE(QFile::exists(libraryFile()));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+
+    // A new version of the shipped file leaves the saved presets alone.
+    writeShipped("Small,Medium,Large");
+    EXPECT_EQ(listedAfterRestart(),
+              (QStringList{"Small", "Medium", "Large", "Own codecs", "Kept size"}));
+    const clsPreset& a = **appState().presetCache.value(kPhone).value()->value("Own codecs");
+    const clsPreset& b = **appState().presetCache.value(kPhone).value()->value("Kept size");
+    const struct {
+        QString actual;
+        const char* expected;
+    } cases[] = {
+        {a.VideoWidth, "640"},      {a.VideoHight, "360"},
+        {a.VideoBitrate, "800000"}, {a.FrameRate, "25"},
+        {a.AspRatio, "16:9"},       {a.AudioBitrate, "96000"},
+        {a.SampleRate, "48000"},    {a.Channels, "2"},
+        {a.AdjustVolume, "125%"},   {a.vcodec, "mpeg4"},
+        {a.acodec, "libmp3lame"},   {a.ext, "avi"},
+        {b.VideoWidth, ""},         {b.VideoBitrate, "Keep Original"},
+        {b.vcodec, "libx264"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, QString::fromLatin1(c.expected));
+    EXPECT_FALSE(a.bKeepSize);
+    EXPECT_FALSE(a.DisableAudio);
+    EXPECT_TRUE(b.bKeepSize);
+    EXPECT_TRUE(b.DisableAudio);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
+    modPreset::loadPresets(kPhone);
+    savePreset(kPhone, preset(QStringLiteral("Mine")));
+    savePreset(kPhone, preset(QStringLiteral("Other")));
+    const struct {
+        const char* name;
+        NameCheck check;
+    } names[] = {
+        {"Small", NameCheck::Shipped}, {"small", NameCheck::Free}, {"   ", NameCheck::Empty},
+        {"Mine", NameCheck::Saved},    {"New", NameCheck::Free},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(checkName(kPhone, QString::fromLatin1(n.name)), n.check) << n.name;
+    EXPECT_FALSE(isUserPreset(kPhone, QStringLiteral("Small")));
+    EXPECT_TRUE(isUserPreset(kPhone, QStringLiteral("Mine")));
+
+    // Replacing keeps the place in the list; deleting leaves the others and the shipped ones.
+    auto replaced = preset(QStringLiteral("Mine"));
+    replaced->FrameRate = QStringLiteral("15");
+    savePreset(kPhone, replaced);
+    EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine", "Other"}));
+    deletePreset(kPhone, QStringLiteral("Small")); // shipped: nothing happens
+    deletePreset(kPhone, QStringLiteral("Other"));
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
+    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->FrameRate,
+              QStringLiteral("15"));
+    deletePreset(kPhone, QStringLiteral("Mine"));
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large"}));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsable) {
+    QDir().mkpath(path(QStringLiteral("data/Presets")));
+    const QByteArray broken = shippedPhone("Kept,Kept");
+    writeFile(libraryFile(), broken);
+    modPreset::loadPresets(kPhone);
+    // The shipped presets and the user's presets read before the fault are listed.
+    EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Kept"}));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+        QStringLiteral("Failed to load your saved presets for \"Phone\"")));
+    modPreset::loadPresets(kPhone);
+    EXPECT_EQ(desktop.messages.size(), 1);
+
+    // Saving writes a sound library and keeps the broken one beside it.
+    savePreset(kPhone, preset(QStringLiteral("New")));
+    QFile kept(libraryFile() + QStringLiteral(".broken"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), broken);
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Kept", "New"}));
+    EXPECT_EQ(desktop.messages.size(), 1);
+
+    // A library that cannot be written changes nothing.
+    QDir(path(QStringLiteral("data/Presets"))).removeRecursively();
+    writeFile(path(QStringLiteral("data/Presets")), "a file where the folder belongs");
+    appState().presetCache.clear();
+    appState().userPresets.clear();
+    modPreset::loadPresets(kPhone);
+    EXPECT_THROW(savePreset(kPhone, preset(QStringLiteral("Lost"))), NumberedError);
+    EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
+    EXPECT_EQ(checkName(kPhone, QStringLiteral("Lost")), NameCheck::Free);
+}
+
+TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
+    modPreset::loadPresets(kPhone);
+    const PresetPtr edited = preset(QStringLiteral("Small"));
+    // A shipped name is refused with a message and asked again; blanks around are dropped.
+    desktop.textAnswers << QStringLiteral("Small") << QStringLiteral("  Mine  ");
+    EXPECT_EQ(saveAsWithQuestions(kPhone, edited, QString()), QStringLiteral("Mine"));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("\"Small\"")));
+    EXPECT_EQ(edited->Name, QStringLiteral("Small")); // the editor's record is not renamed
+    EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine"}));
+
+    // An existing saved name is replaced only after Yes; No asks again, cancel saves nothing.
+    const PresetPtr second = preset(QString());
+    second->FrameRate = QStringLiteral("10");
+    desktop.textAnswers << QStringLiteral("Mine");
+    desktop.yesNoAnswers << false;
+    EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), std::nullopt);
+    EXPECT_EQ(desktop.questions.size(), 1);
+    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->FrameRate,
+              QStringLiteral("25"));
+    desktop.textAnswers << QStringLiteral("Mine");
+    desktop.yesNoAnswers << true;
+    EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), QStringLiteral("Mine"));
+    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->FrameRate,
+              QStringLiteral("10"));
+    desktop.textAnswers << QStringLiteral("   ");
+    EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), std::nullopt);
+    EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine"}));
+
+    // Deleting asks first.
+    desktop.yesNoAnswers << false << true;
+    EXPECT_FALSE(deleteWithQuestion(kPhone, QStringLiteral("Mine")));
+    EXPECT_FALSE(deleteWithQuestion(kPhone, QStringLiteral("Large")));
+    EXPECT_TRUE(deleteWithQuestion(kPhone, QStringLiteral("Mine")));
+    EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
+}
+
+TEST_F(UserPresetLibrary_, ASavedNameThatAShippedPresetTakesLaterStaysInTheFile) {
+    modPreset::loadPresets(kPhone);
+    savePreset(kPhone, preset(QStringLiteral("Medium")));
+    writeShipped("Small,Medium,Large");
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Medium", "Large"}));
+    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Medium").value()->VideoWidth,
+              QStringLiteral("320"));
+    EXPECT_FALSE(isUserPreset(kPhone, QStringLiteral("Medium")));
+    writeShipped("Small,Large");
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Medium"}));
+}
