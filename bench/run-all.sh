@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs every benchmark with small sizes and prints each figure as a ratio against its reference
+# measured in the same run, so that machines can be compared by the ratios alone.
+#
+#   bench/run-all.sh [BUILD_DIR]     (default: build/release, else build/test)
+#
+# BENCH_RUNS sets the runs of the interleaved benchmarks (default 2).
+set -u
+
+build=${1:-}
+if [ -z "$build" ]; then
+    build=build/release
+    [ -x "$build/bench/bench_convert_overhead" ] || build=build/test
+fi
+bench="$build/bench"
+runs=${BENCH_RUNS:-2}
+if [ ! -x "$bench/bench_convert_overhead" ]; then
+    echo "No benchmarks in $bench: build them first (see bench/README.md)." >&2
+    exit 1
+fi
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+failed=0
+summary=()
+
+# run NAME COMMAND...: runs one benchmark, showing its output and keeping it for the summary.
+# Exit status 2 means "measured, but outside its limit"; anything else non-zero is a failure.
+run() {
+    local name=$1
+    shift
+    echo "== $name"
+    "$@" 2>&1 | tee "$logs/$name"
+    local status=${PIPESTATUS[0]}
+    if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
+        echo "!! $name failed (exit status $status)"
+        failed=1
+    fi
+}
+
+# figure LABEL VALUE [LIMIT]: one summary line; VALUE is already a ratio to its reference.
+figure() {
+    if [ -z "$2" ]; then
+        summary+=("$(printf '%-44s %8s' "$1" "n/a")")
+        return
+    fi
+    summary+=("$(awk -v l="$1" -v v="$2" -v m="${3:-}" 'BEGIN {
+        printf "%-44s %8.3f", l, v
+        if (m != "") printf "  (limit %s)%s", m, (v > m + 0 ? "  OVER" : "")
+    }')")
+}
+
+run light "$bench/bench_convert_overhead" --destination "MP3 Audio" --preset "MP3 128 kbps" \
+    --clips 10 --seconds 5 --runs "$runs"
+run heavy "$bench/bench_convert_overhead" --destination "Web Video (MP4)" \
+    --preset "MP4 720p (1280x720)" --clips 2 --seconds 8 --runs "$runs"
+run probe "$bench/bench_probe_speed" --files 40
+run chatty "$bench/bench_chatty_encoder" --seconds 20 --runs "$runs"
+run time-left "$bench/bench_time_left_accuracy" --clips 10 --seconds 6
+if [ -x "$bench/gui/bench_gui_batch" ]; then
+    # A virtual X server where there is no display; the benchmark itself falls back to the
+    # offscreen platform when there is neither.
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+        run gui xvfb-run -a -s "-screen 0 1280x1024x24" "$bench/gui/bench_gui_batch" 10 2
+    else
+        run gui "$bench/gui/bench_gui_batch" 10 2
+    fi
+fi
+
+ratio() { sed -n "s/.*$2 \([0-9.]*\).*/\1/p" "$logs/$1" 2>/dev/null | tail -n 1; }
+maxMs() { sed -n "s/^$2.* max \([0-9.]*\) ms.*/\1/p" "$logs/gui" 2>/dev/null | tail -n 1; }
+over() { [ -n "$1" ] && awk -v v="$1" -v d="$2" 'BEGIN { printf "%.3f", v / d }'; }
+
+figure "batch / plain FFmpeg loop, light" "$(ratio light 'ratio')" 1.10
+figure "batch / plain FFmpeg loop, heavy" "$(ratio heavy 'ratio')" 1.03
+figure "probe / plain ffmpeg -i" "$(ratio probe 'ratio')"
+figure "chatty encoder through runner / to /dev/null" "$(ratio chatty 'wall time ratio')" 1.5
+figure "time left, largest error / 20 %" "$(over "$(ratio time-left 'largest')" 20)" 1.00
+figure "window timer gap, max / 50 ms" "$(over "$(maxMs gui 'timer ticks')" 50)" 1.00
+figure "status line to bar, max / 100 ms" "$(over "$(maxMs gui 'bar updates')" 100)" 1.00
+
+echo
+echo "== ratios ($(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '%s\n' "${summary[@]}"
+exit $failed
