@@ -64,8 +64,10 @@ class QuietView : public ProgressView {
     void setBarValue(int) override {}
     void setBarTooltip(const QString&) override {}
     void setProgressCaption(const QString&) override {}
+    void setTiming(const QString&) override {}
+    void setFileBar(int) override {}
     void repaintNow() override {}
-    void showCompletion() override {}
+    void showCompletion(const QString&) override {}
 };
 
 } // namespace
