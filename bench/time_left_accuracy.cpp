@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
 
     QList<double> errors;
     double worstSeconds = 0.0;
+    double worstAt = 0.0; // share of the media done when the largest error was made
     int withoutEstimate = 0;
     int tooShort = 0;
     for (const Sample& sample : std::as_const(view.samples)) {
@@ -181,7 +182,10 @@ int main(int argc, char** argv) {
         }
         const double off = static_cast<double>(*sample.secondsLeft) - actual;
         worstSeconds = std::max(worstSeconds, std::abs(off));
-        errors.append(std::abs(off) / actual);
+        const double error = std::abs(off) / actual;
+        if (errors.isEmpty() || error > *std::max_element(errors.begin(), errors.end()))
+            worstAt = sample.mediaDone / view.mediaTotal;
+        errors.append(error);
     }
     std::printf("batch: %.1f s of media in %.1f s; %lld timing lines, %lld compared "
                 "(%d without an estimate, %d with under %d s left)\n",
@@ -193,7 +197,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double worst = *std::max_element(errors.begin(), errors.end());
-    std::printf("time left error: median %.1f %%, largest %.1f %% (%.1f s); the goal is 20 %%\n",
-                median(errors) * 100.0, worst * 100.0, worstSeconds);
+    std::printf("time left error: median %.1f %%, largest %.1f %% (at %.0f %% of the batch; "
+                "off by %.1f s); the goal is 20 %%\n",
+                median(errors) * 100.0, worst * 100.0, worstAt * 100.0, worstSeconds);
     return worst <= 0.20 ? 0 : 2;
 }
