@@ -4,7 +4,8 @@
 #
 #   bench/run-all.sh [BUILD_DIR]     (default: build/release, else build/test)
 #
-# BENCH_RUNS sets the runs of the interleaved benchmarks (default 2).
+# BENCH_RUNS sets the runs of the interleaved benchmarks (default 2). Exit status 1 when a
+# figure could not be measured; ratios over their limits are marked "OVER".
 set -u
 
 build=${1:-}
@@ -25,23 +26,19 @@ failed=0
 summary=()
 
 # run NAME COMMAND...: runs one benchmark, showing its output and keeping it for the summary.
-# Exit status 2 means "measured, but outside its limit"; anything else non-zero is a failure.
+# A benchmark over its limit exits non-zero too: only a missing figure counts as a failure.
 run() {
     local name=$1
     shift
     echo "== $name"
     "$@" 2>&1 | tee "$logs/$name"
-    local status=${PIPESTATUS[0]}
-    if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
-        echo "!! $name failed (exit status $status)"
-        failed=1
-    fi
 }
 
 # figure LABEL VALUE [LIMIT]: one summary line; VALUE is already a ratio to its reference.
 figure() {
     if [ -z "$2" ]; then
         summary+=("$(printf '%-44s %8s' "$1" "n/a")")
+        failed=1
         return
     fi
     summary+=("$(awk -v l="$1" -v v="$2" -v m="${3:-}" 'BEGIN {
