@@ -75,6 +75,8 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     PresetPtr currentPreset() const override;
     void updateCurrentPreset(const PresetPtr& preset) override;
 
+    // Holds every control and menu of the window and carries the skin.
+    QWidget* skinArea = nullptr;
     QToolBar* mainToolbar = nullptr;
     QAction* actHome = nullptr;
     QAction* actSettings = nullptr;
