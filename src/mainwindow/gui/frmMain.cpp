@@ -44,6 +44,11 @@ frmMain::frmMain(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmMain"));
+    // The skin reaches every widget below the one that carries it, windows owned by this one
+    // too; so it goes on this area, which holds the controls, menus and nothing else.
+    skinArea = new QWidget(this);
+    skinArea->setObjectName(QStringLiteral("skinArea"));
+    skinArea->setAttribute(Qt::WA_StyledBackground);
     // The icon installed in the hicolor theme under the desktop entry's name.
     setWindowIcon(programIcon(QStringLiteral("org.quorvane.Quorvane"),
                               shippedIcon(QStringLiteral("quorvane.png")), QStyle::SP_MediaPlay,
@@ -60,7 +65,10 @@ frmMain::frmMain(QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(btnConvert);
-    auto* layout = new QVBoxLayout(this);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(skinArea);
+    auto* layout = new QVBoxLayout(skinArea);
     layout->setContentsMargins(0, 0, 0, 10);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 4, 10, 0);
@@ -88,7 +96,7 @@ void frmMain::setLinks(MainWindowLinks links) {
 }
 
 void frmMain::buildToolbar() {
-    mainToolbar = new QToolBar(this);
+    mainToolbar = new QToolBar(skinArea);
     mainToolbar->setObjectName(QStringLiteral("mainToolbar"));
     mainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     mainToolbar->setIconSize(QSize(32, 32));
@@ -161,7 +169,7 @@ void frmMain::buildOutputSettings() {
     Label3->setBuddy(txtOutput);
     btnBrowser = pushButton("btnBrowser", QStringLiteral("Browse..."),
                             QStringLiteral("Set/Config output files"));
-    menuBrowse = new QMenu(this);
+    menuBrowse = new QMenu(skinArea);
     menuBrowse->setObjectName(QStringLiteral("menuBrowse"));
     menuSelectFolder = menuBrowse->addAction(QStringLiteral("Select output folder"));
     menuSelectFolder->setObjectName(QStringLiteral("menuSelectFolder"));
@@ -213,7 +221,7 @@ void frmMain::applySkin() {
     QString sheet = QString::fromUtf8(skin.readAll());
     sheet.replace(QStringLiteral("url(icons/"),
                   QStringLiteral("url(") + appState().AppFolder + QStringLiteral("icons/"));
-    setStyleSheet(sheet);
+    skinArea->setStyleSheet(sheet);
 }
 
 // --- Destination and preset selection ---

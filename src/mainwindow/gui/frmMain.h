@@ -78,6 +78,8 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     void updateCurrentPreset(const PresetPtr& preset) override;
     void saveAsPreset(const PresetPtr& preset) override;
 
+    // Holds every control and menu of the window and carries the skin.
+    QWidget* skinArea = nullptr;
     QToolBar* mainToolbar = nullptr;
     QAction* actHome = nullptr;
     QAction* actSettings = nullptr;

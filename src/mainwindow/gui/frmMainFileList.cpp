@@ -96,7 +96,7 @@ void frmMain::buildFileList() {
         arrow->setAccessibleName(arrow->toolTip());
     }
 
-    menuFile = new QMenu(this);
+    menuFile = new QMenu(skinArea);
     menuFile->setObjectName(QStringLiteral("menuFile"));
     menuAdd = menuFile->addAction(QStringLiteral("&Add video files ..."));
     menuAdd->setObjectName(QStringLiteral("menuAdd"));
