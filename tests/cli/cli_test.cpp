@@ -23,8 +23,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <grp.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -544,7 +544,8 @@ TEST_F(Cli, SeveralRunningCopiesKeepTheirOwnTranscripts) {
     EXPECT_EQ(right, 3 * 12);
     ASSERT_TRUE(converter.waitForFinished(240000));
     EXPECT_EQ(converter.exitCode(), 0) << converter.readAllStandardError().toStdString();
-    EXPECT_EQ(converter.readAllStandardOutput(),
+    EXPECT_TRUE(converter.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(converter.readAllStandardError(),
               lines({"Converting three.mp4 ... Done.", "Converting two.mp4 ... Done.",
                      "All files converted."}));
     EXPECT_TRUE(QDir(temporaryFolder()).isEmpty())

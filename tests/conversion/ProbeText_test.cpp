@@ -101,7 +101,8 @@ TEST(ProbeText, ReadsTheExactDurationAndTheFirstStreamsCodecs) {
          "  Duration: 00:00:01,\n  Stream #0:0: Audio: ac3, 48000 Hz\n  Stream #0:1: Audio: "
          "dts, 48000 Hz\n",
          1.0, std::nullopt, QStringLiteral("ac3")},
-        {"codec alone before the comma", "  Stream #0:0: Video: rawvideo, bgr24\n", std::nullopt,
+        {"codec alone before the comma",
+         "  Duration: 00:00:01.00, start: 0.0\n  Stream #0:0: Video: rawvideo, bgr24\n", 1.0,
          QStringLiteral("rawvideo"), std::nullopt},
         {"no duration", "  Duration: N/A, start: 0.0\n", std::nullopt, std::nullopt, std::nullopt},
     };

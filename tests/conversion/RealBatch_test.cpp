@@ -125,14 +125,14 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
         ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
         // 32 blocks of 512 bytes: far less than a converted second.
         wrapper.write("#!/bin/sh\n" + QByteArray(c.signalLine) + "ulimit -f 32\nexec '" +
-                      QFile::encodeName(appState().AppFolder) + "encode' \"$@\"\n");
+                      QFile::encodeName(appState().EncoderPath) + "' \"$@\"\n");
         wrapper.close();
         wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                QFileDevice::ExeOwner);
-        const QString realProgram = appState().AppFolder;
-        appState().AppFolder = program + u'/';
+        const QString realEncoder = appState().EncoderPath;
+        appState().EncoderPath = program + QStringLiteral("/encode");
         modConvert::convertFiles(host, view);
-        appState().AppFolder = realProgram;
+        appState().EncoderPath = realEncoder;
 
         const QString reason = QStringLiteral("  ") + QString::fromLatin1(c.reason).replace(
                                                           QStringLiteral("%1"), host.folder);

@@ -73,11 +73,11 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
                     .isEmpty());
 
     EXPECT_EQ(title, QStringLiteral("Select your video files"));
-    ASSERT_EQ(types.size(), 20);
+    ASSERT_EQ(types.size(), 26);
     EXPECT_EQ(types.at(0), QStringLiteral("All supported types"));
     EXPECT_EQ(types.at(1), QStringLiteral("3GPP files (*.3gp;*.3g2)"));
     EXPECT_EQ(types.at(2), QStringLiteral("AVI files (*.avi)"));
-    EXPECT_EQ(types.at(19), QStringLiteral("All files (*.*)"));
+    EXPECT_EQ(types.at(25), QStringLiteral("All files (*.*)"));
     EXPECT_EQ(supported, QStringList{QStringLiteral("clip.avi")});
     EXPECT_EQ(everything, (QStringList{QStringLiteral("README"), QStringLiteral("clip.avi"),
                                        QStringLiteral("notes.txt")}));
