@@ -1,5 +1,9 @@
 #pragma once
 
+#include "base/AppState.h"
+#include "presets/clsPreset.h"
+#include "presets/modPreset.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -8,9 +12,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 // Small helpers shared by the benchmarks.
 namespace bench {
+
+// A destination's presets and the one a benchmark converts with.
+struct ChosenPreset {
+    PresetTablePtr table;
+    QString name;
+    PresetPtr preset;
+};
+
+// Loads destination's presets and picks name, or the last one (usually the smallest) when name
+// is empty; nothing, after saying why, when either is missing.
+inline std::optional<ChosenPreset> choosePreset(const QString& destination, QString name) {
+    modPreset::loadPresets(destination);
+    const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
+    if (!table || table->isEmpty()) {
+        std::fprintf(stderr, "No presets for \"%s\".\n", qPrintable(destination));
+        return std::nullopt;
+    }
+    if (name.isEmpty())
+        name = table->entries().last().first;
+    const PresetPtr preset = table->value(name).value_or(nullptr);
+    if (!preset) {
+        std::fprintf(stderr, "No preset \"%s\".\n", qPrintable(name));
+        return std::nullopt;
+    }
+    return ChosenPreset{table, name, preset};
+}
 
 // Keeps the benchmark's settings, log and temporary files away from the user's own.
 inline void useOwnConfigFolder(const QTemporaryDir& dir) {

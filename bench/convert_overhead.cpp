@@ -23,23 +23,16 @@ int main(int argc, char** argv) {
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 3);
     const QString destination = bench::textArgument(args, QStringLiteral("--destination"),
                                                     QStringLiteral("Web Video (MP4)"));
-    QString presetName = bench::textArgument(args, QStringLiteral("--preset"), QString());
+    const QString presetArgument = bench::textArgument(args, QStringLiteral("--preset"), QString());
 
     if (!modConfig::initApplication(programDir))
         return 1;
-    modPreset::loadPresets(destination);
-    const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
-    if (!table || table->isEmpty()) {
-        std::fprintf(stderr, "No presets for \"%s\".\n", qPrintable(destination));
+    const std::optional<bench::ChosenPreset> chosen =
+        bench::choosePreset(destination, presetArgument);
+    if (!chosen)
         return 1;
-    }
-    if (presetName.isEmpty())
-        presetName = table->entries().last().first; // usually the smallest
-    const PresetPtr preset = table->value(presetName).value_or(nullptr);
-    if (!preset) {
-        std::fprintf(stderr, "No preset \"%s\".\n", qPrintable(presetName));
-        return 1;
-    }
+    const QString& presetName = chosen->name;
+    const PresetPtr& preset = chosen->preset;
 
     std::printf("Making %d clips of %d s ...\n", clipCount, seconds);
     QStringList clipPaths;

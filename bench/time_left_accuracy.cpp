@@ -116,24 +116,18 @@ int main(int argc, char** argv) {
     const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 6);
     const QString destination = bench::textArgument(args, QStringLiteral("--destination"),
                                                     QStringLiteral("Web Video (MP4)"));
-    QString presetName = bench::textArgument(args, QStringLiteral("--preset"), QString());
+    const QString presetArgument = bench::textArgument(args, QStringLiteral("--preset"), QString());
     // Estimates of less time than this are dominated by their rounding to whole seconds.
     const int shortestLeft = bench::intArgument(args, QStringLiteral("--min-left"), 2);
 
     if (!modConfig::initApplication(programDir))
         return 1;
-    modPreset::loadPresets(destination);
-    const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
-    if (!table || table->isEmpty()) {
-        std::fprintf(stderr, "No presets for \"%s\".\n", qPrintable(destination));
+    const std::optional<bench::ChosenPreset> chosen =
+        bench::choosePreset(destination, presetArgument);
+    if (!chosen)
         return 1;
-    }
-    if (presetName.isEmpty())
-        presetName = table->entries().last().first; // usually the smallest
-    if (!table->value(presetName).value_or(nullptr)) {
-        std::fprintf(stderr, "No preset \"%s\".\n", qPrintable(presetName));
-        return 1;
-    }
+    const QString& presetName = chosen->name;
+    const PresetTablePtr& table = chosen->table;
 
     std::printf("Making %d clips of %d s ...\n", clipCount, seconds);
     AppState& s = appState();

@@ -1,13 +1,18 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the project needs when any is
 # missing (directly as root, otherwise prints the one command to run and stops).
-quorvane_ensure_packages() {
-    local missing=()
+# Prints each of the given packages that is not installed, one a line.
+quorvane_missing_packages() {
     local pkg
     for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
+            echo "$pkg"
         fi
     done
+}
+
+quorvane_ensure_packages() {
+    local missing
+    mapfile -t missing < <(quorvane_missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ]; then
         echo "Installing: ${missing[*]}"
@@ -23,13 +28,8 @@ quorvane_ensure_packages() {
 # Installs what it can of packages that only add something (as root; otherwise nothing), and
 # never stops the caller: what is missing is then left out.
 quorvane_optional_packages() {
-    local missing=()
-    local pkg
-    for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
-    done
+    local missing
+    mapfile -t missing < <(quorvane_missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ]; then
         echo "Installing (optional): ${missing[*]}"
