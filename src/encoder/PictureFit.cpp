@@ -10,10 +10,18 @@ std::string number(int value) {
 
 // A checked aspect ("W:H" or one number, digits and dots only) as an expression FFmpeg reads.
 std::string aspectExpression(const std::string& aspect) {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely on "(" + a temporary string.
+    std::string expression = "(";
     const std::size_t colon = aspect.find(':');
-    if (colon == std::string::npos)
-        return "(" + aspect + ")";
-    return "(" + aspect.substr(0, colon) + "/" + aspect.substr(colon + 1) + ")";
+    if (colon == std::string::npos) {
+        expression += aspect;
+    } else {
+        expression.append(aspect, 0, colon);
+        expression += '/';
+        expression.append(aspect, colon + 1);
+    }
+    expression += ')';
+    return expression;
 }
 
 } // namespace
