@@ -7,6 +7,7 @@
 #include "cli/CliHost.h"
 #include "cli/FfmpegPreview.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/OrderedProbe.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
@@ -52,29 +53,35 @@ int listPresets() {
     return kAllDone;
 }
 
-int probeFiles(const QStringList& files, bool json, const InterruptWatcher& interrupt) {
+QStringList absolutePaths(const QStringList& files) {
+    QStringList paths;
+    for (const QString& file : files)
+        paths.append(QFileInfo(file).absoluteFilePath());
+    return paths;
+}
+
+int probeFiles(const QStringList& files, bool json, InterruptWatcher& interrupt) {
     int status = kAllDone;
-    for (const QString& file : files) {
-        if (interrupt.interrupted())
-            return interruptedStatus(interrupt);
-        const VideoInfoPtr info = modConvert::getVideoInfo(QFileInfo(file).absoluteFilePath());
-        if (!info->isValid)
-            status = kSomeFailed;
-        if (json) {
-            out(QString::fromUtf8(probeJsonLine(file, *info)));
-            continue;
-        }
-        QStringList fields{file,
-                           info->Duration,
-                           info->Size,
-                           info->VideoWidth.value_or(QString()),
-                           info->VideoHeight.value_or(QString()),
-                           info->isValid ? QStringLiteral("OK") : info->errStr};
-        for (QString& field : fields)
-            field = recordField(field);
-        out(fields.join(u'\t'));
-    }
-    return status;
+    const bool whole = probeInOrder(
+        absolutePaths(files), interrupt, [&](qsizetype index, const VideoInfoPtr& info) {
+            const QString& file = files.at(index);
+            if (!info->isValid)
+                status = kSomeFailed;
+            if (json) {
+                out(QString::fromUtf8(probeJsonLine(file, *info)));
+                return;
+            }
+            QStringList fields{file,
+                               info->Duration,
+                               info->Size,
+                               info->VideoWidth.value_or(QString()),
+                               info->VideoHeight.value_or(QString()),
+                               info->isValid ? QStringLiteral("OK") : info->errStr};
+            for (QString& field : fields)
+                field = recordField(field);
+            out(fields.join(u'\t'));
+        });
+    return whole ? status : interruptedStatus(interrupt);
 }
 
 struct ConvertRequest {
@@ -124,18 +131,18 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
 
     qsizetype rejected = 0;
     s.VideoList.clear();
-    for (const QString& file : request.files) {
-        const VideoInfoPtr info = modConvert::getVideoInfo(QFileInfo(file).absoluteFilePath());
-        if (interrupt.interrupted())
-            return interruptedStatus(interrupt);
-        if (!info->isValid) {
-            err(QStringLiteral("Failed to load video file: ") + info->filePath +
-                QStringLiteral(". ") + info->errStr);
-            ++rejected;
-            continue;
-        }
-        s.VideoList.append(info);
-    }
+    const bool whole = probeInOrder(
+        absolutePaths(request.files), interrupt, [&](qsizetype, const VideoInfoPtr& info) {
+            if (!info->isValid) {
+                err(QStringLiteral("Failed to load video file: ") + info->filePath +
+                    QStringLiteral(". ") + info->errStr);
+                ++rejected;
+                return;
+            }
+            s.VideoList.append(info);
+        });
+    if (!whole)
+        return interruptedStatus(interrupt);
 
     CliHost host(folder, request.destination, request.preset, table, request.overwrite, rejected);
     if (request.printCommand) {
@@ -146,15 +153,13 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         // The names the batch would choose: never over one of its inputs.
         const BatchInputs inputs(inputPaths);
         for (const VideoInfoPtr& video : s.VideoList) {
-            const QString output =
-                modConvert::getOutputPath(video->filePath, folder, *preset,
-                                          request.overwrite, inputs);
+            const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
+                                                             request.overwrite, inputs);
             const EncoderCommand command =
                 buildEncoderCommand(video->filePath, output, *preset, request.destination);
             out(command.text);
             // Under the options, what the encoder makes of them.
-            const FfmpegPreview ffmpeg =
-                previewFfmpegCommand(s.EncoderPath, command.arguments);
+            const FfmpegPreview ffmpeg = previewFfmpegCommand(s.EncoderPath, command.arguments);
             if (!ffmpeg.notes.isEmpty())
                 err(ffmpeg.notes);
             if (ffmpeg.ok)

@@ -156,8 +156,9 @@ bool readFrameSize(QStringView description, ProbeFindings& findings) {
     return false;
 }
 
-// The frame size of the first video stream and the first video and audio codecs. The encoder lists the input's streams after its
-// duration, numbered from 0 up in order; any other order means lines that are not the encoder's.
+// The frame size of the first video stream and the first video and audio codecs. The encoder lists
+// the input's streams after its duration, numbered from 0 up in order; any other order means lines
+// that are not the encoder's.
 void readStreams(const QStringList& lines, qsizetype durationLine, ProbeFindings& findings) {
     static const QRegularExpression stream(QStringLiteral(R"(^  Stream #(\d+)[:.](\d+))"));
     QStringList streams;

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 
+#include <atomic>
 #include <optional>
 
 // What the user asks of a running encoder. The runner acts on both within one pass of its
@@ -17,6 +18,10 @@ struct RunRequests {
     // and sets TimeLimitReached (cleared as a run starts). AbortRequested stays as it was.
     QDeadlineTimer TimeLimit{QDeadlineTimer::Forever};
     bool TimeLimitReached = false;
+    // A stop asked from another thread: acted on as an abort.
+    const std::atomic_bool* StopFlag = nullptr;
+
+    bool abortWanted() const { return AbortRequested || (StopFlag && StopFlag->load()); }
 
     // What became of the starting level and of each pending one, as the runner applied them.
     virtual void priorityApplied(const PriorityOutcome& /*outcome*/) {}

@@ -16,6 +16,7 @@ namespace {
 
 const QString kCantAccess = QStringLiteral("Can't access file.");
 const QString kUnsupported = QStringLiteral("Unsupported file format or the file is corrupted.");
+const QString kStopped = QStringLiteral("The probe was stopped.");
 const QString kNotUtf8 =
     QStringLiteral("The file name is not valid UTF-8 text; rename the file to use it.");
 
@@ -33,9 +34,9 @@ QString tempFolderText(const QString& folder, const QString& reason) {
     return QStringLiteral("Can't write in the temporary folder \"%1\": %2.").arg(folder, reason);
 }
 
-QString timeLimitText() {
+QString timeLimitText(std::chrono::milliseconds limit) {
     return QStringLiteral("The file could not be read within %1 seconds.")
-        .arg(QLocale::system().toString(static_cast<double>(g_timeLimit.count()) / 1000.0, 'g', 6));
+        .arg(QLocale::system().toString(static_cast<double>(limit.count()) / 1000.0, 'g', 6));
 }
 
 void reject(clsVideoInfo& info, const QString& reason) {
@@ -43,7 +44,7 @@ void reject(clsVideoInfo& info, const QString& reason) {
     info.errStr = reason;
 }
 
-void probe(clsVideoInfo& info) {
+void probe(clsVideoInfo& info, const ProbeSettings& s, const std::atomic_bool* stop) {
     const QString& filePath = info.filePath;
     QFile input(filePath);
     if (!QFileInfo(filePath).isFile() || !input.open(QIODevice::ReadOnly)) {
@@ -57,34 +58,38 @@ void probe(clsVideoInfo& info) {
     info.Size = sizeText(input.size());
     input.close();
 
-    const AppState& s = appState();
     // A name of this process's own, so probes of other running copies never mix with this one.
-    const TranscriptFile transcript(s.TempFolder, QStringLiteral("analyse"));
+    const TranscriptFile transcript(s.tempFolder, QStringLiteral("analyse"));
     if (!transcript.created()) {
-        reject(info, tempFolderText(s.TempFolder, transcript.errorString()));
+        reject(info, tempFolderText(s.tempFolder, transcript.errorString()));
         return;
     }
-    const QString& program = s.EncoderPath;
+    const QString& program = s.encoderPath;
     const QString argumentText = QStringLiteral(" -i \"") + filePath + u'"';
     RunRequests requests;
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
-    requests.TimeLimit = QDeadlineTimer(g_timeLimit);
+    requests.TimeLimit = QDeadlineTimer(s.timeLimit);
+    requests.StopFlag = stop;
     try {
         modPipes::runPipedProcess(program, {QStringLiteral("-i"), filePath}, argumentText,
                                   transcript.path(), {}, requests, PriorityLevel::Normal,
-                                  QString());
+                                  s.workingFolder);
     } catch (const NumberedError& error) {
         reject(info, encoderCannotStartText(error.description()));
         return;
     }
     if (requests.TimeLimitReached) {
-        reject(info, timeLimitText());
+        reject(info, timeLimitText(s.timeLimit));
+        return;
+    }
+    if (stop && stop->load()) {
+        reject(info, kStopped);
         return;
     }
 
     QFile file(transcript.path());
     if (!file.open(QIODevice::ReadOnly)) {
-        reject(info, tempFolderText(s.TempFolder, file.errorString()));
+        reject(info, tempFolderText(s.tempFolder, file.errorString()));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -93,7 +98,7 @@ void probe(clsVideoInfo& info) {
     const QByteArray firstLine = (program + argumentText + QStringLiteral("\r\n")).toUtf8();
     if (!bytes.startsWith(firstLine)) {
         reject(info,
-               tempFolderText(s.TempFolder, QStringLiteral("the transcript was not written")));
+               tempFolderText(s.tempFolder, QStringLiteral("the transcript was not written")));
         return;
     }
     info.rawInfo = QString::fromUtf8(bytes);
@@ -119,11 +124,21 @@ void setProbeTimeLimit(std::chrono::milliseconds limit) {
     g_timeLimit = limit;
 }
 
+ProbeSettings ProbeSettings::current() {
+    const AppState& s = appState();
+    return ProbeSettings{s.EncoderPath, s.TempFolder, s.AppFolder, g_timeLimit};
+}
+
 VideoInfoPtr getVideoInfo(const QString& filePath) {
+    return getVideoInfo(filePath, ProbeSettings::current());
+}
+
+VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
+                          const std::atomic_bool* stop) {
     auto info = std::make_shared<clsVideoInfo>();
     info->filePath = filePath;
     try {
-        probe(*info);
+        probe(*info, settings, stop);
     } catch (...) {
         // Whatever failed (a file system error, memory), the caller gets the record with what
         // was learned so far: a probe never fails towards the file list.

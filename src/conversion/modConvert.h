@@ -13,17 +13,32 @@ class BatchHost;
 class BatchRun;
 class ProgressView;
 
+#include <atomic>
 #include <chrono>
 
 namespace modConvert {
 
-// Runs the encoder on one file and reads what it says; never throws. A file that the encoder
-// has not read within the probe time limit is rejected.
-VideoInfoPtr getVideoInfo(const QString& filePath);
-
 // The probe time limit: generous, since a slow disk or network share may take a while.
 inline constexpr std::chrono::milliseconds kDefaultProbeTimeLimit{30000};
 void setProbeTimeLimit(std::chrono::milliseconds limit);
+
+// What a probe reads of the start-up values, copied once so that probes may run on other
+// threads while the window goes on.
+struct ProbeSettings {
+    QString encoderPath;
+    QString tempFolder;
+    QString workingFolder;
+    std::chrono::milliseconds timeLimit = kDefaultProbeTimeLimit;
+
+    static ProbeSettings current();
+};
+
+// Runs the encoder on one file and reads what it says; never throws. A file that the encoder
+// has not read within the probe time limit is rejected. The second form may run on any thread;
+// once *stop turns true the encoder is ended and the record says so.
+VideoInfoPtr getVideoInfo(const QString& filePath);
+VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
+                          const std::atomic_bool* stop = nullptr);
 
 // Converts appState().VideoList with the host's preset, one file after another, and returns
 // how each file ended (nothing started when the list is empty). Each output is written to a

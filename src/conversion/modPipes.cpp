@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <chrono>
@@ -27,7 +28,9 @@ constexpr std::chrono::microseconds kGatherTime{1000};
 // never stops writing still lets the window events through.
 constexpr qsizetype kBurstLimit = 1024 * 1024;
 
-bool g_running = false;
+// Per thread: a run on the window's thread must not nest, while probes on other threads may run
+// side by side.
+thread_local bool g_running = false;
 
 struct RunningFlag {
     RunningFlag() { g_running = true; }
@@ -35,7 +38,9 @@ struct RunningFlag {
 };
 
 void processWindowEvents() {
-    if (QCoreApplication::instance())
+    // Only the window's thread has window events; another thread's run just waits for its child.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -103,7 +108,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
         }
     };
     auto flagsWaiting = [&requests] {
-        return requests.AbortRequested || requests.PendingPriorityClass.has_value() ||
+        return requests.abortWanted() || requests.PendingPriorityClass.has_value() ||
                requests.TimeLimit.hasExpired();
     };
 
@@ -113,7 +118,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
         child.readAvailable(deliver, kChunkSize, kBurstLimit);
         if (requests.TimeLimit.hasExpired() && !child.hasEnded())
             requests.TimeLimitReached = true;
-        if (requests.AbortRequested || requests.TimeLimitReached) {
+        if (requests.abortWanted() || requests.TimeLimitReached) {
             child.killGroup();
             aborted = true;
             while (!child.hasEnded()) {

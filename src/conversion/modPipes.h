@@ -39,7 +39,8 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& workingFolder, bool* exitedNormally = nullptr,
                      RunEnd* end = nullptr);
 
-// Whether a run is in progress (an aborted run may still be ending).
+// Whether a run is in progress on the calling thread (an aborted run may still be ending).
+// Runs on other threads never process window events; give them a workingFolder.
 bool isRunning();
 
 } // namespace modPipes

@@ -244,15 +244,8 @@ TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
     modConvert::setProbeTimeLimit(std::chrono::milliseconds(1500));
     const QString expected = QStringLiteral("The file could not be read within %1 seconds.")
                                  .arg(QLocale::system().toString(1.5, 'g', 6));
-    // A playlist, a plain file, whose only part is a pipe that nobody writes into: FFmpeg waits
-    // on it for ever.
-    const QString part = path(QStringLiteral("part.ts"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(part).constData(), 0600), 0);
-    const QString playlist = path(QStringLiteral("endless.m3u8"));
-    QFile list(playlist);
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\npart.ts\n#EXT-X-ENDLIST\n");
-    list.close();
+    const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
+    ASSERT_FALSE(playlist.isEmpty());
     QElapsedTimer took;
     took.start();
     const VideoInfoPtr endless = modConvert::getVideoInfo(playlist);

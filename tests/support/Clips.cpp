@@ -1,8 +1,11 @@
 #include "support/Clips.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace clips {
 
@@ -52,6 +55,19 @@ QString sharedClip() {
     static const QString path = dir.filePath(QStringLiteral("shared clip.mp4"));
     static const bool made = makeClip(path);
     return made ? path : QString();
+}
+
+QString makeEndlessSource(const QString& folder, const QString& name) {
+    const QString part = QDir(folder).filePath(name + QStringLiteral(".ts"));
+    if (::mkfifo(QFile::encodeName(part).constData(), 0600) != 0)
+        return {};
+    const QString playlist = QDir(folder).filePath(name + QStringLiteral(".m3u8"));
+    QFile list(playlist);
+    if (!list.open(QIODevice::WriteOnly))
+        return {};
+    list.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + QFile::encodeName(name) +
+               ".ts\n#EXT-X-ENDLIST\n");
+    return playlist;
 }
 
 } // namespace clips

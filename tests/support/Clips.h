@@ -17,6 +17,10 @@ bool makeWhiteClip(const QString& path, const QString& size,
 // Writes a tone-only file.
 bool makeAudio(const QString& path, double seconds = 1.0);
 
+// Writes folder/name.m3u8, a plain file that FFmpeg reads for ever: a playlist whose only part
+// is a pipe nobody writes into. Returns its path, empty when the pipe could not be made.
+QString makeEndlessSource(const QString& folder, const QString& name);
+
 // Path of a test clip generated once per test process and shared (do not modify it).
 QString sharedClip();
 

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "conversion/modConvert.h"
+#include "conversion/ProbeQueue.h"
 #include "conversion/modPipes.h"
 #include "dialogs/modShellEx.h"
 #include "mainwindow/FileListRules.h"
@@ -328,8 +329,9 @@ void frmMain::dockTick() {
 }
 
 void frmMain::updateConvertAvailability() {
-    // No second batch may start inside one whose encoder run is still ending.
-    btnConvert->setEnabled(!modPipes::isRunning());
+    // No second batch may start inside one whose encoder run is still ending, nor before the
+    // files being checked are in the list.
+    btnConvert->setEnabled(!modPipes::isRunning() && !m_busy);
 }
 
 // --- Output folder ---
@@ -419,12 +421,13 @@ bool frmMain::hideAdvancedWindow() {
 // --- Close ---
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    // Closing while files are probed or an encoder run ends would pull the windows away
-    // from under the running work.
-    if (m_busy || modPipes::isRunning()) {
+    // Closing while an encoder run ends would pull the windows away from under the running
+    // work; a check of added files is simply stopped.
+    if (modPipes::isRunning()) {
         event->ignore();
         return;
     }
+    stopChecking();
     event->accept();
     if (m_links.exitSequence)
         m_links.exitSequence();

@@ -2,12 +2,15 @@
 
 #include "base/OrderedMap.h"
 #include "conversion/BatchHost.h"
+#include "conversion/clsVideoInfo.h"
 #include "presets/PresetEditorHost.h"
 #include "presets/PresetSelection.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class ProbeQueue;
 class ProgressView;
 class QAction;
 class QComboBox;
@@ -63,7 +66,12 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     // Rebuilds the rows of listFiles from VideoList; row 1 becomes the current, selected row.
     void refreshFileList();
     // Probes each file as Add... does: valid ones join the list, each other one is reported.
+    // Several files are checked at once while the window goes on; rows appear in the order of
+    // paths as their answers arrive. Files added during a check are checked after it.
     void addProbedFiles(const QStringList& paths);
+    bool isCheckingFiles() const;
+    // Ends the check: the files checked so far stay, the others are not added.
+    void stopChecking();
 
     // BatchHost
     QString outputFolderText() const override;
@@ -93,6 +101,9 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QPushButton* btnEdit = nullptr;
     QPushButton* btnUp = nullptr;
     QPushButton* btnDown = nullptr;
+    QWidget* checkingBar = nullptr;
+    QLabel* lblChecking = nullptr;
+    QPushButton* btnStopChecking = nullptr;
     QMenu* menuFile = nullptr;
     QAction* menuAdd = nullptr;
     QAction* menuAddFolder = nullptr;
@@ -141,6 +152,14 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     int currentRow() const;
     bool dropFiles(QEvent* event);
 
+    // Checking added files (frmMainChecking.cpp).
+    QWidget* buildCheckingBar();
+    void checkWaitingFiles();
+    void fileChecked(const VideoInfoPtr& info);
+    void checkingEnded();
+    void showCheckingCount();
+    void reportRejections();
+
     // Destination and preset selection.
     void fillDestinations();
     void destinationSelected(int position);
@@ -168,6 +187,11 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     PresetSelection m_selection;
     frmCustomPreset* m_editor = nullptr;
     bool m_busy = false;
+    std::unique_ptr<ProbeQueue> m_checking;
+    QStringList m_waitingToCheck;
+    qsizetype m_checkedBefore = 0; // answers of earlier lists of the same check
+    QStringList m_rejections;      // messages not shown yet
+    bool m_reportingRejections = false;
     bool m_tracking = false;
     int m_lastLeft = 0;
     int m_lastTop = 0;

@@ -122,8 +122,11 @@ void frmMain::buildFileList() {
     arrows->addWidget(btnUp);
     arrows->addWidget(btnDown);
     buttons->addLayout(arrows);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(listFiles, 1);
+    listColumn->addWidget(buildCheckingBar());
     auto* layout = new QHBoxLayout(Frame1);
-    layout->addWidget(listFiles, 1);
+    layout->addLayout(listColumn, 1);
     layout->addLayout(buttons);
 
     connect(btnAdd, &QPushButton::clicked, this, &frmMain::addVideoFiles);
@@ -162,25 +165,6 @@ void frmMain::addVideoFolder() {
     if (files.isEmpty())
         desktop().showMessage(QStringLiteral("No video files found in \"%1\".").arg(folder));
     addProbedFiles(files);
-}
-
-void frmMain::addProbedFiles(const QStringList& paths) {
-    if (!paths.isEmpty()) {
-        m_busy = true;
-        setEnabled(false);
-        for (const QString& path : paths) {
-            const VideoInfoPtr info = modConvert::getVideoInfo(path);
-            if (info && info->isValid)
-                appState().VideoList.append(info);
-            else
-                desktop().showMessage(
-                    FileListRules::rejectedFileMessage(path, info ? info->errStr : QString()));
-        }
-        setEnabled(true);
-        m_busy = false;
-        updateConvertAvailability();
-    }
-    refreshFileList();
 }
 
 void frmMain::removeSelectedFiles() {

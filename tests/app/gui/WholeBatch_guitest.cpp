@@ -1,6 +1,6 @@
 #include "app/gui/modMain.h"
 #include "base/AppState.h"
-#include "mainwindow/gui/frmMain.h"
+#include "mainwindow/gui/WaitForCheck.h"
 #include "support/Clips.h"
 #include "support/ModalClick.h"
 #include "support/ScriptedDesktop.h"
@@ -52,6 +52,7 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     ASSERT_TRUE(main);
     desktop.openFilesAnswers.enqueue({a, b});
     QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    ASSERT_TRUE(waitForCheck(*main));
     ASSERT_EQ(main->listFiles->topLevelItemCount(), 2)
         << desktop.messages.value(0).text.toStdString();
     ASSERT_TRUE(main->currentPreset());

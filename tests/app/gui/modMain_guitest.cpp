@@ -1,7 +1,7 @@
 #include "app/gui/modMain.h"
 #include "app/modProfile.h"
 #include "base/AppState.h"
-#include "mainwindow/gui/frmMain.h"
+#include "mainwindow/gui/WaitForCheck.h"
 #include "platform/gui/QtDesktop.h"
 #include "presets/gui/frmCustomPreset.h"
 #include "support/Clips.h"
@@ -102,6 +102,7 @@ TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
     ASSERT_TRUE(started);
 
     frmMain* main = modMain::mainWindow();
+    ASSERT_TRUE(waitForCheck(*main));
     ASSERT_EQ(appState().VideoList.size(), 2);
     ASSERT_EQ(main->listFiles->topLevelItemCount(), 2);
     for (int row = 0; row < 2; ++row) {

@@ -1,8 +1,10 @@
 #include "dialogs/clsFilterList.h"
 #include "mainwindow/gui/MainWindowFixture.h"
+#include "mainwindow/gui/WaitForCheck.h"
 #include "support/Clips.h"
 
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +36,14 @@ class AddingFiles : public MainWindowFixture {
 TEST_F(AddingFiles, ARejectedFileIsReportedAndTheOthersAreAddedInOrder) {
     desktop.openFilesAnswers.enqueue({first, rejected, third});
     QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    // Checked while the window goes on: a count, a way to stop, no batch before the rows.
+    EXPECT_TRUE(main->checkingBar->isVisibleTo(main.get()));
+    EXPECT_EQ(main->lblChecking->text(), QStringLiteral("Checking 0 of 3"));
+    EXPECT_FALSE(main->btnConvert->isEnabled());
+    EXPECT_TRUE(main->isEnabled());
+    ASSERT_TRUE(waitForCheck(*main));
+    EXPECT_FALSE(main->checkingBar->isVisibleTo(main.get()));
+    EXPECT_TRUE(main->btnConvert->isEnabled());
     EXPECT_EQ(text(listedPaths()), text({first, third}));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.startsWith(
@@ -46,6 +56,7 @@ TEST_F(AddingFiles, ARejectedFileIsReportedAndTheOthersAreAddedInOrder) {
     // The same file again gives a second row.
     desktop.openFilesAnswers.enqueue({first});
     QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    ASSERT_TRUE(waitForCheck(*main));
     EXPECT_EQ(text(listedPaths()), text({first, third, first}));
 }
 
@@ -62,6 +73,7 @@ TEST_F(AddingFiles, FilesDroppedFromAFileManagerAreProbedLikeAddedOnes) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &drop);
     EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(waitForCheck(*main));
     // The folder gives its media files in sorted order and the remote address is left out;
     // the rejected file is reported each time.
     EXPECT_EQ(text(listedPaths()), text({third, first, third, first}));
@@ -83,6 +95,7 @@ TEST_F(AddingFiles, AChosenFolderAddsItsMediaFilesWithTheSameChecks) {
     ASSERT_TRUE(QFile::copy(rejected, folder + QStringLiteral("/readme.txt")));
     desktop.folderAnswers.enqueue(folder);
     QTest::mouseClick(main->btnAddFolder, Qt::LeftButton);
+    ASSERT_TRUE(waitForCheck(*main));
     EXPECT_EQ(text(listedPaths()),
               text({folder + QStringLiteral("/a.mp4"), folder + QStringLiteral("/day 2/B.MKV")}));
     ASSERT_EQ(desktop.messages.size(), 1);
@@ -99,4 +112,23 @@ TEST_F(AddingFiles, AChosenFolderAddsItsMediaFilesWithTheSameChecks) {
     main->menuAddFolder->trigger();
     EXPECT_EQ(listedPaths().size(), 2);
     EXPECT_EQ(desktop.messages.size(), 2);
+}
+
+TEST_F(AddingFiles, StopKeepsTheFilesCheckedSoFarAndAddsNoMore) {
+    const QString endless = clips::makeEndlessSource(path(QString()), QStringLiteral("endless"));
+    ASSERT_FALSE(endless.isEmpty());
+    // Files added during a check wait for it and are counted with it.
+    desktop.openFilesAnswers.enqueue({first, endless, third});
+    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    desktop.openFilesAnswers.enqueue({third});
+    main->menuAdd->trigger();
+    EXPECT_EQ(main->lblChecking->text(), QStringLiteral("Checking 0 of 4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->listFiles->topLevelItemCount() == 1; }, 60000));
+
+    QTest::mouseClick(main->btnStopChecking, Qt::LeftButton);
+    EXPECT_FALSE(main->isCheckingFiles());
+    EXPECT_FALSE(main->checkingBar->isVisibleTo(main.get()));
+    QTest::qWait(100); // answers still on their way are dropped
+    EXPECT_EQ(text(listedPaths()), text({first}));
+    EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messages.value(0).text.toStdString();
 }

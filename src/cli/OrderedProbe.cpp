@@ -1,0 +1,22 @@
+#include "cli/OrderedProbe.h"
+
+#include "cli/InterruptWatcher.h"
+#include "conversion/ProbeQueue.h"
+
+#include <QEventLoop>
+
+bool probeInOrder(const QStringList& paths, InterruptWatcher& interrupt,
+                  const std::function<void(qsizetype index, const VideoInfoPtr& info)>& each) {
+    if (interrupt.interrupted())
+        return false;
+    ProbeQueue queue;
+    QEventLoop loop;
+    QObject::connect(&queue, &ProbeQueue::probed, &loop, each);
+    QObject::connect(&queue, &ProbeQueue::finished, &loop, &QEventLoop::quit);
+    interrupt.setHandler([&queue] { queue.stop(); });
+    queue.start(paths);
+    if (!queue.isFinished())
+        loop.exec();
+    interrupt.setHandler({});
+    return !interrupt.interrupted();
+}

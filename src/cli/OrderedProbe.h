@@ -1,0 +1,14 @@
+#pragma once
+
+#include "conversion/clsVideoInfo.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class InterruptWatcher;
+
+// Probes paths several at a time and calls each with every answer, in the order of paths.
+// Returns false when an interrupt stopped it (later answers are not handed on).
+bool probeInOrder(const QStringList& paths, InterruptWatcher& interrupt,
+                  const std::function<void(qsizetype index, const VideoInfoPtr& info)>& each);

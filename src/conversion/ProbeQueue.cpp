@@ -1,0 +1,83 @@
+#include "conversion/ProbeQueue.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// Launched paths may run this far ahead of the first unanswered one.
+constexpr qsizetype kAheadPerProbe = 4;
+
+} // namespace
+
+ProbeQueue::ProbeQueue(int parallel, QObject* parent)
+    : QObject(parent), m_parallel(parallel > 0 ? parallel : defaultParallel()) {
+    m_pool.setMaxThreadCount(m_parallel);
+}
+
+ProbeQueue::~ProbeQueue() {
+    m_stop = true;
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+int ProbeQueue::defaultParallel() {
+    return std::max(1, QThread::idealThreadCount());
+}
+
+void ProbeQueue::start(const QStringList& paths) {
+    m_paths = paths;
+    m_settings = modConvert::ProbeSettings::current();
+    if (m_paths.isEmpty()) {
+        m_finished = true;
+        Q_EMIT finished(false);
+        return;
+    }
+    launchMore();
+}
+
+void ProbeQueue::stop() {
+    if (m_finished)
+        return;
+    m_stop = true;
+    m_pool.clear();
+    m_early.clear();
+    m_finished = true;
+    Q_EMIT finished(true);
+}
+
+void ProbeQueue::launchMore() {
+    const qsizetype horizon = m_handed + kAheadPerProbe * m_parallel;
+    while (!m_stop && m_running < m_parallel && m_next < m_paths.size() && m_next < horizon) {
+        const qsizetype index = m_next++;
+        ++m_running;
+        m_pool.start([this, index, path = m_paths.at(index), settings = m_settings] {
+            const VideoInfoPtr info = modConvert::getVideoInfo(path, settings, &m_stop);
+            // Queued to this object: dropped unseen if the queue is gone by then.
+            QMetaObject::invokeMethod(
+                this, [this, index, info] { take(index, info); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void ProbeQueue::take(qsizetype index, const VideoInfoPtr& info) {
+    --m_running;
+    if (m_stop)
+        return;
+    ++m_answered;
+    m_early.insert(index, info);
+    Q_EMIT progressed(m_answered, m_paths.size());
+    while (!m_stop && !m_early.isEmpty() && m_early.firstKey() == m_handed) {
+        const VideoInfoPtr next = m_early.take(m_handed);
+        Q_EMIT probed(m_handed++, next);
+    }
+    if (m_stop)
+        return; // a receiver stopped the queue
+    if (m_handed == m_paths.size()) {
+        m_finished = true;
+        Q_EMIT finished(false);
+        return;
+    }
+    launchMore();
+}

@@ -1,0 +1,123 @@
+// The main window's check of added files: several probes at once, rows as answers arrive, a
+// count and a way to stop.
+#include "mainwindow/gui/frmMain.h"
+
+#include "base/AppState.h"
+#include "conversion/ProbeQueue.h"
+#include "mainwindow/FileListRules.h"
+#include "platform/DesktopSeam.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <utility>
+
+QWidget* frmMain::buildCheckingBar() {
+    checkingBar = new QWidget;
+    checkingBar->setObjectName(QStringLiteral("checkingBar"));
+    lblChecking = new QLabel;
+    lblChecking->setObjectName(QStringLiteral("lblChecking"));
+    btnStopChecking = new QPushButton(QCoreApplication::translate("frmMain", "Stop"));
+    btnStopChecking->setObjectName(QStringLiteral("btnStopChecking"));
+    btnStopChecking->setToolTip(
+        QCoreApplication::translate("frmMain", "Stop checking; the files checked so far stay"));
+    auto* layout = new QHBoxLayout(checkingBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lblChecking, 1);
+    layout->addWidget(btnStopChecking);
+    checkingBar->hide();
+    connect(btnStopChecking, &QPushButton::clicked, this, &frmMain::stopChecking);
+    return checkingBar;
+}
+
+bool frmMain::isCheckingFiles() const {
+    return m_busy;
+}
+
+void frmMain::addProbedFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        if (!m_busy)
+            refreshFileList();
+        return;
+    }
+    m_waitingToCheck += paths;
+    if (m_busy) {
+        showCheckingCount(); // taken once the list being checked is done
+        return;
+    }
+    m_busy = true;
+    m_checkedBefore = 0;
+    updateConvertAvailability();
+    checkingBar->show();
+    checkWaitingFiles();
+}
+
+void frmMain::checkWaitingFiles() {
+    if (m_checking) {
+        m_checkedBefore += m_checking->total();
+        // Its own signal got us here: it goes once that has returned.
+        m_checking.release()->deleteLater();
+    }
+    m_checking = std::make_unique<ProbeQueue>();
+    connect(m_checking.get(), &ProbeQueue::probed, this,
+            [this](qsizetype, const VideoInfoPtr& info) { fileChecked(info); });
+    connect(m_checking.get(), &ProbeQueue::progressed, this, &frmMain::showCheckingCount);
+    connect(m_checking.get(), &ProbeQueue::finished, this, [this](bool stopped) {
+        if (!stopped && !m_waitingToCheck.isEmpty())
+            checkWaitingFiles();
+        else
+            checkingEnded();
+    });
+    m_checking->start(std::exchange(m_waitingToCheck, {}));
+    showCheckingCount();
+}
+
+void frmMain::fileChecked(const VideoInfoPtr& info) {
+    if (info->isValid) {
+        appState().VideoList.append(info);
+        auto* row = new QTreeWidgetItem(listFiles, {info->filePath, info->Duration, info->Size});
+        row->setToolTip(0, info->filePath);
+        updateListMenu();
+    } else {
+        m_rejections.append(FileListRules::rejectedFileMessage(info->filePath, info->errStr));
+        reportRejections();
+    }
+}
+
+void frmMain::stopChecking() {
+    m_waitingToCheck.clear();
+    if (m_checking)
+        m_checking->stop(); // its finished signal ends the check
+}
+
+void frmMain::checkingEnded() {
+    if (m_checking)
+        m_checking.release()->deleteLater();
+    m_waitingToCheck.clear();
+    checkingBar->hide();
+    m_busy = false;
+    updateConvertAvailability();
+    refreshFileList();
+}
+
+void frmMain::showCheckingCount() {
+    const qsizetype answered = m_checkedBefore + (m_checking ? m_checking->answered() : 0);
+    const qsizetype total =
+        m_checkedBefore + (m_checking ? m_checking->total() : 0) + m_waitingToCheck.size();
+    lblChecking->setText(QCoreApplication::translate("frmMain", "Checking %1 of %2")
+                             .arg(QString::number(answered), QString::number(total)));
+}
+
+void frmMain::reportRejections() {
+    // A message box runs its own event loop, in which further answers arrive: they wait for
+    // this one to close instead of stacking boxes.
+    if (m_reportingRejections)
+        return;
+    m_reportingRejections = true;
+    while (!m_rejections.isEmpty())
+        desktop().showMessage(m_rejections.takeFirst());
+    m_reportingRejections = false;
+}
