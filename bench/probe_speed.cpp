@@ -1,12 +1,17 @@
 // Probes a few hundred small files through the probe and through the plain FFmpeg call, and
-// prints the time per probe of each.
+// prints the time per probe of each; then probes the whole list as the window and quorvane-cli
+// do, several at once, against one after another, with the memory the process took.
 #include "BenchSupport.h"
 
 #include "app/modConfig.h"
+#include "conversion/ProbeQueue.h"
 #include "conversion/modConvert.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+
+#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     QTemporaryDir work;
@@ -15,7 +20,10 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     const QString programDir = bench::textArgument(args, QStringLiteral("--program"),
                                                    QStringLiteral(QUORVANE_PROGRAM_DIR));
-    const int fileCount = bench::intArgument(args, QStringLiteral("--files"), 300);
+    const int fileCount = bench::intArgument(args, QStringLiteral("--files"), 200);
+    // Files of the probe-against-plain comparison (the first ones of the list).
+    const int compareCount =
+        std::min(fileCount, bench::intArgument(args, QStringLiteral("--compare"), 40));
     if (!modConfig::initApplication(programDir))
         return 1;
 
@@ -33,7 +41,7 @@ int main(int argc, char** argv) {
     double plainSeconds = 0;
     int valid = 0;
     QElapsedTimer timer;
-    for (qsizetype k = 0; k < files.size(); ++k) {
+    for (qsizetype k = 0; k < compareCount; ++k) {
         const QString& file = files.at(k);
         auto probe = [&] {
             timer.restart();
@@ -60,9 +68,42 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%d files (%d valid)\n", fileCount, valid);
+    std::printf("%d files compared (%d valid)\n", compareCount, valid);
     std::printf("probe: %.1f ms per file; plain ffmpeg -i: %.1f ms per file; ratio %.3f\n",
-                probeSeconds * 1000.0 / fileCount, plainSeconds * 1000.0 / fileCount,
+                probeSeconds * 1000.0 / compareCount, plainSeconds * 1000.0 / compareCount,
                 probeSeconds / plainSeconds);
-    return valid == fileCount ? 0 : 1;
+
+    // The whole list, one after another and then as a queue does it.
+    auto peakKilobytes = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long peakBefore = peakKilobytes();
+    timer.restart();
+    int sequentialValid = 0;
+    for (const QString& file : files)
+        sequentialValid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
+    const double sequentialSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+
+    ProbeQueue queue;
+    int queuedValid = 0;
+    QEventLoop loop;
+    QObject::connect(&queue, &ProbeQueue::probed,
+                     [&](qsizetype, const VideoInfoPtr& info) { queuedValid += info->isValid; });
+    QObject::connect(&queue, &ProbeQueue::finished, &loop, &QEventLoop::quit);
+    timer.restart();
+    queue.start(files);
+    if (!queue.isFinished())
+        loop.exec();
+    const double queuedSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::printf("whole list: one after another %.2f s, %d at once %.2f s; parallel ratio %.3f "
+                "(limit 0.6)\n",
+                sequentialSeconds, queue.parallel(), queuedSeconds,
+                queuedSeconds / sequentialSeconds);
+    std::printf("peak memory %ld KB before the whole-list runs, %ld KB after\n", peakBefore,
+                peakKilobytes());
+    const bool allValid =
+        valid == compareCount && sequentialValid == fileCount && queuedValid == fileCount;
+    return allValid ? 0 : 1;
 }
