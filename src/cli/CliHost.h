@@ -7,10 +7,9 @@
 class CliHost : public BatchHost {
   public:
     CliHost(QString outputFolder, QString destination, QString presetName, PresetTablePtr table,
-            bool overwrite, qsizetype rejected)
+            bool overwrite)
         : m_outputFolder(std::move(outputFolder)), m_destination(std::move(destination)),
-          m_presetName(std::move(presetName)), m_table(std::move(table)), m_overwrite(overwrite),
-          m_rejected(rejected) {}
+          m_presetName(std::move(presetName)), m_table(std::move(table)), m_overwrite(overwrite) {}
 
     QString outputFolderText() const override { return m_outputFolder; }
     QString destinationText() const override { return m_destination; }
@@ -20,6 +19,12 @@ class CliHost : public BatchHost {
     }
     bool overwriteExisting() const override { return m_overwrite; }
     qsizetype rejectedCount() const override { return m_rejected; }
+    // Counts the file and says why it was left out.
+    QString rejectFile(const clsVideoInfo& video) override {
+        ++m_rejected;
+        return QStringLiteral("Failed to load video file: ") + video.filePath +
+               QStringLiteral(". ") + video.errStr;
+    }
     void hideMainWindow() override {}
     bool hideAdvancedWindow() override { return false; }
 
@@ -29,5 +34,5 @@ class CliHost : public BatchHost {
     QString m_presetName;
     PresetTablePtr m_table;
     bool m_overwrite;
-    qsizetype m_rejected;
+    qsizetype m_rejected = 0;
 };

@@ -12,11 +12,13 @@
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/EncoderCommand.h"
+#include "conversion/ProbeQueue.h"
 #include "conversion/modConvert.h"
 #include "presets/modPreset.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -129,22 +131,28 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         }
     }
 
-    qsizetype rejected = 0;
+    // Probes run several at once; the batch starts as soon as its first file is known and the
+    // rest join it as their answers come, in the order given.
+    CliHost host(folder, request.destination, request.preset, table, request.overwrite);
     s.VideoList.clear();
-    const bool whole = probeInOrder(
-        absolutePaths(request.files), interrupt, [&](qsizetype, const VideoInfoPtr& info) {
-            if (!info->isValid) {
-                err(QStringLiteral("Failed to load video file: ") + info->filePath +
-                    QStringLiteral(". ") + info->errStr);
-                ++rejected;
-                return;
-            }
-            s.VideoList.append(info);
+    ProbeQueue probes;
+    const QMetaObject::Connection beforeBatch =
+        QObject::connect(&probes, &ProbeQueue::probed, [&](qsizetype, const VideoInfoPtr& info) {
+            if (info->isValid)
+                s.VideoList.append(info);
+            else
+                err(host.rejectFile(*info));
         });
-    if (!whole)
+    interrupt.setHandler([&probes] { probes.stop(); });
+    probes.start(absolutePaths(request.files));
+    // Printing commands needs every name the batch would take.
+    while (!probes.isFinished() && (request.printCommand || s.VideoList.isEmpty()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(beforeBatch);
+    interrupt.setHandler({});
+    if (interrupt.interrupted())
         return interruptedStatus(interrupt);
 
-    CliHost host(folder, request.destination, request.preset, table, request.overwrite, rejected);
     if (request.printCommand) {
         const PresetPtr preset = host.presetNamed(request.preset);
         QStringList inputPaths;
@@ -152,6 +160,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             inputPaths.append(video->filePath);
         // The names the batch would choose: never over one of its inputs.
         const BatchInputs inputs(inputPaths);
+        bool previewFailed = false;
         for (const VideoInfoPtr& video : s.VideoList) {
             const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
                                                              request.overwrite, inputs);
@@ -165,22 +174,23 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             if (ffmpeg.ok)
                 out(ffmpeg.command);
             else
-                rejected = true;
+                previewFailed = true;
         }
-        return rejected > 0 ? kSomeFailed : kAllDone;
+        return host.rejectedCount() > 0 || previewFailed ? kSomeFailed : kAllDone;
     }
     if (s.VideoList.isEmpty()) {
-        err(batchSummary(BatchResult(), rejected));
+        err(batchSummary(BatchResult(), host.rejectedCount()));
         return kSomeFailed;
     }
 
     TerminalProgress view(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
     interrupt.setHandler([&view] { view.requestAbort(); });
-    const BatchResult result = modConvert::convertFiles(host, view);
+    const BatchResult result =
+        modConvert::convertFiles(host, view, probes.isFinished() ? nullptr : &probes);
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);
-    return rejected == 0 && result.allDone() ? kAllDone : kSomeFailed;
+    return host.rejectedCount() == 0 && result.allDone() ? kAllDone : kSomeFailed;
 }
 
 } // namespace

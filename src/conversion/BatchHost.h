@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/AppState.h"
+#include "conversion/clsVideoInfo.h"
 #include "presets/clsPreset.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ class BatchHost {
     virtual bool overwriteExisting() const { return appState().OverwriteExisting; }
     // Files the front end was given but could not load; the batch's summary counts them.
     virtual qsizetype rejectedCount() const { return 0; }
+    // A file of the batch's arriving ones that could not be loaded; returns the line to show.
+    virtual QString rejectFile(const clsVideoInfo& /*video*/) { return {}; }
 
     virtual void hideMainWindow() = 0;
     // Hides the advanced settings window when it is shown beside the main window; returns

@@ -53,7 +53,7 @@ void BatchRun::showTiming(double fileSecondsDone) {
     clock.update(DoneSeconds + fileSecondsDone, TotalSeconds,
                  m_wall.isValid() ? m_wall.elapsed() : 0);
     view.setTiming(timingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(),
-                                               clock.secondsLeft()));
+                                               TotalComplete ? clock.secondsLeft() : std::nullopt));
     view.setFileBar(fileSeconds > 0.0 ? static_cast<int>(fileSecondsDone * 100.0 / fileSeconds)
                                       : 0);
 }

@@ -30,7 +30,9 @@ class BatchRun : public RunRequests, public BatchControl {
     VideoInfoPtr CurrentVideo;
     PresetPtr CurrentPreset;
     qint32 TotalSeconds = 0; // the bar's maximum
-    qint32 DoneSeconds = 0;  // durations of the files before the current one
+    // False while files still being probed may join the batch: TotalSeconds is a part then.
+    bool TotalComplete = true;
+    qint32 DoneSeconds = 0; // durations of the files before the current one
     bool BatchAborted = false;
     // The level every encoder run of the batch starts at: the one the user chose, or, after a
     // level could not be applied, the one in force.

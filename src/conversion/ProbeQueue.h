@@ -29,7 +29,9 @@ class ProbeQueue : public QObject {
     // finished(true) follows at once.
     void stop();
 
+    const QStringList& paths() const { return m_paths; }
     qsizetype total() const { return m_paths.size(); }
+    qsizetype handed() const { return m_handed; }
     qsizetype answered() const { return m_answered; }
     bool isFinished() const { return m_finished; }
     int parallel() const { return m_parallel; }

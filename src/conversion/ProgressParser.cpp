@@ -44,7 +44,8 @@ void parseProgress(const QByteArray& chunk, BatchRun& run) {
     const double exact = static_cast<double>(elapsed) + static_cast<double>(run.DoneSeconds);
     const int value = static_cast<int>(std::clamp(std::nearbyint(exact), 0.0, double(maximum)));
     view.setBarValue(value);
-    if (maximum <= 0)
+    // A part of the total would give a percentage that runs ahead.
+    if (maximum <= 0 || !run.TotalComplete)
         return;
     const double ratio = static_cast<double>(value) / static_cast<double>(maximum);
     const QString percent = QLocale::system().toString(ratio * 100.0, 'f', 1) + u'%';

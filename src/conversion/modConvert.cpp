@@ -5,12 +5,14 @@
 #include "base/IniDocument.h"
 #include "base/NumberedError.h"
 #include "base/modStrings.h"
+#include "conversion/ArrivalWatch.h"
 #include "conversion/BatchHost.h"
 #include "conversion/BatchNotice.h"
 #include "conversion/BatchRun.h"
 #include "conversion/CheckedConversion.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/FailureReason.h"
+#include "conversion/ProbeQueue.h"
 #include "conversion/ProgressView.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/modLog.h"
@@ -192,7 +194,7 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
     return report;
 }
 
-BatchResult convertFiles(BatchHost& host, ProgressView& view) {
+BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving) {
     AppState& s = appState();
     BatchRun run(host, view);
     if (s.VideoList.isEmpty()) {
@@ -202,10 +204,12 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
     run.result.started = true;
     // The list cannot change during the batch (the main window is hidden); a copy keeps the
     // records alive whatever a window event does meanwhile.
-    const QList<VideoInfoPtr> videos = s.VideoList;
+    QList<VideoInfoPtr> videos = s.VideoList;
     QStringList inputPaths;
     for (const VideoInfoPtr& video : videos)
         inputPaths.append(video->filePath);
+    if (arriving)
+        inputPaths += arriving->paths(); // nothing may be written over one of them either
     run.Inputs = BatchInputs(inputPaths);
     run.log.setInputs(run.Inputs);
     view.markConverting(run);
@@ -227,15 +231,31 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
     keepAwake.acquire(s.ProductName, QStringLiteral("Converting videos"));
 
     qint64 total = 0;
-    for (const VideoInfoPtr& video : videos) {
+    auto join = [&](const VideoInfoPtr& video) {
         total += secondsOf(*video);
         run.TotalSeconds = clampToInt(total);
         view.setBarMaximum(run.TotalSeconds);
-    }
+    };
+    for (const VideoInfoPtr& video : videos)
+        join(video);
+    ArrivalWatch arrivals(arriving, run, videos.size(), [&](const VideoInfoPtr& video) {
+        videos.append(video);
+        join(video);
+    });
+    auto endAborted = [&](qsizetype next) {
+        arrivals.stop();
+        run.result.aborted = true;
+        skipRest(run, videos, next);
+        view.appendStatus(QStringLiteral("The convert process aborted by user."));
+        view.appendStatus(batchSummary(run.result, host.rejectedCount()));
+        keepAwake.release();
+        view.batchEnded(batchNotice(run.result));
+        view.markNotConverting();
+        return run.result;
+    };
 
-    run.FileCount = static_cast<int>(videos.size());
     run.startClock();
-    for (qsizetype i = 0; i < videos.size(); ++i) {
+    for (qsizetype i = 0; arrivals.waitForFile(i, videos); ++i) {
         run.CurrentVideo = videos.at(i);
         run.FilePosition = static_cast<int>(i) + 1;
         const QString line =
@@ -248,19 +268,15 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
         view.fileEnded(line + statusWord(outcome.kind), outcome);
         if (outcome.kind == FileOutcome::Kind::Failed)
             reportFailure(run, line + statusWord(outcome.kind), outcome.reason);
-        if (run.BatchAborted) {
-            run.result.aborted = true;
-            skipRest(run, videos, i + 1);
-            view.appendStatus(QStringLiteral("The convert process aborted by user."));
-            view.appendStatus(batchSummary(run.result, host.rejectedCount()));
-            keepAwake.release();
-            view.batchEnded(batchNotice(run.result));
-            view.markNotConverting();
-            return run.result;
-        }
+        arrivals.showRejections();
+        if (run.BatchAborted)
+            return endAborted(i + 1);
         if (failure)
             showConvertError(*failure);
     }
+    // Aborted while waiting for the next file to be known.
+    if (run.BatchAborted)
+        return endAborted(videos.size());
 
     const QString summary = batchSummary(run.result, host.rejectedCount());
     view.appendStatus(summary);

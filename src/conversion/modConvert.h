@@ -11,6 +11,7 @@
 
 class BatchHost;
 class BatchRun;
+class ProbeQueue;
 class ProgressView;
 
 #include <atomic>
@@ -43,8 +44,11 @@ VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings
 // Converts appState().VideoList with the host's preset, one file after another, and returns
 // how each file ended (nothing started when the list is empty). Each output is written to a
 // staged file beside its name and moved into place only once it plays for the source's
-// duration.
-BatchResult convertFiles(BatchHost& host, ProgressView& view);
+// duration. arriving (optional): a queue still probing further files, which join the batch
+// after the list, in its order, as they are known; the host hears of the files it rejects.
+// Until every answer is in, the batch's total is not known: no percentage or time left is
+// shown then.
+BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving = nullptr);
 
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
 // extension, adding "(new)" while the name is taken (unless overwriting); never the input's

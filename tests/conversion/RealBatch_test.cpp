@@ -1,4 +1,5 @@
 #include "base/IniDocument.h"
+#include "conversion/ProbeQueue.h"
 #include "conversion/modConvert.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -151,4 +153,36 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
             << c.what;
     }
     EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) {
+    // The first file is known; an endless source and the second clip are still being probed.
+    const VideoInfoPtr second = appState().VideoList.takeLast();
+    modConvert::setProbeTimeLimit(std::chrono::milliseconds(4000));
+    const QString endless = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
+    ASSERT_FALSE(endless.isEmpty());
+    ProbeQueue arriving(2);
+    arriving.start({endless, second->filePath});
+    modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
+
+    const BatchResult result = modConvert::convertFiles(host, view, &arriving);
+    ASSERT_EQ(result.files.size(), 2);
+    EXPECT_TRUE(result.allDone());
+    EXPECT_EQ(result.files.at(1).video->filePath, second->filePath);
+    EXPECT_EQ(host.rejected, QStringList{endless});
+    // The first file counts every file that may still come, and shows no time left while
+    // the total is not known; the second is the last of two.
+    ASSERT_FALSE(view.timings.isEmpty());
+    EXPECT_TRUE(view.timings.first().startsWith(QStringLiteral("File 1 of 3")))
+        << view.timings.first().toStdString();
+    for (const QString& line : view.timings) {
+        if (line.startsWith(QStringLiteral("File 1 of"))) {
+            EXPECT_FALSE(line.contains(QStringLiteral("left"))) << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(view.timings.last().startsWith(QStringLiteral("File 2 of 2")))
+        << view.timings.last().toStdString();
+    EXPECT_TRUE(view.statusLines.contains(QStringLiteral("Left out: ") + endless));
+    EXPECT_EQ(view.statusLines.last(), QStringLiteral("2 of 3 files converted, 1 rejected."))
+        << view.statusLines.join(u'|').toStdString();
 }

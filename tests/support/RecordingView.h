@@ -101,6 +101,13 @@ class RecordingHost : public BatchHost {
     std::optional<bool> overwrite; // unset: the OverwriteExisting setting
     bool advancedShown = false;
     int mainWindowHidden = 0;
+    QStringList rejected; // arriving files the batch left out
+
+    QString rejectFile(const clsVideoInfo& video) override {
+        rejected.append(video.filePath);
+        return QStringLiteral("Left out: ") + video.filePath;
+    }
+    qsizetype rejectedCount() const override { return rejected.size(); }
 
     QString outputFolderText() const override { return folder; }
     QString destinationText() const override { return destination; }
