@@ -6,6 +6,7 @@
 #include "conversion/modPipes.h"
 #include "platform/TranscriptFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -14,10 +15,17 @@ namespace modConvert {
 
 namespace {
 
-const QString kCantAccess = QStringLiteral("Can't access file.");
-const QString kUnsupported = QStringLiteral("Unsupported file format or the file is corrupted.");
-const QString kNotUtf8 =
-    QStringLiteral("The file name is not valid UTF-8 text; rename the file to use it.");
+QString cantAccess() {
+    return QCoreApplication::translate("modConvert", "Can't access file.");
+}
+QString unsupported() {
+    return QCoreApplication::translate("modConvert",
+                                       "Unsupported file format or the file is corrupted.");
+}
+QString notUtf8() {
+    return QCoreApplication::translate(
+        "modConvert", "The file name is not valid UTF-8 text; rename the file to use it.");
+}
 
 std::chrono::milliseconds g_timeLimit = kDefaultProbeTimeLimit;
 
@@ -30,11 +38,14 @@ QString sizeText(qint64 bytes) {
 }
 
 QString tempFolderText(const QString& folder, const QString& reason) {
-    return QStringLiteral("Can't write in the temporary folder \"%1\": %2.").arg(folder, reason);
+    return QCoreApplication::translate("modConvert",
+                                       "Can't write in the temporary folder \"%1\": %2.")
+        .arg(folder, reason);
 }
 
 QString timeLimitText() {
-    return QStringLiteral("The file could not be read within %1 seconds.")
+    return QCoreApplication::translate("modConvert",
+                                       "The file could not be read within %1 seconds.")
         .arg(QLocale::system().toString(static_cast<double>(g_timeLimit.count()) / 1000.0, 'g', 6));
 }
 
@@ -50,7 +61,7 @@ void probe(clsVideoInfo& info) {
         // Names are read as UTF-8: bytes that are not turn into U+FFFD, naming no file at all.
         const bool garbled =
             filePath.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(filePath);
-        reject(info, garbled ? kNotUtf8 : kCantAccess);
+        reject(info, garbled ? notUtf8() : cantAccess());
         return;
     }
     info.bytes = input.size();
@@ -93,7 +104,8 @@ void probe(clsVideoInfo& info) {
     const QByteArray firstLine = (program + argumentText + QStringLiteral("\r\n")).toUtf8();
     if (!bytes.startsWith(firstLine)) {
         reject(info,
-               tempFolderText(s.TempFolder, QStringLiteral("the transcript was not written")));
+               tempFolderText(s.TempFolder, QCoreApplication::translate(
+                                                "modConvert", "the transcript was not written")));
         return;
     }
     info.rawInfo = QString::fromUtf8(bytes);
@@ -104,7 +116,7 @@ void probe(clsVideoInfo& info) {
     }
     const ProbeFindings findings = readProbeText(QString::fromUtf8(output), filePath);
     if (findings.unusable)
-        reject(info, kUnsupported);
+        reject(info, unsupported());
     info.Duration = findings.duration;
     info.VideoWidth = findings.width;
     info.VideoHeight = findings.height;
