@@ -42,10 +42,10 @@ frmAbout::frmAbout(QWidget* owner)
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDisclaimer->setFixedWidth(300);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true); // Enter presses it; Esc rejects the dialog, which closes it alike
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(tr("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setAutoDefault(false);
 
@@ -68,8 +68,8 @@ frmAbout::frmAbout(QWidget* owner)
 
 void frmAbout::load() {
     const AppState& s = appState();
-    setWindowTitle(QStringLiteral("About ") + s.ProductName);
-    lblVersion->setText(QStringLiteral("Version ") + s.ProductVersion);
+    setWindowTitle(tr("About %1").arg(s.ProductName));
+    lblVersion->setText(tr("Version %1").arg(s.ProductVersion));
     lblTitle->setText(s.ProductName);
     takeOwnerIcon(this, parentWidget());
 }
@@ -81,5 +81,5 @@ void frmAbout::showEvent(QShowEvent* event) {
 
 void frmAbout::StartSysInfo() {
     if (!systemInfoTool::start())
-        desktop().showMessage(QStringLiteral("System Information Is Unavailable At This Time"));
+        desktop().showMessage(tr("System Information Is Unavailable At This Time"));
 }
