@@ -33,9 +33,9 @@ frmAbout::frmAbout(QWidget* owner)
     Line1->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
 
     lblDisclaimer = new QLabel(
-        QStringLiteral("Warning: this program is protected by copyright law. Copying or "
-                       "distributing it, in whole or in part, without the permission of its "
-                       "makers is not allowed and may be prosecuted."),
+        tr("Warning: this program is protected by copyright law. Copying or distributing it, in "
+           "whole or in part, without the permission of its makers is not allowed and may be "
+           "prosecuted."),
         this);
     lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
     lblDisclaimer->setWordWrap(true);
