@@ -15,6 +15,8 @@ foreach(entry IN LISTS program_data)
         install(FILES ${entry} DESTINATION ${QUORVANE_INSTALL_DATADIR})
     endif()
 endforeach()
+# The template beside the translations, for whoever adds a language to an installed copy.
+install(FILES ${QUORVANE_TRANSLATION_TEMPLATE} DESTINATION ${QUORVANE_INSTALL_DATADIR}/translations)
 
 set(shared_data ${PROJECT_SOURCE_DIR}/data/share)
 install(DIRECTORY ${shared_data}/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR} PATTERN man EXCLUDE)
@@ -31,8 +33,9 @@ quorvane-cli converts with the same presets from scripts. All media work is done
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
-# The Qt and C++ libraries come from dpkg-shlibdeps; the encoder execs the system's FFmpeg.
+# The Qt and C++ libraries come from dpkg-shlibdeps; the encoder execs the system's FFmpeg. Qt's
+# own translations put its dialogs' buttons in the user's language.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 include(CPack)

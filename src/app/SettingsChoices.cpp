@@ -1,26 +1,51 @@
 #include "app/SettingsChoices.h"
 
+#include <QCoreApplication>
+
+#include <iterator>
+
 namespace settingsChoices {
 
-const QStringList& priorityNames() {
-    static const QStringList names{QStringLiteral("High"), QStringLiteral("Above normal"),
-                                   QStringLiteral("Normal"), QStringLiteral("Below normal"),
-                                   QStringLiteral("Idle")};
-    return names;
+namespace {
+
+const char* const kPriorityNames[] = {
+    QT_TRANSLATE_NOOP("settingsChoices", "High"),
+    QT_TRANSLATE_NOOP("settingsChoices", "Above normal"),
+    QT_TRANSLATE_NOOP("settingsChoices", "Normal"),
+    QT_TRANSLATE_NOOP("settingsChoices", "Below normal"),
+    QT_TRANSLATE_NOOP("settingsChoices", "Idle"),
+};
+
+const char* const kWhenDoneNames[] = {
+    QT_TRANSLATE_NOOP("settingsChoices", "Do nothing"),
+    QT_TRANSLATE_NOOP("settingsChoices", "Shut down"),
+    QT_TRANSLATE_NOOP("settingsChoices", "Reboot"),
+    QT_TRANSLATE_NOOP("settingsChoices", "Enter stand by"),
+};
+
+template <std::size_t N> QStringList translated(const char* const (&names)[N]) {
+    QStringList list;
+    for (const char* name : names)
+        list.append(QCoreApplication::translate("settingsChoices", name));
+    return list;
 }
 
-const QStringList& whenDoneNames() {
-    static const QStringList names{QStringLiteral("Do nothing"), QStringLiteral("Shut down"),
-                                   QStringLiteral("Reboot"), QStringLiteral("Enter stand by")};
-    return names;
+} // namespace
+
+QStringList priorityNames() {
+    return translated(kPriorityNames);
+}
+
+QStringList whenDoneNames() {
+    return translated(kWhenDoneNames);
 }
 
 int priorityListIndex(int stored) {
-    return stored >= 0 && stored < priorityNames().size() ? stored : kNormalPriorityIndex;
+    return stored >= 0 && stored < int(std::size(kPriorityNames)) ? stored : kNormalPriorityIndex;
 }
 
 int whenDoneListIndex(int stored) {
-    return stored >= 0 && stored < whenDoneNames().size() ? stored : kDoNothingIndex;
+    return stored >= 0 && stored < int(std::size(kWhenDoneNames)) ? stored : kDoNothingIndex;
 }
 
 } // namespace settingsChoices

@@ -6,10 +6,10 @@
 // index (from a settings file that may have been edited by hand) becomes a list position.
 namespace settingsChoices {
 
-// Priority list, indexes 0..4.
-const QStringList& priorityNames();
-// When-done list, indexes 0..3.
-const QStringList& whenDoneNames();
+// Priority list, indexes 0..4, in the user's language.
+QStringList priorityNames();
+// When-done list, indexes 0..3, in the user's language.
+QStringList whenDoneNames();
 
 inline constexpr int kNormalPriorityIndex = 2;
 inline constexpr int kDoNothingIndex = 0;

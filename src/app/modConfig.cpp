@@ -73,7 +73,8 @@ bool makeFolderOrTell(const QString& folder) {
     if (reason.isEmpty())
         return true;
     desktop().showMessage(
-        QStringLiteral("Can't create the folder \"%1\": %2.").arg(folder, reason));
+        QCoreApplication::translate("modConfig", "Can't create the folder \"%1\": %2.")
+            .arg(folder, reason));
     return false;
 }
 
@@ -97,7 +98,8 @@ void checkProductInfo() {
     const AppState& s = appState();
     if (!isOwnAddress(s.HomeUrl, false) || !isOwnAddress(s.ProductUrl, false) ||
         !isOwnAddress(s.HelpUrl, true))
-        throw NumberedError(kCorruptConfig, QStringLiteral("Corrupt config file."));
+        throw NumberedError(kCorruptConfig,
+                            QCoreApplication::translate("modConfig", "Corrupt config file."));
 }
 
 bool loadProductInfo(const QString& programFolder) {
@@ -132,20 +134,24 @@ bool loadProductInfo(const QString& programFolder) {
     for (qsizetype k = 0; k < names.size(); ++k) {
         const QString name = names.at(k).trimmed();
         if (k >= files.size()) {
-            failure =
-                QStringLiteral("No preset file is named for the destination \"%1\".").arg(name);
+            failure = QCoreApplication::translate(
+                          "modConfig", "No preset file is named for the destination \"%1\".")
+                          .arg(name);
             continue;
         }
         if (!s.DestinationFiles.add(name, files.at(k).trimmed()))
-            failure = QStringLiteral("The destination \"%1\" is listed twice.").arg(name);
+            failure =
+                QCoreApplication::translate("modConfig", "The destination \"%1\" is listed twice.")
+                    .arg(name);
     }
 
     if (failure.isEmpty())
         return true;
     desktop().showMessage(
-        QStringLiteral(
-            "Can't read program configuration file. Please re-install this software.\r\n") +
-        failure);
+        QCoreApplication::translate(
+            "modConfig",
+            "Can't read program configuration file. Please re-install this software.") +
+        QStringLiteral("\r\n") + failure);
     return false;
 }
 

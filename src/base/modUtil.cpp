@@ -2,6 +2,7 @@
 
 #include "base/NumberedError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,8 @@ void deleteFile(const QString& path) {
     QFile file(path);
     if (!file.remove())
         throw NumberedError(errorNumber::kFileAccess,
-                            QStringLiteral("Path/File access error: ") + file.errorString());
+                            QCoreApplication::translate("modUtil", "Path/File access error: %1")
+                                .arg(file.errorString()));
 }
 
 QString createFolder(const QString& folder) {
@@ -47,7 +49,7 @@ QString createFolder(const QString& folder) {
     if (error && !QFileInfo(folder).isDir())
         return QString::fromStdString(error.message());
     if (!QFileInfo(folder).isDir())
-        return QStringLiteral("it is not a folder");
+        return QCoreApplication::translate("modUtil", "it is not a folder");
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "conversion/BatchHost.h"
 
+#include <QCoreApplication>
+
 // The main window's part in a batch, from the command line's choices. There are no windows to
 // hide.
 class CliHost : public BatchHost {
@@ -22,8 +24,8 @@ class CliHost : public BatchHost {
     // Counts the file and says why it was left out.
     QString rejectFile(const clsVideoInfo& video) override {
         ++m_rejected;
-        return QStringLiteral("Failed to load video file: ") + video.filePath +
-               QStringLiteral(". ") + video.errStr;
+        return QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
+            .arg(video.filePath, video.errStr);
     }
     void hideMainWindow() override {}
     bool hideAdvancedWindow() override { return false; }

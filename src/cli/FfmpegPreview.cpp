@@ -1,5 +1,6 @@
 #include "cli/FfmpegPreview.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 FfmpegPreview previewFfmpegCommand(const QString& encoder, const QStringList& options) {
@@ -12,7 +13,8 @@ FfmpegPreview previewFfmpegCommand(const QString& encoder, const QStringList& op
         process.kill();
         process.waitForFinished();
         preview.notes =
-            QStringLiteral("Can't run the encoder \"%1\": %2").arg(encoder, process.errorString());
+            QCoreApplication::translate("FfmpegPreview", "Can't run the encoder \"%1\": %2")
+                .arg(encoder, process.errorString());
         return preview;
     }
     preview.notes = QString::fromUtf8(process.readAllStandardError()).trimmed();

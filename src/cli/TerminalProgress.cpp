@@ -2,6 +2,8 @@
 
 #include "conversion/BatchControl.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -37,7 +39,7 @@ void TerminalProgress::markConverting(BatchControl& batch) {
     batch.setPriority(m_priorityIndex);
     batch.setWhenDone(-1);
     m_pending.clear();
-    m_detail = QStringLiteral("Initializing ...");
+    m_detail = QCoreApplication::translate("TerminalProgress", "Initializing ...");
 }
 
 void TerminalProgress::markNotConverting() {
@@ -95,7 +97,10 @@ void TerminalProgress::draw() {
         if (!m_tooltip.isEmpty())
             line += u'[' + m_tooltip + QStringLiteral("] ");
         if (!m_timing.isEmpty())
-            line += u'[' + m_timing + QStringLiteral(" \u00b7 this file %1%] ").arg(m_filePercent);
+            line += u'[' + m_timing + QStringLiteral(" \u00b7 ") +
+                    QCoreApplication::translate("TerminalProgress", "this file %1%")
+                        .arg(m_filePercent) +
+                    QStringLiteral("] ");
         line += m_detail;
     }
     // One terminal row, so the next draw overwrites all of it.

@@ -1,5 +1,7 @@
 // quorvane-cli: the batch converter without a display, on the same core, product information
 // and presets as the desktop program.
+#include "app/ProgramFolders.h"
+#include "app/Translations.h"
 #include "app/modConfig.h"
 #include "base/AppState.h"
 #include "base/modStrings.h"
@@ -98,25 +100,27 @@ struct ConvertRequest {
 int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     AppState& s = appState();
     if (!s.DestinationFiles.contains(request.destination)) {
-        err(QStringLiteral("Unknown destination \"%1\". quorvane-cli --list shows the destinations "
-                           "and presets.")
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "Unknown destination \"%1\". quorvane-cli --list shows the "
+                                        "destinations and presets.")
                 .arg(request.destination));
         return kBadUsage;
     }
     modPreset::loadPresets(request.destination);
     const PresetTablePtr table = s.presetCache.value(request.destination).value_or(nullptr);
     if (!table || !table->contains(request.preset)) {
-        err(QStringLiteral(
+        err(QCoreApplication::translate(
+                "quorvane-cli",
                 "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
                 .arg(request.preset, request.destination));
         return kBadUsage;
     }
     if (request.files.isEmpty()) {
-        err(QStringLiteral("No files to convert were given."));
+        err(QCoreApplication::translate("quorvane-cli", "No files to convert were given."));
         return kBadUsage;
     }
     if (modStrings::trimBlanks(request.output).isEmpty()) {
-        err(QStringLiteral("No output folder was given."));
+        err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
         return kBadUsage;
     }
     // The encoder runs in the program folder: every path it gets must be absolute. Blanks
@@ -126,7 +130,9 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     if (!request.printCommand) {
         const QString reason = modUtil::createFolder(folder);
         if (!reason.isEmpty()) {
-            err(QStringLiteral("Can't create the output folder \"%1\": %2.").arg(folder, reason));
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "Can't create the output folder \"%1\": %2.")
+                    .arg(folder, reason));
             return kBadUsage;
         }
     }
@@ -198,9 +204,11 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).dataFolder);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "quorvane-cli",
         "Converts video files with the presets of the desktop program, without a display.\n"
         "Progress and messages go to standard error, --list and --probe data to standard "
         "output.\n"
@@ -208,39 +216,49 @@ int main(int argc, char** argv) {
         "128 + the signal's number when interrupted (130 for Ctrl+C)."));
     // Qt's help option would offer --help-all, whose extra options mean nothing here.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
+                                  QCoreApplication::translate("quorvane-cli", "Show this help."));
     parser.addOption(help);
     parser.addVersionOption();
-    const QCommandLineOption list(QStringLiteral("list"),
-                                  QStringLiteral("List every destination and preset."));
+    const QCommandLineOption list(
+        QStringLiteral("list"),
+        QCoreApplication::translate("quorvane-cli", "List every destination and preset."));
     const QCommandLineOption probe(
         QStringLiteral("probe"),
-        QStringLiteral("Describe the files, one line each: name, duration, size, width, height "
-                       "and OK or the reason, separated by tabs; tabs, line breaks, other control "
-                       "characters and backslashes written as C escapes."));
-    const QCommandLineOption destination(QStringLiteral("destination"),
-                                         QStringLiteral("Destination to convert for."),
-                                         QStringLiteral("name"));
-    const QCommandLineOption preset(QStringLiteral("preset"),
-                                    QStringLiteral("Preset of that destination."),
-                                    QStringLiteral("name"));
-    const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("Output folder (made when missing)."),
-                                    QStringLiteral("folder"));
+        QCoreApplication::translate(
+            "quorvane-cli",
+            "Describe the files, one line each: name, duration, size, width, height and OK or the "
+            "reason, separated by tabs; tabs, line breaks, other control characters and "
+            "backslashes written as C escapes."));
+    const QCommandLineOption destination(
+        QStringLiteral("destination"),
+        QCoreApplication::translate("quorvane-cli", "Destination to convert for."),
+        QCoreApplication::translate("quorvane-cli", "name"));
+    const QCommandLineOption preset(
+        QStringLiteral("preset"),
+        QCoreApplication::translate("quorvane-cli", "Preset of that destination."),
+        QCoreApplication::translate("quorvane-cli", "name"));
+    const QCommandLineOption output(
+        QStringLiteral("output"),
+        QCoreApplication::translate("quorvane-cli", "Output folder (made when missing)."),
+        QCoreApplication::translate("quorvane-cli", "folder"));
     const QCommandLineOption overwrite(
         QStringLiteral("overwrite"),
-        QStringLiteral("Overwrite existing outputs instead of adding \"(new)\"."));
+        QCoreApplication::translate("quorvane-cli",
+                                    "Overwrite existing outputs instead of adding \"(new)\"."));
     const QCommandLineOption printCommand(
         QStringLiteral("print-command"),
-        QStringLiteral("Print each file's encoder options and, under them, the FFmpeg command "
-                       "they run (quoted for a shell); convert nothing."));
+        QCoreApplication::translate("quorvane-cli",
+                                    "Print each file's encoder options and, under them, the FFmpeg "
+                                    "command they run (quoted for a shell); convert nothing."));
     const QCommandLineOption json(
         QStringLiteral("json"),
-        QStringLiteral("With --probe: one JSON object per file and line (path, duration in "
-                       "seconds, size in bytes, width, height, video_codec, audio_codec, ok, "
-                       "error)."));
+        QCoreApplication::translate("quorvane-cli",
+                                    "With --probe: one JSON object per file and line (path, "
+                                    "duration in seconds, size in bytes, width, height, "
+                                    "video_codec, audio_codec, ok, error)."));
     parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json});
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Video files."),
+    parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
+                                 QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -259,13 +277,14 @@ int main(int argc, char** argv) {
         int(parser.isSet(list)) + int(parser.isSet(probe)) + int(parser.isSet(destination));
     if (modes != 1 ||
         (parser.isSet(destination) && (!parser.isSet(preset) || !parser.isSet(output)))) {
-        err(QStringLiteral("Give one of --list, --probe FILE... or --destination NAME --preset "
-                           "NAME --output DIR FILE...\n") +
-            parser.helpText());
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "Give one of --list, --probe FILE... or --destination NAME "
+                                        "--preset NAME --output DIR FILE...") +
+            u'\n' + parser.helpText());
         return kBadUsage;
     }
     if (parser.isSet(json) && !parser.isSet(probe)) {
-        err(QStringLiteral("--json goes with --probe."));
+        err(QCoreApplication::translate("quorvane-cli", "--json goes with --probe."));
         return kBadUsage;
     }
 
@@ -281,7 +300,7 @@ int main(int argc, char** argv) {
         return listPresets();
     if (parser.isSet(probe)) {
         if (parser.positionalArguments().isEmpty()) {
-            err(QStringLiteral("No files to probe were given."));
+            err(QCoreApplication::translate("quorvane-cli", "No files to probe were given."));
             return kBadUsage;
         }
         return probeFiles(parser.positionalArguments(), parser.isSet(json), interrupt);

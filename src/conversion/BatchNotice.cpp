@@ -1,9 +1,12 @@
 #include "conversion/BatchNotice.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString files(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+    return count == 1 ? QCoreApplication::translate("BatchNotice", "1 file")
+                      : QCoreApplication::translate("BatchNotice", "%1 files").arg(count);
 }
 
 } // namespace
@@ -13,12 +16,13 @@ BatchNotice batchNotice(const BatchResult& result) {
     const qsizetype failed = result.count(FileOutcome::Kind::Failed);
     BatchNotice notice;
     if (result.aborted)
-        notice.summary = QStringLiteral("Conversion aborted");
+        notice.summary = QCoreApplication::translate("BatchNotice", "Conversion aborted");
     else if (failed > 0)
-        notice.summary = QStringLiteral("Conversion finished with errors");
+        notice.summary =
+            QCoreApplication::translate("BatchNotice", "Conversion finished with errors");
     else
-        notice.summary = QStringLiteral("Conversion finished");
-    notice.body =
-        files(done) + QStringLiteral(" converted, ") + files(failed) + QStringLiteral(" failed.");
+        notice.summary = QCoreApplication::translate("BatchNotice", "Conversion finished");
+    notice.body = QCoreApplication::translate("BatchNotice", "%1 converted, %2 failed.")
+                      .arg(files(done), files(failed));
     return notice;
 }

@@ -1,5 +1,7 @@
 #include "conversion/BatchResult.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 qsizetype BatchResult::count(FileOutcome::Kind kind) const {
@@ -11,22 +13,24 @@ QString batchSummary(const BatchResult& result, qsizetype rejected) {
     const qsizetype done = result.count(FileOutcome::Kind::Done);
     const qsizetype total = result.files.size() + rejected;
     if (result.started && done == total)
-        return QStringLiteral("All files converted.");
-    QString text = QStringLiteral("%1 of %2 %3 converted")
-                       .arg(done)
-                       .arg(total)
-                       .arg(total == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+        return QCoreApplication::translate("BatchResult", "All files converted.");
+    QString text = total == 1
+                       ? QCoreApplication::translate("BatchResult", "%1 of %2 file converted")
+                       : QCoreApplication::translate("BatchResult", "%1 of %2 files converted");
+    text = text.arg(done).arg(total);
     const struct {
         qsizetype count;
-        const char* word;
+        const char* text;
     } parts[] = {
-        {result.count(FileOutcome::Kind::Failed), "failed"},
-        {result.count(FileOutcome::Kind::Aborted), "aborted"},
-        {result.count(FileOutcome::Kind::Skipped), "skipped"},
-        {rejected, "rejected"},
+        {result.count(FileOutcome::Kind::Failed), QT_TRANSLATE_NOOP("BatchResult", ", %1 failed")},
+        {result.count(FileOutcome::Kind::Aborted),
+         QT_TRANSLATE_NOOP("BatchResult", ", %1 aborted")},
+        {result.count(FileOutcome::Kind::Skipped),
+         QT_TRANSLATE_NOOP("BatchResult", ", %1 skipped")},
+        {rejected, QT_TRANSLATE_NOOP("BatchResult", ", %1 rejected")},
     };
     for (const auto& part : parts)
         if (part.count > 0)
-            text += QStringLiteral(", %1 %2").arg(part.count).arg(QLatin1String(part.word));
+            text += QCoreApplication::translate("BatchResult", part.text).arg(part.count);
     return text + u'.';
 }

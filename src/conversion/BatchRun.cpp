@@ -5,6 +5,8 @@
 #include "conversion/ProgressView.h"
 #include "conversion/TimingText.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -64,7 +66,8 @@ void BatchRun::priorityApplied(const PriorityOutcome& outcome) {
     if (outcome.applied())
         return;
     view.setDetail(
-        QStringLiteral("Could not change the process priority to %1: %2. It stays at %3.")
+        QCoreApplication::translate(
+            "BatchRun", "Could not change the process priority to %1: %2. It stays at %3.")
             .arg(levelName(outcome.wanted), outcome.failure, levelName(outcome.inForce)));
     detailHeldUntil.setRemainingTime(kRefusalShownMs);
 }

@@ -8,6 +8,8 @@
 #include "conversion/StagedOutput.h"
 #include "conversion/modConvert.h"
 
+#include <QCoreApplication>
+
 namespace modConvert {
 
 namespace {
@@ -28,7 +30,8 @@ bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, const BatchRun& r
         outcome.outputPath = getOutputPath(outcome.video->filePath, run.host.outputFolderText(),
                                            *run.CurrentPreset, overwrite, run.Inputs);
     }
-    reason = failureReason::cannotName(QStringLiteral("every name is taken"));
+    reason =
+        failureReason::cannotName(QCoreApplication::translate("modConvert", "every name is taken"));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "encoder/EncoderMessages.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 std::optional<QString> encoderStartFailure(const QByteArray& output) {
@@ -23,6 +24,10 @@ std::optional<QString> encoderStartFailure(const QByteArray& output) {
 }
 
 QString encoderCannotStartText(const QString& reason) {
-    const QString text = QStringLiteral("The encoder could not be started");
-    return reason.isEmpty() ? text + u'.' : text + QStringLiteral(": ") + reason + u'.';
+    if (reason.isEmpty())
+        return QCoreApplication::translate("EncoderStartFailure",
+                                           "The encoder could not be started.");
+    return QCoreApplication::translate("EncoderStartFailure",
+                                       "The encoder could not be started: %1.")
+        .arg(reason);
 }

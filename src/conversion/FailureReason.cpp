@@ -2,6 +2,8 @@
 
 #include "base/NumberedError.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -10,8 +12,9 @@ namespace failureReason {
 
 namespace {
 
-const QString kNoSpace = QStringLiteral("No space left in the output folder.");
-const QString kNotPlayable = QStringLiteral("The output is not playable");
+QString noSpace() {
+    return QCoreApplication::translate("failureReason", "No space left in the output folder.");
+}
 
 std::optional<qint64> secondsOf(const clsVideoInfo& video) {
     if (video.Duration.isEmpty())
@@ -25,31 +28,36 @@ std::optional<qint64> secondsOf(const clsVideoInfo& video) {
 
 QString notPlayable(const EncoderReport& report) {
     const QString line = report.lastErrorLine();
-    return line.isEmpty() ? kNotPlayable + u'.' : kNotPlayable + QStringLiteral(": ") + line;
+    if (line.isEmpty())
+        return QCoreApplication::translate("failureReason", "The output is not playable.");
+    return QCoreApplication::translate("failureReason", "The output is not playable: %1").arg(line);
 }
 
 } // namespace
 
 QString encoderNotStarted(const QString& description) {
-    return QStringLiteral("The encoder could not be started: ") + description;
+    return QCoreApplication::translate("failureReason", "The encoder could not be started: %1")
+        .arg(description);
 }
 
 QString encoderFailed(const EncoderReport& report) {
     if (report.noSpaceLeft())
-        return kNoSpace;
+        return noSpace();
     if (!report.lastErrorLine().isEmpty())
         return report.lastErrorLine();
     if (report.signal > 0)
-        return QStringLiteral("The encoder was ended by signal %1 (%2).")
-            .arg(report.signal)
-            .arg(QString::fromLocal8Bit(::strsignal(report.signal)));
-    return QStringLiteral("The encoder ended with exit status %1.").arg(report.exitCode);
+        return QCoreApplication::translate("failureReason",
+                                           "The encoder was ended by signal %1 (%2).")
+            .arg(QString::number(report.signal),
+                 QString::fromLocal8Bit(::strsignal(report.signal)));
+    return QCoreApplication::translate("failureReason", "The encoder ended with exit status %1.")
+        .arg(report.exitCode);
 }
 
 QString outputRejected(const clsVideoInfo& source, const clsVideoInfo& output,
                        const EncoderReport& report) {
     if (report.noSpaceLeft())
-        return kNoSpace;
+        return noSpace();
     if (!output.isValid)
         return notPlayable(report);
     const std::optional<qint64> wanted = secondsOf(source);
@@ -60,17 +68,19 @@ QString outputRejected(const clsVideoInfo& source, const clsVideoInfo& output,
         return notPlayable(report);
     const qint64 allowed = std::max<qint64>(1, *wanted / 20) + 1;
     if (*got < *wanted - allowed)
-        return QStringLiteral("The output lasts %1 instead of %2.")
+        return QCoreApplication::translate("failureReason", "The output lasts %1 instead of %2.")
             .arg(output.Duration, source.Duration);
     return {};
 }
 
 QString cannotWriteFolder(const QString& error) {
-    return QStringLiteral("Can't write to the output folder: ") + error;
+    return QCoreApplication::translate("failureReason", "Can't write to the output folder: %1")
+        .arg(error);
 }
 
 QString cannotName(const QString& error) {
-    return QStringLiteral("Can't give the output its name: ") + error;
+    return QCoreApplication::translate("failureReason", "Can't give the output its name: %1")
+        .arg(error);
 }
 
 } // namespace failureReason

@@ -6,6 +6,7 @@
 #include "conversion/modConvert.h"
 #include "conversion/modLog.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -50,7 +51,8 @@ void parseProgress(const QByteArray& chunk, BatchRun& run) {
     const double ratio = static_cast<double>(value) / static_cast<double>(maximum);
     const QString percent = QLocale::system().toString(ratio * 100.0, 'f', 1) + u'%';
     view.setBarTooltip(percent);
-    view.setProgressCaption(QStringLiteral("Progress - ") + percent);
+    view.setProgressCaption(
+        QCoreApplication::translate("modConvert", "Progress - %1").arg(percent));
     view.repaintNow();
 }
 

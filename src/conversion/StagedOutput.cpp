@@ -68,7 +68,7 @@ StagedOutput::StagedOutput(const QString& outputPath) {
             return;
         }
     }
-    m_error = QStringLiteral("no free temporary name");
+    m_error = QCoreApplication::translate("StagedOutput", "no free temporary name");
 }
 
 StagedOutput::~StagedOutput() {

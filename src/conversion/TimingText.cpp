@@ -1,5 +1,7 @@
 #include "conversion/TimingText.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace timingText {
@@ -19,19 +21,21 @@ QString clockText(qint64 seconds) {
 
 QString timeLeftText(qint64 seconds) {
     if (seconds < 60)
-        return QStringLiteral("less than a minute left");
+        return QCoreApplication::translate("timingText", "less than a minute left");
     // Whole minutes, rounded: the estimate is no finer than that.
     const qint64 minutes = (seconds + 30) / 60;
     if (minutes < 60)
-        return QStringLiteral("about %1 min left").arg(minutes);
+        return QCoreApplication::translate("timingText", "about %1 min left").arg(minutes);
     if (minutes % 60 == 0)
-        return QStringLiteral("about %1 h left").arg(minutes / 60);
-    return QStringLiteral("about %1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
+        return QCoreApplication::translate("timingText", "about %1 h left").arg(minutes / 60);
+    return QCoreApplication::translate("timingText", "about %1 h %2 min left")
+        .arg(minutes / 60)
+        .arg(minutes % 60);
 }
 
 QString batchTimingLine(int position, int count, qint64 elapsedSeconds,
                         std::optional<qint64> secondsLeft) {
-    QString line = QStringLiteral("File %1 of %2 \u00b7 %3 elapsed")
+    QString line = QCoreApplication::translate("timingText", "File %1 of %2 · %3 elapsed")
                        .arg(position)
                        .arg(count)
                        .arg(clockText(elapsedSeconds));

@@ -6,6 +6,7 @@
 #include "conversion/modPipes.h"
 #include "platform/TranscriptFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -14,11 +15,20 @@ namespace modConvert {
 
 namespace {
 
-const QString kCantAccess = QStringLiteral("Can't access file.");
-const QString kUnsupported = QStringLiteral("Unsupported file format or the file is corrupted.");
-const QString kStopped = QStringLiteral("The probe was stopped.");
-const QString kNotUtf8 =
-    QStringLiteral("The file name is not valid UTF-8 text; rename the file to use it.");
+QString cantAccess() {
+    return QCoreApplication::translate("modConvert", "Can't access file.");
+}
+QString unsupported() {
+    return QCoreApplication::translate("modConvert",
+                                       "Unsupported file format or the file is corrupted.");
+}
+QString notUtf8() {
+    return QCoreApplication::translate(
+        "modConvert", "The file name is not valid UTF-8 text; rename the file to use it.");
+}
+QString stopped() {
+    return QCoreApplication::translate("modConvert", "The probe was stopped.");
+}
 
 std::chrono::milliseconds g_timeLimit = kDefaultProbeTimeLimit;
 
@@ -31,11 +41,14 @@ QString sizeText(qint64 bytes) {
 }
 
 QString tempFolderText(const QString& folder, const QString& reason) {
-    return QStringLiteral("Can't write in the temporary folder \"%1\": %2.").arg(folder, reason);
+    return QCoreApplication::translate("modConvert",
+                                       "Can't write in the temporary folder \"%1\": %2.")
+        .arg(folder, reason);
 }
 
 QString timeLimitText(std::chrono::milliseconds limit) {
-    return QStringLiteral("The file could not be read within %1 seconds.")
+    return QCoreApplication::translate("modConvert",
+                                       "The file could not be read within %1 seconds.")
         .arg(QLocale::system().toString(static_cast<double>(limit.count()) / 1000.0, 'g', 6));
 }
 
@@ -51,7 +64,7 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, const std::atomic_bool* s
         // Names are read as UTF-8: bytes that are not turn into U+FFFD, naming no file at all.
         const bool garbled =
             filePath.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(filePath);
-        reject(info, garbled ? kNotUtf8 : kCantAccess);
+        reject(info, garbled ? notUtf8() : cantAccess());
         return;
     }
     info.bytes = input.size();
@@ -83,7 +96,7 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, const std::atomic_bool* s
         return;
     }
     if (stop && stop->load()) {
-        reject(info, kStopped);
+        reject(info, stopped());
         return;
     }
 
@@ -98,7 +111,8 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, const std::atomic_bool* s
     const QByteArray firstLine = (program + argumentText + QStringLiteral("\r\n")).toUtf8();
     if (!bytes.startsWith(firstLine)) {
         reject(info,
-               tempFolderText(s.tempFolder, QStringLiteral("the transcript was not written")));
+               tempFolderText(s.tempFolder, QCoreApplication::translate(
+                                                "modConvert", "the transcript was not written")));
         return;
     }
     info.rawInfo = QString::fromUtf8(bytes);
@@ -109,7 +123,7 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, const std::atomic_bool* s
     }
     const ProbeFindings findings = readProbeText(QString::fromUtf8(output), filePath);
     if (findings.unusable)
-        reject(info, kUnsupported);
+        reject(info, unsupported());
     info.Duration = findings.duration;
     info.VideoWidth = findings.width;
     info.VideoHeight = findings.height;

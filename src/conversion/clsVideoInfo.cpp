@@ -3,6 +3,7 @@
 #include "base/NumberedError.h"
 #include "base/modStrings.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,8 @@ double readNumber(const QString& piece) {
     const double value = modStrings::trimBlanks(piece).toDouble(&ok);
     // Qt reads "nan" and "inf" as numbers; neither is a count of hours, minutes or seconds.
     if (!ok || !std::isfinite(value))
-        throw NumberedError(errorNumber::kTypeMismatch, QStringLiteral("Type mismatch"));
+        throw NumberedError(errorNumber::kTypeMismatch,
+                            QCoreApplication::translate("clsVideoInfo", "Type mismatch"));
     return value;
 }
 
@@ -23,11 +25,13 @@ double readNumber(const QString& piece) {
 qint32 clsVideoInfo::getSeconds() const {
     const QStringList pieces = Duration.split(u':');
     if (pieces.size() < 3)
-        throw NumberedError(errorNumber::kTypeMismatch, QStringLiteral("Type mismatch"));
+        throw NumberedError(errorNumber::kTypeMismatch,
+                            QCoreApplication::translate("clsVideoInfo", "Type mismatch"));
     const double total = 3600.0 * readNumber(pieces.at(0)) + 60.0 * readNumber(pieces.at(1)) +
                          readNumber(pieces.at(2));
     if (total > 2147483647.0 || total < -2147483648.0)
-        throw NumberedError(errorNumber::kOverflow, QStringLiteral("Overflow"));
+        throw NumberedError(errorNumber::kOverflow,
+                            QCoreApplication::translate("clsVideoInfo", "Overflow"));
     return static_cast<qint32>(total);
 }
 
@@ -47,7 +51,8 @@ float clsVideoInfo::parseTime(const QString& data) {
         bool ok = false;
         const int value = data.mid(from, length).toInt(&ok);
         if (!ok)
-            throw NumberedError(errorNumber::kTypeMismatch, QStringLiteral("Type mismatch"));
+            throw NumberedError(errorNumber::kTypeMismatch,
+                                QCoreApplication::translate("clsVideoInfo", "Type mismatch"));
         return static_cast<float>(value);
     };
     float seconds = part(0, 2) * 3600.0f;

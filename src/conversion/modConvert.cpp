@@ -21,6 +21,8 @@
 #include "platform/LogindPower.h"
 #include "platform/TranscriptFile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -62,8 +64,8 @@ qint32 clampToInt(qint64 value) {
 }
 
 void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QStringLiteral("Convert video error: ") +
-                          QString::number(error.number()) + u' ' + error.description());
+    desktop().showMessage(QCoreApplication::translate("modConvert", "Convert video error: %1 %2")
+                              .arg(QString::number(error.number()), error.description()));
 }
 
 // note: the batch's summary when not every file was converted, else empty.
@@ -90,14 +92,14 @@ void runWhenDoneAction(const BatchRun& run, const QString& note) {
 QString statusWord(FileOutcome::Kind kind) {
     switch (kind) {
     case FileOutcome::Kind::Done:
-        return QStringLiteral("Done.");
+        return QCoreApplication::translate("modConvert", "Done.");
     case FileOutcome::Kind::Aborted:
-        return QStringLiteral("Aborted.");
+        return QCoreApplication::translate("modConvert", "Aborted.");
     case FileOutcome::Kind::Failed:
     case FileOutcome::Kind::Skipped:
         break;
     }
-    return QStringLiteral("Failed.");
+    return QCoreApplication::translate("modConvert", "Failed.");
 }
 
 // The reason goes on the line after the file's status line and into the log.
@@ -127,7 +129,8 @@ FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure) {
     try {
         run.CurrentPreset = run.host.presetNamed(modStrings::trimBlanks(run.host.presetText()));
         if (!run.CurrentPreset)
-            throw NumberedError(errorNumber::kObjectRequired, QStringLiteral("Object required"));
+            throw NumberedError(errorNumber::kObjectRequired,
+                                QCoreApplication::translate("modConvert", "Object required"));
         done = convertChecked(run, outcome, reason);
     } catch (const NumberedError& error) {
         failure = error;
@@ -135,8 +138,9 @@ FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure) {
                                       : error.description();
     } catch (const std::exception& error) {
         // Anything else (out of memory, a library's own exception) fails this file only.
-        failure = NumberedError(errorNumber::kInternal, QStringLiteral("Internal error: ") +
-                                                            QString::fromLocal8Bit(error.what()));
+        failure = NumberedError(errorNumber::kInternal,
+                                QCoreApplication::translate("modConvert", "Internal error: %1")
+                                    .arg(QString::fromLocal8Bit(error.what())));
         reason = failure->description();
     }
     run.DoneSeconds = clampToInt(run.DoneSeconds + secondsOf(*outcome.video));
@@ -164,13 +168,14 @@ void skipRest(BatchRun& run, const QList<VideoInfoPtr>& videos, qsizetype from) 
 
 EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run) {
     if (!run.CurrentPreset)
-        throw NumberedError(errorNumber::kObjectRequired, QStringLiteral("Object required"));
+        throw NumberedError(errorNumber::kObjectRequired,
+                            QCoreApplication::translate("modConvert", "Object required"));
     const AppState& s = appState();
     const QString destination = run.host.destinationText();
     const EncoderCommand command =
         buildEncoderCommand(video.filePath, outputPath, *run.CurrentPreset, destination);
     if (destination.contains(QStringLiteral("Audio")))
-        run.view.setDetail(QStringLiteral("Encoding Audio ..."));
+        run.view.setDetail(QCoreApplication::translate("modConvert", "Encoding Audio ..."));
     run.log.write(run.host.outputFolderText(), command.text);
 
     EncoderReport report;
@@ -198,7 +203,8 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     AppState& s = appState();
     BatchRun run(host, view);
     if (s.VideoList.isEmpty()) {
-        desktop().showMessage(QStringLiteral("Please add video files first."));
+        desktop().showMessage(
+            QCoreApplication::translate("modConvert", "Please add video files first."));
         return run.result;
     }
     run.result.started = true;
@@ -228,7 +234,8 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     view.setHidePreset(editorHidden);
 
     KeepAwakeLock keepAwake;
-    keepAwake.acquire(s.ProductName, QStringLiteral("Converting videos"));
+    keepAwake.acquire(s.ProductName,
+                      QCoreApplication::translate("modConvert", "Converting videos"));
 
     qint64 total = 0;
     auto join = [&](const VideoInfoPtr& video) {
@@ -246,7 +253,8 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
         arrivals.stop();
         run.result.aborted = true;
         skipRest(run, videos, next);
-        view.appendStatus(QStringLiteral("The convert process aborted by user."));
+        view.appendStatus(
+            QCoreApplication::translate("modConvert", "The convert process aborted by user."));
         view.appendStatus(batchSummary(run.result, host.rejectedCount()));
         keepAwake.release();
         view.batchEnded(batchNotice(run.result));
@@ -258,8 +266,8 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     for (qsizetype i = 0; arrivals.waitForFile(i, videos); ++i) {
         run.CurrentVideo = videos.at(i);
         run.FilePosition = static_cast<int>(i) + 1;
-        const QString line =
-            QStringLiteral("Converting ") + run.CurrentVideo->getName() + QStringLiteral(" ... ");
+        const QString line = QCoreApplication::translate("modConvert", "Converting %1 ... ")
+                                 .arg(run.CurrentVideo->getName());
         view.fileStarted(line);
         run.showTiming(0.0);
         std::optional<NumberedError> failure;

@@ -3,6 +3,7 @@
 #include "base/NumberedError.h"
 #include "base/modUtil.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
@@ -21,8 +22,9 @@ namespace {
 constexpr qsizetype kGatherLimit = 64 * 1024;
 
 [[noreturn]] void refuse(const QString& reason) {
-    throw NumberedError(errorNumber::kFileAccess,
-                        QStringLiteral("Path/File access error: ") + reason);
+    throw NumberedError(
+        errorNumber::kFileAccess,
+        QCoreApplication::translate("modLog", "Path/File access error: %1").arg(reason));
 }
 
 } // namespace
@@ -48,17 +50,19 @@ std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInput
         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int code = errno;
-        refuse(code == ELOOP ? path + QStringLiteral(" is a symbolic link")
-                             : QString::fromLocal8Bit(std::strerror(code)));
+        refuse(code == ELOOP
+                   ? QCoreApplication::translate("modLog", "%1 is a symbolic link").arg(path)
+                   : QString::fromLocal8Bit(std::strerror(code)));
     }
     struct stat info {};
     QString problem;
     if (::fstat(fd, &info) != 0)
         problem = QString::fromLocal8Bit(std::strerror(errno));
     else if (!S_ISREG(info.st_mode))
-        problem = path + QStringLiteral(" is not a plain file");
+        problem = QCoreApplication::translate("modLog", "%1 is not a plain file").arg(path);
     else if (inputs.contains(FileIdentity{info.st_dev, info.st_ino}) || inputs.contains(path))
-        problem = path + QStringLiteral(" is one of the files being converted");
+        problem = QCoreApplication::translate("modLog", "%1 is one of the files being converted")
+                      .arg(path);
     if (!problem.isEmpty()) {
         ::close(fd);
         refuse(problem);
@@ -115,7 +119,8 @@ void LogFile::flush() {
         return;
     const QByteArray records = std::exchange(m_pending, QByteArray());
     if (!m_file || m_file->write(records) != records.size() || !m_file->flush()) {
-        const QString reason = m_file ? m_file->errorString() : QStringLiteral("not open");
+        const QString reason =
+            m_file ? m_file->errorString() : QCoreApplication::translate("modLog", "not open");
         m_file.reset();
         refuse(reason);
     }

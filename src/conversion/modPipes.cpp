@@ -78,8 +78,9 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     // nest inside its loop.
     if (g_running)
         throw NumberedError(errorNumber::kProcessStart,
-                            QStringLiteral("Could not create piped process. System error code ") +
-                                QString::number(EBUSY));
+                            QCoreApplication::translate(
+                                "modPipes", "Could not create piped process. System error code %1")
+                                .arg(EBUSY));
     RunningFlag running;
 
     const QString folder = workingFolder.isEmpty() ? appState().AppFolder : workingFolder;

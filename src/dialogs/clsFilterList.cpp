@@ -2,6 +2,8 @@
 
 #include "base/AppState.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 void clsFilterList::addType(const QString& Description, const QString& Extension) {
@@ -19,6 +21,15 @@ void clsFilterList::Sort() {
         [](const FilterEntry& a, const FilterEntry& b) { return a.Description < b.Description; });
 }
 
+namespace {
+
+// The closing entry of every filter: "All files (*.*)|*.*".
+QString allFilesEntry() {
+    return QCoreApplication::translate("clsFilterList", "All files (*.*)") + QStringLiteral("|*.*");
+}
+
+} // namespace
+
 QString clsFilterList::fullString() {
     Sort();
     QStringList all;
@@ -28,18 +39,13 @@ QString clsFilterList::fullString() {
         types += e.Description + QStringLiteral(" (") + e.Extension + QStringLiteral(")|") +
                  e.Extension + u'|';
     }
-    return QStringLiteral("All supported types|") + all.join(u';') + u'|' + types +
-           QStringLiteral("All files (*.*)|*.*");
+    return QCoreApplication::translate("clsFilterList", "All supported types") + u'|' +
+           all.join(u';') + u'|' + types + allFilesEntry();
 }
 
-namespace {
-
-const QString kAllFiles = QStringLiteral("All files (*.*)|*.*");
-
-} // namespace
-
 QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra) {
-    if (extra.isEmpty() || !filter.endsWith(kAllFiles))
+    const QString allFiles = allFilesEntry();
+    if (extra.isEmpty() || !filter.endsWith(allFiles))
         return filter;
     QStringList all = filterPatterns(filter);
     QString types;
@@ -51,8 +57,9 @@ QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra) {
                  e.Extension + u'|';
     }
     const QString joined = all.join(u';');
-    return filter.chopped(kAllFiles.size()) + QStringLiteral("All media files (") + joined +
-           QStringLiteral(")|") + joined + u'|' + types + kAllFiles;
+    return filter.chopped(allFiles.size()) +
+           QCoreApplication::translate("clsFilterList", "All media files (%1)").arg(joined) + u'|' +
+           joined + u'|' + types + allFiles;
 }
 
 QStringList filterPatterns(const QString& filter) {
@@ -65,37 +72,59 @@ QStringList filterPatterns(const QString& filter) {
     return patterns;
 }
 
+namespace {
+
+// A type's description (to translate) and its patterns.
+struct TypeText {
+    const char* description;
+    const char* patterns;
+};
+
+const TypeText kTypes[] = {
+    {QT_TRANSLATE_NOOP("clsFilterList", "3GPP files"), "*.3gp;*.3g2"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "AVI files"), "*.avi"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "AviSynth script files"), "*.avs"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "DivX video files"), "*.divx"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "Flash Video files"), "*.flv"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "HD QuickTime files"), "*.hdmov"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "Matroska files"), "*.mkv"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "Motion-JPEG video files"), "*.mjpg"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "MPEG video files"), "*.mpg;*.m2v;*.mpeg;*.mpv"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "MPEG-4 files"), "*.mp4;*.m4v"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "Nullsoft Video files"), "*.nsv"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "NUT files"), "*.nut"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "QuickTime files"), "*.qt;*.mov"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "RealMedia files"), "*.rm"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "Smacker files"), "*.smk"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "MPEG-2 Transport Stream files"), "*.ts"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "Vorbis files"), "*.ogm"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "Windows Media Video files"), "*.wmv;*.asf"},
+};
+
+// Today's audio files and video containers follow the classic types.
+const TypeText kMoreTypes[] = {
+    {QT_TRANSLATE_NOOP("clsFilterList", "Audio files"), "*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "WebM files"), "*.webm"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "AVCHD files"), "*.mts;*.m2ts"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "DVD video files"), "*.vob"},
+    {QT_TRANSLATE_NOOP("clsFilterList", "Ogg video files"), "*.ogv"},
+};
+
+FilterEntry entryOf(const TypeText& type) {
+    return {QCoreApplication::translate("clsFilterList", type.description),
+            QString::fromLatin1(type.patterns)};
+}
+
+} // namespace
+
 void buildVideoFilter() {
-    static const FilterEntry kTypes[] = {
-        {QStringLiteral("3GPP files"), QStringLiteral("*.3gp;*.3g2")},
-        {QStringLiteral("AVI files"), QStringLiteral("*.avi")},
-        {QStringLiteral("AviSynth script files"), QStringLiteral("*.avs")},
-        {QStringLiteral("DivX video files"), QStringLiteral("*.divx")},
-        {QStringLiteral("Flash Video files"), QStringLiteral("*.flv")},
-        {QStringLiteral("HD QuickTime files"), QStringLiteral("*.hdmov")},
-        {QStringLiteral("Matroska files"), QStringLiteral("*.mkv")},
-        {QStringLiteral("Motion-JPEG video files"), QStringLiteral("*.mjpg")},
-        {QStringLiteral("MPEG video files"), QStringLiteral("*.mpg;*.m2v;*.mpeg;*.mpv")},
-        {QStringLiteral("MPEG-4 files"), QStringLiteral("*.mp4;*.m4v")},
-        {QStringLiteral("Nullsoft Video files"), QStringLiteral("*.nsv")},
-        {QStringLiteral("NUT files"), QStringLiteral("*.nut")},
-        {QStringLiteral("QuickTime files"), QStringLiteral("*.qt;*.mov")},
-        {QStringLiteral("RealMedia files"), QStringLiteral("*.rm")},
-        {QStringLiteral("Smacker files"), QStringLiteral("*.smk")},
-        {QStringLiteral("MPEG-2 Transport Stream files"), QStringLiteral("*.ts")},
-        {QStringLiteral("Vorbis files"), QStringLiteral("*.ogm")},
-        {QStringLiteral("Windows Media Video files"), QStringLiteral("*.wmv;*.asf")},
-    };
     clsFilterList list;
-    for (const FilterEntry& type : kTypes)
-        list.addType(type.Description, type.Extension);
-    // Today's audio files and video containers follow the classic types.
-    static const QList<FilterEntry> kMoreTypes = {
-        {QStringLiteral("Audio files"), QStringLiteral("*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav")},
-        {QStringLiteral("WebM files"), QStringLiteral("*.webm")},
-        {QStringLiteral("AVCHD files"), QStringLiteral("*.mts;*.m2ts")},
-        {QStringLiteral("DVD video files"), QStringLiteral("*.vob")},
-        {QStringLiteral("Ogg video files"), QStringLiteral("*.ogv")},
-    };
-    appState().VideoFileFilter = withMoreTypes(list.fullString(), kMoreTypes);
+    for (const TypeText& type : kTypes) {
+        const FilterEntry entry = entryOf(type);
+        list.addType(entry.Description, entry.Extension);
+    }
+    QList<FilterEntry> more;
+    for (const TypeText& type : kMoreTypes)
+        more.append(entryOf(type));
+    appState().VideoFileFilter = withMoreTypes(list.fullString(), more);
 }

@@ -2,6 +2,7 @@
 
 #include "base/modUtil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -73,20 +74,26 @@ QString outputFolderText(const QString& text) {
 QString prepareOutputFolder(const QString& boxText) {
     const QString folder = outputFolderText(boxText);
     if (folder.isEmpty())
-        return QStringLiteral("Please select an output folder first.");
+        return QCoreApplication::translate("FileListRules",
+                                           "Please select an output folder first.");
     if (!QDir::isAbsolutePath(folder))
-        return QStringLiteral("Please give the output folder as a full path, such as %1.")
+        return QCoreApplication::translate("FileListRules",
+                                           "Please give the output folder as a full path, such as "
+                                           "%1.")
             .arg(modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Videos"));
     if (QFileInfo(folder).isDir())
         return {};
     const QString reason = modUtil::createFolder(folder);
     if (reason.isEmpty())
         return {};
-    return QStringLiteral("Can't create the output folder \"%1\": %2.").arg(folder, reason);
+    return QCoreApplication::translate("FileListRules",
+                                       "Can't create the output folder \"%1\": %2.")
+        .arg(folder, reason);
 }
 
 QString rejectedFileMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Failed to load video file: ") + path + QStringLiteral(". ") + reason;
+    return QCoreApplication::translate("FileListRules", "Failed to load video file: %1. %2")
+        .arg(path, reason);
 }
 
 } // namespace FileListRules

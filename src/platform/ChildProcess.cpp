@@ -2,6 +2,7 @@
 
 #include "base/NumberedError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -18,9 +19,17 @@ extern char** environ;
 
 namespace {
 
+// text holds %1 for the system's error code.
 [[noreturn]] void raise(int number, const char* text, int code) {
-    throw NumberedError(number, QString::fromLatin1(text) + QString::number(code));
+    throw NumberedError(number, QCoreApplication::translate("ChildProcess", text).arg(code));
 }
+
+const char* const kPipeFailed =
+    QT_TRANSLATE_NOOP("ChildProcess", "Could not create pipe LastError %1");
+const char* const kPipeStateFailed =
+    QT_TRANSLATE_NOOP("ChildProcess", "Could not set pipe state LastError %1");
+const char* const kStartFailed =
+    QT_TRANSLATE_NOOP("ChildProcess", "Could not create piped process. System error code %1");
 
 // Writes errno into the report pipe and ends the child: it could not become the program.
 [[noreturn]] void failInChild(int reportFd) {
@@ -84,7 +93,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
                          const QString& workingFolder) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        raise(errorNumber::kPipeCreate, "Could not create pipe LastError ", errno);
+        raise(errorNumber::kPipeCreate, kPipeFailed, errno);
     m_readFd = fds[0];
     const int writeFd = fds[1];
     const int flags = ::fcntl(m_readFd, F_GETFL);
@@ -92,7 +101,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         const int code = errno;
         ::close(writeFd);
         closePipe();
-        raise(errorNumber::kPipeState, "Could not set pipe state LastError ", code);
+        raise(errorNumber::kPipeState, kPipeStateFailed, code);
     }
 
     const QByteArray programBytes = QFile::encodeName(program);
@@ -113,8 +122,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         const int code = errno;
         ::close(writeFd);
         closePipe();
-        raise(errorNumber::kProcessStart, "Could not create piped process. System error code ",
-              code);
+        raise(errorNumber::kProcessStart, kStartFailed, code);
     }
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -130,8 +138,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     if (pid < 0) {
         ::close(report[0]);
         closePipe();
-        raise(errorNumber::kProcessStart, "Could not create piped process. System error code ",
-              forkError);
+        raise(errorNumber::kProcessStart, kStartFailed, forkError);
     }
     // Set from both sides, so the group exists whichever of the two runs first.
     ::setpgid(pid, pid);
@@ -144,8 +151,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         closePipe();
-        raise(errorNumber::kProcessStart, "Could not create piped process. System error code ",
-              code);
+        raise(errorNumber::kProcessStart, kStartFailed, code);
     }
     m_pid = pid;
     // Room for a chatty child to go on writing while the reader gathers its output; the

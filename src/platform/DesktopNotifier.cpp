@@ -2,6 +2,7 @@
 
 #include "platform/NotificationsProxy.h"
 
+#include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
@@ -27,10 +28,11 @@ void DesktopNotifier::notify(const DesktopNotification& notification,
     QVariantMap hints;
     if (!notification.desktopEntry.isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), notification.desktopEntry);
-    const QDBusPendingCall call =
-        m_proxy->asyncCall(QStringLiteral("Notify"), notification.appName, uint(0),
-                           notification.iconName, notification.summary, notification.body,
-                           QStringList{kDefaultAction, QStringLiteral("Show")}, hints, qint32(-1));
+    const QDBusPendingCall call = m_proxy->asyncCall(
+        QStringLiteral("Notify"), notification.appName, uint(0), notification.iconName,
+        notification.summary, notification.body,
+        QStringList{kDefaultAction, QCoreApplication::translate("DesktopNotifier", "Show")}, hints,
+        qint32(-1));
     auto* watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, onClick = std::move(onClick)](QDBusPendingCallWatcher* finished) {

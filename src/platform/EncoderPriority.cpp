@@ -16,12 +16,12 @@ PriorityOutcome EncoderPriority::set(PriorityLevel level) {
     } else {
         // The scope is tried once: when the user manager cannot give one, nice values serve.
         const bool inScope =
-            !m_scopeTried &&
-            m_scope
-                .start(QStringLiteral("app-quorvane-encode-%1.scope").arg(m_group),
-                       processGroupMembers(m_group), cpuWeightFor(level),
-                       QCoreApplication::applicationName() + QStringLiteral(" encoder"))
-                .isEmpty();
+            !m_scopeTried && m_scope
+                                 .start(QStringLiteral("app-quorvane-encode-%1.scope").arg(m_group),
+                                        processGroupMembers(m_group), cpuWeightFor(level),
+                                        QCoreApplication::translate("EncoderPriority", "%1 encoder")
+                                            .arg(QCoreApplication::applicationName()))
+                                 .isEmpty();
         m_scopeTried = true;
         if (!inScope)
             outcome.failure = applyNice(level);
@@ -40,6 +40,6 @@ QString EncoderPriority::applyNice(PriorityLevel level) {
     if (!refused)
         return {};
     if (refused == EACCES || refused == EPERM)
-        return QStringLiteral("this user may not raise a priority");
+        return QCoreApplication::translate("EncoderPriority", "this user may not raise a priority");
     return qt_error_string(refused);
 }

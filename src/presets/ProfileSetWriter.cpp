@@ -3,6 +3,7 @@
 #include "base/NumberedError.h"
 #include "presets/modPreset.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -41,7 +42,8 @@ void writeProfileSet(const QString& file, const PresetTable& presets) {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         throw NumberedError(kLibraryUnwritable,
-                            QStringLiteral("Can't write %1: %2").arg(file, out.errorString()));
+                            QCoreApplication::translate("profileSetWriter", "Can't write %1: %2")
+                                .arg(file, out.errorString()));
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -57,7 +59,8 @@ void writeProfileSet(const QString& file, const PresetTable& presets) {
     xml.writeEndDocument();
     if (xml.hasError() || !out.commit())
         throw NumberedError(kLibraryUnwritable,
-                            QStringLiteral("Can't write %1: %2").arg(file, out.errorString()));
+                            QCoreApplication::translate("profileSetWriter", "Can't write %1: %2")
+                                .arg(file, out.errorString()));
 }
 
 } // namespace profileSetWriter

@@ -6,6 +6,7 @@
 #include "presets/ProfileSetWriter.h"
 #include "presets/modPreset.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,14 +37,16 @@ void markKeptSizes(PresetTable& table) {
 void writeLibrary(const QString& destination, const PresetTable& presets, bool wasBroken) {
     const QString file = libraryFile(destination);
     if (!QDir().mkpath(QFileInfo(file).path()))
-        throw NumberedError(modPreset::kLibraryUnwritable,
-                            QStringLiteral("Can't create the folder of %1.").arg(file));
+        throw NumberedError(
+            modPreset::kLibraryUnwritable,
+            QCoreApplication::translate("userPresets", "Can't create the folder of %1.").arg(file));
     if (wasBroken && QFileInfo::exists(file)) {
         const QString kept = file + QStringLiteral(".broken");
         QFile::remove(kept);
         if (!QFile::copy(file, kept))
-            throw NumberedError(modPreset::kLibraryUnwritable,
-                                QStringLiteral("Can't keep a copy of %1.").arg(file));
+            throw NumberedError(
+                modPreset::kLibraryUnwritable,
+                QCoreApplication::translate("userPresets", "Can't keep a copy of %1.").arg(file));
     }
     profileSetWriter::writeProfileSet(file, presets);
 }
@@ -74,8 +77,10 @@ std::optional<QString> mergeInto(const QString& destination, PresetTable& table)
         markKeptSizes(*library.presets);
         for (const auto& entry : *library.presets)
             table.add(entry.first, entry.second);
-        return QStringLiteral("Failed to load your saved presets for \"%1\" (%2). The presets "
-                              "that come with the program can still be used.")
+        return QCoreApplication::translate("userPresets",
+                                           "Failed to load your saved presets for \"%1\" (%2). "
+                                           "The presets that come with the program can still be "
+                                           "used.")
             .arg(destination, e.description());
     }
     markKeptSizes(*library.presets);
@@ -127,11 +132,11 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
                                            const QString& suggestedName) {
     if (!edited)
         return std::nullopt;
-    const QString title = QStringLiteral("Save as Preset");
+    const QString title = QCoreApplication::translate("userPresets", "Save as Preset");
     QString initial = suggestedName;
     for (;;) {
-        const std::optional<QString> answer =
-            desktop().askText(QStringLiteral("Name of the new preset:"), title, initial);
+        const std::optional<QString> answer = desktop().askText(
+            QCoreApplication::translate("userPresets", "Name of the new preset:"), title, initial);
         if (!answer)
             return std::nullopt;
         // The batch finds its preset by the list's text without surrounding blanks.
@@ -142,14 +147,16 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
             return std::nullopt;
         case NameCheck::Shipped:
             desktop().showMessage(
-                QStringLiteral("\"%1\" is the name of a preset that comes with the program. "
-                               "Please choose another name.")
+                QCoreApplication::translate("userPresets",
+                                            "\"%1\" is the name of a preset that comes with the "
+                                            "program. Please choose another name.")
                     .arg(name),
                 title);
             continue;
         case NameCheck::Saved:
             if (!desktop().askYesNo(
-                    QStringLiteral("A saved preset named \"%1\" already exists. Replace it?")
+                    QCoreApplication::translate(
+                        "userPresets", "A saved preset named \"%1\" already exists. Replace it?")
                         .arg(name),
                     title))
                 continue;
@@ -163,7 +170,9 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
             savePreset(destination, preset);
         } catch (const NumberedError& e) {
             desktop().showMessage(
-                QStringLiteral("The preset could not be saved. %1").arg(e.description()), title);
+                QCoreApplication::translate("userPresets", "The preset could not be saved. %1")
+                    .arg(e.description()),
+                title);
             return std::nullopt;
         }
         return name;
@@ -173,14 +182,18 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
 bool deleteWithQuestion(const QString& destination, const QString& name) {
     if (!isUserPreset(destination, name))
         return false;
-    const QString title = QStringLiteral("Delete Preset");
-    if (!desktop().askYesNo(QStringLiteral("Delete the saved preset \"%1\"?").arg(name), title))
+    const QString title = QCoreApplication::translate("userPresets", "Delete Preset");
+    if (!desktop().askYesNo(
+            QCoreApplication::translate("userPresets", "Delete the saved preset \"%1\"?").arg(name),
+            title))
         return false;
     try {
         deletePreset(destination, name);
     } catch (const NumberedError& e) {
         desktop().showMessage(
-            QStringLiteral("The preset could not be deleted. %1").arg(e.description()), title);
+            QCoreApplication::translate("userPresets", "The preset could not be deleted. %1")
+                .arg(e.description()),
+            title);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "presets/PresetValues.h"
 #include "presets/UserPresets.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,12 +44,12 @@ QString elementText(QXmlStreamReader& xml, int depth, const QString& file) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++level > kMaxNesting)
-                throw NumberedError(kLibraryNestedTooDeep,
-                                    QStringLiteral("%1 nests elements more than %2 levels deep "
-                                                   "(line %3).")
-                                        .arg(file)
-                                        .arg(kMaxNesting)
-                                        .arg(xml.lineNumber()));
+                throw NumberedError(
+                    kLibraryNestedTooDeep,
+                    QCoreApplication::translate(
+                        "modPreset", "%1 nests elements more than %2 levels deep (line %3).")
+                        .arg(file, QString::number(kMaxNesting),
+                             QString::number(xml.lineNumber())));
             break;
         case QXmlStreamReader::EndElement:
             --level;
@@ -107,11 +108,10 @@ ProfileSetDocument parseDocument(QIODevice& device, const QString& file) {
     while (!xml.atEnd())
         xml.readNext();
     if (xml.hasError())
-        throw NumberedError(kLibraryNotWellFormed,
-                            QStringLiteral("%1 is not well-formed XML (line %2): %3")
-                                .arg(file)
-                                .arg(xml.lineNumber())
-                                .arg(xml.errorString()));
+        throw NumberedError(
+            kLibraryNotWellFormed,
+            QCoreApplication::translate("modPreset", "%1 is not well-formed XML (line %2): %3")
+                .arg(file, QString::number(xml.lineNumber()), xml.errorString()));
     return doc;
 }
 
@@ -169,7 +169,8 @@ PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& 
             if (!value)
                 throw NumberedError(
                     kLibraryBadBoolean,
-                    QStringLiteral("%1: \"%2\" is not a boolean value.").arg(file, child.value));
+                    QCoreApplication::translate("modPreset", "%1: \"%2\" is not a boolean value.")
+                        .arg(file, child.value));
             preset->DisableAudio = *value;
         }
     }
@@ -188,7 +189,8 @@ QString libraryFileName(const QString& destination) {
     if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
         throw NumberedError(
             kLibraryNameInvalid,
-            QStringLiteral("No usable preset file is named for \"%1\".").arg(destination));
+            QCoreApplication::translate("modPreset", "No usable preset file is named for \"%1\".")
+                .arg(destination));
     return *name;
 }
 
@@ -196,22 +198,27 @@ void readProfileSet(const QString& file, PresetTable& table) {
     QFile device(file);
     // A directory or a pipe would never give a document (a pipe would not even end).
     if (!QFileInfo(file).isFile() || !device.open(QIODevice::ReadOnly))
-        throw NumberedError(kLibraryUnreadable, QStringLiteral("Can't read %1.").arg(file));
+        throw NumberedError(kLibraryUnreadable,
+                            QCoreApplication::translate("modPreset", "Can't read %1.").arg(file));
     const ProfileSetDocument doc = parseDocument(device, file);
     if (!doc.acodec || !doc.vcodec || !doc.ext)
-        throw NumberedError(kLibraryElementMissing,
-                            QStringLiteral("%1 lacks ProfileSet/acodec, vcodec or ext.").arg(file));
+        throw NumberedError(
+            kLibraryElementMissing,
+            QCoreApplication::translate("modPreset", "%1 lacks ProfileSet/acodec, vcodec or ext.")
+                .arg(file));
     for (const QList<ProfileChild>& children : doc.profiles) {
         const PresetPtr preset = buildPreset(doc, children, file);
         if (const auto loose = PresetValues::firstLooseValue(*preset))
             throw NumberedError(kLibraryLooseValue,
-                                QStringLiteral("%1: the preset \"%2\" gives %3 the value \"%4\", "
-                                               "which is not one value.")
+                                QCoreApplication::translate("modPreset",
+                                                            "%1: the preset \"%2\" gives %3 the "
+                                                            "value \"%4\", which is not one value.")
                                     .arg(file, preset->Name, loose->element, loose->value));
         if (!table.add(preset->Name, preset))
             throw NumberedError(
                 kLibraryRepeatedName,
-                QStringLiteral("%1 names the preset \"%2\" twice.").arg(file, preset->Name));
+                QCoreApplication::translate("modPreset", "%1 names the preset \"%2\" twice.")
+                    .arg(file, preset->Name));
     }
 }
 
@@ -231,8 +238,9 @@ void loadPresets(const QString& destination) {
     s.presetCache.add(destination, table);
     if (failure)
         desktop().showMessage(
-            QStringLiteral("Failed to load presets. Please reinstall this software.\r\n") +
-            failure->description());
+            QCoreApplication::translate("modPreset",
+                                        "Failed to load presets. Please reinstall this software.") +
+            QStringLiteral("\r\n") + failure->description());
     if (userFailure)
         desktop().showMessage(*userFailure);
 }

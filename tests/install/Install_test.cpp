@@ -55,6 +55,7 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
         "share/quorvane/style.qss",
         "share/quorvane/help.html",
         "share/quorvane/icons/quorvane.png",
+        "share/quorvane/translations/quorvane.ts",
         "share/applications/org.quorvane.Quorvane.desktop",
         "share/metainfo/org.quorvane.Quorvane.metainfo.xml",
         "share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg",

@@ -20,19 +20,19 @@ frmSettings::frmSettings(QWidget* owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmSettings"));
-    setWindowTitle(QStringLiteral("Progrom Settings"));
+    setWindowTitle(tr("Progrom Settings"));
     setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Output"), this);
+    GroupBox1 = new QGroupBox(tr("Output"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    lbl1 = new QLabel(QStringLiteral("If target file already exists:"), GroupBox1);
+    lbl1 = new QLabel(tr("If target file already exists:"), GroupBox1);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     opRename = new QButtonGroup(this);
     opRename->setObjectName(QStringLiteral("opRename"));
-    auto* rename = new QRadioButton(QStringLiteral("Rename new file"), GroupBox1);
+    auto* rename = new QRadioButton(tr("Rename new file"), GroupBox1);
     rename->setObjectName(QStringLiteral("opRename_0"));
-    auto* overwrite = new QRadioButton(QStringLiteral("Overwrite existing file"), GroupBox1);
+    auto* overwrite = new QRadioButton(tr("Overwrite existing file"), GroupBox1);
     overwrite->setObjectName(QStringLiteral("opRename_1"));
     opRename->addButton(rename, 0);
     opRename->addButton(overwrite, 1);
@@ -41,14 +41,14 @@ frmSettings::frmSettings(QWidget* owner)
     output->addWidget(rename);
     output->addWidget(overwrite);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Convert Process"), this);
+    GroupBox2 = new QGroupBox(tr("Convert Process"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    Label1 = new QLabel(QStringLiteral("Process priority:"), GroupBox2);
+    Label1 = new QLabel(tr("Process priority:"), GroupBox2);
     Label1->setObjectName(QStringLiteral("Label1"));
     cmbPriority = new QComboBox(GroupBox2);
     cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
     cmbPriority->addItems(settingsChoices::priorityNames());
-    Label2 = new QLabel(QStringLiteral("When done:"), GroupBox2);
+    Label2 = new QLabel(tr("When done:"), GroupBox2);
     Label2->setObjectName(QStringLiteral("Label2"));
     cmbDone = new QComboBox(GroupBox2);
     cmbDone->setObjectName(QStringLiteral("cmbDone"));
@@ -64,10 +64,10 @@ frmSettings::frmSettings(QWidget* owner)
     cmbPriority->setMinimumWidth(160);
     cmbDone->setMinimumWidth(160);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,3 +1,5 @@
+#include "app/ProgramFolders.h"
+#include "app/Translations.h"
 #include "app/gui/modMain.h"
 #include "platform/gui/QtDesktop.h"
 
@@ -7,16 +9,18 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    installTranslations(findProgramFolders(QApplication::applicationDirPath()).dataFolder);
     // --help-all adds the toolkit's own options (-platform, -style, ...), which QApplication
     // has taken out of the arguments already.
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Converts video files for phones, tablets, players and the web."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "quorvane", "Converts video files for phones, tablets, players and the web."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("Video files to add to the list."),
-                                 QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(
+        QCoreApplication::translate("quorvane", "files"),
+        QCoreApplication::translate("quorvane", "Video files to add to the list."),
+        QStringLiteral("[FILE...]"));
     parser.process(application);
 
     // The exit sequence ends the event loop itself, once the settings are saved.

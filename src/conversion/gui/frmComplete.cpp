@@ -17,12 +17,11 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
                          Qt::CustomizeWindowHint),
       m_outputFolderText(std::move(outputFolderText)) {
     setObjectName(QStringLiteral("frmComplete"));
-    setWindowTitle(QStringLiteral("Conversion Completed"));
+    setWindowTitle(tr("Conversion Completed"));
     setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
-    lblHint =
-        new QLabel(QStringLiteral("All convertion jobs completed. Enjoy your videos! "), this);
+    lblHint = new QLabel(tr("All convertion jobs completed. Enjoy your videos! "), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setFont(tahomaFont(11.25));
 
@@ -39,10 +38,10 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
     linePalette.setColor(QPalette::WindowText, linePalette.color(QPalette::Dark));
     Line1->setPalette(linePalette);
 
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk = new QPushButton(tr("Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnOpenOutput = new QPushButton(QStringLiteral("Open Output Folder"), this);
+    btnOpenOutput = new QPushButton(tr("Open Output Folder"), this);
     btnOpenOutput->setObjectName(QStringLiteral("btnOpenOutput"));
 
     auto* buttons = new QHBoxLayout;

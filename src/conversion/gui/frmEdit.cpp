@@ -15,7 +15,7 @@ frmEdit::frmEdit(QWidget* owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmEdit"));
-    setWindowTitle(QStringLiteral("Video File Information"));
+    setWindowTitle(tr("Video File Information"));
     setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
@@ -26,9 +26,9 @@ frmEdit::frmEdit(QWidget* owner)
     txtInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtInfo->setFixedSize(560, 300);
 
-    btnCopy = new QPushButton(QStringLiteral("Copy to Clipboard"), this);
+    btnCopy = new QPushButton(tr("Copy to Clipboard"), this);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk = new QPushButton(tr("Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
     btnOk->setMinimumWidth(90);

@@ -38,7 +38,7 @@ frmProgress::frmProgress(frmComplete* completion, std::function<void()> showMain
 }
 
 void frmProgress::buildControls() {
-    GroupBox1 = new QGroupBox(QStringLiteral("Details"), this);
+    GroupBox1 = new QGroupBox(tr("Details"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     listDetails = new QListWidget(GroupBox1);
     listDetails->setObjectName(QStringLiteral("listDetails"));
@@ -66,11 +66,11 @@ void frmProgress::buildControls() {
     auto* progress = new QVBoxLayout(grpProgress);
     progress->addWidget(prgOverall);
 
-    GroupBox3 = new QGroupBox(QStringLiteral("Control"), this);
+    GroupBox3 = new QGroupBox(tr("Control"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    Label1 = new QLabel(QStringLiteral("Process priority:"), GroupBox3);
+    Label1 = new QLabel(tr("Process priority:"), GroupBox3);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("When done:"), GroupBox3);
+    Label2 = new QLabel(tr("When done:"), GroupBox3);
     Label2->setObjectName(QStringLiteral("Label2"));
     cmbPriority = new QComboBox(GroupBox3);
     cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
@@ -100,7 +100,7 @@ void frmProgress::buildControls() {
     prgFile->setObjectName(QStringLiteral("prgFile"));
     prgFile->setRange(0, 100);
     prgFile->setMaximumHeight(lblTiming->fontMetrics().height());
-    prgFile->setAccessibleName(QStringLiteral("Current file"));
+    prgFile->setAccessibleName(tr("Current file"));
     auto* timing = new QHBoxLayout;
     timing->addWidget(lblTiming, 1);
     timing->addWidget(prgFile);
@@ -124,15 +124,15 @@ void frmProgress::load() {
     bConverting = false;
     bHidePreset = false;
     listDetails->clear();
-    lblDetail->setText(QStringLiteral("Initializing ..."));
-    grpProgress->setTitle(QStringLiteral("Progress - 0.0%"));
+    lblDetail->setText(tr("Initializing ..."));
+    grpProgress->setTitle(tr("Progress - 0.0%"));
     m_barMaximum = 100;
     m_barValue = 0;
     showBar();
     prgOverall->setToolTip(QString());
     lblTiming->clear();
     prgFile->setValue(0);
-    btnAbort->setText(QStringLiteral("Abort"));
+    btnAbort->setText(tr("Abort"));
     // The lists show the settings; a batch takes their choices when it starts.
     cmbPriority->setCurrentIndex(settingsChoices::priorityListIndex(appState().PriorityIndex));
     cmbDone->setCurrentIndex(settingsChoices::whenDoneListIndex(appState().WhenDoneIndex));
@@ -145,7 +145,7 @@ void frmProgress::loadIfClosed() {
 }
 
 void frmProgress::ReloadCaptions() {
-    setWindowTitle(QStringLiteral("Conversion Progress"));
+    setWindowTitle(tr("Conversion Progress"));
 }
 
 void frmProgress::cmbPriorityChanged(int index) {
@@ -162,8 +162,8 @@ void frmProgress::cmbDoneChanged(int index) {
 bool frmProgress::abortConverting() {
     if (!bConverting)
         return true;
-    if (!desktop().askYesNo(QStringLiteral("Are your sure to abort the converting now?"),
-                            QStringLiteral("Abort Converting Process")))
+    if (!desktop().askYesNo(tr("Are your sure to abort the converting now?"),
+                            tr("Abort Converting Process")))
         return false;
     if (m_batch)
         m_batch->requestAbort();
@@ -200,18 +200,18 @@ void frmProgress::markConverting(BatchControl& batch) {
     batch.setPriority(cmbPriority->currentIndex());
     batch.setWhenDone(cmbDone->currentIndex());
     bConverting = true;
-    btnAbort->setText(QStringLiteral("Abort"));
+    btnAbort->setText(tr("Abort"));
     setBarValue(0);
     lblTiming->clear();
     prgFile->setValue(0);
-    lblDetail->setText(QStringLiteral("Initializing ..."));
+    lblDetail->setText(tr("Initializing ..."));
     listDetails->clear();
 }
 
 void frmProgress::markNotConverting() {
     m_batch = nullptr;
     bConverting = false;
-    btnAbort->setText(QStringLiteral("Close"));
+    btnAbort->setText(tr("Close"));
 }
 
 void frmProgress::showProgress() {

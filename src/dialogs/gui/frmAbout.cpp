@@ -33,19 +33,19 @@ frmAbout::frmAbout(QWidget* owner)
     Line1->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
 
     lblDisclaimer = new QLabel(
-        QStringLiteral("Warning: this program is protected by copyright law. Copying or "
-                       "distributing it, in whole or in part, without the permission of its "
-                       "makers is not allowed and may be prosecuted."),
+        tr("Warning: this program is protected by copyright law. Copying or distributing it, in "
+           "whole or in part, without the permission of its makers is not allowed and may be "
+           "prosecuted."),
         this);
     lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDisclaimer->setFixedWidth(300);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true); // Enter presses it; Esc rejects the dialog, which closes it alike
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(tr("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setAutoDefault(false);
 
@@ -68,8 +68,8 @@ frmAbout::frmAbout(QWidget* owner)
 
 void frmAbout::load() {
     const AppState& s = appState();
-    setWindowTitle(QStringLiteral("About ") + s.ProductName);
-    lblVersion->setText(QStringLiteral("Version ") + s.ProductVersion);
+    setWindowTitle(tr("About %1").arg(s.ProductName));
+    lblVersion->setText(tr("Version %1").arg(s.ProductVersion));
     lblTitle->setText(s.ProductName);
     takeOwnerIcon(this, parentWidget());
 }
@@ -81,5 +81,5 @@ void frmAbout::showEvent(QShowEvent* event) {
 
 void frmAbout::StartSysInfo() {
     if (!systemInfoTool::start())
-        desktop().showMessage(QStringLiteral("System Information Is Unavailable At This Time"));
+        desktop().showMessage(tr("System Information Is Unavailable At This Time"));
 }

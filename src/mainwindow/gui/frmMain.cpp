@@ -58,8 +58,7 @@ frmMain::frmMain(QWidget* parent)
     buildFileList();
     buildOutputSettings();
 
-    btnConvert = pushButton("btnConvert", QStringLiteral("Convert"),
-                            QStringLiteral("Start converting videos now"));
+    btnConvert = pushButton("btnConvert", tr("Convert"), tr("Start converting videos now"));
     btnConvert->setMinimumSize(150, 40);
     connect(btnConvert, &QPushButton::clicked, this, &frmMain::convert);
 
@@ -102,26 +101,26 @@ void frmMain::buildToolbar() {
     mainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     mainToolbar->setIconSize(QSize(32, 32));
     mainToolbar->setMovable(false);
-    auto add = [&](const char* name, const char* theme, const char* file,
+    auto add = [&](const char* name, const QString& text, const char* theme, const char* file,
                    QStyle::StandardPixmap standard, const QString& tooltip) {
         QAction* action = mainToolbar->addAction(programIcon(QString::fromLatin1(theme),
                                                              shippedIcon(QString::fromLatin1(file)),
                                                              standard, style()),
-                                                 QString::fromLatin1(name));
+                                                 text);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(tooltip);
         return action;
     };
-    actHome = add("Home", "go-home", "home.png", QStyle::SP_DirHomeIcon,
-                  QStringLiteral("Visit our home site."));
+    actHome = add("Home", tr("Home"), "go-home", "home.png", QStyle::SP_DirHomeIcon,
+                  tr("Visit our home site."));
     mainToolbar->addSeparator();
-    actSettings = add("Settings", "preferences-system", "settings.png",
-                      QStyle::SP_FileDialogDetailedView, QStringLiteral("Custom your settings."));
+    actSettings = add("Settings", tr("Settings"), "preferences-system", "settings.png",
+                      QStyle::SP_FileDialogDetailedView, tr("Custom your settings."));
     mainToolbar->addSeparator();
-    actHelp = add("Help", "help-contents", "help.png", QStyle::SP_DialogHelpButton,
-                  QStringLiteral("Read help document or get help from support."));
-    actAbout = add("About", "help-about", "about.png", QStyle::SP_MessageBoxInformation,
-                   QStringLiteral("About our company."));
+    actHelp = add("Help", tr("Help"), "help-contents", "help.png", QStyle::SP_DialogHelpButton,
+                  tr("Read help document or get help from support."));
+    actAbout = add("About", tr("About"), "help-about", "about.png",
+                   QStyle::SP_MessageBoxInformation, tr("About our company."));
 
     // Tool buttons leave the tab chain by default; keyboard users need them too.
     for (QAction* action : {actHome, actSettings, actHelp, actAbout})
@@ -142,16 +141,16 @@ void frmMain::buildToolbar() {
 }
 
 void frmMain::buildOutputSettings() {
-    frmOutput = new QGroupBox(QStringLiteral("Output Settings"));
+    frmOutput = new QGroupBox(tr("Output Settings"));
     frmOutput->setObjectName(QStringLiteral("frmOutput"));
     auto label = [](const char* name, const QString& caption) {
         auto* l = new QLabel(caption);
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("Destination:"));
-    Label2 = label("Label2", QStringLiteral("Presets:"));
-    Label3 = label("Label3", QStringLiteral("Output Folder:"));
+    Label1 = label("Label1", tr("Destination:"));
+    Label2 = label("Label2", tr("Presets:"));
+    Label3 = label("Label3", tr("Output Folder:"));
     cmbDestination = new QComboBox;
     cmbDestination->setObjectName(QStringLiteral("cmbDestination"));
     cmbPresets = new QComboBox;
@@ -162,19 +161,18 @@ void frmMain::buildOutputSettings() {
     }
     Label1->setBuddy(cmbDestination);
     Label2->setBuddy(cmbPresets);
-    btnAdvanced = pushButton("btnAdvanced", QStringLiteral("Advanced >>"),
-                             QStringLiteral("Show/Hide advanced preset settins."));
+    btnAdvanced =
+        pushButton("btnAdvanced", tr("Advanced >>"), tr("Show/Hide advanced preset settins."));
     btnAdvanced->setCheckable(true);
     txtOutput = new QLineEdit;
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     Label3->setBuddy(txtOutput);
-    btnBrowser = pushButton("btnBrowser", QStringLiteral("Browse..."),
-                            QStringLiteral("Set/Config output files"));
+    btnBrowser = pushButton("btnBrowser", tr("Browse..."), tr("Set/Config output files"));
     menuBrowse = new QMenu(skinArea);
     menuBrowse->setObjectName(QStringLiteral("menuBrowse"));
-    menuSelectFolder = menuBrowse->addAction(QStringLiteral("Select output folder"));
+    menuSelectFolder = menuBrowse->addAction(tr("Select output folder"));
     menuSelectFolder->setObjectName(QStringLiteral("menuSelectFolder"));
-    menuOpenFolder = menuBrowse->addAction(QStringLiteral("Open output folder"));
+    menuOpenFolder = menuBrowse->addAction(tr("Open output folder"));
     menuOpenFolder->setObjectName(QStringLiteral("menuOpenFolder"));
 
     auto* grid = new QGridLayout(frmOutput);
@@ -296,7 +294,7 @@ void frmMain::toggleAdvanced() {
     if (s.AdvancedShown) {
         customPreset()->hide();
         s.AdvancedShown = false;
-        btnAdvanced->setText(QStringLiteral("Advanced >>"));
+        btnAdvanced->setText(tr("Advanced >>"));
         btnAdvanced->setChecked(false);
         return;
     }
@@ -305,7 +303,7 @@ void frmMain::toggleAdvanced() {
     // Keyboard users go on in the editor; Escape leaves it.
     customPreset()->activateWindow();
     s.AdvancedShown = true;
-    btnAdvanced->setText(QStringLiteral("Advanced <<"));
+    btnAdvanced->setText(tr("Advanced <<"));
     btnAdvanced->setChecked(true);
 }
 
@@ -323,7 +321,7 @@ void frmMain::dockTick() {
 
     const bool shown = m_editor && m_editor->isVisible();
     appState().AdvancedShown = shown;
-    btnAdvanced->setText(shown ? QStringLiteral("Advanced <<") : QStringLiteral("Advanced >>"));
+    btnAdvanced->setText(shown ? tr("Advanced <<") : tr("Advanced >>"));
     btnAdvanced->setChecked(shown);
     updateConvertAvailability();
 }
@@ -353,8 +351,7 @@ void frmMain::showBrowseMenu() {
 void frmMain::selectOutputFolder() {
     if (!m_links.selectFolder)
         return;
-    const QString folder =
-        m_links.selectFolder(QStringLiteral("Please select the destination folder"));
+    const QString folder = m_links.selectFolder(tr("Please select the destination folder"));
     if (folder.isEmpty())
         return;
     setOutputText(folder);
@@ -367,7 +364,7 @@ void frmMain::openOutputFolder() {
     if (folder.isEmpty())
         return;
     if (!desktop().openUrl(QUrl::fromLocalFile(folder)))
-        desktop().showMessage(QStringLiteral("Can't open the folder \"%1\".").arg(folder));
+        desktop().showMessage(tr("Can't open the folder \"%1\".").arg(folder));
 }
 
 void frmMain::convert() {
@@ -380,7 +377,7 @@ void frmMain::convert() {
         return;
     }
     if (!appState().VideoList.isEmpty() && !m_selection.curPreset) {
-        desktop().showMessage(QStringLiteral("Please select a preset first."));
+        desktop().showMessage(tr("Please select a preset first."));
         return;
     }
     if (!m_links.progress)
@@ -388,8 +385,8 @@ void frmMain::convert() {
     try {
         modConvert::convertFiles(*this, *m_links.progress);
     } catch (const NumberedError& e) {
-        desktop().showMessage(QStringLiteral("Convert video error: %1 %2")
-                                  .arg(QString::number(e.number()), e.description()));
+        desktop().showMessage(
+            tr("Convert video error: %1 %2").arg(QString::number(e.number()), e.description()));
     }
 }
 

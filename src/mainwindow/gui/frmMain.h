@@ -46,6 +46,7 @@ struct MainWindowLinks {
 
 // The main window: toolbar, input file list, destination and preset, output folder, Convert.
 class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
+    Q_OBJECT
   public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;

@@ -20,10 +20,9 @@ QWidget* frmMain::buildCheckingBar() {
     checkingBar->setObjectName(QStringLiteral("checkingBar"));
     lblChecking = new QLabel;
     lblChecking->setObjectName(QStringLiteral("lblChecking"));
-    btnStopChecking = new QPushButton(QCoreApplication::translate("frmMain", "Stop"));
+    btnStopChecking = new QPushButton(tr("Stop"));
     btnStopChecking->setObjectName(QStringLiteral("btnStopChecking"));
-    btnStopChecking->setToolTip(
-        QCoreApplication::translate("frmMain", "Stop checking; the files checked so far stay"));
+    btnStopChecking->setToolTip(tr("Stop checking; the files checked so far stay"));
     auto* layout = new QHBoxLayout(checkingBar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lblChecking, 1);
@@ -107,8 +106,8 @@ void frmMain::showCheckingCount() {
     const qsizetype answered = m_checkedBefore + (m_checking ? m_checking->answered() : 0);
     const qsizetype total =
         m_checkedBefore + (m_checking ? m_checking->total() : 0) + m_waitingToCheck.size();
-    lblChecking->setText(QCoreApplication::translate("frmMain", "Checking %1 of %2")
-                             .arg(QString::number(answered), QString::number(total)));
+    lblChecking->setText(
+        tr("Checking %1 of %2").arg(QString::number(answered), QString::number(total)));
 }
 
 void frmMain::reportRejections() {

@@ -56,13 +56,12 @@ QStringList mediaPatterns() {
 } // namespace
 
 void frmMain::buildFileList() {
-    Frame1 = new QGroupBox(QStringLiteral("Input Files"));
+    Frame1 = new QGroupBox(tr("Input Files"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
     listFiles = new QTreeWidget;
     listFiles->setObjectName(QStringLiteral("listFiles"));
     listFiles->setColumnCount(3);
-    listFiles->setHeaderLabels(
-        {QStringLiteral("Video File"), QStringLiteral("Duration"), QStringLiteral("Size")});
+    listFiles->setHeaderLabels({tr("Video File"), tr("Duration"), tr("Size")});
     listFiles->setRootIsDecorated(false);
     listFiles->setUniformRowHeights(true);
     listFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -78,17 +77,15 @@ void frmMain::buildFileList() {
     listFiles->installEventFilter(this);
     listFiles->viewport()->installEventFilter(this);
 
-    btnAdd = listButton("btnAdd", QStringLiteral("Add..."), QStringLiteral("Add your video files"));
-    btnAddFolder = listButton("btnAddFolder", QStringLiteral("Add Folder..."),
-                              QStringLiteral("Add the video files of a folder and its subfolders"));
-    btnRemove =
-        listButton("btnRemove", QStringLiteral("Remove"), QStringLiteral("Remove selected files"));
-    btnEdit = listButton("btnEdit", QStringLiteral("Video Info"),
-                         QStringLiteral("Edit/Clip/Preview selected video file"));
-    btnUp = listButton("btnUp", QString(), QStringLiteral("Move up"));
+    btnAdd = listButton("btnAdd", tr("Add..."), tr("Add your video files"));
+    btnAddFolder = listButton("btnAddFolder", tr("Add Folder..."),
+                              tr("Add the video files of a folder and its subfolders"));
+    btnRemove = listButton("btnRemove", tr("Remove"), tr("Remove selected files"));
+    btnEdit = listButton("btnEdit", tr("Video Info"), tr("Edit/Clip/Preview selected video file"));
+    btnUp = listButton("btnUp", QString(), tr("Move up"));
     btnUp->setIcon(programIcon(QStringLiteral("go-up"), shippedIcon(QStringLiteral("up.png")),
                                QStyle::SP_ArrowUp, style()));
-    btnDown = listButton("btnDown", QString(), QStringLiteral("Move Down"));
+    btnDown = listButton("btnDown", QString(), tr("Move Down"));
     btnDown->setIcon(programIcon(QStringLiteral("go-down"), shippedIcon(QStringLiteral("down.png")),
                                  QStyle::SP_ArrowDown, style()));
     for (QPushButton* arrow : {btnUp, btnDown}) {
@@ -98,15 +95,15 @@ void frmMain::buildFileList() {
 
     menuFile = new QMenu(skinArea);
     menuFile->setObjectName(QStringLiteral("menuFile"));
-    menuAdd = menuFile->addAction(QStringLiteral("&Add video files ..."));
+    menuAdd = menuFile->addAction(tr("&Add video files ..."));
     menuAdd->setObjectName(QStringLiteral("menuAdd"));
     menuAdd->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    menuAddFolder = menuFile->addAction(QStringLiteral("Add a &folder ..."));
+    menuAddFolder = menuFile->addAction(tr("Add a &folder ..."));
     menuAddFolder->setObjectName(QStringLiteral("menuAddFolder"));
-    menuRemove = menuFile->addAction(QStringLiteral("Remove selected files"));
+    menuRemove = menuFile->addAction(tr("Remove selected files"));
     menuRemove->setObjectName(QStringLiteral("menuRemove"));
     menuRemove->setShortcut(QKeySequence(Qt::Key_Delete));
-    menuRemoveAll = menuFile->addAction(QStringLiteral("Remove all"));
+    menuRemoveAll = menuFile->addAction(tr("Remove all"));
     menuRemoveAll->setObjectName(QStringLiteral("menuRemoveAll"));
     // The shortcut texts are shown in the menu only; the list's own keys stay as they are.
     for (QAction* action : menuFile->actions())
@@ -146,7 +143,7 @@ void frmMain::addVideoFiles() {
     QStringList paths;
     if (m_links.openFile) {
         const OrderedMap<qint32, QString> chosen = m_links.openFile(
-            QStringLiteral("Select your video files"), appState().VideoFileFilter, QString(), 1);
+            tr("Select your video files"), appState().VideoFileFilter, QString(), 1);
         for (qint32 i = 0; i < chosen.count(); ++i)
             if (const std::optional<QString> path = chosen.value(i))
                 paths.append(*path);
@@ -157,13 +154,12 @@ void frmMain::addVideoFiles() {
 void frmMain::addVideoFolder() {
     if (!m_links.selectFolder)
         return;
-    const QString folder =
-        m_links.selectFolder(QStringLiteral("Select a folder with your video files"));
+    const QString folder = m_links.selectFolder(tr("Select a folder with your video files"));
     if (folder.isEmpty())
         return;
     const QStringList files = mediaFolder::mediaFilesIn(folder, mediaPatterns());
     if (files.isEmpty())
-        desktop().showMessage(QStringLiteral("No video files found in \"%1\".").arg(folder));
+        desktop().showMessage(tr("No video files found in \"%1\".").arg(folder));
     addProbedFiles(files);
 }
 
@@ -232,7 +228,7 @@ void frmMain::updateListMenu() {
 void frmMain::showVideoInfo() {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty()) {
-        desktop().showMessage(QStringLiteral("No video file selected."));
+        desktop().showMessage(tr("No video file selected."));
         return;
     }
     const VideoInfoPtr& info = appState().VideoList.at(rows.first());

@@ -13,7 +13,7 @@
 void frmMain::buildPresetMenu() {
     menuPresets = new QMenu(this);
     menuPresets->setObjectName(QStringLiteral("menuPresets"));
-    menuDeletePreset = menuPresets->addAction(QStringLiteral("Delete Preset"));
+    menuDeletePreset = menuPresets->addAction(tr("Delete Preset"));
     menuDeletePreset->setObjectName(QStringLiteral("menuDeletePreset"));
     cmbPresets->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cmbPresets, &QWidget::customContextMenuRequested, this, &frmMain::showPresetMenu);

@@ -46,7 +46,7 @@ frmCustomPreset::frmCustomPreset(PresetEditorHost& host, QWidget* owner)
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_host(host) {
     setObjectName(QStringLiteral("frmCustomPreset"));
-    setWindowTitle(QStringLiteral("Advanced Settings"));
+    setWindowTitle(tr("Advanced Settings"));
     if (owner)
         setWindowIcon(owner->windowIcon());
     buildControls();
@@ -56,37 +56,34 @@ frmCustomPreset::frmCustomPreset(PresetEditorHost& host, QWidget* owner)
 }
 
 void frmCustomPreset::buildControls() {
-    groupVideo = new QGroupBox(QStringLiteral("Video Settings"));
+    groupVideo = new QGroupBox(tr("Video Settings"));
     groupVideo->setObjectName(QStringLiteral("groupVideo"));
     auto* video = new QGridLayout(groupVideo);
-    cmbVideoSize = addRow(video, "lblVideoSize", QStringLiteral("Video Size:"), "cmbVideoSize");
-    cmbVideoBitrate =
-        addRow(video, "lblVideoBitrate", QStringLiteral("Video Bitrate:"), "cmbVideoBitrate");
-    cmbFrameRate = addRow(video, "lblFrameRate", QStringLiteral("Frame Rate:"), "cmbFrameRate");
-    cmbAspRatio = addRow(video, "lblAspRate", QStringLiteral("Aspect Ratio:"), "cmbAspRatio");
+    cmbVideoSize = addRow(video, "lblVideoSize", tr("Video Size:"), "cmbVideoSize");
+    cmbVideoBitrate = addRow(video, "lblVideoBitrate", tr("Video Bitrate:"), "cmbVideoBitrate");
+    cmbFrameRate = addRow(video, "lblFrameRate", tr("Frame Rate:"), "cmbFrameRate");
+    cmbAspRatio = addRow(video, "lblAspRate", tr("Aspect Ratio:"), "cmbAspRatio");
 
-    groupAudio = new QGroupBox(QStringLiteral("Audio Settings"));
+    groupAudio = new QGroupBox(tr("Audio Settings"));
     groupAudio->setObjectName(QStringLiteral("groupAudio"));
     auto* audio = new QGridLayout(groupAudio);
-    cmbAudioBitrate =
-        addRow(audio, "lblAutioBitrate", QStringLiteral("Audio Bitrate:"), "cmbAudioBitrate");
-    cmbSampleRate = addRow(audio, "lblSampleRate", QStringLiteral("Sample Rate:"), "cmbSampleRate");
-    cmbChannels = addRow(audio, "lblChannels", QStringLiteral("Chanels:"), "cmbChannels");
-    cmbVolume = addRow(audio, "lblVolume", QStringLiteral("Volume:"), "cmbVolume");
-    cmbDisableAudio =
-        addRow(audio, "lblDsiableAudio", QStringLiteral("Disable Audio:"), "cmbDisableAudio");
+    cmbAudioBitrate = addRow(audio, "lblAutioBitrate", tr("Audio Bitrate:"), "cmbAudioBitrate");
+    cmbSampleRate = addRow(audio, "lblSampleRate", tr("Sample Rate:"), "cmbSampleRate");
+    cmbChannels = addRow(audio, "lblChannels", tr("Chanels:"), "cmbChannels");
+    cmbVolume = addRow(audio, "lblVolume", tr("Volume:"), "cmbVolume");
+    cmbDisableAudio = addRow(audio, "lblDsiableAudio", tr("Disable Audio:"), "cmbDisableAudio");
     // Both groups align their lists on one column.
     for (QGridLayout* grid : {video, audio})
         grid->setColumnMinimumWidth(0, 90);
 
-    btnSave = new QPushButton(QStringLiteral("OK"));
+    btnSave = new QPushButton(tr("OK"));
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"));
+    btnCancel = new QPushButton(tr("Cancel"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnSaveAs = new QPushButton(QStringLiteral("Save as Preset..."));
+    btnSaveAs = new QPushButton(tr("Save as Preset..."));
     btnSaveAs->setObjectName(QStringLiteral("btnSaveAs"));
-    btnSaveAs->setToolTip(QStringLiteral("Keep these settings as a preset of your own"));
+    btnSaveAs->setToolTip(tr("Keep these settings as a preset of your own"));
     lblStatus = new QLabel;
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
 
@@ -144,8 +141,7 @@ void frmCustomPreset::selectOrInitial(QComboBox* list, const QString& value) {
 void frmCustomPreset::updateGUI(const PresetPtr& preset) {
     const bool audioOnly = PresetSelection::isAudioOnly(m_host.destinationText());
     groupVideo->setEnabled(!audioOnly);
-    groupVideo->setTitle(audioOnly ? QStringLiteral("Video Settings (Not available)")
-                                   : QStringLiteral("Video Settings"));
+    groupVideo->setTitle(audioOnly ? tr("Video Settings (Not available)") : tr("Video Settings"));
     // A destination without presets leaves nothing to show or to replace.
     m_shownPreset = preset;
     if (!preset)

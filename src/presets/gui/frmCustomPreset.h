@@ -12,6 +12,7 @@ class QPushButton;
 
 // The advanced settings editor: the current preset's settings, chosen from fixed lists.
 class frmCustomPreset : public QWidget {
+    Q_OBJECT
   public:
     frmCustomPreset(PresetEditorHost& host, QWidget* owner);
 

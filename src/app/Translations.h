@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QTranslator;
+
+// Installs, for the user's language (the default QLocale), the program's own translation
+// quorvane_<language>.qm from dataFolder's translations/ and Qt's own qtbase translation. A
+// missing file leaves those texts in English, without a word. The translators belong to the
+// application object; the installed ones are returned.
+QList<QTranslator*> installTranslations(const QString& dataFolder);
