@@ -27,6 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +222,39 @@ bool makeClip(const QString& path, int seconds) {
     return ffmpeg.waitForFinished(600000) && ffmpeg.exitCode() == 0;
 }
 
+// Processes that keep a core busy until the benchmark ends (or dies), so the figures hold for a
+// machine loaded with other work.
+class BusyProcesses {
+  public:
+    explicit BusyProcesses(int count) {
+        const pid_t parent = ::getpid();
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent)
+                    ::_exit(0);
+                volatile unsigned long spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
+    }
+    ~BusyProcesses() {
+        for (const pid_t pid : m_pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+  private:
+    std::vector<pid_t> m_pids;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +265,7 @@ int main(int argc, char** argv) {
     const QStringList args = application.arguments();
     const int seconds = args.size() > 1 ? args.at(1).toInt() : 30;
     const int files = args.size() > 2 ? args.at(2).toInt() : 2;
+    const int busy = args.size() > 3 ? args.at(3).toInt() : 2;
 
     QTemporaryDir dir;
     QuietDesktop quiet;
@@ -305,7 +345,10 @@ int main(int argc, char** argv) {
 
     QElapsedTimer batch;
     batch.start();
-    modConvert::convertFiles(host, view);
+    {
+        const BusyProcesses load(busy);
+        modConvert::convertFiles(host, view);
+    }
     const double batchMs = static_cast<double>(batch.elapsed());
     ticker.stop();
 
@@ -323,9 +366,10 @@ int main(int argc, char** argv) {
     const double maxGap = gaps.isEmpty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
     const double maxDelay = delays.isEmpty() ? 0 : *std::max_element(delays.begin(), delays.end());
     std::printf(
-        "batch: %d file(s) of %d s in %.0f ms on platform %s, load average %s on %d cores\n", files,
-        seconds, batchMs, qPrintable(QGuiApplication::platformName()), qPrintable(loadAverage()),
-        QThread::idealThreadCount());
+        "batch: %d file(s) of %d s in %.0f ms beside %d busy processes on platform %s, load "
+        "average %s on %d cores\n",
+        files, seconds, batchMs, busy, qPrintable(QGuiApplication::platformName()),
+        qPrintable(loadAverage()), QThread::idealThreadCount());
     std::printf("timer ticks: %lld, gap median %.1f ms, p99 %.1f ms, max %.1f ms (target %.0f)\n",
                 static_cast<long long>(gaps.size()), percentile(gaps, 0.5), percentile(gaps, 0.99),
                 maxGap, kTickGapTargetMs);

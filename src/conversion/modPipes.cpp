@@ -92,7 +92,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     ChildProcess child;
     requests.AbortRequested = false;
     requests.TimeLimitReached = false;
-    child.start(programPath, arguments, folder);
+    child.start(programPath, arguments, folder, processWindowEvents);
     EncoderPriority level(child.pid());
     requests.priorityApplied(level.set(priority));
 

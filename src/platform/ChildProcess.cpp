@@ -90,7 +90,7 @@ ChildProcess::~ChildProcess() {
 }
 
 void ChildProcess::start(const QString& program, const QStringList& arguments,
-                         const QString& workingFolder) {
+                         const QString& workingFolder, const std::function<void()>& whileStarting) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         raise(errorNumber::kPipeCreate, kPipeFailed, errno);
@@ -142,6 +142,14 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     }
     // Set from both sides, so the group exists whichever of the two runs first.
     ::setpgid(pid, pid);
+    // On a busy machine the new child may wait a while for a processor before it becomes the
+    // program; the caller's events need not wait with it.
+    if (whileStarting) {
+        pollfd started{report[0], POLLIN, 0};
+        int ready;
+        while ((ready = ::poll(&started, 1, kStartSliceMs)) == 0 || (ready < 0 && errno == EINTR))
+            whileStarting();
+    }
     int code = 0;
     ssize_t got;
     while ((got = ::read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {

@@ -21,8 +21,11 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts program with arguments (each one argument, never split) in workingFolder.
-    // Throws NumberedError 2001 (pipe), 2002 (pipe state) or 2003 (start), each with errno.
-    void start(const QString& program, const QStringList& arguments, const QString& workingFolder);
+    // whileStarting (optional) is called every few milliseconds until the child has become the
+    // program. Throws NumberedError 2001 (pipe), 2002 (pipe state) or 2003 (start), each with
+    // errno.
+    void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+               const std::function<void()>& whileStarting = {});
 
     // The child's process id, which is also its process group id.
     pid_t pid() const { return m_pid; }
@@ -50,6 +53,7 @@ class ChildProcess {
 
   private:
     static constexpr qsizetype kReadSize = 64 * 1024;
+    static constexpr int kStartSliceMs = 10;
     static constexpr int kPipeSize = 1024 * 1024;
 
     void closePipe();
