@@ -50,7 +50,7 @@ class ProgressView {
     // current file's bar in percent.
     virtual void setTiming(const QString& line) = 0;
     virtual void setFileBar(int percent) = 0;
-    // Paints the window now.
+    // The progress has moved: the window shows it by the next pass of window events.
     virtual void repaintNow() = 0;
 
     // When-done index 0: shows the completion window modally over this one; returns when the

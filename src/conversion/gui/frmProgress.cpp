@@ -297,7 +297,10 @@ void frmProgress::setFileBar(int percent) {
 }
 
 void frmProgress::repaintNow() {
-    repaint();
+    // The changed controls are already marked for painting and the runner lets window events
+    // through every 10 ms; painting the whole window at once here cost a loaded machine whole
+    // frames of the timer's pace.
+    update();
 }
 
 void frmProgress::showCompletion(const QString& note) {
