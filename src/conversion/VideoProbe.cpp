@@ -4,6 +4,7 @@
 #include "conversion/ProbeText.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
+#include "platform/ProcessPriority.h"
 #include "platform/TranscriptFile.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,12 @@ QString timeLimitText(std::chrono::milliseconds limit) {
         .arg(QLocale::system().toString(static_cast<double>(limit.count()) / 1000.0, 'g', 6));
 }
 
+// A probe runs at the program's own priority, so it never asks the desktop for a change: it may
+// run on any thread and there are many of them.
+PriorityLevel ownLevel() {
+    return levelOfNice(niceOfThread(0));
+}
+
 void reject(clsVideoInfo& info, const QString& reason) {
     info.isValid = false;
     info.errStr = reason;
@@ -85,8 +92,7 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, const std::atomic_bool* s
     requests.StopFlag = stop;
     try {
         modPipes::runPipedProcess(program, {QStringLiteral("-i"), filePath}, argumentText,
-                                  transcript.path(), {}, requests, PriorityLevel::Normal,
-                                  s.workingFolder);
+                                  transcript.path(), {}, requests, ownLevel(), s.workingFolder);
     } catch (const NumberedError& error) {
         reject(info, encoderCannotStartText(error.description()));
         return;
