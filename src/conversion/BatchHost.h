@@ -4,6 +4,9 @@
 #include "presets/clsPreset.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // What the batch driver reads from and does to the main window.
 class BatchHost {
@@ -22,6 +25,11 @@ class BatchHost {
     virtual bool overwriteExisting() const { return appState().OverwriteExisting; }
     // Files the front end was given but could not load; the batch's summary counts them.
     virtual qsizetype rejectedCount() const { return 0; }
+    // Every file of the whole batch when this batch converts only part of it while other
+    // processes convert the rest; none for a batch of its own. No output or log record lands on
+    // any of them. A part neither counts itself nor tidies the output folder: the process that
+    // split the batch did that once for all (modConvert::startBatch).
+    virtual std::optional<QStringList> wholeBatchFiles() const { return std::nullopt; }
 
     virtual void hideMainWindow() = 0;
     // Hides the advanced settings window when it is shown beside the main window; returns

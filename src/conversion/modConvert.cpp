@@ -192,6 +192,18 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
     return report;
 }
 
+void startBatch(const QString& outputFolderText, const BatchInputs& inputs) {
+    if (countBatch() % 5 == 0) {
+        try {
+            modLog::clearLog(outputFolderText, inputs);
+        } catch (const NumberedError& error) {
+            // The old log stays and grows; the batch itself is not held up by it.
+            showConvertError(error);
+        }
+    }
+    StagedOutput::removeStale(modStrings::trimBlanks(outputFolderText));
+}
+
 BatchResult convertFiles(BatchHost& host, ProgressView& view) {
     AppState& s = appState();
     BatchRun run(host, view);
@@ -206,18 +218,12 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view) {
     QStringList inputPaths;
     for (const VideoInfoPtr& video : videos)
         inputPaths.append(video->filePath);
-    run.Inputs = BatchInputs(inputPaths);
+    const std::optional<QStringList> wholeBatch = host.wholeBatchFiles();
+    run.Inputs = BatchInputs(wholeBatch ? *wholeBatch + inputPaths : inputPaths);
     run.log.setInputs(run.Inputs);
     view.markConverting(run);
-    if (countBatch() % 5 == 0) {
-        try {
-            modLog::clearLog(host.outputFolderText(), run.Inputs);
-        } catch (const NumberedError& error) {
-            // The old log stays and grows; the batch itself is not held up by it.
-            showConvertError(error);
-        }
-    }
-    StagedOutput::removeStale(modStrings::trimBlanks(host.outputFolderText()));
+    if (!wholeBatch)
+        startBatch(host.outputFolderText(), run.Inputs);
     host.hideMainWindow();
     const bool editorHidden = host.hideAdvancedWindow();
     view.showProgress();

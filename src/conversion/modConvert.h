@@ -46,6 +46,12 @@ VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings
 // duration.
 BatchResult convertFiles(BatchHost& host, ProgressView& view);
 
+// What a batch does once before its first file: counts itself in RunCount (and saves it), at
+// every fifth batch deletes the output folder's log (never one of inputs), and removes the
+// staged files that ended runs left in the folder. convertFiles does it, unless its host says
+// the batch is a part of a larger one.
+void startBatch(const QString& outputFolderText, const BatchInputs& inputs);
+
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
 // extension, adding "(new)" while the name is taken (unless overwriting); never the input's
 // own path. A name is taken by anything there (a file, a folder, a link, dangling or not);
