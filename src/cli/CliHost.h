@@ -20,6 +20,8 @@ class CliHost : public BatchHost {
     }
     bool overwriteExisting() const override { return m_overwrite; }
     qsizetype rejectedCount() const override { return m_rejected; }
+    std::optional<QStringList> wholeBatchFiles() const override { return m_wholeBatch; }
+    void setWholeBatchFiles(std::optional<QStringList> files) { m_wholeBatch = std::move(files); }
     void hideMainWindow() override {}
     bool hideAdvancedWindow() override { return false; }
 
@@ -30,4 +32,5 @@ class CliHost : public BatchHost {
     PresetTablePtr m_table;
     bool m_overwrite;
     qsizetype m_rejected;
+    std::optional<QStringList> m_wholeBatch;
 };

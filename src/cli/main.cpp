@@ -6,20 +6,27 @@
 #include "base/modUtil.h"
 #include "cli/CliHost.h"
 #include "cli/FfmpegPreview.h"
+#include "cli/FileList.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
+#include "cli/ParallelBatch.h"
+#include "cli/PartProgress.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/EncoderCommand.h"
+#include "conversion/ParallelJobs.h"
 #include "conversion/modConvert.h"
 #include "presets/modPreset.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -90,8 +97,22 @@ struct ConvertRequest {
     QString output;
     bool overwrite = false;
     bool printCommand = false;
+    int jobs = 1; // files at once; 0: as suits the cores and the preset
+    // This process converts its files as a part of a larger batch of these files.
+    std::optional<QStringList> wholeBatch;
     QStringList files;
 };
+
+// The files converted at once: as asked, or for 0 what suits the cores and the preset; never
+// more than there are files. A part of a batch converts its files one after another.
+int filesAtOnce(const ConvertRequest& request, const clsPreset& preset, qsizetype files) {
+    if (request.wholeBatch)
+        return 1;
+    const int jobs = request.jobs != 0
+                         ? request.jobs
+                         : automaticJobs(preset, request.destination, QThread::idealThreadCount());
+    return static_cast<int>(std::min<qsizetype>(jobs, files));
+}
 
 int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     AppState& s = appState();
@@ -145,6 +166,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         return interruptedStatus(interrupt);
 
     CliHost host(folder, request.destination, request.preset, table, request.overwrite, rejected);
+    host.setWholeBatchFiles(request.wholeBatch);
     if (request.printCommand) {
         const PresetPtr preset = host.presetNamed(request.preset);
         QStringList inputPaths;
@@ -170,13 +192,37 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         return rejected > 0 ? kSomeFailed : kAllDone;
     }
     if (s.VideoList.isEmpty()) {
-        err(batchSummary(BatchResult(), rejected));
+        // A part's summary is the whole batch's.
+        if (!request.wholeBatch)
+            err(batchSummary(BatchResult(), rejected));
         return kSomeFailed;
     }
 
-    TerminalProgress view(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
-    interrupt.setHandler([&view] { view.requestAbort(); });
-    const BatchResult result = modConvert::convertFiles(host, view);
+    const int jobs = filesAtOnce(request, *host.presetNamed(request.preset), s.VideoList.size());
+    if (jobs > 1) {
+        PartsRequest parts;
+        parts.outputFolder = folder;
+        parts.partArguments = {QStringLiteral("--destination"), request.destination,
+                               QStringLiteral("--preset"),      request.preset,
+                               QStringLiteral("--output"),      folder};
+        if (request.overwrite)
+            parts.partArguments.append(QStringLiteral("--overwrite"));
+        parts.jobs = jobs;
+        parts.rejected = rejected;
+        if (const std::optional<BatchResult> result =
+                convertInParts(s.VideoList, parts, interrupt)) {
+            if (interrupt.interrupted())
+                return interruptedStatus(interrupt);
+            return rejected == 0 && result->allDone() ? kAllDone : kSomeFailed;
+        }
+    }
+
+    const std::unique_ptr<TerminalProgress> view =
+        request.wholeBatch
+            ? std::make_unique<PartProgress>(s.PriorityIndex)
+            : std::make_unique<TerminalProgress>(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
+    interrupt.setHandler([&view] { view->requestAbort(); });
+    const BatchResult result = modConvert::convertFiles(host, *view);
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);
@@ -229,7 +275,19 @@ int main(int argc, char** argv) {
         QStringLiteral("With --probe: one JSON object per file and line (path, duration in "
                        "seconds, size in bytes, width, height, video_codec, audio_codec, ok, "
                        "error)."));
-    parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json});
+    const QCommandLineOption jobs(
+        QStringLiteral("jobs"),
+        QStringLiteral("Convert n files at once (default 1: one after another; 0: as many as suit "
+                       "the processor cores and the preset)."),
+        QStringLiteral("n"));
+    // Given by quorvane-cli to the copies of itself that each convert a part of its batch: the
+    // file listing the whole batch's files.
+    QCommandLineOption batchPart(QStringLiteral("batch-part"),
+                                 QStringLiteral("Convert the files as a part of the batch listed."),
+                                 QStringLiteral("list"));
+    batchPart.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions(
+        {list, probe, destination, preset, output, overwrite, printCommand, json, jobs, batchPart});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Video files."),
                                  QStringLiteral("FILE..."));
 
@@ -258,6 +316,21 @@ int main(int argc, char** argv) {
         err(QStringLiteral("--json goes with --probe."));
         return kBadUsage;
     }
+    if ((parser.isSet(jobs) || parser.isSet(batchPart)) && !parser.isSet(destination)) {
+        err(QStringLiteral("--jobs goes with --destination."));
+        return kBadUsage;
+    }
+    int jobCount = 1;
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        jobCount = parser.value(jobs).toInt(&ok);
+        if (!ok || jobCount < 0) {
+            err(QStringLiteral("--jobs takes a whole number of files to convert at once, 0 or more "
+                               "(0: as many as suit the cores and the preset), not \"%1\".")
+                    .arg(parser.value(jobs)));
+            return kBadUsage;
+        }
+    }
 
     // Describing files or presets makes no folder and writes no settings.
     const bool converting = parser.isSet(destination);
@@ -282,6 +355,15 @@ int main(int argc, char** argv) {
     request.output = parser.value(output);
     request.overwrite = parser.isSet(overwrite);
     request.printCommand = parser.isSet(printCommand);
+    request.jobs = jobCount;
+    if (parser.isSet(batchPart)) {
+        request.wholeBatch = readFileList(parser.value(batchPart));
+        if (!request.wholeBatch) {
+            err(QStringLiteral("Can't read the list of the batch's files \"%1\".")
+                    .arg(parser.value(batchPart)));
+            return kBadUsage;
+        }
+    }
     request.files = parser.positionalArguments();
     return convert(request, interrupt);
 }
