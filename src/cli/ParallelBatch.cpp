@@ -6,11 +6,13 @@
 #include "cli/InterruptWatcher.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/BatchInputs.h"
+#include "conversion/TimingText.h"
 #include "conversion/modConvert.h"
 #include "platform/ChildProcess.h"
 #include "platform/TranscriptFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -36,30 +38,41 @@ void err(const QString& line) {
     put((line + u'\n').toUtf8());
 }
 
-// On a terminal, one line under the finished files' lines telling how far the batch is.
+// On a terminal, one line under the ended files' lines telling how far the batch is; drawn
+// again only when its text changes.
 class LiveLine {
   public:
-    LiveLine(qsizetype files) : m_live(::isatty(STDERR_FILENO) == 1), m_files(files) {}
+    explicit LiveLine(qsizetype files) : m_live(::isatty(STDERR_FILENO) == 1), m_files(files) {
+        m_clock.start();
+    }
 
     void show(qsizetype running, qsizetype ended) {
         if (!m_live)
             return;
-        const QString line = QStringLiteral("%1 of %2 files ended, %3 converting ...")
+        const QString line = QStringLiteral("%1 of %2 files ended, %3 converting \u00b7 %4 elapsed")
                                  .arg(ended)
                                  .arg(m_files)
-                                 .arg(running);
-        put((kClearLine + line.left(qMax(1, terminalColumns() - 1))).toUtf8());
+                                 .arg(running)
+                                 .arg(timingText::clockText(m_clock.elapsed() / 1000));
+        if (line == m_shown)
+            return;
+        m_shown = line;
+        put((clearLine() + line.left(qMax(1, terminalColumns() - 1))).toUtf8());
     }
     // Makes room for whole lines.
     void clear() {
-        if (m_live)
-            put(kClearLine.toUtf8());
+        if (m_live && !m_shown.isEmpty())
+            put(clearLine().toUtf8());
+        m_shown.clear();
     }
 
   private:
-    const QString kClearLine = QStringLiteral("\r\x1b[K");
+    static QString clearLine() { return QStringLiteral("\r\x1b[K"); }
+
     bool m_live;
     qsizetype m_files;
+    QElapsedTimer m_clock;
+    QString m_shown;
 };
 
 struct Part {
