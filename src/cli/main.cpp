@@ -316,9 +316,13 @@ int main(int argc, char** argv) {
         err(QStringLiteral("--json goes with --probe."));
         return kBadUsage;
     }
-    if ((parser.isSet(jobs) || parser.isSet(batchPart)) && !parser.isSet(destination)) {
-        err(QStringLiteral("--jobs goes with --destination."));
-        return kBadUsage;
+    const QCommandLineOption* const convertingOnly[] = {&jobs, &batchPart};
+    for (const QCommandLineOption* converting : convertingOnly) {
+        if (parser.isSet(*converting) && !parser.isSet(destination)) {
+            err(QStringLiteral("--%1 goes with --destination.")
+                    .arg(converting->names().constFirst()));
+            return kBadUsage;
+        }
     }
     int jobCount = 1;
     if (parser.isSet(jobs)) {
