@@ -931,3 +931,37 @@ TEST_F(Cli, CtrlCOrTerminationAbortsEveryFileConvertingAtOnce) {
             EXPECT_TRUE(processEnded(encoder.toLongLong())) << signal;
     }
 }
+
+TEST_F(Cli, KilledOutrightWhileConvertingSeveralAtOnceItTakesEveryEncoderWithIt) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n")});
+    const QString encoders = path(QStringLiteral("encoders"));
+    QDir().mkpath(encoders);
+    fakeEncoder::setConvertScript(
+        {QStringLiteral("mark-in"), encoders, QStringLiteral("sleep"), QStringLiteral("600000")});
+    QStringList files;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        files.append(path(QLatin1String(name)));
+        QFile(files.last()).open(QIODevice::WriteOnly);
+    }
+    QProcess cli;
+    cli.start(program.cli(),
+              QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                          QStringLiteral("--preset"), QStringLiteral("Small"),
+                          QStringLiteral("--output"), path(QStringLiteral("out")),
+                          QStringLiteral("--jobs"), QStringLiteral("2")} +
+                  files);
+    ASSERT_TRUE(cli.waitForStarted());
+    const QDeadlineTimer patience(60000);
+    while (entriesOf(encoders).size() < 2 && !patience.hasExpired() &&
+           cli.state() == QProcess::Running)
+        QThread::msleep(20);
+    const QStringList running = entriesOf(encoders);
+    ASSERT_EQ(running.size(), 2) << cli.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    for (const QString& encoder : running)
+        EXPECT_TRUE(processEnded(encoder.toLongLong())) << encoder.toStdString();
+}
