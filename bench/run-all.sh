@@ -51,6 +51,10 @@ run light "$bench/bench_convert_overhead" --destination "MP3 Audio" --preset "MP
     --clips 10 --seconds 5 --runs "$runs"
 run heavy "$bench/bench_convert_overhead" --destination "Web Video (MP4)" \
     --preset "MP4 720p (1280x720)" --clips 2 --seconds 8 --runs "$runs"
+run jobs-light "$bench/bench_parallel_jobs" --destination "MP3 Audio" --preset "MP3 128 kbps" \
+    --clips 12 --seconds 3 --runs "$runs"
+run jobs-heavy "$bench/bench_parallel_jobs" --destination "Web Video (MP4)" \
+    --preset "MP4 720p (1280x720)" --clips 2 --seconds 20 --runs "$runs"
 run probe "$bench/bench_probe_speed" --files 200
 run chatty "$bench/bench_chatty_encoder" --seconds 20 --runs "$runs"
 run time-left "$bench/bench_time_left_accuracy" --clips 10 --seconds 6
@@ -70,6 +74,8 @@ over() { [ -n "$1" ] && awk -v v="$1" -v d="$2" 'BEGIN { printf "%.3f", v / d }'
 
 figure "batch / plain FFmpeg loop, light" "$(ratio light 'ratio')" 1.10
 figure "batch / plain FFmpeg loop, heavy" "$(ratio heavy 'ratio')" 1.03
+figure "--jobs 0 / --jobs 1, light" "$(ratio jobs-light 'parallel ratio')"
+figure "--jobs 0 / --jobs 1, heavy" "$(ratio jobs-heavy 'parallel ratio')"
 figure "probe / plain ffmpeg -i" "$(ratio probe '; ratio')"
 figure "200 files probed at once / one after another" "$(ratio probe 'parallel ratio')" 0.6
 figure "chatty encoder through runner / to /dev/null" "$(ratio chatty 'wall time ratio')" 1.5

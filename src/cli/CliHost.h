@@ -27,6 +27,8 @@ class CliHost : public BatchHost {
         return QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
             .arg(video.filePath, video.errStr);
     }
+    std::optional<QStringList> wholeBatchFiles() const override { return m_wholeBatch; }
+    void setWholeBatchFiles(std::optional<QStringList> files) { m_wholeBatch = std::move(files); }
     void hideMainWindow() override {}
     bool hideAdvancedWindow() override { return false; }
 
@@ -37,4 +39,5 @@ class CliHost : public BatchHost {
     PresetTablePtr m_table;
     bool m_overwrite;
     qsizetype m_rejected = 0;
+    std::optional<QStringList> m_wholeBatch;
 };

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// Width of the terminal on standard error, 80 when it tells none.
+int terminalColumns();
+
 // The progress window on a terminal: each file's final status line goes to standard error as
 // the window would list it (standard output is kept for data); when that is a terminal, a live
 // line shows the current file, the overall percentage and the encoder's status. The machine is

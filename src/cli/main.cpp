@@ -8,12 +8,16 @@
 #include "base/modUtil.h"
 #include "cli/CliHost.h"
 #include "cli/FfmpegPreview.h"
+#include "cli/FileList.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
+#include "cli/ParallelBatch.h"
+#include "cli/PartProgress.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/EncoderCommand.h"
+#include "conversion/ParallelJobs.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/modConvert.h"
 #include "presets/modPreset.h"
@@ -22,8 +26,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -94,8 +101,22 @@ struct ConvertRequest {
     QString output;
     bool overwrite = false;
     bool printCommand = false;
+    int jobs = 1; // files at once; 0: as suits the cores and the preset
+    // This process converts its files as a part of a larger batch of these files.
+    std::optional<QStringList> wholeBatch;
     QStringList files;
 };
+
+// The files converted at once: as asked, or for 0 what suits the cores and the preset; never
+// more than there are files. A part of a batch converts its files one after another.
+int filesAtOnce(const ConvertRequest& request, const clsPreset& preset, qsizetype files) {
+    if (request.wholeBatch)
+        return 1;
+    const int jobs = request.jobs != 0
+                         ? request.jobs
+                         : automaticJobs(preset, request.destination, QThread::idealThreadCount());
+    return static_cast<int>(std::min<qsizetype>(jobs, files));
+}
 
 int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     AppState& s = appState();
@@ -151,14 +172,19 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         });
     interrupt.setHandler([&probes] { probes.stop(); });
     probes.start(absolutePaths(request.files));
-    // Printing commands needs every name the batch would take.
-    while (!probes.isFinished() && (request.printCommand || s.VideoList.isEmpty()))
+    // Printing commands needs every name the batch would take, and a batch split into parts
+    // every file.
+    const bool wantsAll = request.printCommand ||
+                          filesAtOnce(request, *table->value(request.preset).value_or(nullptr),
+                                      request.files.size()) > 1;
+    while (!probes.isFinished() && (wantsAll || s.VideoList.isEmpty()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(beforeBatch);
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);
 
+    host.setWholeBatchFiles(request.wholeBatch);
     if (request.printCommand) {
         const PresetPtr preset = host.presetNamed(request.preset);
         QStringList inputPaths;
@@ -185,14 +211,38 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         return host.rejectedCount() > 0 || previewFailed ? kSomeFailed : kAllDone;
     }
     if (s.VideoList.isEmpty()) {
-        err(batchSummary(BatchResult(), host.rejectedCount()));
+        // A part's summary is the whole batch's.
+        if (!request.wholeBatch)
+            err(batchSummary(BatchResult(), host.rejectedCount()));
         return kSomeFailed;
     }
 
-    TerminalProgress view(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
-    interrupt.setHandler([&view] { view.requestAbort(); });
+    const int jobs = filesAtOnce(request, *host.presetNamed(request.preset), s.VideoList.size());
+    if (jobs > 1) {
+        PartsRequest parts;
+        parts.outputFolder = folder;
+        parts.partArguments = {QStringLiteral("--destination"), request.destination,
+                               QStringLiteral("--preset"),      request.preset,
+                               QStringLiteral("--output"),      folder};
+        if (request.overwrite)
+            parts.partArguments.append(QStringLiteral("--overwrite"));
+        parts.jobs = jobs;
+        parts.rejected = host.rejectedCount();
+        if (const std::optional<BatchResult> result =
+                convertInParts(s.VideoList, parts, interrupt)) {
+            if (interrupt.interrupted())
+                return interruptedStatus(interrupt);
+            return host.rejectedCount() == 0 && result->allDone() ? kAllDone : kSomeFailed;
+        }
+    }
+
+    const std::unique_ptr<TerminalProgress> view =
+        request.wholeBatch
+            ? std::make_unique<PartProgress>(s.PriorityIndex)
+            : std::make_unique<TerminalProgress>(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
+    interrupt.setHandler([&view] { view->requestAbort(); });
     const BatchResult result =
-        modConvert::convertFiles(host, view, probes.isFinished() ? nullptr : &probes);
+        modConvert::convertFiles(host, *view, probes.isFinished() ? nullptr : &probes);
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);
@@ -256,7 +306,20 @@ int main(int argc, char** argv) {
                                     "With --probe: one JSON object per file and line (path, "
                                     "duration in seconds, size in bytes, width, height, "
                                     "video_codec, audio_codec, ok, error)."));
-    parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json});
+    const QCommandLineOption jobs(
+        QStringLiteral("jobs"),
+        QCoreApplication::translate("quorvane-cli",
+                                    "Convert n files at once (default 1: one after another; 0: as "
+                                    "many as suit the processor cores and the preset)."),
+        QStringLiteral("n"));
+    // Given by quorvane-cli to the copies of itself that each convert a part of its batch: the
+    // file listing the whole batch's files.
+    QCommandLineOption batchPart(QStringLiteral("batch-part"),
+                                 QStringLiteral("Convert the files as a part of the batch listed."),
+                                 QStringLiteral("list"));
+    batchPart.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions(
+        {list, probe, destination, preset, output, overwrite, printCommand, json, jobs, batchPart});
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
@@ -287,6 +350,27 @@ int main(int argc, char** argv) {
         err(QCoreApplication::translate("quorvane-cli", "--json goes with --probe."));
         return kBadUsage;
     }
+    const QCommandLineOption* const convertingOnly[] = {&jobs, &batchPart};
+    for (const QCommandLineOption* converting : convertingOnly) {
+        if (parser.isSet(*converting) && !parser.isSet(destination)) {
+            err(QCoreApplication::translate("quorvane-cli", "--%1 goes with --destination.")
+                    .arg(converting->names().constFirst()));
+            return kBadUsage;
+        }
+    }
+    int jobCount = 1;
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        jobCount = parser.value(jobs).toInt(&ok);
+        if (!ok || jobCount < 0) {
+            err(QCoreApplication::translate(
+                    "quorvane-cli",
+                    "--jobs takes a whole number of files to convert at once, 0 or more (0: as "
+                    "many as suit the cores and the preset), not \"%1\".")
+                    .arg(parser.value(jobs)));
+            return kBadUsage;
+        }
+    }
 
     // Describing files or presets makes no folder and writes no settings.
     const bool converting = parser.isSet(destination);
@@ -311,6 +395,16 @@ int main(int argc, char** argv) {
     request.output = parser.value(output);
     request.overwrite = parser.isSet(overwrite);
     request.printCommand = parser.isSet(printCommand);
+    request.jobs = jobCount;
+    if (parser.isSet(batchPart)) {
+        request.wholeBatch = readFileList(parser.value(batchPart));
+        if (!request.wholeBatch) {
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "Can't read the list of the batch's files \"%1\".")
+                    .arg(parser.value(batchPart)));
+            return kBadUsage;
+        }
+    }
     request.files = parser.positionalArguments();
     return convert(request, interrupt);
 }

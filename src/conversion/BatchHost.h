@@ -5,6 +5,9 @@
 #include "presets/clsPreset.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // What the batch driver reads from and does to the main window.
 class BatchHost {
@@ -25,6 +28,11 @@ class BatchHost {
     virtual qsizetype rejectedCount() const { return 0; }
     // A file of the batch's arriving ones that could not be loaded; returns the line to show.
     virtual QString rejectFile(const clsVideoInfo& /*video*/) { return {}; }
+    // Every file of the whole batch when this batch converts only part of it while other
+    // processes convert the rest; none for a batch of its own. No output or log record lands on
+    // any of them. A part neither counts itself nor tidies the output folder: the process that
+    // split the batch did that once for all (modConvert::startBatch).
+    virtual std::optional<QStringList> wholeBatchFiles() const { return std::nullopt; }
 
     virtual void hideMainWindow() = 0;
     // Hides the advanced settings window when it is shown beside the main window; returns

@@ -48,12 +48,16 @@ int volumeValueFor(const QString& adjustVolume) {
     return 256;
 }
 
+bool writesAudioOnly(const clsPreset& preset, const QString& destinationText) {
+    return preset.IsAudioOnly || destinationText.contains(QStringLiteral("Audio"));
+}
+
 EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outputPath,
                                    clsPreset& preset, const QString& destinationText) {
     CommandBuilder b;
     b.words(QStringLiteral(" -i "));
     b.path(inputPath);
-    if (destinationText.contains(QStringLiteral("Audio")))
+    if (writesAudioOnly(preset, destinationText))
         preset.IsAudioOnly = true;
     if (!preset.IsAudioOnly) {
         b.option(QStringLiteral("-vcodec"), preset.vcodec);

@@ -14,6 +14,10 @@ struct EncoderCommand {
     QStringList arguments;
 };
 
+// Whether preset writes sound alone: it is marked so, or its destination's name contains
+// "Audio".
+bool writesAudioOnly(const clsPreset& preset, const QString& destinationText);
+
 // Builds the options for converting inputPath to outputPath with preset. A destination whose
 // name contains "Audio" makes the preset audio-only (the flag stays set on the shared record).
 EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outputPath,

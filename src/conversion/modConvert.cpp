@@ -89,19 +89,6 @@ void runWhenDoneAction(const BatchRun& run, const QString& note) {
     }
 }
 
-QString statusWord(FileOutcome::Kind kind) {
-    switch (kind) {
-    case FileOutcome::Kind::Done:
-        return QCoreApplication::translate("modConvert", "Done.");
-    case FileOutcome::Kind::Aborted:
-        return QCoreApplication::translate("modConvert", "Aborted.");
-    case FileOutcome::Kind::Failed:
-    case FileOutcome::Kind::Skipped:
-        break;
-    }
-    return QCoreApplication::translate("modConvert", "Failed.");
-}
-
 // The reason goes on the line after the file's status line and into the log.
 void reportFailure(BatchRun& run, const QString& statusLine, const QString& reason) {
     if (reason.isEmpty())
@@ -166,6 +153,23 @@ void skipRest(BatchRun& run, const QList<VideoInfoPtr>& videos, qsizetype from) 
 
 } // namespace
 
+QString statusWord(FileOutcome::Kind kind) {
+    switch (kind) {
+    case FileOutcome::Kind::Done:
+        return QCoreApplication::translate("modConvert", "Done.");
+    case FileOutcome::Kind::Aborted:
+        return QCoreApplication::translate("modConvert", "Aborted.");
+    case FileOutcome::Kind::Failed:
+    case FileOutcome::Kind::Skipped:
+        break;
+    }
+    return QCoreApplication::translate("modConvert", "Failed.");
+}
+
+QString convertingLine(const clsVideoInfo& video) {
+    return QCoreApplication::translate("modConvert", "Converting %1 ... ").arg(video.getName());
+}
+
 EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run) {
     if (!run.CurrentPreset)
         throw NumberedError(errorNumber::kObjectRequired,
@@ -199,6 +203,18 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
     return report;
 }
 
+void startBatch(const QString& outputFolderText, const BatchInputs& inputs) {
+    if (countBatch() % 5 == 0) {
+        try {
+            modLog::clearLog(outputFolderText, inputs);
+        } catch (const NumberedError& error) {
+            // The old log stays and grows; the batch itself is not held up by it.
+            showConvertError(error);
+        }
+    }
+    StagedOutput::removeStale(modStrings::trimBlanks(outputFolderText));
+}
+
 BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving) {
     AppState& s = appState();
     BatchRun run(host, view);
@@ -216,18 +232,12 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
         inputPaths.append(video->filePath);
     if (arriving)
         inputPaths += arriving->paths(); // nothing may be written over one of them either
-    run.Inputs = BatchInputs(inputPaths);
+    const std::optional<QStringList> wholeBatch = host.wholeBatchFiles();
+    run.Inputs = BatchInputs(wholeBatch ? *wholeBatch + inputPaths : inputPaths);
     run.log.setInputs(run.Inputs);
     view.markConverting(run);
-    if (countBatch() % 5 == 0) {
-        try {
-            modLog::clearLog(host.outputFolderText(), run.Inputs);
-        } catch (const NumberedError& error) {
-            // The old log stays and grows; the batch itself is not held up by it.
-            showConvertError(error);
-        }
-    }
-    StagedOutput::removeStale(modStrings::trimBlanks(host.outputFolderText()));
+    if (!wholeBatch)
+        startBatch(host.outputFolderText(), run.Inputs);
     host.hideMainWindow();
     const bool editorHidden = host.hideAdvancedWindow();
     view.showProgress();
@@ -266,8 +276,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     for (qsizetype i = 0; arrivals.waitForFile(i, videos); ++i) {
         run.CurrentVideo = videos.at(i);
         run.FilePosition = static_cast<int>(i) + 1;
-        const QString line = QCoreApplication::translate("modConvert", "Converting %1 ... ")
-                                 .arg(run.CurrentVideo->getName());
+        const QString line = convertingLine(*run.CurrentVideo);
         view.fileStarted(line);
         run.showTiming(0.0);
         std::optional<NumberedError> failure;

@@ -50,6 +50,12 @@ VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings
 // shown then.
 BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving = nullptr);
 
+// What a batch does once before its first file: counts itself in RunCount (and saves it), at
+// every fifth batch deletes the output folder's log (never one of inputs), and removes the
+// staged files that ended runs left in the folder. convertFiles does it, unless its host says
+// the batch is a part of a larger one.
+void startBatch(const QString& outputFolderText, const BatchInputs& inputs);
+
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
 // extension, adding "(new)" while the name is taken (unless overwriting); never the input's
 // own path. A name is taken by anything there (a file, a folder, a link, dangling or not);
@@ -65,6 +71,10 @@ QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
 // the encoder at the batch's priority and feeds its output to the progress parser. Returns
 // what the encoder said and how it ended. Throws NumberedError (log, runner, no preset).
 EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run);
+
+// A file's line in the progress list while it converts, and the word that ends it.
+QString convertingLine(const clsVideoInfo& video);
+QString statusWord(FileOutcome::Kind kind);
 
 // Handles one chunk of the encoder's output: logs it into the output folder's log and moves
 // the view's detail line, bar and caption. A failing step is skipped; never throws.

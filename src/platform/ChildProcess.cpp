@@ -207,6 +207,17 @@ bool ChildProcess::waitForActivity(int timeoutMs) {
     return fds[0].fd == m_readFd && (fds[0].revents & POLLIN) != 0;
 }
 
+void ChildProcess::waitForAny(const std::vector<ChildProcess*>& children, int timeoutMs) {
+    std::vector<pollfd> fds;
+    for (const ChildProcess* child : children) {
+        if (child->m_readFd >= 0 && !child->m_endOfOutput)
+            fds.push_back({child->m_readFd, POLLIN, 0});
+        if (child->m_pidFd >= 0 && !child->m_reaped)
+            fds.push_back({child->m_pidFd, POLLIN, 0});
+    }
+    ::poll(fds.data(), fds.size(), timeoutMs < 0 ? 0 : timeoutMs);
+}
+
 bool ChildProcess::hasEnded() {
     if (m_pid <= 0 || m_reaped)
         return true;
@@ -219,6 +230,12 @@ bool ChildProcess::hasEnded() {
     m_reaped = true;
     closePidFd();
     return true;
+}
+
+void ChildProcess::sendSignal(int signal) {
+    // Safe while unreaped, as for killGroup.
+    if (m_pid > 0 && !m_reaped)
+        ::kill(-m_pid, signal);
 }
 
 void ChildProcess::killGroup() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <sys/types.h>
+#include <vector>
 
 // One child program in a process group of its own: standard output and standard error flow
 // into one non-blocking pipe, standard input is /dev/null. The object owns the child from its
@@ -38,9 +39,14 @@ class ChildProcess {
     // waiting to be read.
     bool waitForActivity(int timeoutMs);
 
+    // Sleeps until one of children has output waiting or has ended, or timeoutMs pass.
+    static void waitForAny(const std::vector<ChildProcess*>& children, int timeoutMs);
+
     // Whether the child has ended; reaps it the first time it is seen ended.
     bool hasEnded();
 
+    // Sends signal to the child's group, which may catch it and end in its own time.
+    void sendSignal(int signal);
     // Ends every process of the child's group at once.
     void killGroup();
 

@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -288,9 +289,11 @@ TEST_F(Cli, HelpAndVersionNeedNoMode) {
         EXPECT_EQ(r.exitCode, 0) << option;
         for (const char* listed :
              {"--list", "--probe", "--destination <name>", "--preset <name>", "--output <folder>",
-              "--overwrite", "--print-command", "--version", "--help"})
+              "--overwrite", "--print-command", "--jobs <n>", "--version", "--help"})
             EXPECT_TRUE(r.out.contains(listed)) << option << " lists " << listed;
         EXPECT_FALSE(r.out.contains("--help-all")) << option;
+        // quorvane-cli's own option for the copies that convert parts of its batch.
+        EXPECT_FALSE(r.out.contains("--batch-part")) << option;
     }
     const auto r = program.run({QStringLiteral("--version")});
     EXPECT_EQ(r.exitCode, 0);
@@ -338,6 +341,15 @@ TEST_F(Cli, BadUsageExitsWithTwo) {
          {QStringLiteral("--destination"), QStringLiteral("Test Player"),
           QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"),
           path(QStringLiteral("a file/out")), clip}},
+        {"negative jobs",
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"), out,
+          QStringLiteral("--jobs"), QStringLiteral("-2"), clip}},
+        {"jobs not a number",
+         {QStringLiteral("--destination"), QStringLiteral("Test Player"),
+          QStringLiteral("--preset"), QStringLiteral("Small"), QStringLiteral("--output"), out,
+          QStringLiteral("--jobs=all"), clip}},
+        {"jobs without converting", {QStringLiteral("--probe"), QStringLiteral("--jobs=2"), clip}},
     };
     for (const auto& c : cases) {
         const auto r = program.run(c.arguments);
@@ -750,4 +762,206 @@ TEST_F(Cli, AFullDiskFailsTheFileSayingWhy) {
               lines({"Converting clip.mp4 ... Failed.", "  No space left in the output folder.",
                      "0 of 1 file converted, 1 failed."}));
     EXPECT_TRUE(cli.readAllStandardOutput().isEmpty());
+}
+
+namespace {
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+std::string joined(const QStringList& items) {
+    return items.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The lines of standard error between the first and the last, each file's status line with the
+// reason line under it as one entry, sorted: files converted at once end in any order.
+QStringList fileBlocks(const QByteArray& err, qsizetype skipFirst) {
+    QStringList lines = QString::fromUtf8(err).split(u'\n', Qt::SkipEmptyParts);
+    lines = lines.mid(skipFirst, lines.size() - skipFirst - 1);
+    QStringList blocks;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("  ")) && !blocks.isEmpty())
+            blocks.last() += u'\n' + line;
+        else
+            blocks.append(line);
+    }
+    blocks.sort();
+    return blocks;
+}
+
+} // namespace
+
+TEST_F(Cli, SeveralFilesAtOnceKeepTheirOwnLinesAndMakeOneBatch) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    QDir().mkpath(path(QStringLiteral("a")));
+    QDir().mkpath(path(QStringLiteral("b")));
+    const QString first = path(QStringLiteral("a/one.mp4"));
+    const QString second = path(QStringLiteral("b/one.mp4")); // the same output name
+    const QString two = path(QStringLiteral("two.mp4"));
+    const QString mute = path(QStringLiteral("mute.mp4")); // no sound for the sound preset
+    ASSERT_TRUE(clips::makeClip(first, 2.0));
+    ASSERT_TRUE(QFile::copy(first, second));
+    ASSERT_TRUE(clips::makeClip(two, 1.0, QStringLiteral("176x144")));
+    ASSERT_TRUE(clips::makeClip(mute, 1.0, QStringLiteral("160x120"), false));
+    const QString missing = path(QStringLiteral("missing.avi"));
+    const QString out = path(QStringLiteral("out"));
+
+    const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Audio"),
+                                QStringLiteral("--preset"), QStringLiteral("Voice"),
+                                QStringLiteral("--output"), out, QStringLiteral("--jobs"),
+                                QStringLiteral("3"), first, second, two, mute, missing});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.startsWith(
+        ("Failed to load video file: " + missing + ". Can't access file.\nConverting ").toUtf8()))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith("\n3 of 5 files converted, 1 failed, 1 rejected.\n"))
+        << r.err.toStdString();
+    EXPECT_EQ(joined(fileBlocks(r.err, 1)),
+              joined({QStringLiteral("Converting mute.mp4 ... Failed.\n  The encoder ended "
+                                     "with exit status 1."),
+                      QStringLiteral("Converting one.mp4 ... Done."),
+                      QStringLiteral("Converting one.mp4 ... Done."),
+                      QStringLiteral("Converting two.mp4 ... Done.")}));
+
+    // Both files of one name landed, and nothing staged or half-written is left.
+    EXPECT_EQ(joined(entriesOf(out)), "log.txt | one(new).m4a | one.m4a | two.m4a");
+    for (const char* name : {"one.m4a", "one(new).m4a", "two.m4a"}) {
+        const media::Inspection output = media::inspect(out + u'/' + QLatin1String(name));
+        EXPECT_TRUE(output.readable) << name << output.errors.toStdString();
+        EXPECT_NE(output.first("audio"), nullptr) << name;
+    }
+    // One batch, counted once.
+    EXPECT_EQ(runCount(), QStringLiteral("1"));
+    // Each file's encoder options are one whole record of the shared log.
+    QFile log(out + QStringLiteral("/log.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> records = log.readAll().split('\n');
+    for (const QString& input : {first, second, two, mute}) {
+        const QByteArray options = ("  -i \"" + input + "\" -acodec aac ").toUtf8();
+        qsizetype whole = 0;
+        for (const QByteArray& record : records)
+            whole +=
+                record.startsWith('(') && record.contains(options) && record.endsWith(".m4a\"\r");
+        EXPECT_EQ(whole, 1) << input.toStdString();
+    }
+}
+
+TEST_F(Cli, FilesConvertedAtOnceNeverOverwriteAnotherFileOfTheBatch) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString song = path(QStringLiteral("in/song.mp4"));
+    const QString other = path(QStringLiteral("in/other.mp4"));
+    QDir().mkpath(path(QStringLiteral("in")));
+    QDir().mkpath(path(QStringLiteral("out")));
+    ASSERT_TRUE(clips::makeClip(song));
+    ASSERT_TRUE(clips::makeClip(other, 2.0));
+    // song.mp4's output name is another name of other.mp4.
+    const QString taken = path(QStringLiteral("out/song.m4a"));
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(taken).constData()),
+              0);
+
+    const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Audio"),
+                                QStringLiteral("--preset"), QStringLiteral("Voice"),
+                                QStringLiteral("--output"), path(QStringLiteral("out")),
+                                QStringLiteral("--overwrite"), QStringLiteral("--jobs"),
+                                QStringLiteral("2"), song, other});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith("\nAll files converted.\n")) << r.err.toStdString();
+    EXPECT_EQ(joined(entriesOf(path(QStringLiteral("out")))),
+              "log.txt | other.m4a | song(new).m4a | song.m4a");
+    struct stat kept {};
+    struct stat input {};
+    ASSERT_EQ(::stat(QFile::encodeName(taken).constData(), &kept), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &input), 0);
+    EXPECT_EQ(kept.st_ino, input.st_ino);
+}
+
+TEST_F(Cli, CtrlCOrTerminationAbortsEveryFileConvertingAtOnce) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n  Stream "
+                                               "#0:0: Video: h264, yuv420p, 160x120\\n")});
+    QStringList files;
+    for (const char* name : {"a.avi", "b.avi", "c.avi"}) {
+        files.append(path(QLatin1String(name)));
+        QFile(files.last()).open(QIODevice::WriteOnly);
+    }
+    const QString out = path(QStringLiteral("out"));
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        // Each encoder leaves its id in the folder, writes into its output and waits.
+        const QString encoders = path(QStringLiteral("encoders %1").arg(signal));
+        QDir().mkpath(encoders);
+        fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("mark-in"),
+                                       encoders, QStringLiteral("sleep"), QStringLiteral("60000")});
+        QProcess cli;
+        cli.start(program.cli(),
+                  QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                              QStringLiteral("--preset"), QStringLiteral("Small"),
+                              QStringLiteral("--output"), out, QStringLiteral("--jobs"),
+                              QStringLiteral("2")} +
+                      files);
+        ASSERT_TRUE(cli.waitForStarted());
+        const QDeadlineTimer patience(60000);
+        while (entriesOf(encoders).size() < 2 && !patience.hasExpired() &&
+               cli.state() == QProcess::Running)
+            QThread::msleep(20);
+        const QStringList running = entriesOf(encoders);
+        ASSERT_EQ(running.size(), 2) << cli.readAllStandardError().toStdString();
+
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(cli.exitCode(), 128 + signal) << signal;
+        const QByteArray err = cli.readAllStandardError();
+        EXPECT_TRUE(err.endsWith(lines({"The convert process aborted by user.",
+                                        "0 of 3 files converted, 2 aborted, 1 skipped."})))
+            << signal << err.toStdString();
+        EXPECT_EQ(joined(fileBlocks(err, 0)), "Converting a.avi ... Aborted. | Converting b.avi "
+                                              "... Aborted. | The convert process aborted by user.")
+            << signal;
+        // No staged or half-written output, and no encoder, is left.
+        EXPECT_EQ(joined(entriesOf(out)), "log.txt") << signal;
+        for (const QString& encoder : running)
+            EXPECT_TRUE(processEnded(encoder.toLongLong())) << signal;
+    }
+}
+
+TEST_F(Cli, KilledOutrightWhileConvertingSeveralAtOnceItTakesEveryEncoderWithIt) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n")});
+    const QString encoders = path(QStringLiteral("encoders"));
+    QDir().mkpath(encoders);
+    fakeEncoder::setConvertScript(
+        {QStringLiteral("mark-in"), encoders, QStringLiteral("sleep"), QStringLiteral("600000")});
+    QStringList files;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        files.append(path(QLatin1String(name)));
+        QFile(files.last()).open(QIODevice::WriteOnly);
+    }
+    QProcess cli;
+    cli.start(program.cli(),
+              QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                          QStringLiteral("--preset"), QStringLiteral("Small"),
+                          QStringLiteral("--output"), path(QStringLiteral("out")),
+                          QStringLiteral("--jobs"), QStringLiteral("2")} +
+                  files);
+    ASSERT_TRUE(cli.waitForStarted());
+    const QDeadlineTimer patience(60000);
+    while (entriesOf(encoders).size() < 2 && !patience.hasExpired() &&
+           cli.state() == QProcess::Running)
+        QThread::msleep(20);
+    const QStringList running = entriesOf(encoders);
+    ASSERT_EQ(running.size(), 2) << cli.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    for (const QString& encoder : running)
+        EXPECT_TRUE(processEnded(encoder.toLongLong())) << encoder.toStdString();
 }

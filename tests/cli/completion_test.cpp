@@ -124,6 +124,8 @@ TEST(BashCompletion, CompletesOptionsDestinationsPresetsAndFolders) {
         {{QStringLiteral("--preset"), QString()}, listing.presets()},
         {{QStringLiteral("--output"), dir.filePath(QStringLiteral("vid"))},
          {dir.filePath(QStringLiteral("videos out"))}},
+        // A number of files, not a file.
+        {{QStringLiteral("--jobs"), QStringLiteral("0")}, {QStringLiteral("0")}},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(c.candidates.isEmpty()) << text(c.words);

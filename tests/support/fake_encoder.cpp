@@ -13,6 +13,7 @@
 //   require-content       (probing) an input that is missing or empty: say so as FFmpeg does
 //                         and end with status 1
 //   mark PATH             write the process id to PATH
+//   mark-in FOLDER        write the process id to a file of FOLDER named by it
 //   crash                 end by a signal
 //   exit N                end with status N
 #include <atomic>
@@ -177,6 +178,8 @@ int main(int argc, char** argv) {
             std::ofstream(arguments.back()) << "partial";
         } else if (command == "mark") {
             std::ofstream(next()) << ::getpid();
+        } else if (command == "mark-in") {
+            std::ofstream(next() + '/' + std::to_string(::getpid())) << ::getpid();
         } else if (command == "crash") {
             std::signal(SIGABRT, SIG_DFL);
             ::kill(::getpid(), SIGKILL);

@@ -1,0 +1,27 @@
+#include "cli/FileList.h"
+
+#include <QFile>
+
+bool writeFileList(const QString& path, const QStringList& files, QString* error) {
+    QByteArray bytes;
+    for (const QString& file : files)
+        bytes += QFile::encodeName(file) + '\0';
+    QFile list(path);
+    if (list.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        list.write(bytes) == bytes.size() && list.flush())
+        return true;
+    if (error)
+        *error = list.errorString();
+    return false;
+}
+
+std::optional<QStringList> readFileList(const QString& path) {
+    QFile list(path);
+    if (!list.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList files;
+    for (const QByteArray& name : list.readAll().split('\0'))
+        if (!name.isEmpty())
+            files.append(QFile::decodeName(name));
+    return files;
+}

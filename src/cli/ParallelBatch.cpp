@@ -1,0 +1,222 @@
+#include "cli/ParallelBatch.h"
+
+#include "base/AppState.h"
+#include "base/NumberedError.h"
+#include "cli/FileList.h"
+#include "cli/InterruptWatcher.h"
+#include "cli/TerminalProgress.h"
+#include "conversion/BatchInputs.h"
+#include "conversion/TimingText.h"
+#include "conversion/modConvert.h"
+#include "platform/ChildProcess.h"
+#include "platform/TranscriptFile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A signal is passed on to the parts within this time.
+constexpr int kWaitSliceMs = 100;
+constexpr qsizetype kReadChunk = 64 * 1024;
+// Read in one pass while a part runs; once it has ended, what is left is read whole.
+constexpr qsizetype kReadBurst = 1024 * 1024;
+constexpr qsizetype kReadRest = 256 * kReadBurst;
+
+void put(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+void err(const QString& line) {
+    put((line + u'\n').toUtf8());
+}
+
+// On a terminal, one line under the ended files' lines telling how far the batch is; drawn
+// again only when its text changes.
+class LiveLine {
+  public:
+    explicit LiveLine(qsizetype files) : m_live(::isatty(STDERR_FILENO) == 1), m_files(files) {
+        m_clock.start();
+    }
+
+    void show(qsizetype running, qsizetype ended) {
+        if (!m_live)
+            return;
+        const QString line = QStringLiteral("%1 of %2 files ended, %3 converting \u00b7 %4 elapsed")
+                                 .arg(ended)
+                                 .arg(m_files)
+                                 .arg(running)
+                                 .arg(timingText::clockText(m_clock.elapsed() / 1000));
+        if (line == m_shown)
+            return;
+        m_shown = line;
+        put((clearLine() + line.left(qMax(1, terminalColumns() - 1))).toUtf8());
+    }
+    // Makes room for whole lines.
+    void clear() {
+        if (m_live && !m_shown.isEmpty())
+            put(clearLine().toUtf8());
+        m_shown.clear();
+    }
+
+  private:
+    static QString clearLine() { return QStringLiteral("\r\x1b[K"); }
+
+    bool m_live;
+    qsizetype m_files;
+    QElapsedTimer m_clock;
+    QString m_shown;
+};
+
+struct Part {
+    qsizetype index = 0;
+    ChildProcess child;
+    QByteArray output; // its standard output and error, shown when it ends
+};
+
+QString statusLine(const clsVideoInfo& video, FileOutcome::Kind kind) {
+    return modConvert::convertingLine(video) + modConvert::statusWord(kind);
+}
+
+bool hasStatusLine(const QByteArray& output, const clsVideoInfo& video) {
+    const QByteArray start = modConvert::convertingLine(video).toUtf8();
+    return output.startsWith(start) || output.contains('\n' + start);
+}
+
+QString howItEnded(const ChildProcess& child) {
+    if (const int signal = child.endSignal())
+        return QCoreApplication::translate("quorvane-cli",
+                                           "quorvane-cli was ended by signal %1 (%2).")
+            .arg(signal)
+            .arg(QString::fromLocal8Bit(::strsignal(signal)));
+    return QCoreApplication::translate("quorvane-cli", "quorvane-cli ended with status %1.")
+        .arg(child.exitCode());
+}
+
+// Prints the ended part's lines whole and tells how its file ended. A part that printed no
+// status line for its file (it could not load it, was stopped before it began, or crashed) gets
+// one here.
+FileOutcome::Kind finish(const Part& part, const clsVideoInfo& video, bool stopping) {
+    const ChildProcess& child = part.child;
+    FileOutcome::Kind kind = FileOutcome::Kind::Failed;
+    if (child.exitCode() == 0)
+        kind = FileOutcome::Kind::Done;
+    else if (stopping && (child.exitCode() > 128 || child.endSignal() != 0))
+        kind = FileOutcome::Kind::Aborted;
+    QByteArray text = part.output;
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += '\n';
+    if (!hasStatusLine(text, video)) {
+        text += (statusLine(video, kind) + u'\n').toUtf8();
+        // Status 1: the part has said why.
+        if (kind == FileOutcome::Kind::Failed && child.exitCode() != 1)
+            text += (QStringLiteral("  ") + howItEnded(child) + u'\n').toUtf8();
+    }
+    put(text);
+    return kind;
+}
+
+} // namespace
+
+std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
+                                          const PartsRequest& request,
+                                          InterruptWatcher& interrupt) {
+    const AppState& s = appState();
+    QStringList inputs;
+    for (const VideoInfoPtr& video : videos)
+        inputs.append(video->filePath);
+    // A file of this process's own: cleared with the transcripts should it be killed.
+    const TranscriptFile list(s.TempFolder, QStringLiteral("batch"));
+    QString error = list.errorString();
+    if (!list.created() || !writeFileList(list.path(), inputs, &error)) {
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "Can't write the list of files in the temporary folder "
+                                        "\"%1\": %2. The files are converted one after another.")
+                .arg(s.TempFolder, error));
+        return std::nullopt;
+    }
+    modConvert::startBatch(request.outputFolder, BatchInputs(inputs));
+
+    BatchResult result;
+    result.started = true;
+    for (const VideoInfoPtr& video : videos) {
+        FileOutcome skipped;
+        skipped.video = video;
+        result.files.append(skipped);
+    }
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList partArguments =
+        request.partArguments + QStringList{QStringLiteral("--batch-part"), list.path()};
+    std::vector<std::unique_ptr<Part>> running;
+    qsizetype next = 0;
+    qsizetype ended = 0;
+    bool stopping = false;
+    LiveLine live(videos.size());
+    interrupt.setHandler([&] {
+        stopping = true;
+        for (const auto& part : running)
+            part->child.sendSignal(interrupt.signal());
+    });
+
+    for (;;) {
+        while (!stopping && running.size() < static_cast<size_t>(request.jobs) &&
+               next < videos.size()) {
+            auto part = std::make_unique<Part>();
+            part->index = next++;
+            const clsVideoInfo& video = *videos.at(part->index);
+            try {
+                // "--": a name that starts with a dash is still a file.
+                part->child.start(program,
+                                  partArguments + QStringList{QStringLiteral("--"), video.filePath},
+                                  QString());
+                running.push_back(std::move(part));
+            } catch (const NumberedError& failure) {
+                live.clear();
+                err(statusLine(video, FileOutcome::Kind::Failed));
+                err(QCoreApplication::translate("quorvane-cli",
+                                                "  quorvane-cli could not be started: %1")
+                        .arg(failure.description()));
+                result.files[part->index].kind = FileOutcome::Kind::Failed;
+                ++ended;
+            }
+        }
+        if (running.empty())
+            break;
+        live.show(static_cast<qsizetype>(running.size()), ended);
+        std::vector<ChildProcess*> children;
+        for (const auto& part : running)
+            children.push_back(&part->child);
+        ChildProcess::waitForAny(children, kWaitSliceMs);
+        QCoreApplication::processEvents(); // the interrupt watcher's handler runs here
+
+        for (auto it = running.begin(); it != running.end();) {
+            Part& part = **it;
+            const auto keep = [&part](const QByteArray& chunk) { part.output += chunk; };
+            part.child.readAvailable(keep, kReadChunk, kReadBurst);
+            if (!part.child.hasEnded()) {
+                ++it;
+                continue;
+            }
+            part.child.readAvailable(keep, kReadChunk, kReadRest);
+            live.clear();
+            result.files[part.index].kind = finish(part, *videos.at(part.index), stopping);
+            ++ended;
+            it = running.erase(it);
+        }
+    }
+    interrupt.setHandler({});
+    live.clear();
+    if (stopping) {
+        result.aborted = true;
+        err(QCoreApplication::translate("modConvert", "The convert process aborted by user."));
+    }
+    err(batchSummary(result, request.rejected));
+    return result;
+}
