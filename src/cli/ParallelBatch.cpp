@@ -7,6 +7,7 @@
 #include "cli/TerminalProgress.h"
 #include "conversion/BatchInputs.h"
 #include "conversion/TimingText.h"
+#include "conversion/VideoInfoFile.h"
 #include "conversion/modConvert.h"
 #include "platform/ChildProcess.h"
 #include "platform/TranscriptFile.h"
@@ -77,6 +78,8 @@ class LiveLine {
 
 struct Part {
     qsizetype index = 0;
+    // What the probe learned of the file, handed to the part so it need not probe it again.
+    std::unique_ptr<TranscriptFile> probed;
     ChildProcess child;
     QByteArray output; // its standard output and error, shown when it ends
 };
@@ -171,11 +174,14 @@ std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
             auto part = std::make_unique<Part>();
             part->index = next++;
             const clsVideoInfo& video = *videos.at(part->index);
+            QStringList arguments = partArguments;
+            part->probed = std::make_unique<TranscriptFile>(s.TempFolder, QStringLiteral("probed"));
+            if (part->probed->created() && videoInfoFile::write(part->probed->path(), video))
+                arguments += {QStringLiteral("--probed"), part->probed->path()};
+            // "--": a name that starts with a dash is still a file.
+            arguments += {QStringLiteral("--"), video.filePath};
             try {
-                // "--": a name that starts with a dash is still a file.
-                part->child.start(program,
-                                  partArguments + QStringList{QStringLiteral("--"), video.filePath},
-                                  QString());
+                part->child.start(program, arguments, QString());
                 running.push_back(std::move(part));
             } catch (const NumberedError& failure) {
                 live.clear();

@@ -19,6 +19,7 @@
 #include "conversion/EncoderCommand.h"
 #include "conversion/ParallelJobs.h"
 #include "conversion/ProbeQueue.h"
+#include "conversion/VideoInfoFile.h"
 #include "conversion/modConvert.h"
 #include "presets/modPreset.h"
 
@@ -104,6 +105,7 @@ struct ConvertRequest {
     int jobs = 1; // files at once; 0: as suits the cores and the preset
     // This process converts its files as a part of a larger batch of these files.
     std::optional<QStringList> wholeBatch;
+    QString probed; // what the batch's probe learned of this part's one file
     QStringList files;
 };
 
@@ -116,6 +118,16 @@ int filesAtOnce(const ConvertRequest& request, const clsPreset& preset, qsizetyp
                          ? request.jobs
                          : automaticJobs(preset, request.destination, QThread::idealThreadCount());
     return static_cast<int>(std::min<qsizetype>(jobs, files));
+}
+
+// The probe's record handed over with a part's one file; null when there is none for it.
+VideoInfoPtr takenOverProbe(const ConvertRequest& request) {
+    if (request.probed.isEmpty() || request.files.size() != 1)
+        return nullptr;
+    const VideoInfoPtr known = videoInfoFile::read(request.probed);
+    if (!known || !known->isValid || known->filePath != absolutePaths(request.files).constFirst())
+        return nullptr;
+    return known;
 }
 
 int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
@@ -171,13 +183,18 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
                 err(host.rejectFile(*info));
         });
     interrupt.setHandler([&probes] { probes.stop(); });
-    probes.start(absolutePaths(request.files));
+    // A part of a batch takes over what the batch's probe learned of its file.
+    if (const VideoInfoPtr known = takenOverProbe(request))
+        s.VideoList.append(known);
+    else
+        probes.start(absolutePaths(request.files));
+    const auto stillProbing = [&probes] { return probes.total() > 0 && !probes.isFinished(); };
     // Printing commands needs every name the batch would take, and a batch split into parts
     // every file.
     const bool wantsAll = request.printCommand ||
                           filesAtOnce(request, *table->value(request.preset).value_or(nullptr),
                                       request.files.size()) > 1;
-    while (!probes.isFinished() && (wantsAll || s.VideoList.isEmpty()))
+    while (stillProbing() && (wantsAll || s.VideoList.isEmpty()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(beforeBatch);
     interrupt.setHandler({});
@@ -242,7 +259,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             : std::make_unique<TerminalProgress>(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
     interrupt.setHandler([&view] { view->requestAbort(); });
     const BatchResult result =
-        modConvert::convertFiles(host, *view, probes.isFinished() ? nullptr : &probes);
+        modConvert::convertFiles(host, *view, stillProbing() ? &probes : nullptr);
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);
@@ -318,8 +335,13 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Convert the files as a part of the batch listed."),
                                  QStringLiteral("list"));
     batchPart.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions(
-        {list, probe, destination, preset, output, overwrite, printCommand, json, jobs, batchPart});
+    // Given with --batch-part: the file holding what the batch's probe learned of the part's file.
+    QCommandLineOption probed(QStringLiteral("probed"),
+                              QStringLiteral("What the probe learned of the file."),
+                              QStringLiteral("record"));
+    probed.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json,
+                       jobs, batchPart, probed});
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
@@ -350,7 +372,7 @@ int main(int argc, char** argv) {
         err(QCoreApplication::translate("quorvane-cli", "--json goes with --probe."));
         return kBadUsage;
     }
-    const QCommandLineOption* const convertingOnly[] = {&jobs, &batchPart};
+    const QCommandLineOption* const convertingOnly[] = {&jobs, &batchPart, &probed};
     for (const QCommandLineOption* converting : convertingOnly) {
         if (parser.isSet(*converting) && !parser.isSet(destination)) {
             err(QCoreApplication::translate("quorvane-cli", "--%1 goes with --destination.")
@@ -396,6 +418,7 @@ int main(int argc, char** argv) {
     request.overwrite = parser.isSet(overwrite);
     request.printCommand = parser.isSet(printCommand);
     request.jobs = jobCount;
+    request.probed = parser.value(probed);
     if (parser.isSet(batchPart)) {
         request.wholeBatch = readFileList(parser.value(batchPart));
         if (!request.wholeBatch) {

@@ -1,0 +1,66 @@
+#include "conversion/VideoInfoFile.h"
+
+#include <QDataStream>
+#include <QFile>
+
+namespace videoInfoFile {
+
+namespace {
+
+constexpr quint32 kMagic = 0x51564931; // "QVI1"
+
+template <typename T> void writeOptional(QDataStream& out, const std::optional<T>& value) {
+    out << value.has_value() << value.value_or(T());
+}
+
+template <typename T> void readOptional(QDataStream& in, std::optional<T>& value) {
+    bool present = false;
+    T content{};
+    in >> present >> content;
+    value = present ? std::optional<T>(content) : std::nullopt;
+}
+
+} // namespace
+
+bool write(const QString& path, const clsVideoInfo& info) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kMagic << info.filePath << info.Duration << info.Seconds << info.Size << info.isValid
+        << info.errStr << info.rawInfo;
+    writeOptional(out, info.VideoWidth);
+    writeOptional(out, info.VideoHeight);
+    writeOptional(out, info.exactSeconds);
+    writeOptional(out, info.bytes);
+    writeOptional(out, info.videoCodec);
+    writeOptional(out, info.audioCodec);
+    return out.status() == QDataStream::Ok && file.flush();
+}
+
+VideoInfoPtr read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    in >> magic;
+    if (magic != kMagic)
+        return nullptr;
+    auto info = std::make_shared<clsVideoInfo>();
+    in >> info->filePath >> info->Duration >> info->Seconds >> info->Size >> info->isValid >>
+        info->errStr >> info->rawInfo;
+    readOptional(in, info->VideoWidth);
+    readOptional(in, info->VideoHeight);
+    readOptional(in, info->exactSeconds);
+    readOptional(in, info->bytes);
+    readOptional(in, info->videoCodec);
+    readOptional(in, info->audioCodec);
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return nullptr;
+    return info;
+}
+
+} // namespace videoInfoFile
