@@ -11,6 +11,9 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <memory>
+#include <vector>
+
 #include <sys/resource.h>
 
 int main(int argc, char** argv) {
@@ -97,10 +100,31 @@ int main(int argc, char** argv) {
     if (!queue.isFinished())
         loop.exec();
     const double queuedSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::printf("whole list: one after another %.2f s, %d at once %.2f s; parallel ratio %.3f "
+    std::printf("whole list: one after another %.2f s, %d at once %.2f s: parallel ratio %.3f "
                 "(limit 0.6)\n",
                 sequentialSeconds, queue.parallel(), queuedSeconds,
                 queuedSeconds / sequentialSeconds);
+
+    // What FFmpeg itself gains from as many at once: the compared files, plain `ffmpeg -i`.
+    timer.restart();
+    qsizetype started = 0;
+    std::vector<std::unique_ptr<QProcess>> running;
+    while (started < compareCount || !running.empty()) {
+        while (started < compareCount && static_cast<int>(running.size()) < queue.parallel()) {
+            auto ffmpeg = std::make_unique<QProcess>();
+            ffmpeg->setStandardInputFile(QProcess::nullDevice());
+            ffmpeg->setProcessChannelMode(QProcess::MergedChannels);
+            ffmpeg->start(QStringLiteral("ffmpeg"),
+                          {QStringLiteral("-nostdin"), QStringLiteral("-i"), files.at(started++)});
+            running.push_back(std::move(ffmpeg));
+        }
+        running.front()->waitForFinished(-1);
+        running.front()->readAll();
+        running.erase(running.begin());
+    }
+    const double plainParallelSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::printf("plain ffmpeg -i, %d at once / one after another: plain parallel ratio %.3f\n",
+                queue.parallel(), plainParallelSeconds / plainSeconds);
     std::printf("peak memory %ld KB before the whole-list runs, %ld KB after\n", peakBefore,
                 peakKilobytes());
     const bool allValid =

@@ -76,8 +76,9 @@ figure "batch / plain FFmpeg loop, light" "$(ratio light 'ratio')" 1.10
 figure "batch / plain FFmpeg loop, heavy" "$(ratio heavy 'ratio')" 1.03
 figure "--jobs 0 / --jobs 1, light" "$(ratio jobs-light 'parallel ratio')"
 figure "--jobs 0 / --jobs 1, heavy" "$(ratio jobs-heavy 'parallel ratio')"
-figure "probe / plain ffmpeg -i" "$(ratio probe '; ratio')"
-figure "200 files probed at once / one after another" "$(ratio probe 'parallel ratio')" 0.6
+figure "probe / plain ffmpeg -i" "$(ratio probe 'file; ratio')"
+figure "200 files probed at once / one after another" "$(ratio probe ': parallel ratio')" 0.6
+figure "  the same for plain ffmpeg -i (its own gain)" "$(ratio probe 'plain parallel ratio')"
 figure "chatty encoder through runner / to /dev/null" "$(ratio chatty 'wall time ratio')" 1.5
 figure "time left, largest error / 20 %" "$(over "$(ratio time-left 'largest')" 20)" 1.00
 figure "window timer gap, max / 50 ms" "$(over "$(maxMs gui 'timer ticks')" 50)" 1.00
