@@ -17,6 +17,16 @@ void BatchClock::start(qint64 nowMs) {
     m_nowMs = nowMs;
     m_done = 0.0;
     m_total = 0.0;
+    m_filesDone = 0.0;
+    m_firstFileMs = -1;
+    m_fileStartMs = nowMs;
+}
+
+void BatchClock::fileStarted(double mediaDone, qint64 nowMs) {
+    m_filesDone = std::max(mediaDone, 0.0);
+    m_fileStartMs = std::max(nowMs, m_startMs);
+    if (m_firstFileMs < 0)
+        m_firstFileMs = m_fileStartMs;
 }
 
 void BatchClock::update(double mediaDone, double mediaTotal, qint64 nowMs) {
@@ -35,5 +45,15 @@ std::optional<qint64> BatchClock::secondsLeft() const {
         m_done >= m_total)
         return std::nullopt;
     const double mediaPerMs = m_done / static_cast<double>(wallMs);
-    return std::llround((m_total - m_done) / mediaPerMs / 1000.0);
+    double leftMs = (m_total - m_done) / mediaPerMs;
+    const qint64 filesWallMs = m_firstFileMs < 0 ? 0 : m_fileStartMs - m_firstFileMs;
+    if (m_filesDone > 0.0 && filesWallMs > 0) {
+        // The rest at the pace of the whole files done, less what the current file has taken;
+        // never less than the media left at that pace, should this file be slower.
+        const double filesPerMs = m_filesDone / static_cast<double>(filesWallMs);
+        const double fromFileStart =
+            (m_total - m_filesDone) / filesPerMs - static_cast<double>(m_nowMs - m_fileStartMs);
+        leftMs = std::max(fromFileStart, (m_total - m_done) / filesPerMs);
+    }
+    return std::llround(leftMs / 1000.0);
 }

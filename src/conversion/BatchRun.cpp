@@ -51,9 +51,11 @@ void BatchRun::showTiming(double fileSecondsDone) {
             // No readable duration: the file's bar stays empty.
         }
     }
+    const qint64 nowMs = m_wall.isValid() ? m_wall.elapsed() : 0;
+    if (fileSecondsDone <= 0.0) // the file begins
+        clock.fileStarted(DoneSeconds, nowMs);
     fileSecondsDone = std::clamp(fileSecondsDone, 0.0, fileSeconds);
-    clock.update(DoneSeconds + fileSecondsDone, TotalSeconds,
-                 m_wall.isValid() ? m_wall.elapsed() : 0);
+    clock.update(DoneSeconds + fileSecondsDone, TotalSeconds, nowMs);
     view.setTiming(timingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(),
                                                TotalComplete ? clock.secondsLeft() : std::nullopt));
     view.setFileBar(fileSeconds > 0.0 ? static_cast<int>(fileSecondsDone * 100.0 / fileSeconds)

@@ -32,6 +32,33 @@ TEST(BatchClock, EstimatesFromMediaPerWallSecondOnceSettled) {
     EXPECT_EQ(clock.elapsedSeconds(), 0);
 }
 
+TEST(BatchClock, OnceAFileHasEndedTheWholeFilesSetThePace) {
+    // Like files of 10 s of media, each taking 4 s: 3 s of encoding that the encoder reports,
+    // then 1 s of start-up and check that it does not. The batch's own start-up (1 s before the
+    // first file) is no file's cost.
+    struct Case {
+        const char* name;
+        double done;
+        qint64 nowMs;
+        qint64 left;
+    } cases[] = {
+        // 3 files left from the third's start (12 s), 1 s of it gone; the plain media pace
+        // (25 of 50 in 10 s) would say 9 s.
+        {"the third file half encoded", 25, 10000, 11},
+        // Slower than the others: never less than the media left at the files' pace.
+        {"the third file slower than the others", 25, 21000, 10},
+    };
+    for (const Case& c : cases) {
+        BatchClock clock;
+        clock.start(0);
+        clock.fileStarted(0, 1000);
+        clock.fileStarted(10, 5000);
+        clock.fileStarted(20, 9000);
+        clock.update(c.done, 50, c.nowMs);
+        EXPECT_EQ(clock.secondsLeft(), c.left) << c.name;
+    }
+}
+
 TEST(TimingText, ReadsAsPeopleSayIt) {
     using namespace timingText;
     EXPECT_EQ(clockText(7), u"0:07");
