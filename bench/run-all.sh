@@ -57,7 +57,7 @@ run jobs-heavy "$bench/bench_parallel_jobs" --destination "Web Video (MP4)" \
     --preset "MP4 720p (1280x720)" --clips 2 --seconds 20 --runs "$runs"
 run probe "$bench/bench_probe_speed" --files 200
 run chatty "$bench/bench_chatty_encoder" --seconds 20 --runs "$runs"
-run time-left "$bench/bench_time_left_accuracy" --clips 10 --seconds 6
+run time-left "$bench/bench_time_left_accuracy" --clips 10 --seconds 20
 if [ -x "$bench/gui/bench_gui_batch" ]; then
     # A virtual X server where there is no display; the benchmark itself falls back to the
     # offscreen platform when there is neither.
