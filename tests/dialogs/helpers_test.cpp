@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 TEST(Strings, StripNullsAndPadString) {
@@ -39,16 +44,45 @@ TEST(DeleteFile, RemovesReadOnlyFilesAndIgnoresMissingOnes) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// Whether deleteFile(path) reports a NumberedError when run as a user without privileges: as
+// nobody in a child process when the tests run as root (who may delete anything), otherwise
+// here as the tests' own user.
+bool refusedUnprivileged(const QString& path) {
+    const auto tryDelete = [&path] {
+        try {
+            modUtil::deleteFile(path);
+        } catch (const NumberedError&) {
+            return true;
+        }
+        return false;
+    };
+    if (::geteuid() != 0)
+        return tryDelete();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(tryDelete() ? 0 : 1);
+    }
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(DeleteFile, ReportsAFileThatCannotBeDeleted) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may delete anything";
     QTemporaryDir dir;
     const QString path = dir.filePath(u"locked.txt"_s);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_THROW(modUtil::deleteFile(path), NumberedError);
+    // A folder the user may read but not write: its files cannot be removed.
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnly));
+    EXPECT_TRUE(refusedUnprivileged(path));
+    EXPECT_TRUE(QFile::exists(path));
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
