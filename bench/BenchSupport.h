@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/modConfig.h"
 #include "base/AppState.h"
 #include "presets/clsPreset.h"
 #include "presets/modPreset.h"
@@ -19,6 +20,7 @@ namespace bench {
 
 // A destination's presets and the one a benchmark converts with.
 struct ChosenPreset {
+    QString destination;
     PresetTablePtr table;
     QString name;
     PresetPtr preset;
@@ -40,7 +42,7 @@ inline std::optional<ChosenPreset> choosePreset(const QString& destination, QStr
         std::fprintf(stderr, "No preset \"%s\".\n", qPrintable(name));
         return std::nullopt;
     }
-    return ChosenPreset{table, name, preset};
+    return ChosenPreset{destination, table, name, preset};
 }
 
 // Keeps the benchmark's settings, log and temporary files away from the user's own.
@@ -84,6 +86,33 @@ inline QString textArgument(const QStringList& arguments, const QString& name,
                             const QString& fallback) {
     const qsizetype at = arguments.indexOf(name);
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+}
+
+// Starts the program's core from the folder of --program (default: the built program folder).
+inline bool startProgram(const QStringList& arguments) {
+    return modConfig::initApplication(
+        textArgument(arguments, QStringLiteral("--program"), QStringLiteral(QUORVANE_PROGRAM_DIR)));
+}
+
+// The preset of --destination (default: fallbackDestination) and --preset (default: the last).
+inline std::optional<ChosenPreset> presetFromArguments(const QStringList& arguments,
+                                                       const QString& fallbackDestination) {
+    return choosePreset(
+        textArgument(arguments, QStringLiteral("--destination"), fallbackDestination),
+        textArgument(arguments, QStringLiteral("--preset"), QString()));
+}
+
+// count clips of seconds at 640x360 in work (clip0.mp4, clip1.mp4, ...); empty when FFmpeg
+// failed.
+inline QStringList makeClips(const QTemporaryDir& work, int count, int seconds) {
+    std::printf("Making %d clips of %d s ...\n", count, seconds);
+    QStringList paths;
+    for (int k = 0; k < count; ++k) {
+        paths.append(work.filePath(QStringLiteral("clip%1.mp4").arg(k)));
+        if (!makeClip(paths.last(), seconds, QStringLiteral("640x360")))
+            return {};
+    }
+    return paths;
 }
 
 } // namespace bench

@@ -2,7 +2,6 @@
 // runs, run after run in turn, and prints the ratio of the wall times.
 #include "BenchSupport.h"
 
-#include "app/modConfig.h"
 #include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
 #include "presets/modPreset.h"
@@ -16,31 +15,24 @@ int main(int argc, char** argv) {
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const QString programDir = bench::textArgument(args, QStringLiteral("--program"),
-                                                   QStringLiteral(QUORVANE_PROGRAM_DIR));
     const int clipCount = bench::intArgument(args, QStringLiteral("--clips"), 4);
     const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 20);
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 3);
-    const QString destination = bench::textArgument(args, QStringLiteral("--destination"),
-                                                    QStringLiteral("Web Video (MP4)"));
-    const QString presetArgument = bench::textArgument(args, QStringLiteral("--preset"), QString());
+    const QString fallbackDestination = QStringLiteral("Web Video (MP4)");
 
-    if (!modConfig::initApplication(programDir))
+    if (!bench::startProgram(args))
         return 1;
     const std::optional<bench::ChosenPreset> chosen =
-        bench::choosePreset(destination, presetArgument);
+        bench::presetFromArguments(args, fallbackDestination);
     if (!chosen)
         return 1;
+    const QString& destination = chosen->destination;
     const QString& presetName = chosen->name;
     const PresetPtr& preset = chosen->preset;
 
-    std::printf("Making %d clips of %d s ...\n", clipCount, seconds);
-    QStringList clipPaths;
-    for (int k = 0; k < clipCount; ++k) {
-        clipPaths.append(work.filePath(QStringLiteral("clip%1.mp4").arg(k)));
-        if (!bench::makeClip(clipPaths.last(), seconds, QStringLiteral("640x360")))
-            return 1;
-    }
+    const QStringList clipPaths = bench::makeClips(work, clipCount, seconds);
+    if (clipPaths.isEmpty())
+        return 1;
 
     const QString cli = appState().AppFolder + QStringLiteral("quorvane-cli");
     const QString encode = appState().EncoderPath;

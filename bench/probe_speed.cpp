@@ -3,7 +3,6 @@
 // do, several at once, against one after another, with the memory the process took.
 #include "BenchSupport.h"
 
-#include "app/modConfig.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/modConvert.h"
 
@@ -21,13 +20,11 @@ int main(int argc, char** argv) {
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const QString programDir = bench::textArgument(args, QStringLiteral("--program"),
-                                                   QStringLiteral(QUORVANE_PROGRAM_DIR));
     const int fileCount = bench::intArgument(args, QStringLiteral("--files"), 200);
     // Files of the probe-against-plain comparison (the first ones of the list).
     const int compareCount =
         std::min(fileCount, bench::intArgument(args, QStringLiteral("--compare"), 40));
-    if (!modConfig::initApplication(programDir))
+    if (!bench::startProgram(args))
         return 1;
 
     const QString first = work.filePath(QStringLiteral("file0.mp4"));

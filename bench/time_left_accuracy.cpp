@@ -2,7 +2,6 @@
 // time left with the time that was really left, once the first tenth of the batch is done.
 #include "BenchSupport.h"
 
-#include "app/modConfig.h"
 #include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "conversion/BatchHost.h"
@@ -110,32 +109,28 @@ int main(int argc, char** argv) {
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const QString programDir = bench::textArgument(args, QStringLiteral("--program"),
-                                                   QStringLiteral(QUORVANE_PROGRAM_DIR));
     const int clipCount = bench::intArgument(args, QStringLiteral("--clips"), 10);
     const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 6);
-    const QString destination = bench::textArgument(args, QStringLiteral("--destination"),
-                                                    QStringLiteral("Web Video (MP4)"));
-    const QString presetArgument = bench::textArgument(args, QStringLiteral("--preset"), QString());
+    const QString fallbackDestination = QStringLiteral("Web Video (MP4)");
     // Estimates of less time than this are dominated by their rounding to whole seconds.
     const int shortestLeft = bench::intArgument(args, QStringLiteral("--min-left"), 2);
 
-    if (!modConfig::initApplication(programDir))
+    if (!bench::startProgram(args))
         return 1;
     const std::optional<bench::ChosenPreset> chosen =
-        bench::choosePreset(destination, presetArgument);
+        bench::presetFromArguments(args, fallbackDestination);
     if (!chosen)
         return 1;
+    const QString& destination = chosen->destination;
     const QString& presetName = chosen->name;
     const PresetTablePtr& table = chosen->table;
 
-    std::printf("Making %d clips of %d s ...\n", clipCount, seconds);
     AppState& s = appState();
     s.VideoList.clear();
-    for (int k = 0; k < clipCount; ++k) {
-        const QString clip = work.filePath(QStringLiteral("clip%1.mp4").arg(k));
-        if (!bench::makeClip(clip, seconds, QStringLiteral("640x360")))
-            return 1;
+    const QStringList clips = bench::makeClips(work, clipCount, seconds);
+    if (clips.isEmpty())
+        return 1;
+    for (const QString& clip : clips) {
         const VideoInfoPtr info = modConvert::getVideoInfo(clip);
         if (!info->isValid) {
             std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errStr));
