@@ -50,26 +50,26 @@ class LiveLine {
     void show(qsizetype running, qsizetype ended) {
         if (!m_live)
             return;
-        const QString line = QStringLiteral("%1 of %2 files ended, %3 converting \u00b7 %4 elapsed")
-                                 .arg(ended)
-                                 .arg(m_files)
-                                 .arg(running)
-                                 .arg(timingText::clockText(m_clock.elapsed() / 1000));
+        const QString line =
+            QCoreApplication::translate("quorvane-cli",
+                                        "%1 of %2 files ended, %3 converting \u00b7 %4 elapsed")
+                .arg(ended)
+                .arg(m_files)
+                .arg(running)
+                .arg(timingText::clockText(m_clock.elapsed() / 1000));
         if (line == m_shown)
             return;
         m_shown = line;
-        put((clearLine() + line.left(qMax(1, terminalColumns() - 1))).toUtf8());
+        put(liveRow(line).toUtf8());
     }
     // Makes room for whole lines.
     void clear() {
         if (m_live && !m_shown.isEmpty())
-            put(clearLine().toUtf8());
+            put(liveRow(QString()).toUtf8());
         m_shown.clear();
     }
 
   private:
-    static QString clearLine() { return QStringLiteral("\r\x1b[K"); }
-
     bool m_live;
     qsizetype m_files;
     QElapsedTimer m_clock;

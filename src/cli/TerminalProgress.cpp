@@ -15,14 +15,16 @@ int terminalColumns() {
     return 80;
 }
 
+QString liveRow(const QString& line) {
+    return QStringLiteral("\r\x1b[K") + line.left(qMax(1, terminalColumns() - 1));
+}
+
 namespace {
 
 void put(const QString& text) {
     std::fputs(text.toUtf8().constData(), stderr);
     std::fflush(stderr);
 }
-
-const QString kClearLine = QStringLiteral("\r\x1b[K");
 
 } // namespace
 
@@ -84,7 +86,7 @@ void TerminalProgress::setTiming(const QString& line) {
 void TerminalProgress::finishPending() {
     if (m_pending.isEmpty())
         return;
-    put((m_live ? kClearLine : QString()) + m_pending + u'\n');
+    put((m_live ? liveRow(QString()) : QString()) + m_pending + u'\n');
     m_pending.clear();
 }
 
@@ -104,5 +106,5 @@ void TerminalProgress::draw() {
         line += m_detail;
     }
     // One terminal row, so the next draw overwrites all of it.
-    put(kClearLine + line.left(qMax(1, terminalColumns() - 1)));
+    put(liveRow(line));
 }

@@ -6,6 +6,9 @@
 
 // Width of the terminal on standard error, 80 when it tells none.
 int terminalColumns();
+// What puts line on the terminal's current row in place of what was there, cut to one row;
+// an empty line just clears the row.
+QString liveRow(const QString& line);
 
 // The progress window on a terminal: each file's final status line goes to standard error as
 // the window would list it (standard output is kept for data); when that is a terminal, a live
