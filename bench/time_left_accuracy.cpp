@@ -44,7 +44,7 @@ class BenchHost : public BatchHost {
 struct Sample {
     qint64 atMs = 0;
     double mediaDone = 0.0;
-    std::optional<qint64> secondsLeft;
+    std::optional<double> secondsLeft;
 };
 
 // Notes, at each timing line, the wall time and the batch's estimate; the file's bar, which
@@ -112,8 +112,9 @@ int main(int argc, char** argv) {
     const int clipCount = bench::intArgument(args, QStringLiteral("--clips"), 10);
     const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 6);
     const QString fallbackDestination = QStringLiteral("Web Video (MP4)");
-    // Estimates of less time than this are dominated by their rounding to whole seconds.
+    // Estimates of less time than this are dominated by the encoder's half-second status lines.
     const int shortestLeft = bench::intArgument(args, QStringLiteral("--min-left"), 2);
+    const bool verbose = args.contains(QStringLiteral("--verbose"));
 
     if (!bench::startProgram(args))
         return 1;
@@ -169,7 +170,11 @@ int main(int argc, char** argv) {
             ++withoutEstimate;
             continue;
         }
-        const double off = static_cast<double>(*sample.secondsLeft) - actual;
+        const double off = *sample.secondsLeft - actual;
+        if (verbose)
+            std::printf("at %6.2f s, %5.1f %% of the media: estimate %5.2f s, really %5.2f s\n",
+                        static_cast<double>(sample.atMs) / 1000.0,
+                        sample.mediaDone * 100.0 / view.mediaTotal, *sample.secondsLeft, actual);
         worstSeconds = std::max(worstSeconds, std::abs(off));
         const double error = std::abs(off) / actual;
         if (errors.isEmpty() || error > *std::max_element(errors.begin(), errors.end()))

@@ -17,16 +17,11 @@ void BatchClock::start(qint64 nowMs) {
     m_nowMs = nowMs;
     m_done = 0.0;
     m_total = 0.0;
-    m_filesDone = 0.0;
-    m_firstFileMs = -1;
-    m_fileStartMs = nowMs;
+    m_fileStarts.clear();
 }
 
 void BatchClock::fileStarted(double mediaDone, qint64 nowMs) {
-    m_filesDone = std::max(mediaDone, 0.0);
-    m_fileStartMs = std::max(nowMs, m_startMs);
-    if (m_firstFileMs < 0)
-        m_firstFileMs = m_fileStartMs;
+    m_fileStarts.append({std::max(mediaDone, 0.0), std::max(nowMs, m_startMs)});
 }
 
 void BatchClock::update(double mediaDone, double mediaTotal, qint64 nowMs) {
@@ -39,21 +34,28 @@ qint64 BatchClock::elapsedSeconds() const {
     return (m_nowMs - m_startMs) / 1000;
 }
 
-std::optional<qint64> BatchClock::secondsLeft() const {
+std::optional<double> BatchClock::secondsLeft() const {
     const qint64 wallMs = m_nowMs - m_startMs;
     if (wallMs < kSettleMs || m_total <= 0.0 || m_done < m_total * kSettleShare ||
         m_done >= m_total)
         return std::nullopt;
     const double mediaPerMs = m_done / static_cast<double>(wallMs);
     double leftMs = (m_total - m_done) / mediaPerMs;
-    const qint64 filesWallMs = m_firstFileMs < 0 ? 0 : m_fileStartMs - m_firstFileMs;
-    if (m_filesDone > 0.0 && filesWallMs > 0) {
-        // The rest at the pace of the whole files done, less what the current file has taken;
-        // never less than the media left at that pace, should this file be slower.
-        const double filesPerMs = m_filesDone / static_cast<double>(filesWallMs);
-        const double fromFileStart =
-            (m_total - m_filesDone) / filesPerMs - static_cast<double>(m_nowMs - m_fileStartMs);
-        leftMs = std::max(fromFileStart, (m_total - m_done) / filesPerMs);
+    const qsizetype filesDone = m_fileStarts.size() - 1;
+    if (filesDone > 0) {
+        // The rest at the pace of the later half of the whole files done, less what the current
+        // file has taken; never less than the media left at that pace, should this file be
+        // slower.
+        const FileStart& from = m_fileStarts.at(filesDone / 2);
+        const FileStart& current = m_fileStarts.last();
+        const double media = current.mediaDone - from.mediaDone;
+        const qint64 spentMs = current.atMs - from.atMs;
+        if (media > 0.0 && spentMs > 0) {
+            const double filesPerMs = media / static_cast<double>(spentMs);
+            const double fromFileStart = (m_total - current.mediaDone) / filesPerMs -
+                                         static_cast<double>(m_nowMs - current.atMs);
+            leftMs = std::max(fromFileStart, (m_total - m_done) / filesPerMs);
+        }
     }
-    return std::llround(leftMs / 1000.0);
+    return leftMs / 1000.0;
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -56,8 +57,11 @@ void BatchRun::showTiming(double fileSecondsDone) {
         clock.fileStarted(DoneSeconds, nowMs);
     fileSecondsDone = std::clamp(fileSecondsDone, 0.0, fileSeconds);
     clock.update(DoneSeconds + fileSecondsDone, TotalSeconds, nowMs);
-    view.setTiming(timingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(),
-                                               TotalComplete ? clock.secondsLeft() : std::nullopt));
+    std::optional<qint64> left;
+    if (const std::optional<double> exact = clock.secondsLeft(); exact && TotalComplete)
+        left = std::llround(*exact);
+    view.setTiming(
+        timingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(), left));
     view.setFileBar(fileSeconds > 0.0 ? static_cast<int>(fileSecondsDone * 100.0 / fileSeconds)
                                       : 0);
 }

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+
 TEST(BatchClock, EstimatesFromMediaPerWallSecondOnceSettled) {
     struct Case {
         const char* name;
         double done, total;
         qint64 nowMs;
-        std::optional<qint64> left;
+        std::optional<double> left;
     } cases[] = {
         {"first seconds: nothing wild", 50, 100, 4000, std::nullopt},
         {"too little of the media done", 1, 100, 20000, std::nullopt},
@@ -32,28 +34,34 @@ TEST(BatchClock, EstimatesFromMediaPerWallSecondOnceSettled) {
     EXPECT_EQ(clock.elapsedSeconds(), 0);
 }
 
-TEST(BatchClock, OnceAFileHasEndedTheWholeFilesSetThePace) {
+TEST(BatchClock, OnceAFileHasEndedTheLaterWholeFilesSetThePace) {
     // Like files of 10 s of media, each taking 4 s: 3 s of encoding that the encoder reports,
     // then 1 s of start-up and check that it does not. The batch's own start-up (1 s before the
     // first file) is no file's cost.
     struct Case {
         const char* name;
+        QList<qint64> fileStartsMs; // of files of 10 s of media each
         double done;
         qint64 nowMs;
-        qint64 left;
+        double left;
     } cases[] = {
         // 3 files left from the third's start (12 s), 1 s of it gone; the plain media pace
         // (25 of 50 in 10 s) would say 9 s.
-        {"the third file half encoded", 25, 10000, 11},
+        {"the third file half encoded", {1000, 5000, 9000}, 25, 10000, 11},
         // Slower than the others: never less than the media left at the files' pace.
-        {"the third file slower than the others", 25, 21000, 10},
+        {"the third file slower than the others", {1000, 5000, 9000}, 25, 21000, 10},
+        // A first file slowed by a cold start (6 s) no longer weighs once later files are done:
+        // 2 files left at 4 s from the fourth's start, 1 s of it gone (all files: 8.3 s).
+        {"a cold first file", {1000, 7000, 11000, 15000}, 32.5, 16000, 7},
     };
     for (const Case& c : cases) {
         BatchClock clock;
         clock.start(0);
-        clock.fileStarted(0, 1000);
-        clock.fileStarted(10, 5000);
-        clock.fileStarted(20, 9000);
+        double media = 0;
+        for (const qint64 startMs : c.fileStartsMs) {
+            clock.fileStarted(media, startMs);
+            media += 10;
+        }
         clock.update(c.done, 50, c.nowMs);
         EXPECT_EQ(clock.secondsLeft(), c.left) << c.name;
     }
