@@ -12,16 +12,24 @@
 #include "conversion/modConvert.h"
 #include "platform/ConsoleDesktop.h"
 #include "platform/DesktopSeam.h"
+#include "platform/ProcessPriority.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,10 +47,20 @@ namespace {
 constexpr double kTickGapTargetMs = 50.0;
 constexpr double kBarDelayTargetMs = 100.0;
 
-double monotonicMs() {
+double clockMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double monotonicMs() {
+    return clockMs(CLOCK_MONOTONIC);
+}
+
+// The window thread's own processor time: a long gap with little of it was spent waiting for a
+// processor or for the display server, not working.
+double threadBusyMs() {
+    return clockMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // The console seam, minus its one reach into the machine: power actions do nothing here.
@@ -53,21 +71,48 @@ class QuietDesktop : public ConsoleDesktop {
 
 class BenchHost : public BatchHost {
   public:
-    BenchHost(QString output, PresetPtr preset)
-        : m_output(std::move(output)), m_preset(std::move(preset)) {}
+    BenchHost(QString output, PresetPtr preset, QWidget& mainWindow)
+        : m_output(std::move(output)), m_preset(std::move(preset)), m_mainWindow(mainWindow) {}
     QString outputFolderText() const override { return m_output; }
     QString destinationText() const override { return QStringLiteral("Bench"); }
     QString presetText() const override { return m_preset->Name; }
     PresetPtr presetNamed(const QString& name) const override {
         return name == m_preset->Name ? m_preset : nullptr;
     }
-    void hideMainWindow() override {}
+    void hideMainWindow() override { m_mainWindow.hide(); }
     bool hideAdvancedWindow() override { return false; }
 
   private:
     QString m_output;
     PresetPtr m_preset;
+    QWidget& m_mainWindow;
 };
+
+// Stands in for the main window, which is on screen before every batch and hidden as it starts:
+// the same kinds of controls, so the look's first use is paid before the batch as it is there.
+void showMainWindowStandIn(QWidget& window) {
+    auto* layout = new QVBoxLayout(&window);
+    auto* group = new QGroupBox(QStringLiteral("Files"), &window);
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* list = new QListWidget(group);
+    list->addItem(QStringLiteral("clip.avi"));
+    groupLayout->addWidget(list);
+    auto* bar = new QProgressBar(group);
+    bar->setValue(40);
+    groupLayout->addWidget(bar);
+    layout->addWidget(group);
+    layout->addWidget(new QComboBox(&window));
+    layout->addWidget(new QPushButton(QStringLiteral("Convert"), &window));
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+           waited.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+}
 
 struct BarUpdate {
     QString detail; // the status line shown with this update
@@ -290,6 +335,7 @@ int main(int argc, char** argv) {
     s.DataFolder = dir.path();
     s.ConfigFilePath = dir.filePath(QStringLiteral("config.ini"));
     s.OutputFolder = dir.filePath(QStringLiteral("out"));
+    s.PriorityIndex = static_cast<qint16>(PriorityLevel::Normal);
 
     const QString clip = dir.filePath(QStringLiteral("clip.avi"));
     std::printf("making a %d s clip ...\n", seconds);
@@ -319,7 +365,9 @@ int main(int argc, char** argv) {
     preset->vcodec = QStringLiteral("mpeg4");
     preset->acodec = QStringLiteral("aac");
     preset->ext = QStringLiteral("mp4");
-    BenchHost host(s.OutputFolder, preset);
+    QWidget mainWindow;
+    showMainWindowStandIn(mainWindow);
+    BenchHost host(s.OutputFolder, preset, mainWindow);
 
     frmComplete completion([&s] { return s.OutputFolder; });
     frmProgress window(
@@ -329,16 +377,21 @@ int main(int argc, char** argv) {
     QList<double> gaps;
     QStringList longGaps; // what the batch driver did last before each gap over the target
     QElapsedTimer sinceTick;
+    double busyAtTick = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double busy = threadBusyMs();
         if (view.converting && sinceTick.isValid()) {
             const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
             gaps.append(gap);
             if (gap > kTickGapTargetMs)
-                longGaps.append(
-                    QStringLiteral("%1 ms after %2").arg(gap, 0, 'f', 1).arg(view.lastCall));
+                longGaps.append(QStringLiteral("%1 ms after %2 (%3 ms of it working)")
+                                    .arg(gap, 0, 'f', 1)
+                                    .arg(view.lastCall)
+                                    .arg(busy - busyAtTick, 0, 'f', 1));
         }
+        busyAtTick = busy;
         sinceTick.start();
     });
     ticker.start(10);

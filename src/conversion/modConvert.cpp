@@ -274,6 +274,9 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
 
     run.startClock();
     for (qsizetype i = 0; arrivals.waitForFile(i, videos); ++i) {
+        // An abort asked for while the window appeared or between two files.
+        if (run.BatchAborted)
+            return endAborted(i);
         run.CurrentVideo = videos.at(i);
         run.FilePosition = static_cast<int>(i) + 1;
         const QString line = convertingLine(*run.CurrentVideo);

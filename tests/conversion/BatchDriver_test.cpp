@@ -190,6 +190,19 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
+TEST_F(BatchDriver, AnAbortBeforeTheFirstFileConvertsNothing) {
+    addVideo(QStringLiteral("a.avi"));
+    addVideo(QStringLiteral("b.avi"));
+    // The window lets events through while it appears: the user may abort then.
+    view.onShowProgress = [this] { view.batch->requestAbort(); };
+    convert();
+    EXPECT_EQ(view.statusLines,
+              QStringList({QStringLiteral("The convert process aborted by user."),
+                           QStringLiteral("0 of 2 files converted, 2 skipped.")}));
+    EXPECT_TRUE(view.outcomes.isEmpty());
+    EXPECT_EQ(outputFolderNames(), QStringList());
+}
+
 TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) {
     appState().EncoderPath = path(QStringLiteral("empty/encode"));
     addVideo(QStringLiteral("a.avi"));
@@ -285,7 +298,8 @@ TEST_F(BatchDriver, ProgressCoversTheWholeBatchAndTheWindowsAreSwapped) {
     EXPECT_EQ(view.value, 20);
     // Each file's position and the batch's times show below; the last word has no estimate.
     ASSERT_FALSE(view.timings.isEmpty());
-    EXPECT_TRUE(view.timings.first().startsWith(u"File 1 of 3 \u00b7 0:0")) << view.timings.first().toStdString();
+    EXPECT_TRUE(view.timings.first().startsWith(u"File 1 of 3 \u00b7 0:0"))
+        << view.timings.first().toStdString();
     EXPECT_TRUE(view.timings.filter(QStringLiteral("File 3 of 3")).size() >= 1);
     EXPECT_TRUE(view.timings.last().endsWith(u"elapsed")) << view.timings.last().toStdString();
     EXPECT_EQ(view.fileBar, 100);

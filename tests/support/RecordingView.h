@@ -38,8 +38,13 @@ class RecordingView : public ProgressView {
 
     std::function<void(const QString&)> onAppendStatus;
     std::function<void(const QString&)> onDetail;
+    std::function<void()> onShowProgress;
 
-    void showProgress() override { calls.append(QStringLiteral("showProgress")); }
+    void showProgress() override {
+        calls.append(QStringLiteral("showProgress"));
+        if (onShowProgress)
+            onShowProgress();
+    }
     void markConverting(BatchControl& running) override {
         calls.append(QStringLiteral("markConverting"));
         batch = &running;

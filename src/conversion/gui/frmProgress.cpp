@@ -11,6 +11,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +22,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -223,6 +227,20 @@ void frmProgress::showProgress() {
     show();
     raise();
     activateWindow();
+    waitUntilShown();
+}
+
+void frmProgress::waitUntilShown() {
+    // The window appears before the first encoder starts: a window being mapped and painted
+    // for the first time waits on the display server, which a starting encoder would slow
+    // down further. Window events keep flowing meanwhile; a display that never shows the window
+    // holds the batch only briefly.
+    const QDeadlineTimer deadline(kShowWaitMs);
+    while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(kShowPollMs);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents); // its first paint
 }
 
 void frmProgress::setHidePreset(bool hidden) {

@@ -67,6 +67,11 @@ class frmProgress : public QWidget, public ProgressView {
     void cmbDoneChanged(int index);
     void replaceLastStatus(const QString& line);
     void showBar();
+    // Lets window events run until the window is on screen, for at most kShowWaitMs.
+    void waitUntilShown();
+
+    static constexpr int kShowWaitMs = 300;
+    static constexpr int kShowPollMs = 2;
 
     frmComplete* m_completion;
     BatchControl* m_batch =

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -183,6 +185,9 @@ TEST_F(ProgressWindowTest, PriorityChoiceSetsThePendingLevelAndTheNextRunsPriori
 
 TEST_F(ProgressWindowTest, MarkConvertingResetsTheBatchPartsButKeepsTheLastPercentage) {
     startBatch();
+    // On screen before the batch starts its first encoder.
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_TRUE(window->windowHandle()->isExposed());
     window->fileStarted(QStringLiteral("Converting a.avi ... "));
     window->fileEnded(QStringLiteral("Converting a.avi ... Done."), FileOutcome{});
     window->setDetail(QStringLiteral("frame=  25 time=1.00 "));
