@@ -1,12 +1,17 @@
 #include "conversion/CheckedConversion.h"
 
+#include "base/AppState.h"
 #include "base/FileIdentity.h"
+#include "base/NumberedError.h"
+#include "base/modStrings.h"
 #include "conversion/BatchHost.h"
 #include "conversion/BatchRun.h"
+#include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
 #include "conversion/FailureReason.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/modConvert.h"
+#include "conversion/modPipes.h"
 
 #include <QCoreApplication>
 
@@ -35,25 +40,77 @@ bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, const BatchRun& r
     return false;
 }
 
+// Starts next's conversion as its own turn would, while the current file's output waits at
+// currentOutput. Whatever fails here is left for its turn, which tries again and reports it.
+std::unique_ptr<EarlyConversion> startEarly(const BatchRun& run, const VideoInfoPtr& next,
+                                            const QString& currentOutput) {
+    if (!next || run.BatchAborted)
+        return nullptr;
+    try {
+        const PresetPtr preset =
+            run.host.presetNamed(modStrings::trimBlanks(run.host.presetText()));
+        if (!preset)
+            return nullptr;
+        auto early = std::make_unique<EarlyConversion>();
+        early->video = next;
+        const bool overwrite = run.host.overwriteExisting();
+        early->outputPath = getOutputPath(next->filePath, run.host.outputFolderText(), *preset,
+                                          overwrite, run.Inputs);
+        // The current file's name, not yet taken: its own turn names it once that one is.
+        if (!overwrite && early->outputPath == currentOutput)
+            return nullptr;
+        early->staged = std::make_unique<StagedOutput>(early->outputPath);
+        if (early->staged->path().isEmpty())
+            return nullptr;
+        const EncoderCommand command = buildEncoderCommand(next->filePath, early->staged->path(),
+                                                           *preset, run.host.destinationText());
+        early->process = std::make_unique<modPipes::StartedProcess>(
+            appState().EncoderPath, command.arguments, QString(), run.Priority);
+        return early;
+    } catch (const NumberedError&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
-bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason) {
+EarlyConversion::EarlyConversion() = default;
+EarlyConversion::~EarlyConversion() = default;
+
+bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
+                    std::unique_ptr<EarlyConversion>& early, const NextVideo& nextVideo) {
     const clsVideoInfo& video = *outcome.video;
     const bool overwrite = run.host.overwriteExisting();
-    outcome.outputPath = getOutputPath(video.filePath, run.host.outputFolderText(),
-                                       *run.CurrentPreset, overwrite, run.Inputs);
-    StagedOutput staged(outcome.outputPath);
-    if (staged.path().isEmpty()) {
-        reason = failureReason::cannotWriteFolder(staged.error());
-        return false;
+    std::unique_ptr<EarlyConversion> mine;
+    if (early && early->video == outcome.video)
+        mine = std::move(early);
+    early.reset();
+    std::unique_ptr<StagedOutput> staged;
+    if (mine) {
+        outcome.outputPath = mine->outputPath;
+        staged = std::move(mine->staged);
+    } else {
+        outcome.outputPath = getOutputPath(video.filePath, run.host.outputFolderText(),
+                                           *run.CurrentPreset, overwrite, run.Inputs);
+        staged = std::make_unique<StagedOutput>(outcome.outputPath);
+        if (staged->path().isEmpty()) {
+            reason = failureReason::cannotWriteFolder(staged->error());
+            return false;
+        }
     }
-    const QString stagedPath = staged.path();
-    const EncoderReport report = convertVideo(video, stagedPath, run);
+    const QString stagedPath = staged->path();
+    const EncoderReport report =
+        convertVideo(video, stagedPath, run, mine ? mine->process.get() : nullptr);
+    mine.reset();
     if (run.BatchAborted)
         return false;
     if (!report.exitedNormally) {
         reason = failureReason::encoderFailed(report);
     } else {
+        // The next file's encoder starts up while this output is checked: on short files the
+        // start-up costs as much as the conversion itself.
+        if (nextVideo)
+            early = startEarly(run, nextVideo(), outcome.outputPath);
         const VideoInfoPtr written = getVideoInfo(stagedPath);
         reason = failureReason::outputRejected(video, *written, report);
     }
@@ -61,7 +118,7 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason) {
     reason.replace(stagedPath, outcome.outputPath);
     if (!reason.isEmpty() || run.BatchAborted)
         return false;
-    return moveIntoPlace(staged, outcome, run, overwrite, reason);
+    return moveIntoPlace(*staged, outcome, run, overwrite, reason);
 }
 
 } // namespace modConvert

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace modConvert {
@@ -107,8 +108,10 @@ bool isRunnerError(const NumberedError& error) {
            error.number() == errorNumber::kProcessStart;
 }
 
-// Converts the run's CurrentVideo and tells how it ended. A failure is kept in failure.
-FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure) {
+// Converts the run's CurrentVideo and tells how it ended. A failure is kept in failure. early
+// and nextVideo as for convertChecked.
+FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure,
+                       std::unique_ptr<EarlyConversion>& early, const NextVideo& nextVideo) {
     FileOutcome outcome;
     outcome.video = run.CurrentVideo;
     bool done = false;
@@ -118,7 +121,7 @@ FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure) {
         if (!run.CurrentPreset)
             throw NumberedError(errorNumber::kObjectRequired,
                                 QCoreApplication::translate("modConvert", "Object required"));
-        done = convertChecked(run, outcome, reason);
+        done = convertChecked(run, outcome, reason, early, nextVideo);
     } catch (const NumberedError& error) {
         failure = error;
         reason = isRunnerError(error) ? failureReason::encoderNotStarted(error.description())
@@ -170,7 +173,8 @@ QString convertingLine(const clsVideoInfo& video) {
     return QCoreApplication::translate("modConvert", "Converting %1 ... ").arg(video.getName());
 }
 
-EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run) {
+EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run,
+                           modPipes::StartedProcess* started) {
     if (!run.CurrentPreset)
         throw NumberedError(errorNumber::kObjectRequired,
                             QCoreApplication::translate("modConvert", "Object required"));
@@ -192,7 +196,7 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
             report.feed(chunk);
             parseProgress(chunk, run);
         },
-        run, run.Priority, QString(), &report.exitedNormally, &end);
+        run, run.Priority, QString(), &report.exitedNormally, &end, started);
     try {
         run.log.flush(); // the file's whole output is in the log before the next step
     } catch (const NumberedError&) {
@@ -259,7 +263,10 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
         videos.append(video);
         join(video);
     });
+    // The next file's conversion, started while the current file's output is checked.
+    std::unique_ptr<EarlyConversion> early;
     auto endAborted = [&](qsizetype next) {
+        early.reset(); // its encoder ends, its staged file goes
         arrivals.stop();
         run.result.aborted = true;
         skipRest(run, videos, next);
@@ -283,7 +290,9 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
         view.fileStarted(line);
         run.showTiming(0.0);
         std::optional<NumberedError> failure;
-        const FileOutcome outcome = convertOne(run, failure);
+        const FileOutcome outcome = convertOne(run, failure, early, [&videos, i] {
+            return i + 1 < videos.size() ? videos.at(i + 1) : VideoInfoPtr();
+        });
         run.result.files.append(outcome);
         view.fileEnded(line + statusWord(outcome.kind), outcome);
         if (outcome.kind == FileOutcome::Kind::Failed)
@@ -298,6 +307,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     if (run.BatchAborted)
         return endAborted(videos.size());
 
+    early.reset();
     const QString summary = batchSummary(run.result, host.rejectedCount());
     view.appendStatus(summary);
     view.setBarValue(run.TotalSeconds);

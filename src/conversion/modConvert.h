@@ -13,6 +13,9 @@ class BatchHost;
 class BatchRun;
 class ProbeQueue;
 class ProgressView;
+namespace modPipes {
+struct StartedProcess;
+}
 
 #include <atomic>
 #include <chrono>
@@ -70,7 +73,9 @@ QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
 // Converts one file with the batch's CurrentPreset to outputPath: logs the option text, runs
 // the encoder at the batch's priority and feeds its output to the progress parser. Returns
 // what the encoder said and how it ended. Throws NumberedError (log, runner, no preset).
-EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run);
+// started (optional): this very encoder run, started ahead; it is taken over.
+EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run,
+                           modPipes::StartedProcess* started = nullptr);
 
 // A file's line in the progress list while it converts, and the word that ends it.
 QString convertingLine(const clsVideoInfo& video);

@@ -66,10 +66,21 @@ bool isRunning() {
     return g_running;
 }
 
+StartedProcess::StartedProcess(const QString& programPath, const QStringList& arguments,
+                               const QString& workingFolder, PriorityLevel priority) {
+    child.start(programPath, arguments,
+                workingFolder.isEmpty() ? appState().AppFolder : workingFolder,
+                processWindowEvents);
+    level.emplace(child.pid());
+    // What became of the level is told when the run takes the child over.
+    outcome = level->set(priority);
+}
+
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& argumentText, const QString& transcriptPath,
                      const OutputHandler& handler, RunRequests& requests, PriorityLevel priority,
-                     const QString& workingFolder, bool* exitedNormally, RunEnd* end) {
+                     const QString& workingFolder, bool* exitedNormally, RunEnd* end,
+                     StartedProcess* started) {
     if (exitedNormally)
         *exitedNormally = false;
     if (end)
@@ -89,12 +100,16 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     if (text.isEmpty() || text.at(0) != u' ')
         text.prepend(u' ');
 
-    ChildProcess child;
     requests.AbortRequested = false;
     requests.TimeLimitReached = false;
-    child.start(programPath, arguments, folder, processWindowEvents);
-    EncoderPriority level(child.pid());
-    requests.priorityApplied(level.set(priority));
+    std::optional<StartedProcess> own;
+    if (!started)
+        started = &own.emplace(programPath, arguments, folder, priority);
+    ChildProcess& child = started->child;
+    EncoderPriority& level = *started->level;
+    // A child started ahead at another level than the one wanted now follows the new one.
+    requests.priorityApplied(started->outcome.wanted == priority ? started->outcome
+                                                                 : level.set(priority));
 
     Transcript transcript(transcriptPath, (programPath + text + QStringLiteral("\r\n")).toUtf8());
     const ChildProcess::ChunkSink deliver = [&](const QByteArray& chunk) {

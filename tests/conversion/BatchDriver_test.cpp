@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
+#include <csignal>
 #include <unistd.h>
 #include <vector>
 
@@ -162,12 +164,12 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
     for (const char* name : {"a.avi", "b.avi", "c.avi"})
         addVideo(QString::fromLatin1(name));
     view.whenDone = 0;
-    view.onAppendStatus = [](const QString& line) {
-        if (line.startsWith(QStringLiteral("Converting b.avi")))
-            fakeEncoder::setConvertScript({QStringLiteral("out"),
-                                           QStringLiteral("frame=  1 time=0.50 x\\r"),
-                                           QStringLiteral("sleep"), QStringLiteral("600000")});
-    };
+    // The second file's encoder, started while the first file's output is checked, reports
+    // and works on.
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("if-input"),
+                                   QStringLiteral("b.avi"), QStringLiteral("out"),
+                                   QStringLiteral("frame=  1 time=0.50 x\\r"),
+                                   QStringLiteral("sleep"), QStringLiteral("600000")});
     // The user confirms an abort once the second file's encoder reports.
     view.onDetail = [this](const QString& text) {
         if (text.startsWith(QStringLiteral("frame=")))
@@ -201,6 +203,71 @@ TEST_F(BatchDriver, AnAbortBeforeTheFirstFileConvertsNothing) {
                            QStringLiteral("0 of 2 files converted, 2 skipped.")}));
     EXPECT_TRUE(view.outcomes.isEmpty());
     EXPECT_EQ(outputFolderNames(), QStringList());
+}
+
+TEST_F(BatchDriver, TheNextEncoderStartsWhileAnOutputIsCheckedAndShowsNothingBeforeItsTurn) {
+    addVideo(QStringLiteral("a.avi"));
+    addVideo(QStringLiteral("b.avi"));
+    const QString started = path(QStringLiteral("b-started"));
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("args"),
+                                   QStringLiteral("if-input"), QStringLiteral("b.avi"),
+                                   QStringLiteral("mark"), started});
+    // The check of a's output passes only once b's encoder has started.
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("await-file"), started, QStringLiteral("fail-without"), started,
+         QStringLiteral("require-content"), QStringLiteral("out"),
+         QStringLiteral("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\n"
+                        "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\n")});
+    convert();
+    EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... Done."),
+                                             QStringLiteral("Converting b.avi ... Done."),
+                                             QStringLiteral("All files converted.")}));
+    EXPECT_EQ(outputFolderNames(), QStringList({QStringLiteral("a.mp4"), QStringLiteral("b.mp4"),
+                                                QStringLiteral("log.txt")}));
+    // b's options and everything its encoder said come after a's, as if it had started then.
+    const QByteArray text = log();
+    const qsizetype aOptions = text.indexOf(")  -i \"" + path(QStringLiteral("a.avi")).toUtf8());
+    const qsizetype aSaid = text.indexOf("[" + path(QStringLiteral("a.avi")).toUtf8() + "]");
+    const qsizetype bOptions = text.indexOf(")  -i \"" + path(QStringLiteral("b.avi")).toUtf8());
+    const qsizetype bSaid = text.indexOf("[" + path(QStringLiteral("b.avi")).toUtf8() + "]");
+    EXPECT_GE(aOptions, 0);
+    EXPECT_LT(aOptions, aSaid);
+    EXPECT_LT(aSaid, bOptions);
+    EXPECT_LT(bOptions, bSaid);
+}
+
+TEST_F(BatchDriver, AnAbortWhileAnOutputIsCheckedEndsTheEncoderStartedAhead) {
+    addVideo(QStringLiteral("a.avi"));
+    addVideo(QStringLiteral("b.avi"));
+    const QString started = path(QStringLiteral("b-started"));
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("if-input"),
+                                   QStringLiteral("b.avi"), QStringLiteral("mark"), started,
+                                   QStringLiteral("sleep"), QStringLiteral("600000")});
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("await-file"), started, QStringLiteral("sleep"), QStringLiteral("200"),
+         QStringLiteral("require-content"), QStringLiteral("out"),
+         QStringLiteral("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\n")});
+    // The user aborts once b's encoder works, while a's output is still being checked.
+    QTimer abortOnceStarted;
+    QObject::connect(&abortOnceStarted, &QTimer::timeout, [&] {
+        if (view.batch && QFile::exists(started)) {
+            view.batch->requestAbort();
+            abortOnceStarted.stop();
+        }
+    });
+    abortOnceStarted.start(5);
+    convert();
+    EXPECT_EQ(view.statusLines,
+              QStringList({QStringLiteral("Converting a.avi ... Aborted."),
+                           QStringLiteral("The convert process aborted by user."),
+                           QStringLiteral("0 of 2 files converted, 1 aborted, 1 skipped.")}));
+    // Neither output nor anything staged is left, and b's encoder is gone.
+    EXPECT_EQ(outputFolderNames(), QStringList({QStringLiteral("log.txt")}));
+    QFile mark(started);
+    ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+    const pid_t pid = static_cast<pid_t>(mark.readAll().trimmed().toInt());
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(pid, 0), 0);
 }
 
 TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) {

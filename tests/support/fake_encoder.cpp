@@ -16,6 +16,8 @@
 //   mark-in FOLDER        write the process id to a file of FOLDER named by it
 //   crash                 end by a signal
 //   exit N                end with status N
+//   if-input TEXT         end here (status 0) unless the input's path holds TEXT
+//   fail-without PATH     end with status 1 unless PATH exists
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -185,6 +187,13 @@ int main(int argc, char** argv) {
             ::kill(::getpid(), SIGKILL);
         } else if (command == "exit") {
             std::_Exit(std::atoi(next().c_str()));
+        } else if (command == "fail-without") {
+            if (!exists(next()))
+                std::_Exit(1);
+        } else if (command == "if-input") {
+            const std::string text = next();
+            if (arguments.size() < 2 || arguments[1].find(text) == std::string::npos)
+                std::_Exit(0);
         }
     }
     std::_Exit(0);
