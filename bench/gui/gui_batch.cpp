@@ -386,10 +386,12 @@ int main(int argc, char** argv) {
             const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
             gaps.append(gap);
             if (gap > kTickGapTargetMs)
-                longGaps.append(QStringLiteral("%1 ms after %2 (%3 ms of it working)")
-                                    .arg(gap, 0, 'f', 1)
-                                    .arg(view.lastCall)
-                                    .arg(busy - busyAtTick, 0, 'f', 1));
+                longGaps.append(
+                    QStringLiteral("%1 ms after %2 (%3 ms of it working; ended at %4 s)")
+                        .arg(gap, 0, 'f', 1)
+                        .arg(view.lastCall)
+                        .arg(busy - busyAtTick, 0, 'f', 1)
+                        .arg(monotonicMs() / 1000.0, 0, 'f', 3));
         }
         busyAtTick = busy;
         sinceTick.start();
