@@ -48,10 +48,11 @@ void ProbeQueue::stop() {
 }
 
 void ProbeQueue::launchMore() {
+    // Every path up to the horizon is handed to the pool at once: a worker that ends a probe
+    // takes the next path itself, without waiting for this thread to hear of the answer.
     const qsizetype horizon = m_handed + kAheadPerProbe * m_parallel;
-    while (!m_stop && m_running < m_parallel && m_next < m_paths.size() && m_next < horizon) {
+    while (!m_stop && m_next < m_paths.size() && m_next < horizon) {
         const qsizetype index = m_next++;
-        ++m_running;
         m_pool.start([this, index, path = m_paths.at(index), settings = m_settings] {
             const VideoInfoPtr info = modConvert::getVideoInfo(path, settings, &m_stop);
             // Queued to this object: dropped unseen if the queue is gone by then.
@@ -62,7 +63,6 @@ void ProbeQueue::launchMore() {
 }
 
 void ProbeQueue::take(qsizetype index, const VideoInfoPtr& info) {
-    --m_running;
     if (m_stop)
         return;
     ++m_answered;

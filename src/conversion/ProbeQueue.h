@@ -58,8 +58,7 @@ class ProbeQueue : public QObject {
     std::atomic_bool m_stop{false};
     QMap<qsizetype, VideoInfoPtr> m_early; // answers waiting for an earlier one
     qsizetype m_next = 0;                  // next path to launch
-    qsizetype m_running = 0;
-    qsizetype m_handed = 0; // answers handed on
+    qsizetype m_handed = 0;                // answers handed on
     qsizetype m_answered = 0;
     bool m_finished = false;
 };
