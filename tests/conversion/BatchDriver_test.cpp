@@ -389,6 +389,34 @@ TEST_F(BatchDriver, EveryRunStartsAtTheChosenPriority) {
     EXPECT_EQ(log().count("nice=10,10\n"), 2);
 }
 
+TEST_F(BatchDriver, APriorityChosenWhileAnOutputIsCheckedReachesTheEncoderStartedAhead) {
+    if (niceOfThread(0) > 10)
+        GTEST_SKIP() << "the tests already run below the wanted priority";
+    addVideo(QStringLiteral("a.avi"));
+    addVideo(QStringLiteral("b.avi"));
+    view.priority = 3;
+    const QString started = path(QStringLiteral("b-started"));
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("if-input"),
+                                   QStringLiteral("b.avi"), QStringLiteral("mark"), started,
+                                   QStringLiteral("await-nice"), QStringLiteral("19")});
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("await-file"), started, QStringLiteral("sleep"), QStringLiteral("100"),
+         QStringLiteral("require-content"), QStringLiteral("out"),
+         QStringLiteral("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\n")});
+    // The user picks Idle once b's encoder runs ahead, while a's output is still being checked.
+    QTimer idleOnceStarted;
+    QObject::connect(&idleOnceStarted, &QTimer::timeout, [&] {
+        if (view.batch && QFile::exists(started)) {
+            view.batch->setPriority(4);
+            idleOnceStarted.stop();
+        }
+    });
+    idleOnceStarted.start(5);
+    convert();
+    EXPECT_EQ(view.statusLines.value(1), QStringLiteral("Converting b.avi ... Done."));
+    EXPECT_EQ(log().count("nice=19,19\n"), 1);
+}
+
 TEST_F(BatchDriver, AnAudioDestinationSaysSo) {
     host.destination = QStringLiteral("Audio Players");
     addVideo(QStringLiteral("a.avi"));
