@@ -1,4 +1,5 @@
 #include "base/IniDocument.h"
+#include "conversion/BatchControl.h"
 #include "conversion/modConvert.h"
 #include "platform/ProcessPriority.h"
 #include "support/AppFixture.h"
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -61,10 +63,44 @@ class BatchDriver : public AppFixture {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void convert() { modConvert::convertFiles(host, view); }
+    // Lists a.avi and b.avi. Every encoder writes its output and its arguments; b's, started
+    // ahead while a's output is checked, then marks that it runs and goes on with bScript. Each
+    // output check waits until b's encoder runs (and fails if it never does), then takes
+    // checkMs. Returns the mark's path.
+    QString scriptTheSecondEncoderAhead(const QStringList& bScript, int checkMs = 0) {
+        addVideo(QStringLiteral("a.avi"));
+        addVideo(QStringLiteral("b.avi"));
+        const QString started = path(QStringLiteral("b-started"));
+        fakeEncoder::setConvertScript(
+            QStringList{QStringLiteral("touch-output"), QStringLiteral("args"),
+                        QStringLiteral("if-input"), QStringLiteral("b.avi"), QStringLiteral("mark"),
+                        started} +
+            bScript);
+        fakeEncoder::setProbeScript(
+            {QStringLiteral("await-file"), started, QStringLiteral("fail-without"), started,
+             QStringLiteral("sleep"), QString::number(checkMs), QStringLiteral("require-content"),
+             QStringLiteral("out"),
+             QStringLiteral("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\n"
+                            "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\n")});
+        return started;
+    }
+    // During the batch, the user does action once, as soon as the file at path exists.
+    void onceThere(const QString& path, std::function<void(BatchControl&)> action) {
+        QObject::connect(&m_watch, &QTimer::timeout, [this, path, action] {
+            if (view.batch && QFile::exists(path)) {
+                m_watch.stop();
+                action(*view.batch);
+            }
+        });
+        m_watch.start(5);
+    }
 
     ScriptedDesktop desktop;
     RecordingHost host;
     RecordingView view;
+
+  private:
+    QTimer m_watch;
 };
 
 } // namespace
@@ -206,18 +242,7 @@ TEST_F(BatchDriver, AnAbortBeforeTheFirstFileConvertsNothing) {
 }
 
 TEST_F(BatchDriver, TheNextEncoderStartsWhileAnOutputIsCheckedAndShowsNothingBeforeItsTurn) {
-    addVideo(QStringLiteral("a.avi"));
-    addVideo(QStringLiteral("b.avi"));
-    const QString started = path(QStringLiteral("b-started"));
-    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("args"),
-                                   QStringLiteral("if-input"), QStringLiteral("b.avi"),
-                                   QStringLiteral("mark"), started});
-    // The check of a's output passes only once b's encoder has started.
-    fakeEncoder::setProbeScript(
-        {QStringLiteral("await-file"), started, QStringLiteral("fail-without"), started,
-         QStringLiteral("require-content"), QStringLiteral("out"),
-         QStringLiteral("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\n"
-                        "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\n")});
+    scriptTheSecondEncoderAhead({});
     convert();
     EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... Done."),
                                              QStringLiteral("Converting b.avi ... Done."),
@@ -237,25 +262,10 @@ TEST_F(BatchDriver, TheNextEncoderStartsWhileAnOutputIsCheckedAndShowsNothingBef
 }
 
 TEST_F(BatchDriver, AnAbortWhileAnOutputIsCheckedEndsTheEncoderStartedAhead) {
-    addVideo(QStringLiteral("a.avi"));
-    addVideo(QStringLiteral("b.avi"));
-    const QString started = path(QStringLiteral("b-started"));
-    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("if-input"),
-                                   QStringLiteral("b.avi"), QStringLiteral("mark"), started,
-                                   QStringLiteral("sleep"), QStringLiteral("600000")});
-    fakeEncoder::setProbeScript(
-        {QStringLiteral("await-file"), started, QStringLiteral("sleep"), QStringLiteral("200"),
-         QStringLiteral("require-content"), QStringLiteral("out"),
-         QStringLiteral("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\n")});
+    const QString started =
+        scriptTheSecondEncoderAhead({QStringLiteral("sleep"), QStringLiteral("600000")}, 200);
     // The user aborts once b's encoder works, while a's output is still being checked.
-    QTimer abortOnceStarted;
-    QObject::connect(&abortOnceStarted, &QTimer::timeout, [&] {
-        if (view.batch && QFile::exists(started)) {
-            view.batch->requestAbort();
-            abortOnceStarted.stop();
-        }
-    });
-    abortOnceStarted.start(5);
+    onceThere(started, [](BatchControl& batch) { batch.requestAbort(); });
     convert();
     EXPECT_EQ(view.statusLines,
               QStringList({QStringLiteral("Converting a.avi ... Aborted."),
@@ -392,26 +402,11 @@ TEST_F(BatchDriver, EveryRunStartsAtTheChosenPriority) {
 TEST_F(BatchDriver, APriorityChosenWhileAnOutputIsCheckedReachesTheEncoderStartedAhead) {
     if (niceOfThread(0) > 10)
         GTEST_SKIP() << "the tests already run below the wanted priority";
-    addVideo(QStringLiteral("a.avi"));
-    addVideo(QStringLiteral("b.avi"));
     view.priority = 3;
-    const QString started = path(QStringLiteral("b-started"));
-    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("if-input"),
-                                   QStringLiteral("b.avi"), QStringLiteral("mark"), started,
-                                   QStringLiteral("await-nice"), QStringLiteral("19")});
-    fakeEncoder::setProbeScript(
-        {QStringLiteral("await-file"), started, QStringLiteral("sleep"), QStringLiteral("100"),
-         QStringLiteral("require-content"), QStringLiteral("out"),
-         QStringLiteral("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\n")});
+    const QString started =
+        scriptTheSecondEncoderAhead({QStringLiteral("await-nice"), QStringLiteral("19")}, 100);
     // The user picks Idle once b's encoder runs ahead, while a's output is still being checked.
-    QTimer idleOnceStarted;
-    QObject::connect(&idleOnceStarted, &QTimer::timeout, [&] {
-        if (view.batch && QFile::exists(started)) {
-            view.batch->setPriority(4);
-            idleOnceStarted.stop();
-        }
-    });
-    idleOnceStarted.start(5);
+    onceThere(started, [](BatchControl& batch) { batch.setPriority(4); });
     convert();
     EXPECT_EQ(view.statusLines.value(1), QStringLiteral("Converting b.avi ... Done."));
     EXPECT_EQ(log().count("nice=19,19\n"), 1);
