@@ -2,10 +2,12 @@
 
 #include "app/modConfig.h"
 #include "base/AppState.h"
+#include "conversion/EncoderCommand.h"
 #include "presets/clsPreset.h"
 #include "presets/modPreset.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -113,6 +115,51 @@ inline QStringList makeClips(const QTemporaryDir& work, int count, int seconds) 
             return {};
     }
     return paths;
+}
+
+// What the batch benchmarks convert: the preset of --destination and --preset and --clips clips
+// of --seconds seconds, made in work once the program has started (--program).
+struct ClipBatch {
+    ChosenPreset chosen;
+    QStringList clips;
+};
+
+// The batch from arguments, with these defaults; nothing, after saying why, when a step fails.
+inline std::optional<ClipBatch> prepareClipBatch(const QTemporaryDir& work,
+                                                 const QStringList& arguments,
+                                                 const QString& fallbackDestination, int clipCount,
+                                                 int seconds) {
+    if (!startProgram(arguments))
+        return std::nullopt;
+    std::optional<ChosenPreset> chosen = presetFromArguments(arguments, fallbackDestination);
+    if (!chosen)
+        return std::nullopt;
+    QStringList clips =
+        makeClips(work, intArgument(arguments, QStringLiteral("--clips"), clipCount),
+                  intArgument(arguments, QStringLiteral("--seconds"), seconds));
+    if (clips.isEmpty()) {
+        std::fprintf(stderr, "FFmpeg could not make the clips.\n");
+        return std::nullopt;
+    }
+    return ClipBatch{std::move(*chosen), std::move(clips)};
+}
+
+// The reference: each clip through the encoder alone, one after another, into folder. The
+// total wall time in seconds, or -1 when a run failed.
+inline double plainEncoderLoop(const ClipBatch& batch, const QString& folder) {
+    const ChosenPreset& chosen = batch.chosen;
+    double total = 0;
+    for (const QString& clip : batch.clips) {
+        const QString output =
+            folder + u'/' + QFileInfo(clip).completeBaseName() + u'.' + chosen.preset->ext;
+        const double t = timedRun(
+            appState().EncoderPath,
+            buildEncoderCommand(clip, output, *chosen.preset, chosen.destination).arguments);
+        if (t < 0)
+            return -1.0;
+        total += t;
+    }
+    return total;
 }
 
 } // namespace bench

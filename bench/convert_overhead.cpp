@@ -3,39 +3,25 @@
 #include "BenchSupport.h"
 
 #include "base/AppState.h"
-#include "conversion/EncoderCommand.h"
-#include "presets/modPreset.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 int main(int argc, char** argv) {
     QTemporaryDir work;
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const int clipCount = bench::intArgument(args, QStringLiteral("--clips"), 4);
-    const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 20);
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 3);
-    const QString fallbackDestination = QStringLiteral("Web Video (MP4)");
-
-    if (!bench::startProgram(args))
+    const std::optional<bench::ClipBatch> batch =
+        bench::prepareClipBatch(work, args, QStringLiteral("Web Video (MP4)"), 4, 20);
+    if (!batch)
         return 1;
-    const std::optional<bench::ChosenPreset> chosen =
-        bench::presetFromArguments(args, fallbackDestination);
-    if (!chosen)
-        return 1;
-    const QString& destination = chosen->destination;
-    const QString& presetName = chosen->name;
-    const PresetPtr& preset = chosen->preset;
-
-    const QStringList clipPaths = bench::makeClips(work, clipCount, seconds);
-    if (clipPaths.isEmpty())
-        return 1;
+    const QString& destination = batch->chosen.destination;
+    const QString& presetName = batch->chosen.name;
+    const QStringList& clipPaths = batch->clips;
 
     const QString cli = appState().AppFolder + QStringLiteral("quorvane-cli");
-    const QString encode = appState().EncoderPath;
     double cliTotal = 0;
     double plainTotal = 0;
     std::printf("%s / %s, %d runs\n", qPrintable(destination), qPrintable(presetName), runs);
@@ -50,19 +36,7 @@ int main(int argc, char** argv) {
                                                     QStringLiteral("--overwrite")} +
                                             clipPaths);
         };
-        auto plain = [&] {
-            double total = 0;
-            for (const QString& clip : clipPaths) {
-                const QString output =
-                    plainOut + u'/' + QFileInfo(clip).completeBaseName() + u'.' + preset->ext;
-                const double t = bench::timedRun(
-                    encode, buildEncoderCommand(clip, output, *preset, destination).arguments);
-                if (t < 0)
-                    return -1.0;
-                total += t;
-            }
-            return total;
-        };
+        auto plain = [&] { return bench::plainEncoderLoop(*batch, plainOut); };
         // Alternate the order so neither side always runs on a warmer machine.
         const double a = run % 2 ? plain() : viaCli();
         const double b = run % 2 ? viaCli() : plain();

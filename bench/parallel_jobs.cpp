@@ -4,12 +4,10 @@
 #include "BenchSupport.h"
 
 #include "base/AppState.h"
-#include "conversion/EncoderCommand.h"
 #include "conversion/ParallelJobs.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QThread>
 
 #include <array>
@@ -20,27 +18,17 @@ int main(int argc, char** argv) {
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const int clipCount = bench::intArgument(args, QStringLiteral("--clips"), 12);
-    const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 3);
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 2);
-    const QString fallbackDestination = QStringLiteral("MP3 Audio");
-
-    if (!bench::startProgram(args))
+    const std::optional<bench::ClipBatch> batch =
+        bench::prepareClipBatch(work, args, QStringLiteral("MP3 Audio"), 12, 3);
+    if (!batch)
         return 1;
-    const std::optional<bench::ChosenPreset> chosen =
-        bench::presetFromArguments(args, fallbackDestination);
-    if (!chosen)
-        return 1;
-    const QString& destination = chosen->destination;
-    const QString& presetName = chosen->name;
-    const PresetPtr& preset = chosen->preset;
-
-    const QStringList clipPaths = bench::makeClips(work, clipCount, seconds);
-    if (clipPaths.isEmpty())
-        return 1;
+    const QString& destination = batch->chosen.destination;
+    const QString& presetName = batch->chosen.name;
+    const PresetPtr& preset = batch->chosen.preset;
+    const QStringList& clipPaths = batch->clips;
 
     const QString cli = appState().AppFolder + QStringLiteral("quorvane-cli");
-    const QString encode = appState().EncoderPath;
     const QString out = work.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     auto viaCli = [&](const char* jobs) {
@@ -51,19 +39,7 @@ int main(int argc, char** argv) {
                                                 QStringLiteral("--jobs"), QLatin1String(jobs)} +
                                         clipPaths);
     };
-    auto plain = [&] {
-        double total = 0;
-        for (const QString& clip : clipPaths) {
-            const QString output =
-                out + u'/' + QFileInfo(clip).completeBaseName() + u'.' + preset->ext;
-            const double t = bench::timedRun(
-                encode, buildEncoderCommand(clip, output, *preset, destination).arguments);
-            if (t < 0)
-                return -1.0;
-            total += t;
-        }
-        return total;
-    };
+    auto plain = [&] { return bench::plainEncoderLoop(*batch, out); };
     const std::array<std::function<double()>, 3> ways{plain, [&] { return viaCli("1"); },
                                                       [&] { return viaCli("0"); }};
 

@@ -8,7 +8,6 @@
 #include "conversion/BatchRun.h"
 #include "conversion/ProgressView.h"
 #include "conversion/modConvert.h"
-#include "presets/modPreset.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,28 +108,20 @@ int main(int argc, char** argv) {
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const int clipCount = bench::intArgument(args, QStringLiteral("--clips"), 10);
-    const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 6);
-    const QString fallbackDestination = QStringLiteral("Web Video (MP4)");
     // Estimates of less time than this are dominated by the encoder's half-second status lines.
     const int shortestLeft = bench::intArgument(args, QStringLiteral("--min-left"), 2);
     const bool verbose = args.contains(QStringLiteral("--verbose"));
-
-    if (!bench::startProgram(args))
+    const std::optional<bench::ClipBatch> batch =
+        bench::prepareClipBatch(work, args, QStringLiteral("Web Video (MP4)"), 10, 6);
+    if (!batch)
         return 1;
-    const std::optional<bench::ChosenPreset> chosen =
-        bench::presetFromArguments(args, fallbackDestination);
-    if (!chosen)
-        return 1;
-    const QString& destination = chosen->destination;
-    const QString& presetName = chosen->name;
-    const PresetTablePtr& table = chosen->table;
+    const QString& destination = batch->chosen.destination;
+    const QString& presetName = batch->chosen.name;
+    const PresetTablePtr& table = batch->chosen.table;
 
     AppState& s = appState();
     s.VideoList.clear();
-    const QStringList clips = bench::makeClips(work, clipCount, seconds);
-    if (clips.isEmpty())
-        return 1;
+    const QStringList& clips = batch->clips;
     for (const QString& clip : clips) {
         const VideoInfoPtr info = modConvert::getVideoInfo(clip);
         if (!info->isValid) {

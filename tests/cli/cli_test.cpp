@@ -791,6 +791,25 @@ QStringList fileBlocks(const QByteArray& err, qsizetype skipFirst) {
     return blocks;
 }
 
+// Starts quorvane-cli converting files two at once into out with the stand-in's preset, and
+// waits until two encoders have left their ids in encoders (as the convert script has them do);
+// returns those ids.
+QStringList startTwoAtOnce(QProcess& cli, const QString& program, const QStringList& files,
+                           const QString& out, const QString& encoders) {
+    cli.start(program, QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                   QStringLiteral("--preset"), QStringLiteral("Small"),
+                                   QStringLiteral("--output"), out, QStringLiteral("--jobs"),
+                                   QStringLiteral("2")} +
+                           files);
+    if (!cli.waitForStarted())
+        return {};
+    const QDeadlineTimer patience(60000);
+    while (entriesOf(encoders).size() < 2 && !patience.hasExpired() &&
+           cli.state() == QProcess::Running)
+        QThread::msleep(20);
+    return entriesOf(encoders);
+}
+
 } // namespace
 
 TEST_F(Cli, SeveralFilesAtOnceKeepTheirOwnLinesAndMakeOneBatch) {
@@ -900,18 +919,7 @@ TEST_F(Cli, CtrlCOrTerminationAbortsEveryFileConvertingAtOnce) {
         fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("mark-in"),
                                        encoders, QStringLiteral("sleep"), QStringLiteral("60000")});
         QProcess cli;
-        cli.start(program.cli(),
-                  QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                              QStringLiteral("--preset"), QStringLiteral("Small"),
-                              QStringLiteral("--output"), out, QStringLiteral("--jobs"),
-                              QStringLiteral("2")} +
-                      files);
-        ASSERT_TRUE(cli.waitForStarted());
-        const QDeadlineTimer patience(60000);
-        while (entriesOf(encoders).size() < 2 && !patience.hasExpired() &&
-               cli.state() == QProcess::Running)
-            QThread::msleep(20);
-        const QStringList running = entriesOf(encoders);
+        const QStringList running = startTwoAtOnce(cli, program.cli(), files, out, encoders);
         ASSERT_EQ(running.size(), 2) << cli.readAllStandardError().toStdString();
 
         ::kill(static_cast<pid_t>(cli.processId()), signal);
@@ -947,18 +955,8 @@ TEST_F(Cli, KilledOutrightWhileConvertingSeveralAtOnceItTakesEveryEncoderWithIt)
         QFile(files.last()).open(QIODevice::WriteOnly);
     }
     QProcess cli;
-    cli.start(program.cli(),
-              QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                          QStringLiteral("--preset"), QStringLiteral("Small"),
-                          QStringLiteral("--output"), path(QStringLiteral("out")),
-                          QStringLiteral("--jobs"), QStringLiteral("2")} +
-                  files);
-    ASSERT_TRUE(cli.waitForStarted());
-    const QDeadlineTimer patience(60000);
-    while (entriesOf(encoders).size() < 2 && !patience.hasExpired() &&
-           cli.state() == QProcess::Running)
-        QThread::msleep(20);
-    const QStringList running = entriesOf(encoders);
+    const QStringList running =
+        startTwoAtOnce(cli, program.cli(), files, path(QStringLiteral("out")), encoders);
     ASSERT_EQ(running.size(), 2) << cli.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
     ASSERT_TRUE(cli.waitForFinished(60000));
