@@ -85,6 +85,10 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
     if (early && early->video == outcome.video)
         mine = std::move(early);
     early.reset();
+    // Started at another level than the one chosen since: a user without privileges may not
+    // raise a running encoder's priority, but may start one at any level the list offers.
+    if (mine && mine->process->outcome.wanted != run.Priority)
+        mine->process.reset();
     std::unique_ptr<StagedOutput> staged;
     if (mine) {
         outcome.outputPath = mine->outputPath;

@@ -107,9 +107,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
         started = &own.emplace(programPath, arguments, folder, priority);
     ChildProcess& child = started->child;
     EncoderPriority& level = *started->level;
-    // A child started ahead at another level than the one wanted now follows the new one.
-    requests.priorityApplied(started->outcome.wanted == priority ? started->outcome
-                                                                 : level.set(priority));
+    requests.priorityApplied(started->outcome);
 
     Transcript transcript(transcriptPath, (programPath + text + QStringLiteral("\r\n")).toUtf8());
     const ChildProcess::ChunkSink deliver = [&](const QByteArray& chunk) {

@@ -50,7 +50,8 @@ struct StartedProcess {
 // folder. Returns true once the child has ended; throws NumberedError 2001..2003 when it cannot
 // start. exitedNormally (optional) tells whether the child ended by itself with status 0, end
 // (optional) how it ended. started (optional): the same program already started, which this
-// run takes over instead of starting it; its output so far is handed on first.
+// run takes over at the level it was started at instead of starting it; its output so far is
+// handed on first.
 bool runPipedProcess(const QString& programPath, const QStringList& arguments,
                      const QString& argumentText, const QString& transcriptPath,
                      const OutputHandler& handler, RunRequests& requests, PriorityLevel priority,

@@ -399,17 +399,26 @@ TEST_F(BatchDriver, EveryRunStartsAtTheChosenPriority) {
     EXPECT_EQ(log().count("nice=10,10\n"), 2);
 }
 
-TEST_F(BatchDriver, APriorityChosenWhileAnOutputIsCheckedReachesTheEncoderStartedAhead) {
-    if (niceOfThread(0) > 10)
-        GTEST_SKIP() << "the tests already run below the wanted priority";
+TEST_F(BatchDriver, APriorityChosenWhileAnOutputIsCheckedStartsTheNextEncoderAfreshAtIt) {
+    if (niceOfThread(0) != 0)
+        GTEST_SKIP() << "the tests run at a nice value of their own";
     view.priority = 3;
-    const QString started =
-        scriptTheSecondEncoderAhead({QStringLiteral("await-nice"), QStringLiteral("19")}, 100);
-    // The user picks Idle once b's encoder runs ahead, while a's output is still being checked.
-    onceThere(started, [](BatchControl& batch) { batch.setPriority(4); });
+    const QString bEncoders = path(QStringLiteral("b-encoders"));
+    QDir().mkpath(bEncoders);
+    const QString started = scriptTheSecondEncoderAhead(
+        {QStringLiteral("mark-in"), bEncoders, QStringLiteral("await-nice"), QStringLiteral("0")},
+        100);
+    // Once b's encoder runs ahead at Below normal, while a's output is still being checked, the
+    // user raises the priority to Normal: a user without privileges could not raise the running
+    // encoder, so b's turn starts a new one at Normal.
+    onceThere(started, [](BatchControl& batch) { batch.setPriority(2); });
     convert();
     EXPECT_EQ(view.statusLines.value(1), QStringLiteral("Converting b.avi ... Done."));
-    EXPECT_EQ(log().count("nice=19,19\n"), 1);
+    EXPECT_EQ(log().count("nice=0,0\n"), 1);
+    const QStringList ran = QDir(bEncoders).entryList(QDir::Files);
+    ASSERT_EQ(ran.size(), 2);
+    for (const QString& pid : ran)
+        EXPECT_NE(::kill(static_cast<pid_t>(pid.toInt()), 0), 0) << pid.toStdString();
 }
 
 TEST_F(BatchDriver, AnAudioDestinationSaysSo) {
