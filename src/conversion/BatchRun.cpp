@@ -67,10 +67,16 @@ void BatchRun::showTiming(double fileSecondsDone) {
 }
 
 void BatchRun::priorityApplied(const PriorityOutcome& outcome) {
-    Priority = outcome.inForce;
+    // Priority stays the user's choice: only this encoder keeps the level in force.
     view.setPriorityIndex(static_cast<int>(outcome.inForce));
-    if (outcome.applied())
+    if (outcome.applied()) {
+        m_refusalTold.reset();
         return;
+    }
+    if (m_refusalTold && m_refusalTold->wanted == outcome.wanted &&
+        m_refusalTold->inForce == outcome.inForce && m_refusalTold->failure == outcome.failure)
+        return;
+    m_refusalTold = outcome;
     view.setDetail(
         QCoreApplication::translate(
             "BatchRun", "Could not change the process priority to %1: %2. It stays at %3.")

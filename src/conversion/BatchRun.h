@@ -12,6 +12,8 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
+#include <optional>
+
 class BatchHost;
 class ProgressView;
 
@@ -34,8 +36,8 @@ class BatchRun : public RunRequests, public BatchControl {
     bool TotalComplete = true;
     qint32 DoneSeconds = 0; // durations of the files before the current one
     bool BatchAborted = false;
-    // The level every encoder run of the batch starts at: the one the user chose, or, after a
-    // level could not be applied, the one in force.
+    // The level the user chose: every encoder run of the batch starts at it, even after a running
+    // one could not be brought to it (that one keeps the level it has).
     PriorityLevel Priority = PriorityLevel::Normal;
     int WhenDoneIndex = -1;
     // Until then the detail line keeps saying why a priority was not applied; the encoder's
@@ -66,4 +68,7 @@ class BatchRun : public RunRequests, public BatchControl {
 
   private:
     QElapsedTimer m_wall;
+    // The refusal last told, until a level applies: a new encoder refused the same level again
+    // is not told again.
+    std::optional<PriorityOutcome> m_refusalTold;
 };

@@ -105,10 +105,16 @@ TEST_F(ProgressParser, APriorityRefusalShowsTheLevelInForceAndHoldsTheDetailLine
     run.priorityApplied({PriorityLevel::High, PriorityLevel::Normal,
                          QStringLiteral("this user may not raise a priority")});
     EXPECT_EQ(view.prioritiesShown, QList<int>{2});
-    EXPECT_EQ(run.Priority, PriorityLevel::Normal); // the next encoder starts there
+    EXPECT_EQ(run.Priority, PriorityLevel::High); // a new encoder starts at the choice
     const QString refusal = QStringLiteral("Could not change the process priority to High: this "
                                            "user may not raise a priority. It stays at Normal.");
     EXPECT_EQ(view.details.last(), refusal);
+    // The next file's encoder refused the same: the list shows it, the line is not said again.
+    const qsizetype detailsBefore = view.details.size();
+    run.priorityApplied({PriorityLevel::High, PriorityLevel::Normal,
+                         QStringLiteral("this user may not raise a priority")});
+    EXPECT_EQ(view.prioritiesShown, (QList<int>{2, 2}));
+    EXPECT_EQ(view.details.size(), detailsBefore);
 
     // The encoder's status lines move the bar but leave the reason readable for a while.
     parse(kStatus + "\r");
@@ -116,8 +122,9 @@ TEST_F(ProgressParser, APriorityRefusalShowsTheLevelInForceAndHoldsTheDetailLine
     EXPECT_EQ(view.value, 65);
 
     // An applied level only shows in the list.
+    run.setPriority(4);
     run.priorityApplied({PriorityLevel::Idle, PriorityLevel::Idle, QString()});
-    EXPECT_EQ(view.prioritiesShown, (QList<int>{2, 4}));
+    EXPECT_EQ(view.prioritiesShown, (QList<int>{2, 2, 4}));
     EXPECT_EQ(run.Priority, PriorityLevel::Idle);
     EXPECT_EQ(view.details.last(), refusal);
 

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,31 +26,32 @@ struct HelperRun {
     int exitCode = -1;
 };
 
-// Runs the priority helper as a user without privileges: as nobody when the tests run as root
+// Runs a helper program as a user without privileges: as nobody when the tests run as root
 // (as they do in CI, where every level would apply and hide a refusal), otherwise as the
 // tests' own user; either way with no allowance to raise a nice value. The helper and the
-// stand-in encoder are copied where that user may run them. busAddress empty: no session bus.
-HelperRun runUnprivileged(const QList<int>& levels, const QString& busAddress = {}) {
+// programs it runs are copied where that user may run them; its arguments follow the work
+// folder's path. busAddress empty: no session bus.
+HelperRun runUnprivileged(const QString& helperPath, const QStringList& programs,
+                          const QStringList& helperArguments, const QString& busAddress = {}) {
     HelperRun result;
     QTemporaryDir work;
     const bool root = ::geteuid() == 0;
     if (root && ::chown(QFile::encodeName(work.path()).constData(), kNobody, kNobody) != 0)
         return result;
-    const QString helper = work.filePath(QStringLiteral("priority_helper"));
-    const QString encoder = work.filePath(QStringLiteral("fake_encoder"));
-    if (!QFile::copy(QStringLiteral(QUORVANE_PRIORITY_HELPER), helper) ||
-        !QFile::copy(QStringLiteral(QUORVANE_FAKE_ENCODER), encoder))
+    const QString helper = work.filePath(QFileInfo(helperPath).fileName());
+    if (!QFile::copy(helperPath, helper))
         return result;
+    for (const QString& program : programs)
+        if (!QFile::copy(program, work.filePath(QFileInfo(program).fileName())))
+            return result;
 
     QProcess process;
-    QStringList arguments{encoder, work.path()};
-    for (const int level : levels)
-        arguments.append(QString::number(level));
-    if (!busAddress.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QStringList arguments = QStringList{work.path()} + helperArguments;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    if (!busAddress.isEmpty())
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-        process.setProcessEnvironment(environment);
-    }
+    process.setProcessEnvironment(environment);
     process.setChildProcessModifier([root] {
         const rlimit noRaise{0, 0};
         ::setrlimit(RLIMIT_NICE, &noRaise);
@@ -73,6 +75,15 @@ HelperRun runUnprivileged(const QList<int>& levels, const QString& busAddress = 
     result.errors = QString::fromLocal8Bit(process.readAllStandardError());
     result.exitCode = process.exitCode();
     return result;
+}
+
+// The priority helper: the stand-in encoder started at the first level, then each further one.
+HelperRun runLevelsUnprivileged(const QList<int>& levels, const QString& busAddress = {}) {
+    QStringList arguments;
+    for (const int level : levels)
+        arguments.append(QString::number(level));
+    return runUnprivileged(QStringLiteral(QUORVANE_PRIORITY_HELPER),
+                           {QStringLiteral(QUORVANE_FAKE_ENCODER)}, arguments, busAddress);
 }
 
 class UnprivilegedPriority : public ::testing::Test {
@@ -119,7 +130,7 @@ TEST_F(UnprivilegedPriority, WithoutAUserManagerNiceValuesApplyOnlyDownwardsAndS
         {{2}, {QStringLiteral("applied 2 2"), QStringLiteral("nice 0,0")}},
     };
     for (const auto& c : cases) {
-        const HelperRun run = runUnprivileged(c.levels);
+        const HelperRun run = runLevelsUnprivileged(c.levels);
         EXPECT_EQ(run.lines, c.lines) << run.errors.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     }
@@ -131,7 +142,7 @@ TEST_F(UnprivilegedPriority, AUserManagerGivesTheEncoderAScopeWhoseWeightGoesBot
     PrivateBus bus;
     FakeUserManager manager(bus);
     ASSERT_TRUE(manager.isServing()) << "no private bus (is dbus-daemon installed?)";
-    const HelperRun run = runUnprivileged({2, 4, 0, 3, 2}, bus.address());
+    const HelperRun run = runLevelsUnprivileged({2, 4, 0, 3, 2}, bus.address());
     EXPECT_EQ(run.lines, (QStringList{QStringLiteral("applied 2 2"), QStringLiteral("nice 0,0"),
                                       QStringLiteral("applied 4 4"), QStringLiteral("nice 0,0"),
                                       QStringLiteral("applied 0 0"), QStringLiteral("nice 0,0"),
@@ -157,10 +168,29 @@ TEST_F(UnprivilegedPriority, AUserManagerThatRefusesTheScopeLeavesNiceValues) {
     FakeUserManager manager(bus);
     ASSERT_TRUE(manager.isServing()) << "no private bus (is dbus-daemon installed?)";
     manager.refuse = true;
-    const HelperRun run = runUnprivileged({3, 2}, bus.address());
+    const HelperRun run = runLevelsUnprivileged({3, 2}, bus.address());
     EXPECT_EQ(run.lines, (QStringList{QStringLiteral("applied 3 3"), QStringLiteral("nice 10,10"),
                                       QStringLiteral("refused 2 3 ") + kRefusal,
                                       QStringLiteral("nice 10,10")}))
         << run.errors.toStdString();
     EXPECT_EQ(manager.calls.size(), 1);
+}
+
+// During the first of two files the user lowers the priority to Idle and then asks for Normal
+// again, which the running encoder may not get back. The second file's encoder is a new
+// process: it starts at Normal, as the user chose, and not at the Idle of the one before.
+TEST_F(UnprivilegedPriority, ABatchStartsEachNewEncoderAtTheChosenLevelAfterARefusal) {
+    const QString helpers = QFileInfo(QStringLiteral(QUORVANE_PRIORITY_HELPER)).path();
+    const HelperRun run =
+        runUnprivileged(helpers + QStringLiteral("/priority_batch_helper"),
+                        {QStringLiteral(QUORVANE_PROGRAM_DIR "/encode")}, {});
+    EXPECT_EQ(run.lines,
+              (QStringList{QStringLiteral("shown 2 4 4 2"), QStringLiteral("nice 19"),
+                           QStringLiteral("nice 0"), QStringLiteral("Converting a.mp4 ... Done."),
+                           QStringLiteral("Converting b.mp4 ... Done."),
+                           QStringLiteral("All files converted."),
+                           QStringLiteral("Could not change the process priority to Normal: ") +
+                               kRefusal + QStringLiteral(". It stays at Idle.")}))
+        << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
 }

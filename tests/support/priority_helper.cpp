@@ -4,7 +4,7 @@
 //   applied WANTED INFORCE        or   refused WANTED INFORCE WHY
 //   nice MAIN,WORKER
 // Levels are list indexes. The priority tests start it as a user without privileges.
-// Usage: priority_helper FAKE_ENCODER WORK_FOLDER LEVEL...
+// Usage: priority_helper WORK_FOLDER LEVEL...   (the stand-in encoder copied there)
 #include "conversion/RunRequests.h"
 #include "conversion/modPipes.h"
 
@@ -68,12 +68,12 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() < 4)
+    if (arguments.size() < 3)
         return 2;
-    const QString encoder = arguments.at(1);
-    const QString folder = arguments.at(2);
+    const QString folder = arguments.at(1);
+    const QString encoder = folder + QStringLiteral("/fake_encoder");
     QList<PriorityLevel> levels;
-    for (const QString& level : arguments.mid(3))
+    for (const QString& level : arguments.mid(2))
         levels.append(priorityLevelAt(level.toInt()));
 
     Recorder recorder(folder, levels);

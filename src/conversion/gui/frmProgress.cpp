@@ -138,7 +138,8 @@ void frmProgress::load() {
     prgFile->setValue(0);
     btnAbort->setText(tr("Abort"));
     // The lists show the settings; a batch takes their choices when it starts.
-    cmbPriority->setCurrentIndex(settingsChoices::priorityListIndex(appState().PriorityIndex));
+    m_chosenPriority = settingsChoices::priorityListIndex(appState().PriorityIndex);
+    cmbPriority->setCurrentIndex(m_chosenPriority);
     cmbDone->setCurrentIndex(settingsChoices::whenDoneListIndex(appState().WhenDoneIndex));
     ReloadCaptions();
 }
@@ -153,8 +154,11 @@ void frmProgress::ReloadCaptions() {
 }
 
 void frmProgress::cmbPriorityChanged(int index) {
+    if (index < 0)
+        return;
+    m_chosenPriority = index;
     // Idle, the choice waits for the next batch, which takes it in markConverting.
-    if (index >= 0 && m_batch)
+    if (m_batch)
         m_batch->setPriority(index);
 }
 
@@ -201,7 +205,7 @@ void frmProgress::endProgress() {
 void frmProgress::markConverting(BatchControl& batch) {
     loadIfClosed();
     m_batch = &batch;
-    batch.setPriority(cmbPriority->currentIndex());
+    batch.setPriority(m_chosenPriority);
     batch.setWhenDone(cmbDone->currentIndex());
     bConverting = true;
     btnAbort->setText(tr("Abort"));
@@ -216,6 +220,8 @@ void frmProgress::markNotConverting() {
     m_batch = nullptr;
     bConverting = false;
     btnAbort->setText(tr("Close"));
+    // No encoder runs: the list shows again the level the next one starts at.
+    setPriorityIndex(m_chosenPriority);
 }
 
 void frmProgress::showProgress() {

@@ -78,6 +78,9 @@ class frmProgress : public QWidget, public ProgressView {
         nullptr; // the running batch, between markConverting and markNotConverting
     std::function<void()> m_showMainWindow;
     std::function<void()> m_showAdvancedWindow;
+    // The level the user chose last (the list shows the running encoder's level in force):
+    // every new encoder starts at it, the next batch's too.
+    int m_chosenPriority = 2;
     bool m_closed = false;
     bool m_placed = false;
     int m_barMaximum = 100;

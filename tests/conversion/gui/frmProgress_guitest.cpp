@@ -110,19 +110,28 @@ TEST_F(ProgressWindowTest, CreationCopiesTheSettingsIntoItsListsAndAsksForThatPr
     EXPECT_EQ(run->WhenDoneIndex, 3);
 }
 
-TEST_F(ProgressWindowTest, ALevelNotAppliedReturnsTheListToTheLevelInForceAndSaysWhy) {
+// Idle applied to the running encoder, then Normal refused for it: the list shows the level in
+// force while that encoder runs, but every new encoder, the next batch's too, starts at Normal.
+TEST_F(ProgressWindowTest, ALevelNotAppliedShowsTheLevelInForceAndStaysTheChoiceForNewEncoders) {
     startBatch();
     auto* list = child<QComboBox>("cmbPriority");
-    list->setCurrentIndex(0); // "High", which the runner then could not apply
+    list->setCurrentIndex(4);
+    run->priorityApplied({PriorityLevel::Idle, PriorityLevel::Idle, QString()});
+    list->setCurrentIndex(2);
     run->PendingPriorityClass.reset();
-    run->priorityApplied({PriorityLevel::High, PriorityLevel::Normal,
+    run->priorityApplied({PriorityLevel::Normal, PriorityLevel::Idle,
                           QStringLiteral("this user may not raise a priority")});
-    EXPECT_EQ(list->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Idle"));
     EXPECT_EQ(child<QLabel>("lblDetail")->text(),
-              QStringLiteral("Could not change the process priority to High: this user may not "
-                             "raise a priority. It stays at Normal."));
+              QStringLiteral("Could not change the process priority to Normal: this user may "
+                             "not raise a priority. It stays at Idle."));
     // Showing the level in force asks for nothing.
     EXPECT_FALSE(run->PendingPriorityClass.has_value());
+    EXPECT_EQ(run->Priority, PriorityLevel::Normal);
+
+    window->markNotConverting();
+    EXPECT_EQ(list->currentText(), QStringLiteral("Normal"));
+    startBatch();
     EXPECT_EQ(run->Priority, PriorityLevel::Normal);
 }
 

@@ -1,0 +1,123 @@
+// Converts two clips with the real encoder while the user, during the first file, lowers the
+// priority to Idle and then asks for Normal again, which a user without privileges may not do
+// for the running encoder. Prints each level the batch showed for its encoders, then the nice
+// value each conversion's encoder ended with, then the batch's status lines:
+//   shown 2 4 4 2
+//   nice 19
+//   ...
+// The priority tests start it as a user without privileges.
+// Usage: priority_batch_helper WORK_FOLDER   (the real encode copied there as "encode")
+#include "base/AppState.h"
+#include "conversion/modConvert.h"
+#include "support/Clips.h"
+#include "support/RecordingView.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void print(const QString& line) {
+    std::fputs(qPrintable(line + u'\n'), stdout);
+}
+
+// Stands in front of encode and notes the nice value a conversion's process group ended with.
+constexpr char kWrapper[] = R"sh(#!/bin/sh
+"$(dirname "$0")/encode" "$@"
+status=$?
+case " $* " in *" -y "*) echo "nice $(cut -d' ' -f19 /proc/$$/stat)" >>"$(dirname "$0")/nices" ;; esac
+exit $status
+)sh";
+
+// The user's choices while the first file's encoder runs.
+class ChoosingView : public RecordingView {
+  public:
+    void setPriorityIndex(int index) override {
+        RecordingView::setPriorityIndex(index);
+        if (prioritiesShown.size() == 1)
+            batch->setPriority(4);
+        else if (prioritiesShown.size() == 2)
+            batch->setPriority(2);
+    }
+};
+
+PresetPtr smallPreset() {
+    auto preset = std::make_shared<clsPreset>();
+    preset->Name = QStringLiteral("Small");
+    preset->VideoWidth = QStringLiteral("160");
+    preset->VideoHight = QStringLiteral("120");
+    preset->VideoBitrate = QStringLiteral("200000");
+    preset->FrameRate = QStringLiteral("25");
+    preset->AspRatio = QStringLiteral("4:3");
+    preset->AudioBitrate = QStringLiteral("64000");
+    preset->Channels = QStringLiteral("1");
+    preset->SampleRate = QStringLiteral("44100");
+    preset->vcodec = QStringLiteral("mpeg4");
+    preset->acodec = QStringLiteral("aac");
+    preset->ext = QStringLiteral("mp4");
+    return preset;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2)
+        return 2;
+    const QDir work(arguments.at(1));
+
+    AppState& s = appState();
+    s.AppFolder = work.path() + u'/';
+    s.EncoderPath = work.filePath(QStringLiteral("encode-wrapper"));
+    s.DataFolder = work.filePath(QStringLiteral("data"));
+    s.ConfigFilePath = s.DataFolder + QStringLiteral("/config.ini");
+    s.TempFolder = s.DataFolder + QStringLiteral("/temp/");
+    s.OutputFolder = work.filePath(QStringLiteral("out"));
+    QDir().mkpath(s.TempFolder);
+    QDir().mkpath(s.OutputFolder);
+    QFile wrapper(s.EncoderPath);
+    if (!wrapper.open(QIODevice::WriteOnly) || wrapper.write(kWrapper) < 0)
+        return 3;
+    wrapper.close();
+    wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ExeOwner);
+
+    for (const char* name : {"a.mp4", "b.mp4"}) {
+        const QString clip = work.filePath(QString::fromLatin1(name));
+        if (!clips::makeClip(clip, 2.0))
+            return 4;
+        const VideoInfoPtr info = modConvert::getVideoInfo(clip);
+        if (!info->isValid)
+            return 5;
+        s.VideoList.append(info);
+    }
+
+    ScriptedDesktop desktop;
+    RecordingHost host;
+    host.folder = s.OutputFolder;
+    host.presets.insert(QStringLiteral("Small"), smallPreset());
+    ChoosingView view;
+    modConvert::convertFiles(host, view);
+
+    QString shown = QStringLiteral("shown");
+    for (const int level : view.prioritiesShown)
+        shown += u' ' + QString::number(level);
+    print(shown);
+    QFile nices(work.filePath(QStringLiteral("nices")));
+    if (nices.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : nices.readAll().split('\n'))
+            if (!line.isEmpty())
+                print(QString::fromLatin1(line));
+    for (const QString& line : view.statusLines)
+        print(line);
+    for (const QString& detail : view.details)
+        if (detail.startsWith(QStringLiteral("Could not")))
+            print(detail);
+    return 0;
+}
