@@ -43,6 +43,16 @@ void BatchRun::showFinished() {
     view.setFileBar(100);
 }
 
+void BatchRun::showStopped() {
+    if (FilePosition == 0) { // stopped before its first file
+        view.setTiming(QString());
+        return;
+    }
+    clock.update(DoneSeconds, TotalSeconds, m_wall.isValid() ? m_wall.elapsed() : 0);
+    view.setTiming(
+        timingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(), std::nullopt));
+}
+
 void BatchRun::showTiming(double fileSecondsDone) {
     double fileSeconds = 0.0;
     if (CurrentVideo) {

@@ -60,6 +60,8 @@ class BatchRun : public RunRequests, public BatchControl {
     void showTiming(double fileSecondsDone);
     // The same once every file is converted: nothing left to estimate.
     void showFinished();
+    // The same when the batch stops before its end: the position and time so far, no estimate.
+    void showStopped();
 
     void requestAbort() override;
     void setPriority(int index) override;

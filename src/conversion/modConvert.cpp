@@ -269,6 +269,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
         early.reset(); // its encoder ends, its staged file goes
         arrivals.stop();
         run.result.aborted = true;
+        run.showStopped();
         skipRest(run, videos, next);
         view.appendStatus(
             QCoreApplication::translate("modConvert", "The convert process aborted by user."));

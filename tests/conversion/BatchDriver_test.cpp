@@ -217,6 +217,12 @@ TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
                            QStringLiteral("Converting b.avi ... Aborted."),
                            QStringLiteral("The convert process aborted by user."),
                            QStringLiteral("1 of 3 files converted, 1 aborted, 1 skipped.")}));
+    // The position and the time taken stay; no time is left.
+    ASSERT_FALSE(view.timings.isEmpty());
+    EXPECT_TRUE(view.timings.last().startsWith(QStringLiteral("File 2 of 3 \u00b7 ")))
+        << view.timings.last().toStdString();
+    EXPECT_TRUE(view.timings.last().endsWith(QStringLiteral("elapsed")))
+        << view.timings.last().toStdString();
     // The aborted file's staged output went with it.
     EXPECT_EQ(outputFolderNames(),
               QStringList({QStringLiteral("a.mp4"), QStringLiteral("log.txt")}));

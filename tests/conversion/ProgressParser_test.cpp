@@ -132,3 +132,14 @@ TEST_F(ProgressParser, APriorityRefusalShowsTheLevelInForceAndHoldsTheDetailLine
     parse(kStatus + "\r");
     EXPECT_EQ(view.details.last(), QString::fromLatin1(kStatus));
 }
+
+TEST_F(ProgressParser, ABatchStoppedBeforeItsEndShowsWhereItStoppedWithoutATimeLeft) {
+    run.FileCount = 3;
+    run.showStopped(); // before its first file: nothing to tell
+    EXPECT_EQ(view.timings.last(), QString());
+    run.startClock();
+    run.FilePosition = 2;
+    view.setTiming(QStringLiteral("File 2 of 3 \u00b7 1:05 elapsed \u00b7 about 25 min left"));
+    run.showStopped();
+    EXPECT_EQ(view.timings.last(), QStringLiteral("File 2 of 3 \u00b7 0:00 elapsed"));
+}
