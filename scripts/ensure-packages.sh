@@ -45,7 +45,9 @@ quorvane_optional_packages() {
 QUORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev ffmpeg qt6-l10n-tools qt6-tools-dev)
 # clang with its libFuzzer runtime: the fuzzing harnesses of tests/fuzz.
 QUORVANE_FUZZ_PACKAGES=(clang)
-# The tests, with the checkers of the desktop entry, metainfo, manual pages and zsh completion.
-QUORVANE_TEST_PACKAGES=(libgtest-dev qt6-qpa-plugins desktop-file-utils appstream groff-base zsh dbus-daemon)
+# The tests, with the checkers of the desktop entry, metainfo, manual pages and zsh completion,
+# and a fixed-width font for the video information window.
+QUORVANE_TEST_PACKAGES=(libgtest-dev qt6-qpa-plugins desktop-file-utils appstream groff-base zsh dbus-daemon
+    fonts-dejavu-core)
 # cpack -G DEB: dpkg-shlibdeps finds the package's library dependencies, file finds its programs.
 QUORVANE_PACKAGE_PACKAGES=(dpkg-dev file)

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStyle>
 
 namespace {
 
@@ -50,12 +51,18 @@ bool QtDesktop::askYesNo(const QString& text, const QString& title) {
 
 std::optional<QString> QtDesktop::askText(const QString& prompt, const QString& title,
                                           const QString& initialText) {
-    bool accepted = false;
-    QString text = QInputDialog::getText(owner(), captionOr(title), prompt, QLineEdit::Normal,
-                                         initialText, &accepted);
-    if (!accepted)
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(captionOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initialText);
+    // A short prompt makes a narrow window whose title bar would cut its title: room for the
+    // title beside the window's icon and buttons, about a title bar's height each.
+    const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) +
+                           5 * titleBar);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QStringList QtDesktop::chooseOpenFiles(const QString& title, const QString& filter,

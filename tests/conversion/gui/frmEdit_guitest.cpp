@@ -1,6 +1,7 @@
 #include "conversion/gui/frmEdit.h"
 
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,4 +49,14 @@ TEST(VideoInfoWindow, OkHidesTheModalWindow) {
     window.show();
     window.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+// The encoder lines its stream details up in columns; a fixed-width font keeps them so.
+TEST(VideoInfoWindow, ShowsTheTextInAFixedWidthFont) {
+    frmEdit window;
+    auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("txtInfo"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch()) << text->font().family().toStdString();
+    EXPECT_EQ(text->fontMetrics().horizontalAdvance(QStringLiteral("iiii")),
+              text->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
 }

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,4 +85,27 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
     EXPECT_EQ(everything, (QStringList{QStringLiteral("README"), QStringLiteral("clip.avi"),
                                        QStringLiteral("notes.txt")}));
     resetAppState();
+}
+
+// A question with a short prompt still makes a window wide enough for its whole title.
+TEST(QtDesktopDialogs, ATextQuestionIsWideEnoughForItsTitle) {
+    QtDesktop desktop;
+    int width = 0;
+    int titleWidth = 0;
+    whileModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        if (!dialog)
+            return false;
+        width = dialog->width();
+        titleWidth = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Slow"));
+        dialog->accept();
+        return true;
+    });
+    const std::optional<QString> answer =
+        desktop.askText(QStringLiteral("Name:"), QStringLiteral("Save as Preset"), QString());
+    EXPECT_EQ(answer, QStringLiteral("Slow"));
+    // Beside the title: the window's icon and up to three buttons in its title bar.
+    EXPECT_GE(width,
+              titleWidth + 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
