@@ -45,9 +45,17 @@ void PresetSelection::selectPreset(const QString& name) {
     curPreset = presetNamed(name);
 }
 
-void PresetSelection::updateCurrentPreset(const QString& shownName, const PresetPtr& preset) {
+void PresetSelection::updateCurrentPreset(const QString& shownName, const PresetPtr& preset,
+                                          bool settingsChanged) {
     if (!preset || !destPresets || !destPresets->contains(shownName))
         return;
+    const bool replacedChanged = m_changed.removeAll(*destPresets->value(shownName)) > 0;
+    if (settingsChanged || replacedChanged)
+        m_changed.append(preset);
     destPresets->set(shownName, preset);
     curPreset = preset;
+}
+
+bool PresetSelection::isChanged(const PresetPtr& preset) const {
+    return preset && m_changed.contains(preset);
 }

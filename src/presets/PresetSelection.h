@@ -2,6 +2,7 @@
 
 #include "presets/clsPreset.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +27,20 @@ class PresetSelection {
     // A preset was selected: curPreset becomes its record (null when there is none).
     void selectPreset(const QString& name);
     // The editor's record replaces the one under shownName in destPresets and becomes current.
-    // Nothing happens when no preset is listed under that name.
-    void updateCurrentPreset(const QString& shownName, const PresetPtr& preset);
+    // Nothing happens when no preset is listed under that name. The record counts as changed
+    // when settingsChanged or when the one it replaces was.
+    void updateCurrentPreset(const QString& shownName, const PresetPtr& preset,
+                             bool settingsChanged = true);
+    // Whether preset is a record the editor changed: its settings are not those of any saved
+    // preset.
+    bool isChanged(const PresetPtr& preset) const;
     // The entry of destPresets under name, or null.
     PresetPtr presetNamed(const QString& name) const;
 
     PresetTablePtr destPresets;
     PresetPtr curPreset;
     qint16 lastDestIndex = -1;
+
+  private:
+    QList<PresetPtr> m_changed;
 };

@@ -9,13 +9,13 @@
 #include "dialogs/gui/clsCommonDialog.h"
 #include "dialogs/gui/frmAbout.h"
 #include "mainwindow/gui/frmMain.h"
+#include "platform/gui/ScreenFit.h"
 #include "presets/gui/frmCustomPreset.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 namespace modMain {
 
@@ -33,13 +33,6 @@ struct Windows {
 
 Windows g_windows;
 clsCommonDialog g_commonDialog;
-
-void centreOnScreen(QWidget& window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    window.move(screen->availableGeometry().center() - window.rect().center());
-}
 
 // Brings the main window back after a batch, and the editor when the batch hid it.
 void showMainWindow() {

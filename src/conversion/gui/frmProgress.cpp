@@ -7,6 +7,7 @@
 #include "conversion/gui/frmComplete.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/BringForward.h"
+#include "platform/gui/ReturnPressesButtons.h"
 #include "platform/gui/WindowLook.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ frmProgress::frmProgress(frmComplete* completion, std::function<void()> showMain
     setObjectName(QStringLiteral("frmProgress"));
     setFont(tahomaFont(8.25));
     buildControls();
+    letReturnPressButtons(*this);
     load();
 }
 

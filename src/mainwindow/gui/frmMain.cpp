@@ -2,13 +2,15 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
-#include "conversion/modConvert.h"
 #include "conversion/ProbeQueue.h"
+#include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
 #include "dialogs/modShellEx.h"
 #include "mainwindow/FileListRules.h"
 #include "platform/DesktopSeam.h"
+#include "platform/gui/ContentSizedScrollArea.h"
 #include "platform/gui/ProgramIcon.h"
+#include "platform/gui/ScreenFit.h"
 #include "presets/gui/frmCustomPreset.h"
 
 #include <QAction>
@@ -43,7 +45,7 @@ QPushButton* pushButton(const char* name, const QString& caption, const QString&
 frmMain::frmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmMain"));
     // The skin reaches every widget below the one that carries it, windows owned by this one
     // too; so it goes on this area, which holds the controls, menus and nothing else.
@@ -57,9 +59,17 @@ frmMain::frmMain(QWidget* parent)
     buildToolbar();
     buildFileList();
     buildOutputSettings();
+    showControlIcons();
 
     btnConvert = pushButton("btnConvert", tr("Convert"), tr("Start converting videos now"));
     btnConvert->setMinimumSize(150, 40);
+    // A size above the desktop's font, whatever that is.
+    QFont larger = btnConvert->font();
+    if (larger.pointSizeF() > 0)
+        larger.setPointSizeF(larger.pointSizeF() * 1.2);
+    else
+        larger.setPixelSize(larger.pixelSize() * 6 / 5);
+    btnConvert->setFont(larger);
     connect(btnConvert, &QPushButton::clicked, this, &frmMain::convert);
 
     auto* bottom = new QHBoxLayout;
@@ -70,13 +80,28 @@ frmMain::frmMain(QWidget* parent)
     whole->addWidget(skinArea);
     auto* layout = new QVBoxLayout(skinArea);
     layout->setContentsMargins(0, 0, 0, 10);
-    auto* body = new QVBoxLayout;
+    // The frames scroll only on a screen too small for them; the toolbar and Convert stay in view.
+    auto* frames = new QWidget;
+    frames->setObjectName(QStringLiteral("frames"));
+    auto* body = new QVBoxLayout(frames);
     body->setContentsMargins(10, 4, 10, 0);
     body->addWidget(Frame1, 1);
     body->addWidget(frmOutput);
-    body->addLayout(bottom);
+    auto* scroller = new ContentSizedScrollArea;
+    scroller->setObjectName(QStringLiteral("framesScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus); // Tab goes through to the controls, shown as it goes
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(frames);
+    // The skin's background shows through.
+    scroller->viewport()->setAutoFillBackground(false);
+    frames->setAutoFillBackground(false);
+    bottom->setContentsMargins(10, 0, 10, 0);
     layout->addWidget(mainToolbar);
-    layout->addLayout(body);
+    layout->addWidget(scroller, 1);
+    layout->addLayout(bottom);
+
+    assignShortcuts();
 
     TimerMove = new QTimer(this);
     TimerMove->setObjectName(QStringLiteral("TimerMove"));
@@ -86,6 +111,30 @@ frmMain::frmMain(QWidget* parent)
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::showControlIcons() {
+    const auto icon = [this](const char* theme, const char* file, QStyle::StandardPixmap standard) {
+        return controlIcon(QString::fromLatin1(theme), shippedIcon(QString::fromLatin1(file)),
+                           standard, style(), palette());
+    };
+    actHome->setIcon(icon("go-home", "home.png", QStyle::SP_DirHomeIcon));
+    actSettings->setIcon(
+        icon("preferences-system", "settings.png", QStyle::SP_FileDialogDetailedView));
+    actHelp->setIcon(icon("help-contents", "help.png", QStyle::SP_DialogHelpButton));
+    actAbout->setIcon(icon("help-about", "about.png", QStyle::SP_MessageBoxInformation));
+    btnUp->setIcon(icon("go-up", "up.png", QStyle::SP_ArrowUp));
+    btnDown->setIcon(icon("go-down", "down.png", QStyle::SP_ArrowDown));
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    // A colour scheme switched while the program runs.
+    if (event->type() == QEvent::PaletteChange && btnDown) {
+        showControlIcons();
+        if (!skinArea->styleSheet().isEmpty())
+            applySkin();
+    }
+    QWidget::changeEvent(event);
+}
 
 QString frmMain::shippedIcon(const QString& fileName) {
     return appState().AppFolder + QStringLiteral("icons/") + fileName;
@@ -101,26 +150,18 @@ void frmMain::buildToolbar() {
     mainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     mainToolbar->setIconSize(QSize(32, 32));
     mainToolbar->setMovable(false);
-    auto add = [&](const char* name, const QString& text, const char* theme, const char* file,
-                   QStyle::StandardPixmap standard, const QString& tooltip) {
-        QAction* action = mainToolbar->addAction(programIcon(QString::fromLatin1(theme),
-                                                             shippedIcon(QString::fromLatin1(file)),
-                                                             standard, style()),
-                                                 text);
+    auto add = [&](const char* name, const QString& text, const QString& tooltip) {
+        QAction* action = mainToolbar->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(tooltip);
         return action;
     };
-    actHome = add("Home", tr("Home"), "go-home", "home.png", QStyle::SP_DirHomeIcon,
-                  tr("Visit our home site."));
+    actHome = add("Home", tr("Home"), tr("Visit our home site."));
     mainToolbar->addSeparator();
-    actSettings = add("Settings", tr("Settings"), "preferences-system", "settings.png",
-                      QStyle::SP_FileDialogDetailedView, tr("Custom your settings."));
+    actSettings = add("Settings", tr("Settings"), tr("Custom your settings."));
     mainToolbar->addSeparator();
-    actHelp = add("Help", tr("Help"), "help-contents", "help.png", QStyle::SP_DialogHelpButton,
-                  tr("Read help document or get help from support."));
-    actAbout = add("About", tr("About"), "help-about", "about.png",
-                   QStyle::SP_MessageBoxInformation, tr("About our company."));
+    actHelp = add("Help", tr("Help"), tr("Read help document or get help from support."));
+    actAbout = add("About", tr("About"), tr("About our company."));
 
     // Tool buttons leave the tab chain by default; keyboard users need them too.
     for (QAction* action : {actHome, actSettings, actHelp, actAbout})
@@ -156,11 +197,15 @@ void frmMain::buildOutputSettings() {
     cmbPresets = new QComboBox;
     cmbPresets->setObjectName(QStringLiteral("cmbPresets"));
     for (QComboBox* list : {cmbDestination, cmbPresets}) {
-        list->setMinimumContentsLength(24);
+        list->setMinimumContentsLength(kUsualLists);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
     Label1->setBuddy(cmbDestination);
     Label2->setBuddy(cmbPresets);
+    lblPresetChanged = label("lblPresetChanged", tr("(changed)"));
+    lblPresetChanged->setToolTip(
+        tr("Changed in the advanced settings; not saved as a preset of your own"));
+    lblPresetChanged->hide();
     btnAdvanced =
         pushButton("btnAdvanced", tr("Advanced >>"), tr("Show/Hide advanced preset settins."));
     btnAdvanced->setCheckable(true);
@@ -179,7 +224,10 @@ void frmMain::buildOutputSettings() {
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(cmbDestination, 0, 1);
     grid->addWidget(Label2, 1, 0);
-    grid->addWidget(cmbPresets, 1, 1);
+    auto* presetRow = new QHBoxLayout;
+    presetRow->addWidget(cmbPresets, 1);
+    presetRow->addWidget(lblPresetChanged);
+    grid->addLayout(presetRow, 1, 1);
     grid->addWidget(btnAdvanced, 1, 2);
     grid->addWidget(Label3, 2, 0);
     grid->addWidget(txtOutput, 2, 1);
@@ -204,7 +252,17 @@ void frmMain::load() {
     fillDestinations();
     setOutputText(appState().OutputFolder);
     ReloadCaptions();
-    setFixedSize(sizeHint());
+    // The usual size fits a list of a few files; a smaller screen (or a large scale factor)
+    // gets a window that fits it, with a shorter list.
+    const QSize usual = sizeHint();
+    listFiles->setMinimumSize(kListSmallest);
+    // (A list keeps the least width of its first contents length, so it is given as a width.)
+    for (QComboBox* list : {cmbDestination, cmbPresets})
+        list->setMinimumWidth(list->minimumSizeHint().width() -
+                              (kUsualLists - kShortestLists) *
+                                  list->fontMetrics().horizontalAdvance(u'x'));
+    resize(usual);
+    fitOnScreen(*this);
 }
 
 void frmMain::ReloadCaptions() {
@@ -220,6 +278,8 @@ void frmMain::applySkin() {
     QString sheet = QString::fromUtf8(skin.readAll());
     sheet.replace(QStringLiteral("url(icons/"),
                   QStringLiteral("url(") + appState().AppFolder + QStringLiteral("icons/"));
+    // Images the palette's colours cannot reach come in a dark and a light kind.
+    skinArea->setProperty("darkPalette", isDarkPalette(palette()));
     skinArea->setStyleSheet(sheet);
 }
 
@@ -252,6 +312,7 @@ void frmMain::destinationSelected(int position) {
     } else {
         m_selection.selectPreset(QString());
         customPreset()->updateGUI(nullptr);
+        showPresetChanged();
     }
 }
 
@@ -262,6 +323,13 @@ void frmMain::presetSelected(int position) {
     // The editor's first use creates it, and it shows the current preset from then on.
     customPreset()->updateGUI(m_selection.curPreset);
     updatePresetMenu();
+    showPresetChanged();
+}
+
+void frmMain::showPresetChanged() {
+    const bool changed = m_selection.isChanged(m_selection.curPreset);
+    lblPresetChanged->setVisible(changed);
+    cmbPresets->setAccessibleDescription(changed ? lblPresetChanged->toolTip() : QString());
 }
 
 frmCustomPreset* frmMain::customPreset() {
@@ -279,8 +347,9 @@ PresetPtr frmMain::currentPreset() const {
     return m_selection.curPreset;
 }
 
-void frmMain::updateCurrentPreset(const PresetPtr& preset) {
-    m_selection.updateCurrentPreset(cmbPresets->currentText(), preset);
+void frmMain::updateCurrentPreset(const PresetPtr& preset, bool settingsChanged) {
+    m_selection.updateCurrentPreset(cmbPresets->currentText(), preset, settingsChanged);
+    showPresetChanged();
 }
 
 // --- Advanced editor docking ---
@@ -312,12 +381,14 @@ void frmMain::dockTick() {
     if (!m_tracking) {
         m_tracking = true;
     } else {
-        moved = x() != m_lastLeft || y() != m_lastTop;
+        // A wider window moves its right edge, which the editor sits against.
+        moved = x() != m_lastLeft || y() != m_lastTop || width() != m_lastWidth;
     }
     if (moved)
         placeEditor();
     m_lastLeft = x();
     m_lastTop = y();
+    m_lastWidth = width();
 
     const bool shown = m_editor && m_editor->isVisible();
     appState().AdvancedShown = shown;
@@ -383,7 +454,7 @@ void frmMain::convert() {
     if (!m_links.progress)
         return;
     try {
-        modConvert::convertFiles(*this, *m_links.progress);
+        keepOutcomes(modConvert::convertFiles(*this, *m_links.progress));
     } catch (const NumberedError& e) {
         desktop().showMessage(
             tr("Convert video error: %1 %2").arg(QString::number(e.number()), e.description()));

@@ -2,10 +2,12 @@
 
 #include "base/OrderedMap.h"
 #include "conversion/BatchHost.h"
+#include "conversion/BatchResult.h"
 #include "conversion/clsVideoInfo.h"
 #include "presets/PresetEditorHost.h"
 #include "presets/PresetSelection.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class frmCustomPreset;
 
 // The other windows and the shared file dialog, as the main window reaches them. A link that
@@ -84,7 +87,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
 
     // PresetEditorHost
     PresetPtr currentPreset() const override;
-    void updateCurrentPreset(const PresetPtr& preset) override;
+    void updateCurrentPreset(const PresetPtr& preset, bool settingsChanged) override;
     void saveAsPreset(const PresetPtr& preset) override;
 
     // Holds every control and menu of the window and carries the skin.
@@ -115,6 +118,8 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QComboBox* cmbDestination = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* cmbPresets = nullptr;
+    // Beside cmbPresets while the current preset holds settings changed in the editor.
+    QLabel* lblPresetChanged = nullptr;
     QMenu* menuPresets = nullptr;
     QAction* menuDeletePreset = nullptr;
     QPushButton* btnAdvanced = nullptr;
@@ -128,16 +133,27 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QTimer* TimerMove = nullptr;
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The file list's size when the window opens, and the least it shrinks to.
+    static constexpr QSize kListUsual{400, 220};
+    static constexpr QSize kListSmallest{240, 90};
+    // The same for the destination and preset lists, in characters.
+    static constexpr int kUsualLists = 24;
+    static constexpr int kShortestLists = 12;
     // An icon file shipped in the program folder's icons/.
     static QString shippedIcon(const QString& fileName);
     void buildToolbar();
     void buildFileList();
     void buildOutputSettings();
+    // Keys for every command (frmMainShortcuts.cpp).
+    void assignShortcuts();
     void applySkin();
+    // The toolbar's and the arrow buttons' icons, legible on the window's palette.
+    void showControlIcons();
 
     // Input file list (frmMainFileList.cpp).
     void addVideoFiles();
@@ -152,6 +168,9 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QList<int> selectedRows() const;
     int currentRow() const;
     bool dropFiles(QEvent* event);
+    // Each converted file's row tells how its last conversion ended.
+    void keepOutcomes(const BatchResult& result);
+    void showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const;
 
     // Checking added files (frmMainChecking.cpp).
     QWidget* buildCheckingBar();
@@ -172,6 +191,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     void deleteSelectedPreset();
     // Lists destPresets again and selects the preset at position (clamped to the list).
     void relistPresets(int position);
+    void showPresetChanged();
 
     // Output settings.
     void toggleAdvanced();
@@ -185,6 +205,8 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     void updateConvertAvailability();
 
     MainWindowLinks m_links;
+    // The last outcome of each listed record that a batch converted.
+    QHash<const clsVideoInfo*, FileOutcome> m_outcomes;
     PresetSelection m_selection;
     frmCustomPreset* m_editor = nullptr;
     bool m_busy = false;
@@ -196,4 +218,5 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     bool m_tracking = false;
     int m_lastLeft = 0;
     int m_lastTop = 0;
+    int m_lastWidth = 0;
 };

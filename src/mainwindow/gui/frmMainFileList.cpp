@@ -5,9 +5,9 @@
 #include "conversion/modConvert.h"
 #include "dialogs/clsFilterList.h"
 #include "mainwindow/FileListRules.h"
+#include "mainwindow/LastOutcome.h"
 #include "mainwindow/MediaFolder.h"
 #include "platform/DesktopSeam.h"
-#include "platform/gui/ProgramIcon.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -66,7 +66,7 @@ void frmMain::buildFileList() {
     listFiles->setUniformRowHeights(true);
     listFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listFiles->setTextElideMode(Qt::ElideMiddle);
-    listFiles->setMinimumSize(400, 220);
+    listFiles->setMinimumSize(kListUsual);
     listFiles->header()->setStretchLastSection(false);
     listFiles->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     listFiles->header()->resizeSection(1, 80);
@@ -83,11 +83,7 @@ void frmMain::buildFileList() {
     btnRemove = listButton("btnRemove", tr("Remove"), tr("Remove selected files"));
     btnEdit = listButton("btnEdit", tr("Video Info"), tr("Edit/Clip/Preview selected video file"));
     btnUp = listButton("btnUp", QString(), tr("Move up"));
-    btnUp->setIcon(programIcon(QStringLiteral("go-up"), shippedIcon(QStringLiteral("up.png")),
-                               QStyle::SP_ArrowUp, style()));
     btnDown = listButton("btnDown", QString(), tr("Move Down"));
-    btnDown->setIcon(programIcon(QStringLiteral("go-down"), shippedIcon(QStringLiteral("down.png")),
-                                 QStyle::SP_ArrowDown, style()));
     for (QPushButton* arrow : {btnUp, btnDown}) {
         arrow->setIconSize(QSize(20, 20));
         arrow->setAccessibleName(arrow->toolTip());
@@ -97,17 +93,15 @@ void frmMain::buildFileList() {
     menuFile->setObjectName(QStringLiteral("menuFile"));
     menuAdd = menuFile->addAction(tr("&Add video files ..."));
     menuAdd->setObjectName(QStringLiteral("menuAdd"));
-    menuAdd->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     menuAddFolder = menuFile->addAction(tr("Add a &folder ..."));
     menuAddFolder->setObjectName(QStringLiteral("menuAddFolder"));
     menuRemove = menuFile->addAction(tr("Remove selected files"));
     menuRemove->setObjectName(QStringLiteral("menuRemove"));
+    // Shown in the menu only: the list's own key handling removes the selected files.
     menuRemove->setShortcut(QKeySequence(Qt::Key_Delete));
+    menuRemove->setShortcutContext(Qt::WidgetShortcut);
     menuRemoveAll = menuFile->addAction(tr("Remove all"));
     menuRemoveAll->setObjectName(QStringLiteral("menuRemoveAll"));
-    // The shortcut texts are shown in the menu only; the list's own keys stay as they are.
-    for (QAction* action : menuFile->actions())
-        action->setShortcutContext(Qt::WidgetShortcut);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnAdd);
@@ -188,12 +182,52 @@ void frmMain::removeAllFiles() {
 
 void frmMain::refreshFileList() {
     listFiles->clear();
+    QHash<const clsVideoInfo*, FileOutcome> listed;
     for (const VideoInfoPtr& info : appState().VideoList) {
         auto* row = new QTreeWidgetItem(listFiles, {info->filePath, info->Duration, info->Size});
-        row->setToolTip(0, info->filePath);
+        showOutcome(row, info);
+        if (const auto kept = m_outcomes.constFind(info.get()); kept != m_outcomes.cend())
+            listed.insert(info.get(), *kept);
     }
+    m_outcomes = std::move(listed); // removed rows' outcomes go with them
     selectRow(listFiles->topLevelItemCount() > 0 ? 0 : FileListRules::kNoRow);
     updateListMenu();
+}
+
+void frmMain::keepOutcomes(const BatchResult& result) {
+    for (const FileOutcome& outcome : result.files)
+        if (outcome.video)
+            m_outcomes.insert(outcome.video.get(), outcome);
+    for (int i = 0; i < listFiles->topLevelItemCount(); ++i)
+        showOutcome(listFiles->topLevelItem(i), appState().VideoList.value(i));
+}
+
+void frmMain::showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const {
+    if (!row || !info)
+        return;
+    const auto kept = m_outcomes.constFind(info.get());
+    if (kept == m_outcomes.cend()) {
+        row->setIcon(0, QIcon());
+        row->setToolTip(0, info->filePath);
+        row->setData(0, Qt::AccessibleDescriptionRole, QVariant());
+        return;
+    }
+    QStyle::StandardPixmap icon = QStyle::SP_DialogApplyButton;
+    switch (kept->kind) {
+    case FileOutcome::Kind::Done:
+        break;
+    case FileOutcome::Kind::Failed:
+        icon = QStyle::SP_MessageBoxCritical;
+        break;
+    case FileOutcome::Kind::Aborted:
+    case FileOutcome::Kind::Skipped:
+        icon = QStyle::SP_BrowserStop;
+        break;
+    }
+    const QString said = lastOutcome::text(*kept);
+    row->setIcon(0, style()->standardIcon(icon, nullptr, listFiles));
+    row->setToolTip(0, info->filePath + u'\n' + said);
+    row->setData(0, Qt::AccessibleDescriptionRole, said);
 }
 
 void frmMain::selectRow(int row) {

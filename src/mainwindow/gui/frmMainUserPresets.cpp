@@ -64,5 +64,6 @@ void frmMain::relistPresets(int position) {
         m_selection.selectPreset(QString());
         customPreset()->updateGUI(nullptr);
         updatePresetMenu();
+        showPresetChanged();
     }
 }

@@ -152,12 +152,22 @@ void frmCustomPreset::updateGUI(const PresetPtr& preset) {
     selectOrInitial(cmbChannels, c.channels);
     selectOrInitial(cmbVolume, c.volume);
     selectOrInitial(cmbDisableAudio, c.disableAudio);
-    if (audioOnly)
-        return;
-    selectOrInitial(cmbVideoSize, c.videoSize);
-    selectOrInitial(cmbVideoBitrate, c.videoBitrate);
-    selectOrInitial(cmbFrameRate, c.frameRate);
-    selectOrInitial(cmbAspRatio, c.aspectRatio);
+    if (!audioOnly) {
+        selectOrInitial(cmbVideoSize, c.videoSize);
+        selectOrInitial(cmbVideoBitrate, c.videoBitrate);
+        selectOrInitial(cmbFrameRate, c.frameRate);
+        selectOrInitial(cmbAspRatio, c.aspectRatio);
+    }
+    m_shownTexts = listTexts();
+}
+
+QStringList frmCustomPreset::listTexts() const {
+    QStringList texts;
+    for (const QComboBox* list :
+         {cmbVideoSize, cmbVideoBitrate, cmbFrameRate, cmbAspRatio, cmbAudioBitrate, cmbSampleRate,
+          cmbChannels, cmbVolume, cmbDisableAudio})
+        texts.append(list->currentText());
+    return texts;
 }
 
 PresetPtr frmCustomPreset::updateGUItoPreset() const {
@@ -177,7 +187,7 @@ PresetPtr frmCustomPreset::updateGUItoPreset() const {
 void frmCustomPreset::save() {
     // With no preset shown there is nothing to put a new record in place of.
     if (m_shownPreset)
-        m_host.updateCurrentPreset(updateGUItoPreset());
+        m_host.updateCurrentPreset(updateGUItoPreset(), listTexts() != m_shownTexts);
     hide();
 }
 

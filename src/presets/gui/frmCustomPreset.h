@@ -3,6 +3,7 @@
 #include "presets/PresetEditorHost.h"
 #include "presets/PresetEditorRules.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -52,7 +53,10 @@ class frmCustomPreset : public QWidget {
     void selectOrInitial(QComboBox* list, const QString& value);
     void save();
     void saveAs();
+    // The texts the nine lists show, in order.
+    QStringList listTexts() const;
 
     PresetEditorHost& m_host;
     PresetPtr m_shownPreset;
+    QStringList m_shownTexts; // listTexts() as updateGUI left them
 };

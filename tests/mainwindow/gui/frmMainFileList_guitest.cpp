@@ -1,9 +1,13 @@
+#include "conversion/modConvert.h"
 #include "mainwindow/gui/MainWindowFixture.h"
+#include "support/Clips.h"
+#include "support/RecordingView.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 class FileListWindow : public MainWindowFixture {
   protected:
@@ -129,4 +133,57 @@ TEST_F(FileListWindow, CancelledOpenDialogAddsNothingButRebuildsTheRows) {
     EXPECT_EQ(listedPaths(), paths("a,b"));
     EXPECT_EQ(selectedRows(), QList<int>{1});
     EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+// After a batch each row tells how its file's last conversion ended, beside the same three
+// texts; a row removed and a file added again start without one.
+TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
+    const QString clip = path(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(clips::makeClip(clip));
+    const VideoInfoPtr good = modConvert::getVideoInfo(clip);
+    ASSERT_TRUE(good->isValid) << good->errStr.toStdString();
+    appState().VideoList.append(good);
+    putFiles(paths("gone.avi"));
+    RecordingView progress;
+    MainWindowLinks links;
+    links.progress = &progress;
+    main->setLinks(links);
+    auto texts = [this](int row) {
+        const QTreeWidgetItem* item = main->listFiles->topLevelItem(row);
+        return QStringList{item->text(0), item->text(1), item->text(2)};
+    };
+    const QStringList goodTexts = texts(0);
+    const QStringList goneTexts = texts(1);
+    for (int row : {0, 1})
+        EXPECT_TRUE(main->listFiles->topLevelItem(row)->icon(0).isNull());
+
+    // Convert waits while the probe's encoder run ends.
+    main->dockTick();
+    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    ASSERT_EQ(progress.outcomes.size(), 2) << desktop.messages.value(0).text.toStdString();
+    const QTreeWidgetItem* done = main->listFiles->topLevelItem(0);
+    const QTreeWidgetItem* failed = main->listFiles->topLevelItem(1);
+    EXPECT_EQ(texts(0), goodTexts);
+    EXPECT_EQ(texts(1), goneTexts);
+    EXPECT_FALSE(done->icon(0).isNull());
+    EXPECT_FALSE(failed->icon(0).isNull());
+    EXPECT_TRUE(done->icon(0).cacheKey() != failed->icon(0).cacheKey());
+    EXPECT_EQ(done->toolTip(0),
+              clip + QStringLiteral("\nConverted to ") + progress.outcomes.first().outputPath);
+    EXPECT_TRUE(failed->toolTip(0).startsWith(QStringLiteral("/v/gone.avi\nNot converted: ")))
+        << failed->toolTip(0).toStdString();
+    EXPECT_EQ(done->data(0, Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("Converted to ") + progress.outcomes.first().outputPath);
+
+    // The outcome stays with its file when the rows are rebuilt.
+    const QString doneTip = done->toolTip(0);
+    QTest::mouseClick(main->btnDown, Qt::LeftButton);
+    EXPECT_EQ(main->listFiles->topLevelItem(1)->toolTip(0), doneTip);
+    // Removed and added again, the file has no outcome yet.
+    selectRows({2}, 2);
+    QTest::mouseClick(main->btnRemove, Qt::LeftButton);
+    appState().VideoList.append(modConvert::getVideoInfo(clip));
+    main->refreshFileList();
+    EXPECT_TRUE(main->listFiles->topLevelItem(1)->icon(0).isNull());
+    EXPECT_EQ(main->listFiles->topLevelItem(1)->toolTip(0), clip);
 }

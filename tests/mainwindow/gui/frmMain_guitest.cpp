@@ -2,13 +2,20 @@
 #include "presets/gui/frmCustomPreset.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 
 class MainWindow : public MainWindowFixture {};
 
@@ -51,7 +58,7 @@ TEST_F(MainWindow, ChoosingTheSameDestinationKeepsThePresetAndAnotherOneStartsAt
     // An edit lasts across a switch away and back; the switch back starts at the first preset.
     auto edited = std::make_shared<clsPreset>(*main->currentPreset());
     edited->FrameRate = QStringLiteral("15");
-    main->updateCurrentPreset(edited);
+    main->updateCurrentPreset(edited, true);
     main->cmbDestination->setCurrentIndex(1);
     EXPECT_EQ(appState().DestIndex, 1);
     EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Good"));
@@ -159,6 +166,121 @@ TEST_F(MainWindow, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
+}
+
+// The window opens at its usual size and layout; made larger, the file list takes the room, and
+// the editor stays against its right edge.
+TEST_F(MainWindow, ResizingGivesTheRoomToTheFileList) {
+    openMainWindow();
+    EXPECT_NE(main->minimumSize(), main->maximumSize());
+    EXPECT_TRUE(main->windowFlags() & Qt::WindowMaximizeButtonHint);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    EXPECT_GE(main->listFiles->width(), 400);
+    EXPECT_GE(main->listFiles->height(), 220);
+    EXPECT_LE(main->frameGeometry().height(), main->screen()->availableGeometry().height());
+
+    main->dockTick();
+    const QSize list = main->listFiles->size();
+    const QSize converts = main->btnConvert->size();
+    main->resize(main->size() + QSize(120, 90));
+    QTRY_COMPARE(main->listFiles->size(), list + QSize(120, 90));
+    EXPECT_EQ(main->btnConvert->size(), converts);
+    main->dockTick();
+    EXPECT_EQ(main->customPreset()->pos(),
+              QPoint(main->x() + main->frameGeometry().width(), main->y()));
+    // It shrinks below its usual size too, down to a short list.
+    main->resize(main->minimumSizeHint());
+    QTRY_VERIFY(main->listFiles->height() < 220);
+}
+
+// With a large font (or scale factor) the usual size would not fit the screen: the window fits
+// it, Convert stays in view and the frames above it scroll.
+TEST_F(MainWindow, NeverOpensLargerThanTheScreen) {
+    const QFont usualFont = QApplication::font();
+    QFont large = usualFont;
+    large.setPointSizeF(usualFont.pointSizeF() * 2.5);
+    QApplication::setFont(large);
+    openMainWindow();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    const QRect free = main->screen()->availableGeometry();
+    EXPECT_LE(main->height(), free.height());
+    EXPECT_LE(main->width(), free.width());
+    const QRect convert(main->btnConvert->mapTo(main.get(), QPoint()), main->btnConvert->size());
+    EXPECT_TRUE(main->rect().contains(convert));
+    auto* frames = main->findChild<QScrollArea*>(QStringLiteral("framesScroller"));
+    ASSERT_TRUE(frames);
+    QTRY_VERIFY(frames->verticalScrollBar()->maximum() > 0);
+    main.reset();
+    QApplication::setFont(usualFont);
+}
+
+// Every command has a key of its own; none takes a key the list or the text box uses itself.
+TEST_F(MainWindow, EveryCommandHasAKeyOfItsOwn) {
+    openMainWindow();
+    QMap<QString, QString> commandOfKey;
+    auto note = [&](const QString& command, const QKeySequence& keys) {
+        EXPECT_FALSE(keys.isEmpty()) << command.toStdString();
+        const QString key = keys.toString();
+        EXPECT_FALSE(commandOfKey.contains(key))
+            << key.toStdString() << ": " << command.toStdString() << " and "
+            << commandOfKey.value(key).toStdString();
+        commandOfKey.insert(key, command);
+    };
+    for (QAction* action :
+         {main->menuAdd, main->menuAddFolder, main->menuRemoveAll, main->menuSelectFolder,
+          main->menuOpenFolder, main->actSettings, main->actHelp})
+        note(action->objectName(), action->shortcut());
+    for (QPushButton* button : {main->btnEdit, main->btnUp, main->btnDown, main->btnAdvanced,
+                                main->btnConvert, main->btnStopChecking})
+        note(button->objectName(), button->shortcut());
+    for (const char* taken : {"Ctrl+A", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Z", "Ctrl+E", "Ctrl+K",
+                              "Ctrl+Up", "Ctrl+Down", "Del", "Return"})
+        EXPECT_FALSE(commandOfKey.contains(QString::fromLatin1(taken))) << taken;
+    // The list's menu shows the keys that add and remove.
+    EXPECT_EQ(main->menuAdd->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(main->menuRemove->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // The keys work from anywhere in the window.
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->listFiles->setFocus();
+    QTest::keyClick(main->listFiles, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(desktop.openFileStarts.size(), 1);
+    QTest::keyClick(main->listFiles, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(desktop.folderStarts.size(), 1);
+    putFiles({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi")});
+    QTest::keyClick(main->listFiles, Qt::Key_Down, Qt::AltModifier);
+    QTRY_COMPARE(listedPaths(), (QStringList{"/v/b.avi", "/v/a.avi"}));
+    QTest::keyClick(main->listFiles, Qt::Key_I, Qt::ControlModifier);
+    QTRY_COMPARE(videoInfoShown, QStringList{QStringLiteral("info of /v/a.avi")});
+    // Ctrl+A selects all rows and adds nothing.
+    QTest::keyClick(main->listFiles, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectedRows(), (QList<int>{1, 2}));
+    EXPECT_EQ(desktop.openFileStarts.size(), 1);
+    QTest::keyClick(main->listFiles, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(listedPaths().isEmpty());
+}
+
+// Return presses the button that has the focus, as Space does.
+TEST_F(MainWindow, ReturnPressesTheFocusedButton) {
+    openMainWindow();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->btnEdit->setFocus();
+    QTest::keyClick(main->btnEdit, Qt::Key_Return);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages.first().text, QStringLiteral("No video file selected."));
+    QTest::keyClick(main->btnAdd, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(desktop.openFileStarts.size(), 1);
+    // The toolbar's buttons too.
+    auto* home = qobject_cast<QToolButton*>(main->mainToolbar->widgetForAction(main->actHome));
+    ASSERT_TRUE(home);
+    QTest::keyClick(home, Qt::Key_Return);
+    EXPECT_EQ(desktop.openedUrls.size(), 1);
 }
 
 TEST_F(MainWindow, ConvertMakesTheOutputFolderOrSaysWhyItCannot) {

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -108,6 +109,43 @@ TEST_F(AdvancedEditor, OkKeepsThePresetsOwnCodecsAndExtension) {
     QTest::mouseClick(editor->btnSave, Qt::LeftButton);
     EXPECT_EQ(main->currentPreset()->ext, QStringLiteral("m4v"));
     EXPECT_EQ(main->currentPreset()->FrameRate, QStringLiteral("25"));
+}
+
+// The main window says when the preset it shows holds settings changed in the editor: until
+// the settings are saved as a preset, and whenever the changed preset is chosen again.
+TEST_F(AdvancedEditor, APresetChangedInTheEditorIsMarkedInTheMainWindow) {
+    auto marked = [this] { return !main->lblPresetChanged->isHidden(); };
+    choosePreset("Small");
+    main->show();
+    EXPECT_FALSE(marked());
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton); // OK with nothing changed
+    EXPECT_FALSE(marked());
+
+    main->dockTick();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    editor->cmbFrameRate->setCurrentText(QStringLiteral("15"));
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(main->lblPresetChanged->text(), QStringLiteral("(changed)"));
+    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Small")); // the name stays
+    // OK again without a change: still not the saved settings.
+    main->dockTick();
+    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(marked());
+
+    choosePreset("Large");
+    EXPECT_FALSE(marked());
+    choosePreset("Small");
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(main->currentPreset()->FrameRate, QStringLiteral("15"));
+
+    // Saved as a preset of the user's own, which the list then shows.
+    desktop.textAnswers << QStringLiteral("Slow");
+    QTest::mouseClick(editor->btnSaveAs, Qt::LeftButton);
+    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Slow"));
+    EXPECT_FALSE(marked());
 }
 
 TEST_F(AdvancedEditor, CancelAndTheCloseBoxChangeNothing) {

@@ -1,0 +1,23 @@
+#include "mainwindow/LastOutcome.h"
+
+#include <QCoreApplication>
+
+namespace lastOutcome {
+
+QString text(const FileOutcome& outcome) {
+    switch (outcome.kind) {
+    case FileOutcome::Kind::Done:
+        return QCoreApplication::translate("lastOutcome", "Converted to %1")
+            .arg(outcome.outputPath);
+    case FileOutcome::Kind::Failed:
+        return QCoreApplication::translate("lastOutcome", "Not converted: %1").arg(outcome.reason);
+    case FileOutcome::Kind::Aborted:
+        return QCoreApplication::translate("lastOutcome", "Aborted");
+    case FileOutcome::Kind::Skipped:
+        break;
+    }
+    return QCoreApplication::translate("lastOutcome",
+                                       "Not converted: the batch was aborted before this file");
+}
+
+} // namespace lastOutcome
