@@ -202,9 +202,8 @@ void frmMain::buildOutputSettings() {
     }
     Label1->setBuddy(cmbDestination);
     Label2->setBuddy(cmbPresets);
-    lblPresetChanged = label("lblPresetChanged", tr("(changed)"));
-    lblPresetChanged->setToolTip(
-        tr("Changed in the advanced settings; not saved as a preset of your own"));
+    lblPresetChanged =
+        label("lblPresetChanged", tr("(changed in the advanced settings, not saved as a preset)"));
     lblPresetChanged->hide();
     btnAdvanced =
         pushButton("btnAdvanced", tr("Advanced >>"), tr("Show/Hide advanced preset settins."));
@@ -224,14 +223,13 @@ void frmMain::buildOutputSettings() {
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(cmbDestination, 0, 1);
     grid->addWidget(Label2, 1, 0);
-    auto* presetRow = new QHBoxLayout;
-    presetRow->addWidget(cmbPresets, 1);
-    presetRow->addWidget(lblPresetChanged);
-    grid->addLayout(presetRow, 1, 1);
+    grid->addWidget(cmbPresets, 1, 1);
     grid->addWidget(btnAdvanced, 1, 2);
-    grid->addWidget(Label3, 2, 0);
-    grid->addWidget(txtOutput, 2, 1);
-    grid->addWidget(btnBrowser, 2, 2);
+    // Under the preset's name, which keeps its whole width.
+    grid->addWidget(lblPresetChanged, 2, 1);
+    grid->addWidget(Label3, 3, 0);
+    grid->addWidget(txtOutput, 3, 1);
+    grid->addWidget(btnBrowser, 3, 2);
     grid->setColumnStretch(1, 1);
 
     connect(cmbDestination, &QComboBox::currentIndexChanged, this, &frmMain::destinationSelected);
@@ -329,7 +327,7 @@ void frmMain::presetSelected(int position) {
 void frmMain::showPresetChanged() {
     const bool changed = m_selection.isChanged(m_selection.curPreset);
     lblPresetChanged->setVisible(changed);
-    cmbPresets->setAccessibleDescription(changed ? lblPresetChanged->toolTip() : QString());
+    cmbPresets->setAccessibleDescription(changed ? lblPresetChanged->text() : QString());
 }
 
 frmCustomPreset* frmMain::customPreset() {

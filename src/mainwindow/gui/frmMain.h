@@ -118,7 +118,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QComboBox* cmbDestination = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* cmbPresets = nullptr;
-    // Beside cmbPresets while the current preset holds settings changed in the editor.
+    // Under cmbPresets while the current preset holds settings changed in the editor.
     QLabel* lblPresetChanged = nullptr;
     QMenu* menuPresets = nullptr;
     QAction* menuDeletePreset = nullptr;

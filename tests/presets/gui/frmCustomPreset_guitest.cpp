@@ -127,7 +127,8 @@ TEST_F(AdvancedEditor, APresetChangedInTheEditorIsMarkedInTheMainWindow) {
     editor->cmbFrameRate->setCurrentText(QStringLiteral("15"));
     QTest::mouseClick(editor->btnSave, Qt::LeftButton);
     EXPECT_TRUE(marked());
-    EXPECT_EQ(main->lblPresetChanged->text(), QStringLiteral("(changed)"));
+    EXPECT_EQ(main->lblPresetChanged->text(),
+              QStringLiteral("(changed in the advanced settings, not saved as a preset)"));
     EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Small")); // the name stays
     // OK again without a change: still not the saved settings.
     main->dockTick();
