@@ -202,8 +202,10 @@ void frmMain::buildOutputSettings() {
     }
     Label1->setBuddy(cmbDestination);
     Label2->setBuddy(cmbPresets);
-    lblPresetChanged =
-        label("lblPresetChanged", tr("(changed in the advanced settings, not saved as a preset)"));
+    lblPresetChanged = label("lblPresetChanged", tr("Changed, not saved as a preset"));
+    lblPresetChanged->setToolTip(tr("Changed in the advanced settings"));
+    // It never widens the window; the list above gives its width.
+    lblPresetChanged->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblPresetChanged->hide();
     btnAdvanced =
         pushButton("btnAdvanced", tr("Advanced >>"), tr("Show/Hide advanced preset settins."));

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 class AdvancedEditor : public MainWindowFixture {
@@ -127,9 +129,13 @@ TEST_F(AdvancedEditor, APresetChangedInTheEditorIsMarkedInTheMainWindow) {
     editor->cmbFrameRate->setCurrentText(QStringLiteral("15"));
     QTest::mouseClick(editor->btnSave, Qt::LeftButton);
     EXPECT_TRUE(marked());
-    EXPECT_EQ(main->lblPresetChanged->text(),
-              QStringLiteral("(changed in the advanced settings, not saved as a preset)"));
+    EXPECT_EQ(main->lblPresetChanged->text(), QStringLiteral("Changed, not saved as a preset"));
     EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Small")); // the name stays
+    // Nothing moves out of view for it.
+    auto* frames = main->findChild<QScrollArea*>(QStringLiteral("framesScroller"));
+    ASSERT_TRUE(frames);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames->horizontalScrollBar()->maximum(), 0);
     // OK again without a change: still not the saved settings.
     main->dockTick();
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
