@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -23,8 +24,15 @@ frmEdit::frmEdit(QWidget* owner)
     txtInfo = new QPlainTextEdit(this);
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setReadOnly(true);
-    // The encoder lines its stream details up in columns.
-    txtInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The encoder lines its stream details up in columns. A desktop may name no fixed-width
+    // font of its own (or a proportional one): then the system's monospace face.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(fixed).fixedPitch()) {
+        fixed.setFamily(QStringLiteral("monospace"));
+        fixed.setStyleHint(QFont::TypeWriter);
+        fixed.setFixedPitch(true);
+    }
+    txtInfo->setFont(fixed);
     txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtInfo->setFixedSize(560, 300);
