@@ -61,8 +61,10 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
         "share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg",
         "share/icons/hicolor/16x16/apps/org.quorvane.Quorvane.png",
         "share/icons/hicolor/256x256/apps/org.quorvane.Quorvane.png",
-        "share/man/man1/quorvane.1",
-        "share/man/man1/quorvane-cli.1",
+        "share/man/man1/quorvane.1.gz",
+        "share/man/man1/quorvane-cli.1.gz",
+        "share/doc/quorvane/copyright",
+        "share/doc/quorvane/changelog.gz",
         "share/bash-completion/completions/quorvane-cli",
         "share/zsh/vendor-completions/_quorvane-cli",
     };
