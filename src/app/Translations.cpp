@@ -8,26 +8,45 @@
 
 namespace {
 
-QTranslator* installed(const QString& name, const QString& folder) {
+QTranslator* installed(const QLocale& locale, const QString& name, const QString& folder) {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(), name, QStringLiteral("_"), folder) &&
+    if (translator->load(locale, name, QStringLiteral("_"), folder) &&
         QCoreApplication::installTranslator(translator))
         return translator;
     delete translator;
     return nullptr;
 }
 
+QString translationsFolder(const QString& dataFolder) {
+    return QDir(dataFolder).filePath(QStringLiteral("translations"));
+}
+
 } // namespace
+
+QTranslator* installEnglishPlurals(const QString& dataFolder) {
+    if (!QCoreApplication::instance())
+        return nullptr;
+    return installed(QLocale(QLocale::English), QStringLiteral("quorvane"),
+                     translationsFolder(dataFolder));
+}
 
 QList<QTranslator*> installTranslations(const QString& dataFolder) {
     QList<QTranslator*> result;
     if (!QCoreApplication::instance())
         return result;
-    const QString own = QDir(dataFolder).filePath(QStringLiteral("translations"));
+    QTranslator* english = installEnglishPlurals(dataFolder);
+    if (english)
+        result.append(english);
     const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const auto& [name, folder] :
-         {std::pair{QStringLiteral("quorvane"), own}, std::pair{QStringLiteral("qtbase"), qt}}) {
-        if (QTranslator* translator = installed(name, folder))
+    for (const auto& [name, folder] : {std::pair{QStringLiteral("quorvane"),
+                                                 translationsFolder(dataFolder)},
+                                       std::pair{QStringLiteral("qtbase"), qt}}) {
+        QTranslator* translator = installed(QLocale(), name, folder);
+        if (translator && english && translator->filePath() == english->filePath()) {
+            delete translator; // an English user: the plural forms are there already
+            continue;
+        }
+        if (translator)
             result.append(translator);
     }
     return result;
