@@ -316,8 +316,8 @@
         <translation>Quorvane ist freie Software: Sie dürfen es unter den Bedingungen der GNU General Public License, Version 3 oder (nach Ihrer Wahl) jeder späteren Version, kopieren, ändern und verbreiten. Es wird ohne jede Gewährleistung bereitgestellt.</translation>
     </message>
     <message>
-        <source>Video and audio are converted by FFmpeg (https://ffmpeg.org/), free software under the GNU LGPL and GPL.</source>
-        <translation>Video und Audio werden von FFmpeg (https://ffmpeg.org/) konvertiert, freier Software unter der GNU LGPL und GPL.</translation>
+        <source>Video and audio are converted by FFmpeg (ffmpeg.org), free software under the GNU LGPL and GPL.</source>
+        <translation>Video und Audio werden von FFmpeg (ffmpeg.org) konvertiert, freier Software unter der GNU LGPL und GPL.</translation>
     </message>
     <message>
         <source>OK</source>

@@ -48,8 +48,8 @@ frmAbout::frmAbout(QWidget* owner)
            "of the GNU General Public License, version 3 or (at your option) any later version. "
            "It comes with no warranty."),
         QStringLiteral("lblLicense"));
-    lblCredits = plainNote(tr("Video and audio are converted by FFmpeg (https://ffmpeg.org/), "
-                              "free software under the GNU LGPL and GPL."),
+    lblCredits = plainNote(tr("Video and audio are converted by FFmpeg (ffmpeg.org), free "
+                              "software under the GNU LGPL and GPL."),
                            QStringLiteral("lblCredits"));
 
     cmdOK = new QPushButton(tr("OK"), this);
