@@ -23,18 +23,18 @@ QString translationsFolder(const QString& dataFolder) {
 
 } // namespace
 
-QTranslator* installEnglishPlurals(const QString& dataFolder) {
+QTranslator* installEnglishPlurals() {
     if (!QCoreApplication::instance())
         return nullptr;
     return installed(QLocale(QLocale::English), QStringLiteral("quorvane"),
-                     translationsFolder(dataFolder));
+                     QStringLiteral(":/translations"));
 }
 
 QList<QTranslator*> installTranslations(const QString& dataFolder) {
     QList<QTranslator*> result;
     if (!QCoreApplication::instance())
         return result;
-    QTranslator* english = installEnglishPlurals(dataFolder);
+    QTranslator* english = installEnglishPlurals();
     if (english)
         result.append(english);
     const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -42,10 +42,6 @@ QList<QTranslator*> installTranslations(const QString& dataFolder) {
                                                  translationsFolder(dataFolder)},
                                        std::pair{QStringLiteral("qtbase"), qt}}) {
         QTranslator* translator = installed(QLocale(), name, folder);
-        if (translator && english && translator->filePath() == english->filePath()) {
-            delete translator; // an English user: the plural forms are there already
-            continue;
-        }
         if (translator)
             result.append(translator);
     }

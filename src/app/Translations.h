@@ -5,10 +5,10 @@
 
 class QTranslator;
 
-// Installs the English forms of the texts that count something ("1 file", "2 files") from
-// dataFolder's translations/quorvane_en.qm, which every other language falls back on; nullptr
-// when the file is missing. The translator belongs to the application object.
-QTranslator* installEnglishPlurals(const QString& dataFolder);
+// Installs the English forms of the texts that count something ("1 file", "2 files"), which
+// every other language falls back on; they are built into the program. The translator belongs
+// to the application object; nullptr without one.
+QTranslator* installEnglishPlurals();
 
 // Installs those English forms, then, for the user's language (the default QLocale), the
 // program's own translation quorvane_<language>.qm from dataFolder's translations/ and Qt's

@@ -57,7 +57,6 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
         "share/quorvane/icons/quorvane.png",
         "share/quorvane/translations/quorvane.ts",
         "share/quorvane/translations/quorvane_de.qm",
-        "share/quorvane/translations/quorvane_en.qm",
         "share/applications/org.quorvane.Quorvane.desktop",
         "share/metainfo/org.quorvane.Quorvane.metainfo.xml",
         "share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg",

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     TestHome home;
     QCoreApplication application(argc, argv);
     // As the programs do: texts that count something read "1 file", "2 files".
-    installEnglishPlurals(QStringLiteral(QUORVANE_PROGRAM_DIR));
+    installEnglishPlurals();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     // As the programs do: texts that count something read "1 file", "2 files".
-    installEnglishPlurals(QStringLiteral(QUORVANE_PROGRAM_DIR));
+    installEnglishPlurals();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
