@@ -38,9 +38,9 @@ QList<QTranslator*> installTranslations(const QString& dataFolder) {
     if (english)
         result.append(english);
     const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const auto& [name, folder] : {std::pair{QStringLiteral("quorvane"),
-                                                 translationsFolder(dataFolder)},
-                                       std::pair{QStringLiteral("qtbase"), qt}}) {
+    for (const auto& [name, folder] :
+         {std::pair{QStringLiteral("quorvane"), translationsFolder(dataFolder)},
+          std::pair{QStringLiteral("qtbase"), qt}}) {
         QTranslator* translator = installed(QLocale(), name, folder);
         if (translator)
             result.append(translator);

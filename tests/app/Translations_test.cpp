@@ -62,8 +62,7 @@ TsContents readTs(const QString& path) {
         } else if (name == u"translation") {
             TsMessage message;
             message.numerus = numerus;
-            message.unfinished =
-                xml.attributes().value(QStringLiteral("type")) == u"unfinished";
+            message.unfinished = xml.attributes().value(QStringLiteral("type")) == u"unfinished";
             if (numerus) {
                 while (xml.readNextStartElement())
                     message.forms.append(xml.readElementText());

@@ -147,7 +147,8 @@ TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
 }
 
 TEST(FilterList, MoreTypesJoinTheFirstEntryOnce) {
-    const QString base = u"All supported types|*.a;*.b|A (*.a)|*.a|B (*.b)|*.b|All files (*.*)|*.*"_s;
+    const QString base =
+        u"All supported types|*.a;*.b|A (*.a)|*.a|B (*.b)|*.b|All files (*.*)|*.*"_s;
     EXPECT_EQ(withMoreTypes(base, {{u"C"_s, u"*.c;*.a"_s}, {u"D"_s, u"*.d"_s}}),
               u"All supported types|*.a;*.b;*.c;*.d|A (*.a)|*.a|B (*.b)|*.b|C (*.c;*.a)|*.c;*.a|"
               u"D (*.d)|*.d|All files (*.*)|*.*"_s);

@@ -224,13 +224,12 @@ TEST(PictureFit, ARateIsTheMostAPlayerOfAnyRateGetsAndExactForADvd) {
     };
     for (const auto& c : cases) {
         const QString source = dir.filePath(QStringLiteral("source %1.mkv").arg(c.sourceRate));
-        ASSERT_EQ(media::runProgram(QStringLiteral("ffmpeg"),
-                                    {QStringLiteral("-nostdin"), QStringLiteral("-y"),
-                                     QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                     QStringLiteral("-i"),
-                                     QStringLiteral("testsrc=size=160x120:duration=2:rate=%1")
-                                         .arg(c.sourceRate),
-                                     source})
+        ASSERT_EQ(media::runProgram(
+                      QStringLiteral("ffmpeg"),
+                      {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"),
+                       QStringLiteral("lavfi"), QStringLiteral("-i"),
+                       QStringLiteral("testsrc=size=160x120:duration=2:rate=%1").arg(c.sourceRate),
+                       source})
                       .exitCode,
                   0);
         const QString output = dir.filePath(QString::fromLatin1(c.output));

@@ -280,7 +280,10 @@ TEST(Translation, ValuesTheCodecOrContainerCannotTakeBecomeTheNearestTheyTake) {
         {"mpeg1 25", {"-vcodec", "mpeg1video", "-r", "25"}, "mpg", "-r", "25"},
         {"mpeg2 takes 15", {"-vcodec", "mpeg2video", "-r", "15"}, "vob", "-r", "15"},
         {"x264 29.97", {"-vcodec", "libx264", "-r", "29.97"}, "mp4", "-fpsmax", "29.97"},
-        {"x264 fraction", {"-vcodec", "libx264", "-r", "30000/1001"}, "mkv", "-fpsmax",
+        {"x264 fraction",
+         {"-vcodec", "libx264", "-r", "30000/1001"},
+         "mkv",
+         "-fpsmax",
          "30000/1001"},
     };
     for (const ValueCase& c : cases) {
@@ -354,11 +357,11 @@ TEST(Translation, AFrameAndRateAreTheLargestOnlyWherePlayersTakeAny) {
         const char* extension;
         bool largest;
     } cases[] = {
-        {"libx264", "mp4", true},     {"libx264", "m4v", true},    {"libx264", "mkv", true},
-        {"libvpx-vp9", "webm", true}, {"libvpx", "webm", true},    {"wmv2", "wmv", true},
-        {"mpeg4", "mp4", true},       {"libtheora", "ogv", true},  {"flv", "flv", true},
+        {"libx264", "mp4", true},     {"libx264", "m4v", true},     {"libx264", "mkv", true},
+        {"libvpx-vp9", "webm", true}, {"libvpx", "webm", true},     {"wmv2", "wmv", true},
+        {"mpeg4", "mp4", true},       {"libtheora", "ogv", true},   {"flv", "flv", true},
         {"mpeg2video", "mpg", false}, {"mpeg2video", "vob", false}, {"mpeg1video", "mpg", false},
-        {"libxvid", "avi", false},    {"mpeg4", "avi", false},     {"libx264", "avi", false},
+        {"libxvid", "avi", false},    {"mpeg4", "avi", false},      {"libx264", "avi", false},
         {"h263", "3gp", false},
     };
     for (const auto& c : cases) {

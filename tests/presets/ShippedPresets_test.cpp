@@ -155,18 +155,16 @@ QList<Stream> streamsOf(const QString& file) {
         run(QStringLiteral("ffprobe"),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
              QStringLiteral("stream=codec_type,codec_name,width,height,r_frame_rate"),
-             QStringLiteral("-of"),
-             QStringLiteral("json"), QStringLiteral("file:") + file});
+             QStringLiteral("-of"), QStringLiteral("json"), QStringLiteral("file:") + file});
     QList<Stream> streams;
     const QJsonArray list =
         QJsonDocument::fromJson(probe.output).object().value(u"streams").toArray();
     for (const QJsonValue& value : list) {
         const QJsonObject s = value.toObject();
-        streams.append({s.value(u"codec_type").toString(), s.value(u"codec_name").toString(),
-                        QStringLiteral("%1x%2")
-                            .arg(s.value(u"width").toInt())
-                            .arg(s.value(u"height").toInt()),
-                        rateOf(s.value(u"r_frame_rate").toString())});
+        streams.append(
+            {s.value(u"codec_type").toString(), s.value(u"codec_name").toString(),
+             QStringLiteral("%1x%2").arg(s.value(u"width").toInt()).arg(s.value(u"height").toInt()),
+             rateOf(s.value(u"r_frame_rate").toString())});
     }
     return streams;
 }
@@ -277,10 +275,10 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
         QStringList expected;
         const bool fixed = keepsFixedFrame(destination);
         if (!audioOnly)
-            expected.append(QStringLiteral("video ") + kVideoCodecs.at(preset.vcodec) + u' ' +
-                            (fixed ? preset.VideoWidth + u'x' + preset.VideoHight
-                                   : fittedClipSize(preset.VideoWidth.toInt(),
-                                                    preset.VideoHight.toInt())));
+            expected.append(
+                QStringLiteral("video ") + kVideoCodecs.at(preset.vcodec) + u' ' +
+                (fixed ? preset.VideoWidth + u'x' + preset.VideoHight
+                       : fittedClipSize(preset.VideoWidth.toInt(), preset.VideoHight.toInt())));
         expected.append(QStringLiteral("audio ") + kAudioCodecs.at(preset.acodec));
         EXPECT_EQ(found.join(u"; ").toStdString(), expected.join(u"; ").toStdString());
         // The rate: the preset's on a fixed-frame destination, else never above the clip's.

@@ -32,8 +32,8 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
     QTemporaryDir folder;
     // The entry the dialog opens on lists today's containers and sound files too.
     const QStringList media{QStringLiteral("clip.avi"), QStringLiteral("clip.webm"),
-                            QStringLiteral("disc.vob"),  QStringLiteral("movie.m2ts"),
-                            QStringLiteral("song.mp3"),  QStringLiteral("theora.ogv")};
+                            QStringLiteral("disc.vob"), QStringLiteral("movie.m2ts"),
+                            QStringLiteral("song.mp3"), QStringLiteral("theora.ogv")};
     for (const char* name : {"clip.avi", "clip.webm", "disc.vob", "movie.m2ts", "song.mp3",
                              "theora.ogv", "README", "notes.txt"}) {
         QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
