@@ -16,5 +16,6 @@ endfunction()
 # Script mode: copies the program folder's data from DATA_DIR into PROGRAM_DIR.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     quorvane_program_data("${DATA_DIR}" entries)
-    file(COPY ${entries} DESTINATION "${PROGRAM_DIR}")
+    # Translations arrive as the build's .qm files, not as their sources.
+    file(COPY ${entries} DESTINATION "${PROGRAM_DIR}" PATTERN "*.ts" EXCLUDE)
 endif()

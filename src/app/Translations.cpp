@@ -8,26 +8,41 @@
 
 namespace {
 
-QTranslator* installed(const QString& name, const QString& folder) {
+QTranslator* installed(const QLocale& locale, const QString& name, const QString& folder) {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(), name, QStringLiteral("_"), folder) &&
+    if (translator->load(locale, name, QStringLiteral("_"), folder) &&
         QCoreApplication::installTranslator(translator))
         return translator;
     delete translator;
     return nullptr;
 }
 
+QString translationsFolder(const QString& dataFolder) {
+    return QDir(dataFolder).filePath(QStringLiteral("translations"));
+}
+
 } // namespace
+
+QTranslator* installEnglishPlurals() {
+    if (!QCoreApplication::instance())
+        return nullptr;
+    return installed(QLocale(QLocale::English), QStringLiteral("quorvane"),
+                     QStringLiteral(":/translations"));
+}
 
 QList<QTranslator*> installTranslations(const QString& dataFolder) {
     QList<QTranslator*> result;
     if (!QCoreApplication::instance())
         return result;
-    const QString own = QDir(dataFolder).filePath(QStringLiteral("translations"));
+    QTranslator* english = installEnglishPlurals();
+    if (english)
+        result.append(english);
     const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const auto& [name, folder] :
-         {std::pair{QStringLiteral("quorvane"), own}, std::pair{QStringLiteral("qtbase"), qt}}) {
-        if (QTranslator* translator = installed(name, folder))
+         {std::pair{QStringLiteral("quorvane"), translationsFolder(dataFolder)},
+          std::pair{QStringLiteral("qtbase"), qt}}) {
+        QTranslator* translator = installed(QLocale(), name, folder);
+        if (translator)
             result.append(translator);
     }
     return result;

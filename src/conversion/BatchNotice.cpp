@@ -5,8 +5,8 @@
 namespace {
 
 QString files(qsizetype count) {
-    return count == 1 ? QCoreApplication::translate("BatchNotice", "1 file")
-                      : QCoreApplication::translate("BatchNotice", "%1 files").arg(count);
+    const int n = static_cast<int>(count); // a cast in the call hides the text from lupdate
+    return QCoreApplication::translate("BatchNotice", "%n file(s)", nullptr, n);
 }
 
 } // namespace

@@ -14,10 +14,11 @@ QString batchSummary(const BatchResult& result, qsizetype rejected) {
     const qsizetype total = result.files.size() + rejected;
     if (result.started && done == total)
         return QCoreApplication::translate("BatchResult", "All files converted.");
-    QString text = total == 1
-                       ? QCoreApplication::translate("BatchResult", "%1 of %2 file converted")
-                       : QCoreApplication::translate("BatchResult", "%1 of %2 files converted");
-    text = text.arg(done).arg(total);
+    // The total decides the noun's form: "1 of 2 files", "0 of 1 file".
+    const int n = static_cast<int>(total); // a cast in the call hides the text from lupdate
+    QString text =
+        QCoreApplication::translate("BatchResult", "%1 of %n file(s) converted", nullptr, n)
+            .arg(done);
     const struct {
         qsizetype count;
         const char* text;

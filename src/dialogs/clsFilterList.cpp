@@ -45,21 +45,22 @@ QString clsFilterList::fullString() {
 
 QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra) {
     const QString allFiles = allFilesEntry();
-    if (extra.isEmpty() || !filter.endsWith(allFiles))
+    QStringList parts = filter.split(u'|');
+    if (extra.isEmpty() || !filter.endsWith(allFiles) || parts.size() < 2)
         return filter;
-    QStringList all = filterPatterns(filter);
+    QStringList all = parts.at(1).split(u';', Qt::SkipEmptyParts);
     QString types;
     for (const FilterEntry& e : extra) {
-        for (const QString& pattern : e.Extension.split(u';'))
+        for (const QString& pattern : e.Extension.split(u';', Qt::SkipEmptyParts))
             if (!all.contains(pattern))
                 all.append(pattern);
         types += e.Description + QStringLiteral(" (") + e.Extension + QStringLiteral(")|") +
                  e.Extension + u'|';
     }
-    const QString joined = all.join(u';');
-    return filter.chopped(allFiles.size()) +
-           QCoreApplication::translate("clsFilterList", "All media files (%1)").arg(joined) + u'|' +
-           joined + u'|' + types + allFiles;
+    // The first entry is the one the dialog opens on: it lists every type the program takes.
+    parts[1] = all.join(u';');
+    const QString joined = parts.join(u'|');
+    return joined.chopped(allFiles.size()) + types + allFiles;
 }
 
 QStringList filterPatterns(const QString& filter) {

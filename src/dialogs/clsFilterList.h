@@ -26,9 +26,9 @@ class clsFilterList {
     QList<FilterEntry> m_entries;
 };
 
-// filter with more types inserted before its closing "All files" entry: first one entry for
-// every type of filter and of extra together, then each of extra in order. The entries before
-// stay as they were.
+// filter with more types: the patterns of extra join those of its first entry (without
+// repeats), and each of extra, in order, becomes an entry before the closing "All files" one.
+// The other entries stay as they were.
 QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra);
 
 // Every pattern that a filter's types name, in order and without repeats; the "All files"

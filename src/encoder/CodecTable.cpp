@@ -91,17 +91,17 @@ struct VideoRow {
 };
 
 const std::array<VideoRow, 11> kVideoCodecs{{
-    {"libx264", {true, true, {}, kX264Quality}},
-    {"libxvid", {true, false, {}, kQscaleQuality}},
-    {"wmv2", {true, false, {}, kQscaleQuality}},
-    {"mpeg4", {false, false, {}, kQscaleQuality}},
-    {"msmpeg4", {false, false, {}, kQscaleQuality}},
-    {"flv", {false, false, {}, kQscaleQuality}},
-    {"mpeg2video", {false, false, {}, kQscaleQuality}},
-    {"mpeg1video", {false, false, kMpeg1FrameRates, kQscaleQuality}},
-    {"libvpx", {false, false, {}, kVp8Quality}},
-    {"libvpx-vp9", {false, true, {}, kVp9Quality}},
-    {"libtheora", {false, true, {}, kTheoraQuality}},
+    {"libx264", {true, true, {}, kX264Quality, true}},
+    {"libxvid", {true, false, {}, kQscaleQuality, true}},
+    {"wmv2", {true, false, {}, kQscaleQuality, true}},
+    {"mpeg4", {false, false, {}, kQscaleQuality, true}},
+    {"msmpeg4", {false, false, {}, kQscaleQuality, true}},
+    {"flv", {false, false, {}, kQscaleQuality, true}},
+    {"mpeg2video", {false, false, {}, kQscaleQuality, false}},
+    {"mpeg1video", {false, false, kMpeg1FrameRates, kQscaleQuality, false}},
+    {"libvpx", {false, false, {}, kVp8Quality, true}},
+    {"libvpx-vp9", {false, true, {}, kVp9Quality, true}},
+    {"libtheora", {false, true, {}, kTheoraQuality, true}},
 }};
 
 // ---- audio bit rates ----
@@ -250,6 +250,10 @@ VideoCodecLimits videoLimits(std::string_view codec) {
         if (row.codec == codec)
             return row.limits;
     return {};
+}
+
+bool givenFrameIsLargest(const VideoCodecLimits& limits, std::string_view container) {
+    return limits.givenFrameIsLargest && container != "avi";
 }
 
 AudioCodecLimits audioLimits(std::string_view codec, std::string_view container) {

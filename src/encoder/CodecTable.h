@@ -35,8 +35,18 @@ struct VideoCodecLimits {
     bool needs420 = false;                         // would otherwise keep a 4:2:2 or 4:4:4 source
     std::span<const Rational> frameRates;          // empty: any rate
     std::span<const std::string_view> sameQuality; // constant-quality options for -sameq
+    // Its players (phones, tablets, browsers, consoles, media players) take any picture size and
+    // rate, so a given size and rate are the largest the output gets: a smaller or slower source
+    // keeps its own. Otherwise (MPEG-1/2 for DVD and Video CD players, whose standards admit only
+    // their own frames, and codecs not listed) they are kept exactly.
+    bool givenFrameIsLargest = false;
 };
 VideoCodecLimits videoLimits(std::string_view codec);
+
+// Whether a given size and rate are the largest for this output rather than exact: the codec's
+// players take any (givenFrameIsLargest), and the container is not AVI, whose stand-alone
+// DivX and Xvid players are certified for their profiles' frames only.
+bool givenFrameIsLargest(const VideoCodecLimits& limits, std::string_view container);
 
 // Audio limits of a codec in a container. A rate or channel count that is unknown (the
 // dialect left it out, so the source's value is kept) is passed as nullopt.

@@ -1,5 +1,7 @@
 #include "PictureFit.h"
 
+#include <algorithm>
+
 namespace encode {
 
 namespace {
@@ -46,6 +48,17 @@ std::string pictureFitFilter(PictureSize size, const std::optional<std::string>&
         chain += ",crop=" + w + ":" + h + ":0:0:exact=1";
     chain += aspect ? ",setdar=" + frameAspect : ",setsar=1";
     return chain;
+}
+
+std::string pictureLimitFilter(PictureSize largest) {
+    const std::string evenW = number(std::max(2, largest.width & ~1));
+    const std::string evenH = number(std::max(2, largest.height & ~1));
+    // The source's display width in square pixels, and the scale that fits it: never above 1.
+    const std::string displayW = "(iw*sar)";
+    const std::string factor = "min(1,min(" + number(largest.width) + "/" + displayW + "," +
+                               number(largest.height) + "/ih))";
+    return "scale=w='max(2,min(" + evenW + ",2*round(" + displayW + "*" + factor +
+           "/2)))':h='max(2,min(" + evenH + ",2*round(ih*" + factor + "/2)))',setsar=1";
 }
 
 } // namespace encode

@@ -14,4 +14,9 @@ namespace encode {
 // size, also when a dimension is odd.
 std::string pictureFitFilter(PictureSize size, const std::optional<std::string>& aspect);
 
+// The video filter that makes the frame the largest picture allowed: a source that fits keeps
+// its own size, a larger one is scaled down until it fits; either way in square pixels with the
+// source's display shape (sample aspect ratio included), even sizes, no bars.
+std::string pictureLimitFilter(PictureSize largest);
+
 } // namespace encode

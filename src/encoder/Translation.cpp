@@ -60,6 +60,7 @@ class Translator {
         if (!codec.empty())
             add({"-c:v", codec});
         const VideoCodecLimits limits = videoLimits(codec);
+        const bool largest = givenFrameIsLargest(limits, m_container);
         std::optional<std::string> aspect;
         if (m_request.aspect) {
             if (isAspectRatio(*m_request.aspect))
@@ -67,10 +68,14 @@ class Translator {
             else
                 ignored("aspect ratio", *m_request.aspect);
         }
-        addPictureSize(codec, limits, aspect);
+        if (largest)
+            addPictureLimit(limits);
+        else
+            addPictureSize(codec, limits, aspect);
         if (limits.needs420)
             add({"-pix_fmt", "yuv420p"});
-        if (aspect)
+        // A picture that keeps its own shape has its own aspect: another would stretch it.
+        if (aspect && !largest)
             add({"-aspect", *aspect});
         if (m_request.sameQuality) {
             for (std::string_view word : limits.sameQuality)
@@ -81,21 +86,29 @@ class Translator {
             else
                 ignored("video bit rate", *m_request.videoBitrate);
         }
-        addFrameRate(codec, limits);
+        addFrameRate(codec, limits, largest);
+    }
+
+    std::optional<PictureSize> givenSize() {
+        if (!m_request.size)
+            return std::nullopt;
+        const std::optional<PictureSize> size = readPictureSize(*m_request.size);
+        if (!size)
+            ignored("picture size", *m_request.size);
+        return size;
+    }
+
+    // The source's own size, made even where the codec needs it.
+    void keepSourceSize(const VideoCodecLimits& limits) {
+        if (limits.evenSize)
+            add({"-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"});
     }
 
     void addPictureSize(const std::string& codec, const VideoCodecLimits& limits,
                         const std::optional<std::string>& aspect) {
-        std::optional<PictureSize> size;
-        if (m_request.size) {
-            size = readPictureSize(*m_request.size);
-            if (!size)
-                ignored("picture size", *m_request.size);
-        }
+        std::optional<PictureSize> size = givenSize();
         if (!size) {
-            // The source's own size may be odd.
-            if (limits.evenSize)
-                add({"-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"});
+            keepSourceSize(limits);
             return;
         }
         if (limits.evenSize && (size->width % 2 != 0 || size->height % 2 != 0)) {
@@ -109,7 +122,16 @@ class Translator {
              pictureFitFilter(*size, aspect)});
     }
 
-    void addFrameRate(const std::string& codec, const VideoCodecLimits& limits) {
+    // The frame is the largest picture: a smaller source is never enlarged, and no output gets
+    // bars that its player does not need.
+    void addPictureLimit(const VideoCodecLimits& limits) {
+        if (const std::optional<PictureSize> size = givenSize())
+            add({"-vf", pictureLimitFilter(*size)});
+        else
+            keepSourceSize(limits);
+    }
+
+    void addFrameRate(const std::string& codec, const VideoCodecLimits& limits, bool largest) {
         if (!m_request.frameRate)
             return;
         const std::optional<double> rate = readRate(*m_request.frameRate);
@@ -118,7 +140,8 @@ class Translator {
             return;
         }
         if (limits.frameRates.empty()) {
-            add({"-r", *m_request.frameRate});
+            // As the largest, a slower source keeps its own rate instead of repeating frames.
+            add({largest ? "-fpsmax" : "-r", *m_request.frameRate});
             return;
         }
         const Rational* best = &limits.frameRates.front();

@@ -13,20 +13,30 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
-// context + '\n' + source of every message of a Linguist file; unfinished: messages whose
-// translation is missing or empty.
+// One message of a Linguist file: its translation (a form for each plural form of a text that
+// counts), unfinished when it waits for one.
+struct TsMessage {
+    QStringList forms;
+    bool numerus = false;
+    bool unfinished = false;
+};
+
+// Every message of a Linguist file by context + '\n' + source.
 struct TsContents {
-    QSet<QString> messages;
+    QMap<QString, TsMessage> messages;
     qsizetype unfinished = 0;
     qsizetype translated = 0;
 };
@@ -34,28 +44,50 @@ struct TsContents {
 TsContents readTs(const QString& path) {
     TsContents result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     QXmlStreamReader xml(&file);
     QString context;
-    QString source;
+    QString key;
+    bool numerus = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = xml.name();
         if (name == u"name") {
             context = xml.readElementText();
+        } else if (name == u"message") {
+            numerus = xml.attributes().value(QStringLiteral("numerus")) == u"yes";
         } else if (name == u"source") {
-            source = xml.readElementText();
-            result.messages.insert(context + u'\n' + source);
+            key = context + u'\n' + xml.readElementText();
         } else if (name == u"translation") {
-            const bool unfinished = xml.attributes().value(QStringLiteral("type")) == u"unfinished";
-            const bool empty = xml.readElementText().isEmpty();
-            ++(unfinished && empty ? result.unfinished : result.translated);
+            TsMessage message;
+            message.numerus = numerus;
+            message.unfinished = xml.attributes().value(QStringLiteral("type")) == u"unfinished";
+            if (numerus) {
+                while (xml.readNextStartElement())
+                    message.forms.append(xml.readElementText());
+            } else {
+                message.forms.append(xml.readElementText());
+            }
+            const bool empty = std::all_of(message.forms.begin(), message.forms.end(),
+                                           [](const QString& form) { return form.isEmpty(); });
+            message.unfinished = message.unfinished || empty;
+            ++(message.unfinished ? result.unfinished : result.translated);
+            result.messages.insert(key, message);
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return result;
+}
+
+// The placeholders (%1 to %99, and %n) and access keys (&) a text holds, in order.
+QStringList markersOf(const QString& text) {
+    QStringList markers;
+    static const QRegularExpression marker(QStringLiteral("%(\\d{1,2}|n)|&(?=[^& ])"));
+    for (const QRegularExpressionMatch& m : marker.globalMatch(text))
+        markers.append(m.captured());
+    markers.sort();
+    return markers;
 }
 
 class MarkedTexts : public ::testing::Test {
@@ -178,4 +210,74 @@ TEST_F(MarkedTexts, CoreTextsAskForTheirTranslation) {
     EXPECT_NE(marked, english);
     EXPECT_EQ(filterPatterns(marked), filterPatterns(english));
     EXPECT_TRUE(filterPatterns(english).contains(QStringLiteral("*.webm")));
+}
+
+// The German translation ships complete: every text of the template (which other branches' new
+// texts join) has a German text with the same placeholders and access keys. When this fails,
+// scripts/update-translations.sh adds the texts listed here to data/translations/quorvane_de.ts
+// for Qt Linguist.
+TEST(ShippedTranslation, GermanCoversEveryTextOfTheTemplate) {
+    const TsContents templateTexts = readTs(QStringLiteral(QUORVANE_TRANSLATION_TEMPLATE));
+    const TsContents german =
+        readTs(QStringLiteral(QUORVANE_SOURCE_DIR "/data/translations/quorvane_de.ts"));
+    ASSERT_GT(templateTexts.messages.size(), 100);
+    QStringList missing;
+    QStringList unlike;
+    for (auto it = templateTexts.messages.cbegin(); it != templateTexts.messages.cend(); ++it) {
+        const QString where = QString(it.key()).replace(u'\n', QStringLiteral(": "));
+        const auto found = german.messages.constFind(it.key());
+        if (found == german.messages.cend() || found->unfinished) {
+            missing.append(where);
+            continue;
+        }
+        const QString source = it.key().section(u'\n', 1);
+        // German has two plural forms, like English.
+        if (found->forms.size() != (it->numerus ? 2 : 1))
+            unlike.append(where + QStringLiteral(" (plural forms)"));
+        for (const QString& form : found->forms)
+            if (markersOf(form) != markersOf(source))
+                unlike.append(where + QStringLiteral(" -> ") + form);
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "Texts without a German translation:\n  "
+                                   << missing.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(unlike.isEmpty()) << "Translations whose placeholders or access keys differ:\n  "
+                                  << unlike.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// quorvane_de.qm, built into the program folder, serves a German user, plural forms included;
+// other users read the English texts as before, "1 file" and "2 files" alike.
+TEST(ShippedTranslation, GermanLoadsFromTheProgramFolderAndCountsInBothLanguages) {
+    const QLocale before;
+    BatchResult one;
+    one.started = true;
+    one.files.append(FileOutcome{nullptr, FileOutcome::Kind::Failed, {}, {}});
+    BatchResult two = one;
+    two.files.append(FileOutcome{nullptr, FileOutcome::Kind::Done, {}, {}});
+    const struct {
+        const char* locale;
+        const char* done;
+        const char* one;
+        const char* two;
+        const char* notice;
+    } cases[] = {
+        {"de_DE", "Fertig.", "0 von 1 Datei konvertiert, 1 fehlgeschlagen.",
+         "1 von 2 Dateien konvertiert, 1 fehlgeschlagen.",
+         "1 Datei konvertiert, 1 Datei fehlgeschlagen."},
+        {"en_US", "Done.", "0 of 1 file converted, 1 failed.", "1 of 2 files converted, 1 failed.",
+         "1 file converted, 1 file failed."},
+        {"fr_FR", "Done.", "0 of 1 file converted, 1 failed.", "1 of 2 files converted, 1 failed.",
+         "1 file converted, 1 file failed."},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const QList<QTranslator*> installed =
+            installTranslations(QStringLiteral(QUORVANE_PROGRAM_DIR));
+        EXPECT_EQ(QCoreApplication::translate("modConvert", "Done."), QString::fromUtf8(c.done))
+            << c.locale;
+        EXPECT_EQ(batchSummary(one), QString::fromUtf8(c.one)) << c.locale;
+        EXPECT_EQ(batchSummary(two), QString::fromUtf8(c.two)) << c.locale;
+        EXPECT_EQ(batchNotice(two).body, QString::fromUtf8(c.notice)) << c.locale;
+        qDeleteAll(installed);
+    }
+    QLocale::setDefault(before);
 }

@@ -206,7 +206,8 @@ TEST_F(Cli, PrintCommandConvertsNothing) {
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(runCount(), QStringLiteral("0")); // first-run settings, no batch counted
 
-    // A video preset's command, pasted into a shell, gives the preset's frame.
+    // A video preset's command, pasted into a shell, gives the clip inside the preset's frame,
+    // in its own 16:9 shape.
     QDir().mkpath(out);
     const auto video =
         program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
@@ -221,8 +222,8 @@ TEST_F(Cli, PrintCommandConvertsNothing) {
     const media::Inspection result = media::inspect(out + QStringLiteral("/-dash clip's.mp4"));
     ASSERT_NE(result.first("video"), nullptr) << result.errors.toStdString();
     EXPECT_EQ(result.first("video")->width, 160);
-    EXPECT_EQ(result.first("video")->height, 120);
-    EXPECT_EQ(result.first("video")->displayAspect, QStringLiteral("4:3"));
+    EXPECT_EQ(result.first("video")->height, 90);
+    EXPECT_EQ(result.first("video")->displayAspect, QStringLiteral("16:9"));
 }
 
 TEST_F(Cli, ProbeAsJsonGivesOneObjectPerFileAndLine) {

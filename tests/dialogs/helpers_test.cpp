@@ -114,11 +114,8 @@ TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
     buildVideoFilter();
     const QStringList parts = appState().VideoFileFilter.split(u'|');
     // The classic types come first; today's kinds of input follow them before "All files".
-    ASSERT_EQ(parts.size(), 2 + 18 * 2 + 2 + 6 * 2);
+    ASSERT_EQ(parts.size(), 2 + 18 * 2 + 5 * 2 + 2);
     EXPECT_EQ(parts.at(0), u"All supported types"_s);
-    EXPECT_TRUE(parts.at(1).startsWith(u"*.3gp;*.3g2;*.avi;"_s));
-    EXPECT_TRUE(parts.at(1).endsWith(u"*.ogm;*.wmv;*.asf"_s));
-    EXPECT_EQ(parts.at(1).split(u';').size(), 25);
     QStringList order;
     for (int i = 2; i < 2 + 36; i += 2)
         order.append(parts.at(i).section(u" ("_s, 0, 0));
@@ -130,15 +127,34 @@ TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
     EXPECT_EQ(parts.at(3), u"*.3gp;*.3g2"_s);
     EXPECT_EQ(parts.at(parts.size() - 2), u"All files (*.*)"_s);
     EXPECT_EQ(parts.last(), u"*.*"_s);
-    EXPECT_EQ(parts.at(38).section(u" ("_s, 0, 0), u"All media files"_s);
-    EXPECT_EQ(parts.at(39), parts.at(1) + u";*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav;*.webm;*.mts;"
-                                          u"*.m2ts;*.vob;*.ogv"_s);
     QStringList more;
-    for (int i = 40; i < parts.size() - 2; i += 2)
+    for (int i = 38; i < parts.size() - 2; i += 2)
         more.append(parts.at(i + 1));
     EXPECT_EQ(more, (QStringList{u"*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav"_s, u"*.webm"_s,
                                  u"*.mts;*.m2ts"_s, u"*.vob"_s, u"*.ogv"_s}));
+    // The entry the dialog opens on lists every type of every later entry, each once: the
+    // classic ones in the sorted order, today's after them.
+    QStringList everyType;
+    for (int i = 3; i < parts.size() - 2; i += 2)
+        for (const QString& pattern : parts.at(i).split(u';'))
+            if (!everyType.contains(pattern))
+                everyType.append(pattern);
+    EXPECT_EQ(parts.at(1).split(u';'), everyType);
+    EXPECT_TRUE(parts.at(1).startsWith(u"*.3gp;*.3g2;*.avi;"_s));
+    EXPECT_TRUE(parts.at(1).endsWith(u"*.ogm;*.wmv;*.asf;*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav;"
+                                     u"*.webm;*.mts;*.m2ts;*.vob;*.ogv"_s));
     resetAppState();
+}
+
+TEST(FilterList, MoreTypesJoinTheFirstEntryOnce) {
+    const QString base =
+        u"All supported types|*.a;*.b|A (*.a)|*.a|B (*.b)|*.b|All files (*.*)|*.*"_s;
+    EXPECT_EQ(withMoreTypes(base, {{u"C"_s, u"*.c;*.a"_s}, {u"D"_s, u"*.d"_s}}),
+              u"All supported types|*.a;*.b;*.c;*.d|A (*.a)|*.a|B (*.b)|*.b|C (*.c;*.a)|*.c;*.a|"
+              u"D (*.d)|*.d|All files (*.*)|*.*"_s);
+    EXPECT_EQ(withMoreTypes(base, {}), base);
+    // A filter of another form is left alone rather than cut.
+    EXPECT_EQ(withMoreTypes(u"A|*.a"_s, {{u"C"_s, u"*.c"_s}}), u"A|*.a"_s);
 }
 
 TEST(FilterList, SingleAndRepeatedEntries) {

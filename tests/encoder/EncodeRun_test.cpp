@@ -85,22 +85,22 @@ TEST_F(EncodeRun, ConversionsGiveReadableFilesOfTheAskedKind) {
         const char* output;
         const char* videoCodec; // nullptr: no video stream
         const char* audioCodec; // nullptr: no audio stream
-        int width;
+        int width; // of the 160x120 clip, which a phone's or a browser's frame never enlarges
     } cases[] = {
         {"-vcodec libx264 -s 320x240 -aspect 16:9 -sameq -r 25 -acodec libfaac -ab 128000 -ac 2 "
          "-ar 44100",
-         "same quality.mp4", "h264", "aac", 320},
+         "same quality.mp4", "h264", "aac", 160},
         {"-vcodec xvid -s 175x143 -b 800000 -r 29.97 -acodec mp3 -ab 128000 -ac 2 -ar 44100",
          "odd size.avi", "mpeg4", "mp3", 174},
         {"-vcodec vp8 -s 176x144 -sameq -r 15 -acodec vorbis -ab 10200 -ac 2 -ar 44100", "web.webm",
-         "vp8", "vorbis", 176},
+         "vp8", "vorbis", 160},
         {"-vcodec wmv2 -s 128x96 -b 200000 -r 10 -acodec wmav2 -ab 10200 -ac 6 -ar 8000",
          "windows.wmv", "wmv2", "wmav2", 128},
         {"-vcodec flv -s 320x240 -b 400000 -r 25 -acodec libmp3lame -ab 64000 -ac 2 -ar 48000",
-         "flash.flv", "flv1", "mp3", 320},
+         "flash.flv", "flv1", "mp3", 160},
         {"-vcodec libtheora -s 320x200 -sameq -r 23.976 -acodec libvorbis -ab 320000 -ac 1 "
          "-ar 22050",
-         "free.ogv", "theora", "vorbis", 320},
+         "free.ogv", "theora", "vorbis", 160},
         {"-acodec libmp3lame -ab 128000 -ac 2 -ar 44100", "audio only.mp3", nullptr, "mp3", 0},
         {"-vcodec mpeg4 -s 160x120 -b 200000 -r 25 -acodec libfaac -an -ab 128000 -ac 2 "
          "-ar 44100",

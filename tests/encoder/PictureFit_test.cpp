@@ -1,5 +1,7 @@
-// A source of another shape than the preset's frame is fitted inside it with black bars, as the
-// real FFmpeg draws it behind the encode adapter.
+// A source of another shape than the preset's frame is never stretched, as the real FFmpeg draws
+// it behind the encode adapter: for a player made for its standard's frames (DVD, AVI) it is
+// fitted inside the frame with black bars; for any other the frame is the largest picture, so a
+// smaller source keeps its size and a larger one shrinks to fit, without bars.
 #include "support/Clips.h"
 #include "support/MediaCheck.h"
 
@@ -63,17 +65,17 @@ TEST(PictureFit, TheSourceKeepsItsShapeInsideThePresetsFrame) {
         {"4:3 source, 16:9 frame",
          "320x240",
          "1",
-         "-vcodec libx264 -s 320x180 -aspect 16:9 -b 200000 -r 25",
-         "four three.mp4",
+         "-vcodec mpeg4 -s 320x180 -aspect 16:9 -b 200000 -r 25",
+         "four three.avi",
          320,
          180,
          16.0 / 9,
          {40, 280, 0, 180}},
-        {"portrait phone clip, 16:9 frame",
+        {"portrait phone clip, 16:9 DVD frame",
          "180x320",
          "1",
-         "-vcodec libx264 -s 320x180 -aspect 16:9 -b 200000 -r 25",
-         "portrait.mp4",
+         "-vcodec mpeg2video -s 320x180 -aspect 16:9 -b 200000 -r 25",
+         "portrait.mpg",
          320,
          180,
          16.0 / 9,
@@ -82,7 +84,7 @@ TEST(PictureFit, TheSourceKeepsItsShapeInsideThePresetsFrame) {
          "360x240",
          "64/45",
          "-vcodec mpeg4 -s 320x180 -b 200000 -r 25",
-         "anamorphic source.mp4",
+         "anamorphic source.avi",
          320,
          180,
          16.0 / 9,
@@ -90,8 +92,8 @@ TEST(PictureFit, TheSourceKeepsItsShapeInsideThePresetsFrame) {
         {"wide pixels of the frame count",
          "320x240",
          "1",
-         "-vcodec libx264 -s 360x240 -aspect 16:9 -b 200000 -r 25",
-         "anamorphic frame.mp4",
+         "-vcodec mpeg2video -s 360x240 -aspect 16:9 -b 200000 -r 25",
+         "anamorphic frame.mpg",
          360,
          240,
          16.0 / 9,
@@ -100,7 +102,7 @@ TEST(PictureFit, TheSourceKeepsItsShapeInsideThePresetsFrame) {
          "320x240",
          "1",
          "-vcodec mpeg4 -s 320x136 -aspect 2.35 -b 200000 -r 25",
-         "scope.mp4",
+         "scope.avi",
          320,
          136,
          2.35,
@@ -118,19 +120,55 @@ TEST(PictureFit, TheSourceKeepsItsShapeInsideThePresetsFrame) {
          "320x240",
          "1",
          "-vcodec mpeg4 -s 160x120 -b 200000 -r 25",
-         "same shape.mp4",
+         "same shape.avi",
          160,
          120,
          4.0 / 3,
          {0, 160, 0, 120}},
-        {"kept size stays the source's",
+        {"phone: a smaller source is not enlarged, nor given the frame's shape",
+         "320x240",
+         "1",
+         "-vcodec libx264 -s 1280x720 -aspect 16:9 -b 200000 -r 30",
+         "small.mp4",
+         320,
+         240,
+         4.0 / 3,
+         {0, 320, 0, 240}},
+        {"phone: a larger source of another shape shrinks to fit, without bars",
+         "320x240",
+         "1",
+         "-vcodec libx264 -s 160x90 -aspect 16:9 -b 200000 -r 30",
+         "large.mp4",
+         120,
+         90,
+         4.0 / 3,
+         {0, 120, 0, 90}},
+        {"phone: a portrait source stands inside the frame",
+         "180x320",
+         "1",
+         "-vcodec libx264 -s 320x180 -aspect 16:9 -b 200000 -r 30",
+         "portrait.mp4",
+         102,
+         180,
+         102.0 / 180,
+         {0, 102, 0, 180}},
+        {"web: wide pixels of the source become square ones of its shape",
+         "360x240",
+         "64/45",
+         "-vcodec libvpx-vp9 -s 1280x720 -b 200000 -r 30",
+         "anamorphic.webm",
+         512,
+         240,
+         512.0 / 240,
+         {0, 512, 0, 240}},
+        {"kept size stays the source's, in its own shape",
          "320x240",
          "1",
          "-vcodec libx264 -aspect 16:9 -b 200000 -r 25",
          "kept size.mp4",
          320,
          240,
-         16.0 / 9,
+         4.0 / 3,
          {0, 320, 0, 240}},
     };
     for (const auto& c : cases) {
@@ -164,5 +202,46 @@ TEST(PictureFit, TheSourceKeepsItsShapeInsideThePresetsFrame) {
         EXPECT_NEAR(box.right, c.picture.right, 2) << c.why;
         EXPECT_NEAR(box.top, c.picture.top, 2) << c.why;
         EXPECT_NEAR(box.bottom, c.picture.bottom, 2) << c.why;
+    }
+}
+
+TEST(PictureFit, ARateIsTheMostAPlayerOfAnyRateGetsAndExactForADvd) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* why;
+        int sourceRate;
+        const char* options;
+        const char* output;
+        int frames; // in the source's two seconds
+    } cases[] = {
+        {"phone: a slower source keeps its rate", 25, "-vcodec libx264 -r 30", "slow.mp4", 50},
+        {"phone: a faster source drops to the preset's", 50, "-vcodec libx264 -r 30", "fast.mp4",
+         60},
+        {"DVD: the preset's rate, frames repeated", 25, "-vcodec mpeg2video -r 29.97", "dvd.mpg",
+         60},
+        {"AVI player: the preset's rate", 30, "-vcodec libxvid -r 25", "divx.avi", 50},
+    };
+    for (const auto& c : cases) {
+        const QString source = dir.filePath(QStringLiteral("source %1.mkv").arg(c.sourceRate));
+        ASSERT_EQ(media::runProgram(
+                      QStringLiteral("ffmpeg"),
+                      {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"),
+                       QStringLiteral("lavfi"), QStringLiteral("-i"),
+                       QStringLiteral("testsrc=size=160x120:duration=2:rate=%1").arg(c.sourceRate),
+                       source})
+                      .exitCode,
+                  0);
+        const QString output = dir.filePath(QString::fromLatin1(c.output));
+        const media::ProgramRun run = media::runProgram(
+            media::encodeProgram(),
+            QStringList{QStringLiteral("-i"), source} + QString::fromLatin1(c.options).split(u' ') +
+                QStringList{QStringLiteral("-an"), QStringLiteral("-y"), output});
+        ASSERT_EQ(run.exitCode, 0) << c.why << "\n" << run.output.constData();
+        const media::Inspection result = media::inspect(output);
+        const media::Stream* video = result.first("video");
+        ASSERT_NE(video, nullptr) << c.why;
+        // A frame or two either way is the muxer's rounding at the end, not a rate.
+        EXPECT_NEAR(video->decodedFrames, c.frames, 3) << c.why;
     }
 }

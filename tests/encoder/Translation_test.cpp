@@ -56,22 +56,19 @@ TEST(Translation, AFullConversionInTodaysOptions) {
                    "-aspect", "4:3",         "-b",      "400000",  "-r",  "25",
                    "-acodec", "libfaac",     "-vol",    "128",     "-ab", "128000",
                    "-ac",     "2",           "-ar",     "44100",   "-y",  "/out/a b.mp4"});
+    // A phone's or a browser's MP4: the frame and rate are the most the output gets.
     EXPECT_EQ(t.arguments, (Args{"-nostdin",
                                  "-i",
                                  "file:/in/a b.avi",
                                  "-c:v",
                                  "libx264",
-                                 "-s",
-                                 "320x240",
                                  "-vf",
-                                 encode::pictureFitFilter({320, 240}, "4:3"),
+                                 encode::pictureLimitFilter({320, 240}),
                                  "-pix_fmt",
                                  "yuv420p",
-                                 "-aspect",
-                                 "4:3",
                                  "-b:v",
                                  "400000",
-                                 "-r",
+                                 "-fpsmax",
                                  "25",
                                  "-c:a",
                                  "aac",
@@ -267,9 +264,9 @@ TEST(Translation, ValuesTheCodecOrContainerCannotTakeBecomeTheNearestTheyTake) {
          "-b:a",
          std::nullopt},
         // Video
-        {"x264 odd size", {"-vcodec", "libx264", "-s", "321x241"}, "mp4", "-s", "320x240"},
+        {"x264 odd size", {"-vcodec", "libx264", "-s", "321x241"}, "avi", "-s", "320x240"},
         {"xvid odd size", {"-vcodec", "xvid", "-s", "175x143"}, "avi", "-s", "174x142"},
-        {"wmv2 odd size", {"-vcodec", "wmv2", "-s", "1x1"}, "wmv", "-s", "2x2"},
+        {"wmv2 odd size", {"-vcodec", "wmv2", "-s", "1x1"}, "avi", "-s", "2x2"},
         {"mpeg4 odd size kept", {"-vcodec", "mpeg4", "-s", "321x241"}, "avi", "-s", "321x241"},
         {"x264 kept size evened",
          {"-vcodec", "libx264", "-r", "25"},
@@ -282,7 +279,12 @@ TEST(Translation, ValuesTheCodecOrContainerCannotTakeBecomeTheNearestTheyTake) {
         {"mpeg1 29.97", {"-vcodec", "mpeg1video", "-r", "29.97"}, "mpg", "-r", "30000/1001"},
         {"mpeg1 25", {"-vcodec", "mpeg1video", "-r", "25"}, "mpg", "-r", "25"},
         {"mpeg2 takes 15", {"-vcodec", "mpeg2video", "-r", "15"}, "vob", "-r", "15"},
-        {"x264 29.97", {"-vcodec", "libx264", "-r", "29.97"}, "mp4", "-r", "29.97"},
+        {"x264 29.97", {"-vcodec", "libx264", "-r", "29.97"}, "mp4", "-fpsmax", "29.97"},
+        {"x264 fraction",
+         {"-vcodec", "libx264", "-r", "30000/1001"},
+         "mkv",
+         "-fpsmax",
+         "30000/1001"},
     };
     for (const ValueCase& c : cases) {
         const Translation t = translate(conversion(c.options, c.extension));
@@ -329,8 +331,12 @@ TEST(Translation, AGivenFrameSizeIsFilledWithoutStretching) {
          encode::pictureFitFilter({320, 180}, std::nullopt)},
         {"the evened size is filled",
          {"-vcodec", "libx264", "-s", "321x241", "-aspect", "4:3"},
-         "mp4",
+         "avi",
          encode::pictureFitFilter({320, 240}, "4:3")},
+        {"a phone's frame is the largest, whatever its aspect",
+         {"-vcodec", "libx264", "-s", "1280x720", "-aspect", "16:9"},
+         "mp4",
+         encode::pictureLimitFilter({1280, 720})},
         {"kept size: nothing to fit", {"-vcodec", "mpeg4", "-aspect", "16:9"}, "avi", std::nullopt},
         {"unusable size: nothing to fit", {"-vcodec", "mpeg4", "-s", "x"}, "avi", std::nullopt},
     };
@@ -339,6 +345,37 @@ TEST(Translation, AGivenFrameSizeIsFilledWithoutStretching) {
         EXPECT_EQ(valueAfter(t.arguments, "-vf"), c.filter) << c.why << ": " << joined(t.arguments);
         EXPECT_EQ(std::count(t.arguments.begin(), t.arguments.end(), "-vf"), c.filter ? 1 : 0)
             << c.why;
+    }
+}
+
+// Players of phones, tablets, browsers and consoles take any size and rate, so the preset's are
+// the largest; MPEG-1/2 (DVD, Video CD), AVI players and codecs the adapter does not know keep
+// them exactly.
+TEST(Translation, AFrameAndRateAreTheLargestOnlyWherePlayersTakeAny) {
+    const struct {
+        const char* codec;
+        const char* extension;
+        bool largest;
+    } cases[] = {
+        {"libx264", "mp4", true},     {"libx264", "m4v", true},     {"libx264", "mkv", true},
+        {"libvpx-vp9", "webm", true}, {"libvpx", "webm", true},     {"wmv2", "wmv", true},
+        {"mpeg4", "mp4", true},       {"libtheora", "ogv", true},   {"flv", "flv", true},
+        {"mpeg2video", "mpg", false}, {"mpeg2video", "vob", false}, {"mpeg1video", "mpg", false},
+        {"libxvid", "avi", false},    {"mpeg4", "avi", false},      {"libx264", "avi", false},
+        {"h263", "3gp", false},
+    };
+    for (const auto& c : cases) {
+        const Translation t = translate(conversion(
+            {"-vcodec", c.codec, "-s", "640x360", "-aspect", "16:9", "-r", "25"}, c.extension));
+        const std::string why = std::string(c.codec) + " in " + c.extension;
+        EXPECT_EQ(holds(t.arguments, "-s"), !c.largest) << why;
+        EXPECT_EQ(holds(t.arguments, "-aspect"), !c.largest) << why;
+        EXPECT_EQ(holds(t.arguments, "-r"), !c.largest) << why;
+        EXPECT_EQ(holds(t.arguments, "-fpsmax"), c.largest) << why;
+        EXPECT_EQ(valueAfter(t.arguments, "-vf"),
+                  c.largest ? encode::pictureLimitFilter({640, 360})
+                            : encode::pictureFitFilter({640, 360}, "16:9"))
+            << why;
     }
 }
 

@@ -56,13 +56,16 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
         "share/quorvane/help.html",
         "share/quorvane/icons/quorvane.png",
         "share/quorvane/translations/quorvane.ts",
+        "share/quorvane/translations/quorvane_de.qm",
         "share/applications/org.quorvane.Quorvane.desktop",
         "share/metainfo/org.quorvane.Quorvane.metainfo.xml",
         "share/icons/hicolor/scalable/apps/org.quorvane.Quorvane.svg",
         "share/icons/hicolor/16x16/apps/org.quorvane.Quorvane.png",
         "share/icons/hicolor/256x256/apps/org.quorvane.Quorvane.png",
-        "share/man/man1/quorvane.1",
-        "share/man/man1/quorvane-cli.1",
+        "share/man/man1/quorvane.1.gz",
+        "share/man/man1/quorvane-cli.1.gz",
+        "share/doc/quorvane/copyright",
+        "share/doc/quorvane/changelog.gz",
         "share/bash-completion/completions/quorvane-cli",
         "share/zsh/vendor-completions/_quorvane-cli",
     };
@@ -71,7 +74,8 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
     for (const char* program : {"bin/quorvane", "bin/quorvane-cli", "libexec/quorvane/encode"})
         EXPECT_TRUE(QFileInfo(prefix + u'/' + QLatin1String(program)).isExecutable()) << program;
     // The private encoder stays out of PATH; the system's folders stay out of the data.
-    for (const char* file : {"bin/encode", "share/quorvane/share", "share/quorvane/encode"})
+    for (const char* file : {"bin/encode", "share/quorvane/share", "share/quorvane/encode",
+                             "share/quorvane/translations/quorvane_de.ts"})
         EXPECT_FALSE(QFileInfo::exists(prefix + u'/' + QLatin1String(file))) << file;
 
     const QString cli = prefix + QStringLiteral("/bin/quorvane-cli");

@@ -36,14 +36,16 @@ TEST(FileDialogFilters, TheOpenDialogListShowsEachTypeOnceAndAllFilesListsEveryF
     resetAppState();
     buildVideoFilter();
     const QStringList filters = qtNameFilters(appState().VideoFileFilter);
-    ASSERT_EQ(filters.size(), 26);
+    ASSERT_EQ(filters.size(), 25);
     // The dialog hides the parentheses at the end, so what it shows is the text before them.
     EXPECT_TRUE(filters.at(0).startsWith(QStringLiteral("All supported types (*.3gp *.3g2 ")));
-    EXPECT_TRUE(filters.at(0).endsWith(QStringLiteral(" *.wmv *.asf)")));
-    EXPECT_EQ(filters.at(0).count(u'*'), 25);
+    EXPECT_TRUE(
+        filters.at(0).endsWith(QStringLiteral(" *.wmv *.asf *.mp3 *.m4a *.ogg *.opus *.flac "
+                                              "*.wav *.webm *.mts *.m2ts *.vob *.ogv)")));
+    EXPECT_EQ(filters.at(0).count(u'*'), 36);
     EXPECT_EQ(filters.at(2), QStringLiteral("AVI files (*.avi) (*.avi)"));
     EXPECT_EQ(filters.at(7), QStringLiteral("MPEG video files (*.mpg;*.m2v;*.mpeg;*.mpv) "
                                             "(*.mpg *.m2v *.mpeg *.mpv)"));
-    EXPECT_EQ(filters.at(25), QStringLiteral("All files (*.*) (*)"));
+    EXPECT_EQ(filters.at(24), QStringLiteral("All files (*.*) (*)"));
     resetAppState();
 }

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,25 +140,63 @@ struct Stream {
     QString type;
     QString codec;
     QString size;
+    double rate = 0; // frames per second; 0 for sound
 };
+
+double rateOf(const QString& fraction) {
+    const QStringList parts = fraction.split(u'/');
+    return parts.size() == 2 && parts.at(1).toDouble() > 0
+               ? parts.at(0).toDouble() / parts.at(1).toDouble()
+               : 0;
+}
 
 QList<Stream> streamsOf(const QString& file) {
     const ProcessResult probe =
         run(QStringLiteral("ffprobe"),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-             QStringLiteral("stream=codec_type,codec_name,width,height"), QStringLiteral("-of"),
-             QStringLiteral("json"), QStringLiteral("file:") + file});
+             QStringLiteral("stream=codec_type,codec_name,width,height,r_frame_rate"),
+             QStringLiteral("-of"), QStringLiteral("json"), QStringLiteral("file:") + file});
     QList<Stream> streams;
     const QJsonArray list =
         QJsonDocument::fromJson(probe.output).object().value(u"streams").toArray();
     for (const QJsonValue& value : list) {
         const QJsonObject s = value.toObject();
-        streams.append({s.value(u"codec_type").toString(), s.value(u"codec_name").toString(),
-                        QStringLiteral("%1x%2")
-                            .arg(s.value(u"width").toInt())
-                            .arg(s.value(u"height").toInt())});
+        streams.append(
+            {s.value(u"codec_type").toString(), s.value(u"codec_name").toString(),
+             QStringLiteral("%1x%2").arg(s.value(u"width").toInt()).arg(s.value(u"height").toInt()),
+             rateOf(s.value(u"r_frame_rate").toString())});
     }
     return streams;
+}
+
+// A phone, a tablet, a browser or a console plays any picture size and rate, so a preset's frame
+// and rate are the most it gets; a DVD player, or a stand-alone DivX player that reads the AVI
+// destination's files, is made for its standard's frames, which are kept exactly.
+bool keepsFixedFrame(const QString& destination) {
+    return destination.startsWith(QStringLiteral("DVD")) ||
+           destination.startsWith(QStringLiteral("AVI"));
+}
+
+// The source clip of the conversions: 25 frames a second at 640x480, smaller and slower than
+// many presets' frames.
+constexpr int kClipWidth = 640;
+constexpr int kClipHeight = 480;
+constexpr double kClipRate = 25;
+
+QString presetClip() {
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("clip 640x480.mp4"));
+    static const bool made = clips::makeClip(path, 1.0, QStringLiteral("640x480"));
+    return made ? path : QString();
+}
+
+// The clip's picture as a frame of width x height that is only the largest allowed: never
+// enlarged, its shape kept, even sizes.
+QString fittedClipSize(int width, int height) {
+    const double scale = std::min({1.0, double(width) / kClipWidth, double(height) / kClipHeight});
+    return QStringLiteral("%1x%2")
+        .arg(2 * qRound(kClipWidth * scale / 2))
+        .arg(2 * qRound(kClipHeight * scale / 2));
 }
 
 } // namespace
@@ -191,7 +230,7 @@ class ShippedDestination : public ShippedPresets,
 
 TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     const QString destination = QString::fromStdString(GetParam());
-    const QString clip = clips::sharedClip();
+    const QString clip = presetClip();
     ASSERT_FALSE(clip.isEmpty());
     ASSERT_TRUE(modConfig::loadProductInfo(kProgramFolder));
     modPreset::loadPresets(destination);
@@ -225,18 +264,29 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
                       .toStdString(),
                   "");
 
-        // The file holds what the preset promises the device: its codecs, its frame size, and
-        // no picture at all for an audio destination.
+        // The file holds what the preset promises the device: its codecs, its frame size (exact
+        // for a fixed-frame destination, else the most the clip gets), and no picture at all
+        // for an audio destination.
+        const QList<Stream> streams = streamsOf(output);
         QStringList found;
-        for (const Stream& s : streamsOf(output))
+        for (const Stream& s : streams)
             found.append(s.type == QStringLiteral("video") ? s.type + u' ' + s.codec + u' ' + s.size
                                                            : s.type + u' ' + s.codec);
         QStringList expected;
+        const bool fixed = keepsFixedFrame(destination);
         if (!audioOnly)
-            expected.append(QStringLiteral("video ") + kVideoCodecs.at(preset.vcodec) + u' ' +
-                            preset.VideoWidth + u'x' + preset.VideoHight);
+            expected.append(
+                QStringLiteral("video ") + kVideoCodecs.at(preset.vcodec) + u' ' +
+                (fixed ? preset.VideoWidth + u'x' + preset.VideoHight
+                       : fittedClipSize(preset.VideoWidth.toInt(), preset.VideoHight.toInt())));
         expected.append(QStringLiteral("audio ") + kAudioCodecs.at(preset.acodec));
         EXPECT_EQ(found.join(u"; ").toStdString(), expected.join(u"; ").toStdString());
+        // The rate: the preset's on a fixed-frame destination, else never above the clip's.
+        if (!audioOnly && !streams.isEmpty() && streams.first().type == QStringLiteral("video")) {
+            const double presetRate = preset.FrameRate.toDouble();
+            const double rate = fixed ? presetRate : std::min(presetRate, kClipRate);
+            EXPECT_NEAR(streams.first().rate, rate, 0.01) << qPrintable(preset.FrameRate);
+        }
     }
 }
 

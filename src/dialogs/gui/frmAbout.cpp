@@ -42,6 +42,16 @@ frmAbout::frmAbout(QWidget* owner)
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDisclaimer->setFixedWidth(300);
 
+    // The permission the warning above speaks of, and the engine that does the work.
+    lblLicense = plainNote(
+        tr("Quorvane is free software: you may copy, change and distribute it under the terms "
+           "of the GNU General Public License, version 3 or (at your option) any later version. "
+           "It comes with no warranty."),
+        QStringLiteral("lblLicense"));
+    lblCredits = plainNote(tr("Video and audio are converted by FFmpeg (ffmpeg.org), free "
+                              "software under the GNU LGPL and GPL."),
+                           QStringLiteral("lblCredits"));
+
     cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true); // Enter presses it; Esc rejects the dialog, which closes it alike
@@ -59,11 +69,23 @@ frmAbout::frmAbout(QWidget* owner)
     layout->addWidget(lblDisclaimer, 4, 0, 2, 1);
     layout->addWidget(cmdOK, 4, 1);
     layout->addWidget(cmdSysInfo, 5, 1, Qt::AlignTop);
+    layout->addWidget(lblLicense, 6, 0);
+    layout->addWidget(lblCredits, 7, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
     load();
+}
+
+QLabel* frmAbout::plainNote(const QString& text, const QString& name) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setFixedWidth(300);
+    return label;
 }
 
 void frmAbout::load() {

@@ -6,7 +6,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-// "About <product>": product name, version, a legal notice and the system information button.
+// "About <product>": product name, version, a legal notice, the licence, credit to FFmpeg and the
+// system information button.
 class frmAbout : public QDialog {
     Q_OBJECT
   public:
@@ -21,10 +22,14 @@ class frmAbout : public QDialog {
 
   private:
     void load();
+    // A wrapped, selectable label of plain text under the warning.
+    QLabel* plainNote(const QString& text, const QString& name);
 
     QLabel* lblTitle;
     QLabel* lblVersion;
     QLabel* lblDisclaimer;
+    QLabel* lblLicense;
+    QLabel* lblCredits;
     QFrame* Line1;
     QPushButton* cmdOK;
     QPushButton* cmdSysInfo;

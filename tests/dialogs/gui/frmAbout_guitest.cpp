@@ -41,6 +41,10 @@ TEST_F(AboutWindowTest, NamesTheProductAndVersionAtEveryShowing) {
     EXPECT_EQ(labelText(window, "lblVersion"), QStringLiteral("Version 1.3.1"));
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->text(),
               QStringLiteral("&System Info..."));
+    EXPECT_TRUE(labelText(window, "lblLicense")
+                    .contains(QStringLiteral("GNU General Public License, version 3 or (at your "
+                                             "option) any later version")));
+    EXPECT_TRUE(labelText(window, "lblCredits").contains(QStringLiteral("FFmpeg")));
 
     window.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     appState().ProductVersion = QStringLiteral("1.4");

@@ -33,7 +33,12 @@ QStringList listedNames(QFileDialog& dialog) {
 
 TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
     QTemporaryDir folder;
-    for (const char* name : {"clip.avi", "README", "notes.txt"}) {
+    // The entry the dialog opens on lists today's containers and sound files too.
+    const QStringList media{QStringLiteral("clip.avi"), QStringLiteral("clip.webm"),
+                            QStringLiteral("disc.vob"), QStringLiteral("movie.m2ts"),
+                            QStringLiteral("song.mp3"), QStringLiteral("theora.ogv")};
+    for (const char* name : {"clip.avi", "clip.webm", "disc.vob", "movie.m2ts", "song.mp3",
+                             "theora.ogv", "README", "notes.txt"}) {
         QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -56,7 +61,7 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
         }
         const QStringList names = listedNames(*dialog);
         if (supported.isEmpty()) {
-            if (!names.contains(QStringLiteral("clip.avi")))
+            if (names.size() < media.size())
                 return false; // still reading the folder
             supported = names;
             // As the user picks "All files (*.*)".
@@ -64,7 +69,7 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
             Q_EMIT combo->activated(combo->count() - 1);
             return false;
         }
-        if (names.size() < 3)
+        if (names.size() < media.size() + 2)
             return false;
         everything = names;
         dialog->reject();
@@ -76,14 +81,16 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
                     .isEmpty());
 
     EXPECT_EQ(title, QStringLiteral("Select your video files"));
-    ASSERT_EQ(types.size(), 26);
+    ASSERT_EQ(types.size(), 25);
     EXPECT_EQ(types.at(0), QStringLiteral("All supported types"));
     EXPECT_EQ(types.at(1), QStringLiteral("3GPP files (*.3gp;*.3g2)"));
     EXPECT_EQ(types.at(2), QStringLiteral("AVI files (*.avi)"));
-    EXPECT_EQ(types.at(25), QStringLiteral("All files (*.*)"));
-    EXPECT_EQ(supported, QStringList{QStringLiteral("clip.avi")});
-    EXPECT_EQ(everything, (QStringList{QStringLiteral("README"), QStringLiteral("clip.avi"),
-                                       QStringLiteral("notes.txt")}));
+    EXPECT_EQ(types.at(19), QStringLiteral("Audio files (*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav)"));
+    EXPECT_EQ(types.at(24), QStringLiteral("All files (*.*)"));
+    EXPECT_EQ(supported, media);
+    QStringList all = media + QStringList{QStringLiteral("README"), QStringLiteral("notes.txt")};
+    all.sort();
+    EXPECT_EQ(everything, all);
     resetAppState();
 }
 

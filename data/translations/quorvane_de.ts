@@ -1,0 +1,1197 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>BatchNotice</name>
+    <message>
+        <source>Conversion aborted</source>
+        <translation>Konvertierung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Conversion finished with errors</source>
+        <translation>Konvertierung mit Fehlern beendet</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Konvertierung beendet</translation>
+    </message>
+    <message>
+        <source>%1 converted, %2 failed.</source>
+        <translation>%1 konvertiert, %2 fehlgeschlagen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>BatchResult</name>
+    <message>
+        <source>All files converted.</source>
+        <translation>Alle Dateien konvertiert.</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>, %1 aborted</source>
+        <translation>, %1 abgebrochen</translation>
+    </message>
+    <message>
+        <source>, %1 skipped</source>
+        <translation>, %1 übersprungen</translation>
+    </message>
+    <message>
+        <source>, %1 rejected</source>
+        <translation>, %1 abgelehnt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) converted</source>
+        <translation>
+            <numerusform>%1 von %n Datei konvertiert</numerusform>
+            <numerusform>%1 von %n Dateien konvertiert</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>BatchRun</name>
+    <message>
+        <source>Could not change the process priority to %1: %2. It stays at %3.</source>
+        <translation>Die Prozesspriorität konnte nicht auf %1 geändert werden: %2. Sie bleibt bei %3.</translation>
+    </message>
+</context>
+<context>
+    <name>ChildProcess</name>
+    <message>
+        <source>Could not create pipe LastError %1</source>
+        <translation>Pipe konnte nicht erstellt werden, LastError %1</translation>
+    </message>
+    <message>
+        <source>Could not set pipe state LastError %1</source>
+        <translation>Pipe-Status konnte nicht gesetzt werden, LastError %1</translation>
+    </message>
+    <message>
+        <source>Could not create piped process. System error code %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>EncoderPriority</name>
+    <message>
+        <source>%1 encoder</source>
+        <translation>%1-Encoder</translation>
+    </message>
+    <message>
+        <source>this user may not raise a priority</source>
+        <translation>dieser Benutzer darf keine Priorität erhöhen</translation>
+    </message>
+</context>
+<context>
+    <name>EncoderStartFailure</name>
+    <message>
+        <source>The encoder could not be started.</source>
+        <translation>Der Encoder konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>The encoder could not be started: %1.</source>
+        <translation>Der Encoder konnte nicht gestartet werden: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>FfmpegPreview</name>
+    <message>
+        <source>Can&apos;t run the encoder &quot;%1&quot;: %2</source>
+        <translation>Der Encoder „%1“ kann nicht ausgeführt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FileListRules</name>
+    <message>
+        <source>Please select an output folder first.</source>
+        <translation>Bitte wählen Sie zuerst einen Ausgabeordner.</translation>
+    </message>
+    <message>
+        <source>Please give the output folder as a full path, such as %1.</source>
+        <translation>Bitte geben Sie den Ausgabeordner als vollständigen Pfad an, etwa %1.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
+        <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Failed to load video file: %1. %2</source>
+        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
+    </message>
+</context>
+<context>
+    <name>StagedOutput</name>
+    <message>
+        <source>no free temporary name</source>
+        <translation>kein freier temporärer Name</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalProgress</name>
+    <message>
+        <source>Initializing ...</source>
+        <translation>Initialisierung ...</translation>
+    </message>
+    <message>
+        <source>this file %1%</source>
+        <translation>diese Datei %1%</translation>
+    </message>
+</context>
+<context>
+    <name>clsFilterList</name>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>All supported types</source>
+        <translation>Alle unterstützten Typen</translation>
+    </message>
+    <message>
+        <source>3GPP files</source>
+        <translation>3GPP-Dateien</translation>
+    </message>
+    <message>
+        <source>AVI files</source>
+        <translation>AVI-Dateien</translation>
+    </message>
+    <message>
+        <source>AviSynth script files</source>
+        <translation>AviSynth-Skriptdateien</translation>
+    </message>
+    <message>
+        <source>DivX video files</source>
+        <translation>DivX-Videodateien</translation>
+    </message>
+    <message>
+        <source>Flash Video files</source>
+        <translation>Flash-Video-Dateien</translation>
+    </message>
+    <message>
+        <source>HD QuickTime files</source>
+        <translation>HD-QuickTime-Dateien</translation>
+    </message>
+    <message>
+        <source>Matroska files</source>
+        <translation>Matroska-Dateien</translation>
+    </message>
+    <message>
+        <source>Motion-JPEG video files</source>
+        <translation>Motion-JPEG-Videodateien</translation>
+    </message>
+    <message>
+        <source>MPEG video files</source>
+        <translation>MPEG-Videodateien</translation>
+    </message>
+    <message>
+        <source>MPEG-4 files</source>
+        <translation>MPEG-4-Dateien</translation>
+    </message>
+    <message>
+        <source>Nullsoft Video files</source>
+        <translation>Nullsoft-Video-Dateien</translation>
+    </message>
+    <message>
+        <source>NUT files</source>
+        <translation>NUT-Dateien</translation>
+    </message>
+    <message>
+        <source>QuickTime files</source>
+        <translation>QuickTime-Dateien</translation>
+    </message>
+    <message>
+        <source>RealMedia files</source>
+        <translation>RealMedia-Dateien</translation>
+    </message>
+    <message>
+        <source>Smacker files</source>
+        <translation>Smacker-Dateien</translation>
+    </message>
+    <message>
+        <source>MPEG-2 Transport Stream files</source>
+        <translation>MPEG-2-Transportstream-Dateien</translation>
+    </message>
+    <message>
+        <source>Vorbis files</source>
+        <translation>Vorbis-Dateien</translation>
+    </message>
+    <message>
+        <source>Windows Media Video files</source>
+        <translation>Windows-Media-Video-Dateien</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>Audiodateien</translation>
+    </message>
+    <message>
+        <source>WebM files</source>
+        <translation>WebM-Dateien</translation>
+    </message>
+    <message>
+        <source>AVCHD files</source>
+        <translation>AVCHD-Dateien</translation>
+    </message>
+    <message>
+        <source>DVD video files</source>
+        <translation>DVD-Videodateien</translation>
+    </message>
+    <message>
+        <source>Ogg video files</source>
+        <translation>Ogg-Videodateien</translation>
+    </message>
+</context>
+<context>
+    <name>clsVideoInfo</name>
+    <message>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+</context>
+<context>
+    <name>failureReason</name>
+    <message>
+        <source>No space left in the output folder.</source>
+        <translation>Im Ausgabeordner ist kein Platz mehr frei.</translation>
+    </message>
+    <message>
+        <source>The output is not playable.</source>
+        <translation>Die Ausgabe ist nicht abspielbar.</translation>
+    </message>
+    <message>
+        <source>The output is not playable: %1</source>
+        <translation>Die Ausgabe ist nicht abspielbar: %1</translation>
+    </message>
+    <message>
+        <source>The encoder could not be started: %1</source>
+        <translation>Der Encoder konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>The encoder was ended by signal %1 (%2).</source>
+        <translation>Der Encoder wurde durch Signal %1 (%2) beendet.</translation>
+    </message>
+    <message>
+        <source>The encoder ended with exit status %1.</source>
+        <translation>Der Encoder endete mit dem Exit-Status %1.</translation>
+    </message>
+    <message>
+        <source>The output lasts %1 instead of %2.</source>
+        <translation>Die Ausgabe dauert %1 statt %2.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write to the output folder: %1</source>
+        <translation>In den Ausgabeordner kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t give the output its name: %1</source>
+        <translation>Die Ausgabe kann nicht benannt werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>frmAbout</name>
+    <message>
+        <source>Warning: this program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of its makers is not allowed and may be prosecuted.</source>
+        <translation>Warnung: Dieses Programm ist urheberrechtlich geschützt. Es ganz oder teilweise ohne die Erlaubnis seiner Urheber zu kopieren oder zu verbreiten, ist nicht gestattet und kann strafrechtlich verfolgt werden.</translation>
+    </message>
+    <message>
+        <source>Quorvane is free software: you may copy, change and distribute it under the terms of the GNU General Public License, version 3 or (at your option) any later version. It comes with no warranty.</source>
+        <translation>Quorvane ist freie Software: Sie dürfen es unter den Bedingungen der GNU General Public License, Version 3 oder (nach Ihrer Wahl) jeder späteren Version, kopieren, ändern und verbreiten. Es wird ohne jede Gewährleistung bereitgestellt.</translation>
+    </message>
+    <message>
+        <source>Video and audio are converted by FFmpeg (ffmpeg.org), free software under the GNU LGPL and GPL.</source>
+        <translation>Video und Audio werden von FFmpeg (ffmpeg.org) konvertiert, freier Software unter der GNU LGPL und GPL.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;System Info...</source>
+        <translation>&amp;Systeminfo...</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>System Information Is Unavailable At This Time</source>
+        <translation>Systeminformationen sind zurzeit nicht verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>frmComplete</name>
+    <message>
+        <source>Conversion Completed</source>
+        <translation>Konvertierung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>All convertion jobs completed. Enjoy your videos! </source>
+        <translation>Alle Konvertierungen sind abgeschlossen. Viel Spaß mit Ihren Videos! </translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Open Output Folder</source>
+        <translation>Ausgabeordner öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>frmCustomPreset</name>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>Video Settings</source>
+        <translation>Videoeinstellungen</translation>
+    </message>
+    <message>
+        <source>Video Size:</source>
+        <translation>Videogröße:</translation>
+    </message>
+    <message>
+        <source>Video Bitrate:</source>
+        <translation>Videobitrate:</translation>
+    </message>
+    <message>
+        <source>Frame Rate:</source>
+        <translation>Bildrate:</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio:</source>
+        <translation>Seitenverhältnis:</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>Audioeinstellungen</translation>
+    </message>
+    <message>
+        <source>Audio Bitrate:</source>
+        <translation>Audiobitrate:</translation>
+    </message>
+    <message>
+        <source>Sample Rate:</source>
+        <translation>Abtastrate:</translation>
+    </message>
+    <message>
+        <source>Chanels:</source>
+        <translation>Kanäle:</translation>
+    </message>
+    <message>
+        <source>Volume:</source>
+        <translation>Lautstärke:</translation>
+    </message>
+    <message>
+        <source>Disable Audio:</source>
+        <translation>Audio deaktivieren:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save as Preset...</source>
+        <translation>Als Voreinstellung speichern...</translation>
+    </message>
+    <message>
+        <source>Keep these settings as a preset of your own</source>
+        <translation>Diese Einstellungen als eigene Voreinstellung behalten</translation>
+    </message>
+    <message>
+        <source>Video Settings (Not available)</source>
+        <translation>Videoeinstellungen (nicht verfügbar)</translation>
+    </message>
+</context>
+<context>
+    <name>frmEdit</name>
+    <message>
+        <source>Video File Information</source>
+        <translation>Informationen zur Videodatei</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>Convert</source>
+        <translation>Konvertieren</translation>
+    </message>
+    <message>
+        <source>Start converting videos now</source>
+        <translation>Videos jetzt konvertieren</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Startseite</translation>
+    </message>
+    <message>
+        <source>Visit our home site.</source>
+        <translation>Unsere Website besuchen.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Custom your settings.</source>
+        <translation>Passen Sie Ihre Einstellungen an.</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Read help document or get help from support.</source>
+        <translation>Hilfe lesen oder Hilfe vom Support erhalten.</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>About our company.</source>
+        <translation>Über unser Unternehmen.</translation>
+    </message>
+    <message>
+        <source>Output Settings</source>
+        <translation>Ausgabeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Destination:</source>
+        <translation>Ziel:</translation>
+    </message>
+    <message>
+        <source>Presets:</source>
+        <translation>Voreinstellungen:</translation>
+    </message>
+    <message>
+        <source>Output Folder:</source>
+        <translation>Ausgabeordner:</translation>
+    </message>
+    <message>
+        <source>Advanced &gt;&gt;</source>
+        <translation>Erweitert &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Show/Hide advanced preset settins.</source>
+        <translation>Erweiterte Einstellungen der Voreinstellung ein-/ausblenden.</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Set/Config output files</source>
+        <translation>Ausgabedateien festlegen</translation>
+    </message>
+    <message>
+        <source>Select output folder</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Open output folder</source>
+        <translation>Ausgabeordner öffnen</translation>
+    </message>
+    <message>
+        <source>Advanced &lt;&lt;</source>
+        <translation>Erweitert &lt;&lt;</translation>
+    </message>
+    <message>
+        <source>Please select the destination folder</source>
+        <translation>Bitte wählen Sie den Zielordner</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open the folder &quot;%1&quot;.</source>
+        <translation>Der Ordner „%1“ kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Please select a preset first.</source>
+        <translation>Bitte wählen Sie zuerst eine Voreinstellung.</translation>
+    </message>
+    <message>
+        <source>Convert video error: %1 %2</source>
+        <translation>Fehler beim Konvertieren: %1 %2</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Stop checking; the files checked so far stay</source>
+        <translation>Prüfung beenden; die bisher geprüften Dateien bleiben</translation>
+    </message>
+    <message>
+        <source>Checking %1 of %2</source>
+        <translation>Prüfe %1 von %2</translation>
+    </message>
+    <message>
+        <source>Input Files</source>
+        <translation>Eingabedateien</translation>
+    </message>
+    <message>
+        <source>Video File</source>
+        <translation>Videodatei</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Add your video files</source>
+        <translation>Ihre Videodateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ordner hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Add the video files of a folder and its subfolders</source>
+        <translation>Die Videodateien eines Ordners und seiner Unterordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove selected files</source>
+        <translation>Ausgewählte Dateien entfernen</translation>
+    </message>
+    <message>
+        <source>Video Info</source>
+        <translation>Videoinfo</translation>
+    </message>
+    <message>
+        <source>Edit/Clip/Preview selected video file</source>
+        <translation>Ausgewählte Videodatei bearbeiten/schneiden/ansehen</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>&amp;Add video files ...</source>
+        <translation>Videodateien &amp;hinzufügen ...</translation>
+    </message>
+    <message>
+        <source>Add a &amp;folder ...</source>
+        <translation>&amp;Ordner hinzufügen ...</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Select your video files</source>
+        <translation>Wählen Sie Ihre Videodateien</translation>
+    </message>
+    <message>
+        <source>Select a folder with your video files</source>
+        <translation>Wählen Sie einen Ordner mit Ihren Videodateien</translation>
+    </message>
+    <message>
+        <source>No video files found in &quot;%1&quot;.</source>
+        <translation>In „%1“ wurden keine Videodateien gefunden.</translation>
+    </message>
+    <message>
+        <source>No video file selected.</source>
+        <translation>Keine Videodatei ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Delete Preset</source>
+        <translation>Voreinstellung löschen</translation>
+    </message>
+</context>
+<context>
+    <name>frmProgress</name>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Process priority:</source>
+        <translation>Prozesspriorität:</translation>
+    </message>
+    <message>
+        <source>When done:</source>
+        <translation>Danach:</translation>
+    </message>
+    <message>
+        <source>Current file</source>
+        <translation>Aktuelle Datei</translation>
+    </message>
+    <message>
+        <source>Initializing ...</source>
+        <translation>Initialisierung ...</translation>
+    </message>
+    <message>
+        <source>Progress - 0.0%</source>
+        <translation>Fortschritt - 0.0%</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Conversion Progress</source>
+        <translation>Konvertierungsfortschritt</translation>
+    </message>
+    <message>
+        <source>Are your sure to abort the converting now?</source>
+        <translation>Wollen Sie die Konvertierung wirklich jetzt abbrechen?</translation>
+    </message>
+    <message>
+        <source>Abort Converting Process</source>
+        <translation>Konvertierung abbrechen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>frmSettings</name>
+    <message>
+        <source>Progrom Settings</source>
+        <translation>Programmeinstellungen</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>If target file already exists:</source>
+        <translation>Wenn die Zieldatei schon existiert:</translation>
+    </message>
+    <message>
+        <source>Rename new file</source>
+        <translation>Neue Datei umbenennen</translation>
+    </message>
+    <message>
+        <source>Overwrite existing file</source>
+        <translation>Vorhandene Datei überschreiben</translation>
+    </message>
+    <message>
+        <source>Convert Process</source>
+        <translation>Konvertierungsprozess</translation>
+    </message>
+    <message>
+        <source>Process priority:</source>
+        <translation>Prozesspriorität:</translation>
+    </message>
+    <message>
+        <source>When done:</source>
+        <translation>Danach:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>modConfig</name>
+    <message>
+        <source>Can&apos;t create the folder &quot;%1&quot;: %2.</source>
+        <translation>Der Ordner „%1“ kann nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Corrupt config file.</source>
+        <translation>Beschädigte Konfigurationsdatei.</translation>
+    </message>
+    <message>
+        <source>No preset file is named for the destination &quot;%1&quot;.</source>
+        <translation>Für das Ziel „%1“ ist keine Voreinstellungsdatei angegeben.</translation>
+    </message>
+    <message>
+        <source>The destination &quot;%1&quot; is listed twice.</source>
+        <translation>Das Ziel „%1“ ist zweimal aufgeführt.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read program configuration file. Please re-install this software.</source>
+        <translation>Die Konfigurationsdatei des Programms kann nicht gelesen werden. Bitte installieren Sie diese Software neu.</translation>
+    </message>
+</context>
+<context>
+    <name>modConvert</name>
+    <message>
+        <source>The convert process aborted by user.</source>
+        <translation>Die Konvertierung wurde vom Benutzer abgebrochen.</translation>
+    </message>
+    <message>
+        <source>every name is taken</source>
+        <translation>jeder Name ist vergeben</translation>
+    </message>
+    <message>
+        <source>Progress - %1</source>
+        <translation>Fortschritt - %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t access file.</source>
+        <translation>Auf die Datei kann nicht zugegriffen werden.</translation>
+    </message>
+    <message>
+        <source>Unsupported file format or the file is corrupted.</source>
+        <translation>Nicht unterstütztes Dateiformat, oder die Datei ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The file name is not valid UTF-8 text; rename the file to use it.</source>
+        <translation>Der Dateiname ist kein gültiger UTF-8-Text; benennen Sie die Datei um, um sie zu verwenden.</translation>
+    </message>
+    <message>
+        <source>The probe was stopped.</source>
+        <translation>Die Prüfung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write in the temporary folder &quot;%1&quot;: %2.</source>
+        <translation>In den temporären Ordner „%1“ kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file could not be read within %1 seconds.</source>
+        <translation>Die Datei konnte nicht innerhalb von %1 Sekunden gelesen werden.</translation>
+    </message>
+    <message>
+        <source>the transcript was not written</source>
+        <translation>das Protokoll wurde nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>Convert video error: %1 %2</source>
+        <translation>Fehler beim Konvertieren: %1 %2</translation>
+    </message>
+    <message>
+        <source>Object required</source>
+        <translation>Objekt erforderlich</translation>
+    </message>
+    <message>
+        <source>Internal error: %1</source>
+        <translation>Interner Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Failed.</source>
+        <translation>Fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Converting %1 ... </source>
+        <translation>Konvertiere %1 ... </translation>
+    </message>
+    <message>
+        <source>Encoding Audio ...</source>
+        <translation>Kodiere Audio ...</translation>
+    </message>
+    <message>
+        <source>Please add video files first.</source>
+        <translation>Bitte fügen Sie zuerst Videodateien hinzu.</translation>
+    </message>
+    <message>
+        <source>Converting videos</source>
+        <translation>Videos werden konvertiert</translation>
+    </message>
+</context>
+<context>
+    <name>modLog</name>
+    <message>
+        <source>Path/File access error: %1</source>
+        <translation>Pfad-/Dateizugriffsfehler: %1</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link</source>
+        <translation>%1 ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>%1 is not a plain file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is one of the files being converted</source>
+        <translation>%1 ist eine der Dateien, die gerade konvertiert werden</translation>
+    </message>
+    <message>
+        <source>not open</source>
+        <translation>nicht geöffnet</translation>
+    </message>
+</context>
+<context>
+    <name>modPipes</name>
+    <message>
+        <source>Could not create piped process. System error code %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+    </message>
+</context>
+<context>
+    <name>modPreset</name>
+    <message>
+        <source>%1 nests elements more than %2 levels deep (line %3).</source>
+        <translation>%1 verschachtelt Elemente tiefer als %2 Ebenen (Zeile %3).</translation>
+    </message>
+    <message>
+        <source>%1 is not well-formed XML (line %2): %3</source>
+        <translation>%1 ist kein wohlgeformtes XML (Zeile %2): %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a boolean value.</source>
+        <translation>%1: „%2“ ist kein Wahrheitswert.</translation>
+    </message>
+    <message>
+        <source>No usable preset file is named for &quot;%1&quot;.</source>
+        <translation>Für „%1“ ist keine brauchbare Voreinstellungsdatei angegeben.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read %1.</source>
+        <translation>%1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 lacks ProfileSet/acodec, vcodec or ext.</source>
+        <translation>In %1 fehlt ProfileSet/acodec, vcodec oder ext.</translation>
+    </message>
+    <message>
+        <source>%1: the preset &quot;%2&quot; gives %3 the value &quot;%4&quot;, which is not one value.</source>
+        <translation>%1: Die Voreinstellung „%2“ gibt %3 den Wert „%4“, der kein einzelner Wert ist.</translation>
+    </message>
+    <message>
+        <source>%1 names the preset &quot;%2&quot; twice.</source>
+        <translation>%1 nennt die Voreinstellung „%2“ zweimal.</translation>
+    </message>
+    <message>
+        <source>Failed to load presets. Please reinstall this software.</source>
+        <translation>Die Voreinstellungen konnten nicht geladen werden. Bitte installieren Sie diese Software neu.</translation>
+    </message>
+</context>
+<context>
+    <name>modUtil</name>
+    <message>
+        <source>Path/File access error: %1</source>
+        <translation>Pfad-/Dateizugriffsfehler: %1</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>es ist kein Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>profileSetWriter</name>
+    <message>
+        <source>Can&apos;t write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane</name>
+    <message>
+        <source>Converts video files for phones, tablets, players and the web.</source>
+        <translation>Konvertiert Videodateien für Smartphones, Tablets, Player und das Web.</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Video files to add to the list.</source>
+        <translation>Videodateien, die der Liste hinzugefügt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane-cli</name>
+    <message>
+        <source>Failed to load video file: %1. %2</source>
+        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files ended, %3 converting · %4 elapsed</source>
+        <translation>%1 von %2 Dateien beendet, %3 in Arbeit · %4 vergangen</translation>
+    </message>
+    <message>
+        <source>quorvane-cli was ended by signal %1 (%2).</source>
+        <translation>quorvane-cli wurde durch Signal %1 (%2) beendet.</translation>
+    </message>
+    <message>
+        <source>quorvane-cli ended with status %1.</source>
+        <translation>quorvane-cli endete mit Status %1.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write the list of files in the temporary folder &quot;%1&quot;: %2. The files are converted one after another.</source>
+        <translation>Die Dateiliste kann nicht in den temporären Ordner „%1“ geschrieben werden: %2. Die Dateien werden nacheinander konvertiert.</translation>
+    </message>
+    <message>
+        <source>  quorvane-cli could not be started: %1</source>
+        <translation>  quorvane-cli konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>Unknown destination &quot;%1&quot;. quorvane-cli --list shows the destinations and presets.</source>
+        <translation>Unbekanntes Ziel „%1“. quorvane-cli --list zeigt die Ziele und Voreinstellungen.</translation>
+    </message>
+    <message>
+        <source>Unknown preset &quot;%1&quot; for &quot;%2&quot;. quorvane-cli --list shows the presets.</source>
+        <translation>Unbekannte Voreinstellung „%1“ für „%2“. quorvane-cli --list zeigt die Voreinstellungen.</translation>
+    </message>
+    <message>
+        <source>No files to convert were given.</source>
+        <translation>Es wurden keine Dateien zum Konvertieren angegeben.</translation>
+    </message>
+    <message>
+        <source>No output folder was given.</source>
+        <translation>Es wurde kein Ausgabeordner angegeben.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
+        <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Converts video files with the presets of the desktop program, without a display.
+Progress and messages go to standard error, --list and --probe data to standard output.
+Exit status: 0 every file converted, 1 a file failed or was rejected, 2 bad usage, 128 + the signal&apos;s number when interrupted (130 for Ctrl+C).</source>
+        <translation>Konvertiert Videodateien mit den Voreinstellungen des Desktop-Programms, ohne Bildschirm.
+Fortschritt und Meldungen gehen auf die Standardfehlerausgabe, Daten von --list und --probe auf die Standardausgabe.
+Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehnt, 2 falscher Aufruf, 128 + die Nummer des Signals bei Unterbrechung (130 für Strg+C).</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Diese Hilfe anzeigen.</translation>
+    </message>
+    <message>
+        <source>List every destination and preset.</source>
+        <translation>Alle Ziele und Voreinstellungen auflisten.</translation>
+    </message>
+    <message>
+        <source>Describe the files, one line each: name, duration, size, width, height and OK or the reason, separated by tabs; tabs, line breaks, other control characters and backslashes written as C escapes.</source>
+        <translation>Die Dateien beschreiben, je eine Zeile: Name, Dauer, Größe, Breite, Höhe und OK oder der Grund, durch Tabulatoren getrennt; Tabulatoren, Zeilenumbrüche, andere Steuerzeichen und Backslashes als C-Escapes geschrieben.</translation>
+    </message>
+    <message>
+        <source>Destination to convert for.</source>
+        <translation>Ziel, für das konvertiert wird.</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Preset of that destination.</source>
+        <translation>Voreinstellung dieses Ziels.</translation>
+    </message>
+    <message>
+        <source>Output folder (made when missing).</source>
+        <translation>Ausgabeordner (wird angelegt, wenn er fehlt).</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Overwrite existing outputs instead of adding &quot;(new)&quot;.</source>
+        <translation>Vorhandene Ausgaben überschreiben, statt „(new)“ anzuhängen.</translation>
+    </message>
+    <message>
+        <source>Print each file&apos;s encoder options and, under them, the FFmpeg command they run (quoted for a shell); convert nothing.</source>
+        <translation>Für jede Datei die Encoder-Optionen und darunter den FFmpeg-Befehl ausgeben, den sie ausführen (für eine Shell maskiert); nichts konvertieren.</translation>
+    </message>
+    <message>
+        <source>With --probe: one JSON object per file and line (path, duration in seconds, size in bytes, width, height, video_codec, audio_codec, ok, error).</source>
+        <translation>Mit --probe: ein JSON-Objekt je Datei und Zeile (path, duration in Sekunden, size in Bytes, width, height, video_codec, audio_codec, ok, error).</translation>
+    </message>
+    <message>
+        <source>Convert n files at once (default 1: one after another; 0: as many as suit the processor cores and the preset).</source>
+        <translation>n Dateien gleichzeitig konvertieren (Standard 1: nacheinander; 0: so viele, wie zu den Prozessorkernen und der Voreinstellung passen).</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Video files.</source>
+        <translation>Videodateien.</translation>
+    </message>
+    <message>
+        <source>Give one of --list, --probe FILE... or --destination NAME --preset NAME --output DIR FILE...</source>
+        <translation>Geben Sie eines an: --list, --probe DATEI... oder --destination NAME --preset NAME --output ORDNER DATEI...</translation>
+    </message>
+    <message>
+        <source>--json goes with --probe.</source>
+        <translation>--json gehört zu --probe.</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --destination.</source>
+        <translation>--%1 gehört zu --destination.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number of files to convert at once, 0 or more (0: as many as suit the cores and the preset), not &quot;%1&quot;.</source>
+        <translation>--jobs erwartet eine ganze Zahl gleichzeitig zu konvertierender Dateien, 0 oder mehr (0: so viele, wie zu den Kernen und der Voreinstellung passen), nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>No files to probe were given.</source>
+        <translation>Es wurden keine zu prüfenden Dateien angegeben.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read the list of the batch&apos;s files &quot;%1&quot;.</source>
+        <translation>Die Dateiliste des Stapels „%1“ kann nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>settingsChoices</name>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Above normal</source>
+        <translation>Höher als normal</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Below normal</source>
+        <translation>Niedriger als normal</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Leerlauf</translation>
+    </message>
+    <message>
+        <source>Do nothing</source>
+        <translation>Nichts tun</translation>
+    </message>
+    <message>
+        <source>Shut down</source>
+        <translation>Herunterfahren</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>Neu starten</translation>
+    </message>
+    <message>
+        <source>Enter stand by</source>
+        <translation>Bereitschaft</translation>
+    </message>
+</context>
+<context>
+    <name>timingText</name>
+    <message>
+        <source>less than a minute left</source>
+        <translation>weniger als eine Minute übrig</translation>
+    </message>
+    <message>
+        <source>about %1 min left</source>
+        <translation>etwa %1 Min. übrig</translation>
+    </message>
+    <message>
+        <source>about %1 h left</source>
+        <translation>etwa %1 Std. übrig</translation>
+    </message>
+    <message>
+        <source>about %1 h %2 min left</source>
+        <translation>etwa %1 Std. %2 Min. übrig</translation>
+    </message>
+    <message>
+        <source>File %1 of %2 · %3 elapsed</source>
+        <translation>Datei %1 von %2 · %3 vergangen</translation>
+    </message>
+</context>
+<context>
+    <name>userPresets</name>
+    <message>
+        <source>Can&apos;t create the folder of %1.</source>
+        <translation>Der Ordner von %1 kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t keep a copy of %1.</source>
+        <translation>Von %1 kann keine Kopie behalten werden.</translation>
+    </message>
+    <message>
+        <source>Failed to load your saved presets for &quot;%1&quot; (%2). The presets that come with the program can still be used.</source>
+        <translation>Ihre gespeicherten Voreinstellungen für „%1“ konnten nicht geladen werden (%2). Die mitgelieferten Voreinstellungen können weiter verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Save as Preset</source>
+        <translation>Als Voreinstellung speichern</translation>
+    </message>
+    <message>
+        <source>Name of the new preset:</source>
+        <translation>Name der neuen Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the name of a preset that comes with the program. Please choose another name.</source>
+        <translation>„%1“ ist der Name einer mitgelieferten Voreinstellung. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>A saved preset named &quot;%1&quot; already exists. Replace it?</source>
+        <translation>Eine gespeicherte Voreinstellung namens „%1“ existiert bereits. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>The preset could not be saved. %1</source>
+        <translation>Die Voreinstellung konnte nicht gespeichert werden. %1</translation>
+    </message>
+    <message>
+        <source>Delete Preset</source>
+        <translation>Voreinstellung löschen</translation>
+    </message>
+    <message>
+        <source>Delete the saved preset &quot;%1&quot;?</source>
+        <translation>Die gespeicherte Voreinstellung „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>The preset could not be deleted. %1</source>
+        <translation>Die Voreinstellung konnte nicht gelöscht werden. %1</translation>
+    </message>
+</context>
+</TS>
