@@ -4,6 +4,9 @@
 #include "app/Translations.h"
 #include "app/modConfig.h"
 #include "base/AppState.h"
+#include "base/OutputFolderName.h"
+#include "base/RegularFile.h"
+#include "base/VisibleText.h"
 #include "base/modStrings.h"
 #include "base/modUtil.h"
 #include "cli/CliHost.h"
@@ -136,7 +139,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "Unknown destination \"%1\". quorvane-cli --list shows the "
                                         "destinations and presets.")
-                .arg(request.destination));
+                .arg(visibleText::shown(request.destination)));
         return kBadUsage;
     }
     modPreset::loadPresets(request.destination);
@@ -145,7 +148,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
                 "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
-                .arg(request.preset, request.destination));
+                .arg(visibleText::shown(request.preset), visibleText::shown(request.destination)));
         return kBadUsage;
     }
     if (request.files.isEmpty()) {
@@ -156,16 +159,20 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
         return kBadUsage;
     }
-    // The encoder runs in the program folder: every path it gets must be absolute. Blanks
-    // around the folder are dropped here as the batch drops them when it names the outputs, so
-    // the folder made is the one they go to.
-    const QString folder = QFileInfo(modStrings::trimBlanks(request.output)).absoluteFilePath();
+    // The folder is used as given or not at all: the batch would drop blanks around it, and a
+    // name that is not UTF-8 would be made as another folder.
+    if (const QString problem = outputFolderName::problem(request.output); !problem.isEmpty()) {
+        err(problem);
+        return kBadUsage;
+    }
+    // The encoder runs in the program folder: every path it gets must be absolute.
+    const QString folder = QFileInfo(request.output).absoluteFilePath();
     if (!request.printCommand) {
         const QString reason = modUtil::createFolder(folder);
         if (!reason.isEmpty()) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't create the output folder \"%1\": %2.")
-                    .arg(folder, reason));
+                    .arg(visibleText::shown(folder), reason));
             return kBadUsage;
         }
     }
@@ -285,7 +292,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QCoreApplication::translate("quorvane-cli", "Show this help."));
     parser.addOption(help);
-    parser.addVersionOption();
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("quorvane-cli", "Show the version."));
+    parser.addOption(version);
     const QCommandLineOption list(
         QStringLiteral("list"),
         QCoreApplication::translate("quorvane-cli", "List every destination and preset."));
@@ -354,7 +364,7 @@ int main(int argc, char** argv) {
         out(parser.helpText());
         return kAllDone;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (parser.isSet(version)) {
         out(QStringLiteral("quorvane-cli ") + QCoreApplication::applicationVersion());
         return kAllDone;
     }
@@ -419,12 +429,23 @@ int main(int argc, char** argv) {
     request.printCommand = parser.isSet(printCommand);
     request.jobs = jobCount;
     request.probed = parser.value(probed);
+    // A missing record is probed again; anything but a regular file of sane size is refused.
+    if (const QString problem =
+            request.probed.isEmpty()
+                ? QString()
+                : regularFile::problemWith(request.probed, regularFile::kLibraryLimit);
+        !problem.isEmpty()) {
+        err(QCoreApplication::translate("quorvane-cli", "Can't read the probe record \"%1\": %2.")
+                .arg(visibleText::shown(request.probed), problem));
+        return kBadUsage;
+    }
     if (parser.isSet(batchPart)) {
-        request.wholeBatch = readFileList(parser.value(batchPart));
+        QString problem;
+        request.wholeBatch = readFileList(parser.value(batchPart), &problem);
         if (!request.wholeBatch) {
             err(QCoreApplication::translate("quorvane-cli",
-                                            "Can't read the list of the batch's files \"%1\".")
-                    .arg(parser.value(batchPart)));
+                                            "Can't read the list of the batch's files \"%1\": %2.")
+                    .arg(visibleText::shown(parser.value(batchPart)), problem));
             return kBadUsage;
         }
     }

@@ -1,7 +1,9 @@
 #include "presets/UserPresets.h"
 
 #include "base/AppState.h"
+#include "base/FileIdentity.h"
 #include "base/NumberedError.h"
+#include "base/VisibleText.h"
 #include "platform/DesktopSeam.h"
 #include "presets/ProfileSetWriter.h"
 #include "presets/modPreset.h"
@@ -40,6 +42,11 @@ void writeLibrary(const QString& destination, const PresetTable& presets, bool w
         throw NumberedError(
             modPreset::kLibraryUnwritable,
             QCoreApplication::translate("userPresets", "Can't create the folder of %1.").arg(file));
+    // Copying or replacing a FIFO or a device there would hang or destroy what is not ours.
+    if (anythingAt(file) && !QFileInfo(file).isFile())
+        throw NumberedError(modPreset::kLibraryUnwritable,
+                            QCoreApplication::translate("userPresets", "%1 is not a regular file.")
+                                .arg(visibleText::shown(file)));
     if (wasBroken && QFileInfo::exists(file)) {
         const QString kept = file + QStringLiteral(".broken");
         QFile::remove(kept);
