@@ -57,13 +57,6 @@ bool waitForState(qint64 pid, bool stopped) {
     return false;
 }
 
-qint64 waitForMarker(const QString& marker, const QProcess& cli) {
-    const QDeadlineTimer patience(60000);
-    while (!QFileInfo(marker).size() && !patience.hasExpired() && cli.state() == QProcess::Running)
-        QThread::msleep(20);
-    return readFile(marker).toLongLong();
-}
-
 QStringList convertArguments(const QString& out) {
     return {QStringLiteral("--destination"), kPlayer,
             QStringLiteral("--preset"),      QStringLiteral("Small"),
@@ -224,38 +217,64 @@ TEST_F(CliInputs, AnOutputFolderThatWouldChangeOnTheWayIsRefused) {
     }
 }
 
-TEST_F(CliInputs, CtrlZStopsTheEncoderWithTheProgramAndGoingOnResumesIt) {
+TEST_F(CliInputs, CtrlZStopsTheEncodersWithTheProgramAndGoingOnResumesThem) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::StandIn);
     describeAsTenSeconds();
-    const QString marker = path(QStringLiteral("encoder"));
-    fakeEncoder::setConvertScript(
-        {QStringLiteral("out"), QStringLiteral("frame=  1 time=0.50 x\\r"), QStringLiteral("mark"),
-         marker, QStringLiteral("sleep"), QStringLiteral("8000"), QStringLiteral("touch-output")});
-    const QString clip = path(QStringLiteral("a.avi"));
-    ASSERT_TRUE(writeFile(clip, QByteArray()));
-    QProcess cli;
-    // A process group of its own under this one, as a shell's job: not an orphaned group,
-    // whose stop the system would ignore.
-    cli.setChildProcessModifier([] { ::setpgid(0, 0); });
-    cli.start(program.cli(), convertArguments(path(QStringLiteral("out"))) +
-                                 QStringList{QStringLiteral("--"), clip});
-    ASSERT_TRUE(cli.waitForStarted());
-    const qint64 encoder = waitForMarker(marker, cli);
-    ASSERT_GT(encoder, 0) << cli.readAllStandardError().toStdString();
-    const auto pid = static_cast<pid_t>(cli.processId());
+    const QString a = path(QStringLiteral("a.avi"));
+    const QString b = path(QStringLiteral("b.avi"));
+    ASSERT_TRUE(writeFile(a, QByteArray()));
+    ASSERT_TRUE(writeFile(b, QByteArray()));
+    const struct {
+        const char* name;
+        QStringList jobs;
+        qsizetype encoders; // running at once
+    } cases[] = {
+        {"one after another", {}, 1},
+        // Each file by a copy of quorvane-cli of its own, which passes the stop on.
+        {"two at once", {QStringLiteral("--jobs"), QStringLiteral("2")}, 2},
+    };
+    for (const auto& c : cases) {
+        const QString marks = path(QStringLiteral("encoders ") + QLatin1String(c.name));
+        ASSERT_TRUE(QDir().mkpath(marks));
+        fakeEncoder::setConvertScript({QStringLiteral("out"),
+                                       QStringLiteral("frame=  1 time=0.50 x\\r"),
+                                       QStringLiteral("mark-in"), marks, QStringLiteral("sleep"),
+                                       QStringLiteral("6000"), QStringLiteral("touch-output")});
+        QProcess cli;
+        // A process group of its own under this one, as a shell's job: not an orphaned group,
+        // whose stop the system would ignore.
+        cli.setChildProcessModifier([] { ::setpgid(0, 0); });
+        cli.start(program.cli(),
+                  convertArguments(path(QStringLiteral("out ") + QLatin1String(c.name))) + c.jobs +
+                      QStringList{QStringLiteral("--"), a, b});
+        ASSERT_TRUE(cli.waitForStarted());
+        const QDeadlineTimer patience(60000);
+        while (QDir(marks).entryList(QDir::Files).size() < c.encoders && !patience.hasExpired() &&
+               cli.state() == QProcess::Running)
+            QThread::msleep(20);
+        QList<qint64> encoders;
+        for (const QString& id : QDir(marks).entryList(QDir::Files))
+            encoders.append(id.toLongLong());
+        ASSERT_EQ(encoders.size(), c.encoders)
+            << c.name << cli.readAllStandardError().toStdString();
+        const auto pid = static_cast<pid_t>(cli.processId());
 
-    // What the terminal sends the foreground job on Ctrl+Z.
-    ASSERT_EQ(::kill(-pid, SIGTSTP), 0);
-    EXPECT_TRUE(waitForState(encoder, true)) << "the encoder runs on";
-    EXPECT_TRUE(waitForState(pid, true)) << "the program runs on";
-    // fg: the shell continues the job's group.
-    ASSERT_EQ(::kill(-pid, SIGCONT), 0);
-    EXPECT_TRUE(waitForState(encoder, false)) << "the encoder stays stopped";
-    ASSERT_TRUE(cli.waitForFinished(60000));
-    const QByteArray err = cli.readAllStandardError();
-    EXPECT_EQ(cli.exitCode(), 0) << err.toStdString();
-    EXPECT_TRUE(err.contains("Converting a.avi ... Done.")) << err.toStdString();
+        // What the terminal sends the foreground job on Ctrl+Z.
+        ASSERT_EQ(::kill(-pid, SIGTSTP), 0);
+        for (const qint64 encoder : encoders)
+            EXPECT_TRUE(waitForState(encoder, true)) << c.name << ": an encoder runs on";
+        EXPECT_TRUE(waitForState(pid, true)) << c.name << ": the program runs on";
+        // fg: the shell continues the job's group.
+        ASSERT_EQ(::kill(-pid, SIGCONT), 0);
+        for (const qint64 encoder : encoders)
+            EXPECT_TRUE(waitForState(encoder, false)) << c.name << ": an encoder stays stopped";
+        ASSERT_TRUE(cli.waitForFinished(120000)) << c.name;
+        const QByteArray err = cli.readAllStandardError();
+        EXPECT_EQ(cli.exitCode(), 0) << c.name << err.toStdString();
+        EXPECT_TRUE(err.contains("Converting a.avi ... Done.")) << c.name << err.toStdString();
+        EXPECT_TRUE(err.contains("Converting b.avi ... Done.")) << c.name << err.toStdString();
+    }
 }
 
 TEST_F(CliInputs, AConversionThatMakesNoProgressIsEndedWithTheReason) {
