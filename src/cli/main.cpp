@@ -62,8 +62,9 @@ int listPresets() {
         const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
         if (!table)
             continue;
+        // Records, escaped as --probe's are: a name may hold a tab, a line break or an escape.
         for (const auto& entry : *table)
-            out(destination + u'\t' + entry.first);
+            out(recordField(destination) + u'\t' + recordField(entry.first));
     }
     return kAllDone;
 }
@@ -217,18 +218,23 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         // The names the batch would choose: never over one of its inputs.
         const BatchInputs inputs(inputPaths);
         bool previewFailed = false;
+        // Exact for a script to run; on a terminal, names must not reach it raw.
+        const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
+        const auto shown = [toTerminal](const QString& text) {
+            return toTerminal ? visibleText::shown(text) : text;
+        };
         for (const VideoInfoPtr& video : s.VideoList) {
             const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
                                                              request.overwrite, inputs);
             const EncoderCommand command =
                 buildEncoderCommand(video->filePath, output, *preset, request.destination);
-            out(command.text);
+            out(shown(command.text));
             // Under the options, what the encoder makes of them.
             const FfmpegPreview ffmpeg = previewFfmpegCommand(s.EncoderPath, command.arguments);
             if (!ffmpeg.notes.isEmpty())
-                err(ffmpeg.notes);
+                err(visibleText::shown(ffmpeg.notes));
             if (ffmpeg.ok)
-                out(ffmpeg.command);
+                out(shown(ffmpeg.command));
             else
                 previewFailed = true;
         }
@@ -298,7 +304,9 @@ int main(int argc, char** argv) {
     parser.addOption(version);
     const QCommandLineOption list(
         QStringLiteral("list"),
-        QCoreApplication::translate("quorvane-cli", "List every destination and preset."));
+        QCoreApplication::translate("quorvane-cli",
+                                    "List every destination and preset, one line each, separated "
+                                    "by a tab and escaped as with --probe."));
     const QCommandLineOption probe(
         QStringLiteral("probe"),
         QCoreApplication::translate(
@@ -357,7 +365,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("FILE..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
-        err(parser.errorText());
+        err(visibleText::shown(parser.errorText()));
         return kBadUsage;
     }
     if (parser.isSet(help)) {
@@ -399,7 +407,7 @@ int main(int argc, char** argv) {
                     "quorvane-cli",
                     "--jobs takes a whole number of files to convert at once, 0 or more (0: as "
                     "many as suit the cores and the preset), not \"%1\".")
-                    .arg(parser.value(jobs)));
+                    .arg(visibleText::shown(parser.value(jobs))));
             return kBadUsage;
         }
     }

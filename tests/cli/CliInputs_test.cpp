@@ -353,3 +353,23 @@ TEST_F(CliInputs, OnAnEightyColumnTerminalTheNameGivesWayToHowFarTheBatchIs) {
     EXPECT_TRUE(shown.contains(("Converting " + name + " ... Done.\r\n").toUtf8()))
         << shown.toStdString();
 }
+
+TEST_F(CliInputs, PresetNamesFromAnotherHandAreListedEscapedAndSeveralFileOnesRefused) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString library = TestHome::configHome() + QStringLiteral("/Quorvane/Presets");
+    ASSERT_TRUE(QDir().mkpath(library));
+    // Written by someone else: a name that would break the record and colour the terminal (XML
+    // holds no other control characters),
+    // then a preset whose container writes a playlist and its segments beside the output.
+    ASSERT_TRUE(writeFile(library + QStringLiteral("/test-player.xml"),
+                          "<ProfileSet><acodec>aac</acodec><vcodec>mpeg4</vcodec><ext>mp4</ext>"
+                          "<Profile><Name>a&#9;b&#10;c&#x9b;31md</Name></Profile>"
+                          "<Profile><Name>Stream</Name><ext>m3u8</ext></Profile></ProfileSet>"));
+    const auto r = program.run({QStringLiteral("--list")});
+    QDir(library).removeRecursively();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("Test Player\tSmall\nTest Player\ta\\tb\\nc\\u009b31md\n"
+                                "Test Audio\tVoice\n"));
+    EXPECT_TRUE(r.err.contains("writes \"m3u8\" files")) << r.err.toStdString();
+}
