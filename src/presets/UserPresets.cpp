@@ -149,6 +149,16 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
         // The batch finds its preset by the list's text without surrounding blanks.
         const QString name = answer->trimmed();
         initial = name;
+        // The library could not hold it, and a list or a terminal would show it wrongly.
+        if (visibleText::shown(name) != name) {
+            desktop().showMessage(
+                QCoreApplication::translate("userPresets",
+                                            "A preset name can't hold line breaks, tabs or other "
+                                            "control characters. Please choose another name."),
+                title);
+            initial = visibleText::shown(name);
+            continue;
+        }
         switch (checkName(destination, name)) {
         case NameCheck::Empty:
             return std::nullopt;

@@ -207,6 +207,18 @@ TEST_F(UserPresetLibrary_, ALibraryThatIsNoRegularFileHoldsNothingUpAndStaysAsIt
     EXPECT_FALSE(QFileInfo::exists(libraryFile() + QStringLiteral(".broken")));
 }
 
+TEST_F(UserPresetLibrary_, ANameWithControlCharactersNeverBreaksTheSavedLibrary) {
+    modPreset::loadPresets(kPhone);
+    const PresetPtr edited = preset(QStringLiteral("Small"));
+    // Refused with a message and asked again, rather than written where it cannot be read back.
+    desktop.textAnswers << QStringLiteral("Red\x1b[31m") << QStringLiteral("Mine");
+    EXPECT_EQ(saveAsWithQuestions(kPhone, edited, QString()), QStringLiteral("Mine"));
+    EXPECT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
+    for (const ScriptedDesktop::Message& message : desktop.messages)
+        EXPECT_FALSE(message.text.contains(u'\x1b')) << message.text.toStdString();
+}
+
 TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
     modPreset::loadPresets(kPhone);
     const PresetPtr edited = preset(QStringLiteral("Small"));
