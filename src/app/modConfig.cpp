@@ -244,8 +244,11 @@ bool saveSettings() {
     // Another copy saving at the same moment would otherwise rename its file over ours, with
     // our change missing from it. A lock that is not given in time (a hung copy) is not waited
     // for: saving then still beats losing the change.
-    QLockFile lock(s.ConfigFilePath + QStringLiteral(".lock"));
-    lock.tryLock(kSettingsLockWaitMs);
+    const QString lockPath = s.ConfigFilePath + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    // The lock's owner is read from the file: a FIFO there would hold the save for ever.
+    if (regularFile::problemWith(lockPath, regularFile::kSmallFileLimit).isEmpty())
+        lock.tryLock(kSettingsLockWaitMs);
     IniDocument doc = IniDocument::load(s.ConfigFilePath);
     for (const SettingText& setting : settingTexts(s)) {
         const std::optional<QString> known = s.SettingsOnDisk.value(setting.id());

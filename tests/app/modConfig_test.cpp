@@ -235,3 +235,12 @@ TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileIsNeitherReadNorReplaced) {
         SetUp();
     }
 }
+
+TEST_F(SettingsTest, ALockFileThatIsAFifoDoesNotHoldTheSave) {
+    modConfig::loadSettings();
+    const QString lock = appState().ConfigFilePath + QStringLiteral(".lock");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    appState().WhenDoneIndex = 2;
+    EXPECT_TRUE(modConfig::saveSettings());
+    EXPECT_TRUE(readFile(appState().ConfigFilePath).contains("Done=2"));
+}
