@@ -3,8 +3,11 @@
 #include "app/ProgramFolders.h"
 #include "app/modProfile.h"
 #include "base/AppState.h"
+#include "base/FileIdentity.h"
 #include "base/IniDocument.h"
 #include "base/NumberedError.h"
+#include "base/RegularFile.h"
+#include "base/VisibleText.h"
 #include "base/modUtil.h"
 #include "dialogs/clsFilterList.h"
 #include "platform/DesktopSeam.h"
@@ -38,7 +41,7 @@ template <typename Int> Int readInteger(const QString& section, const QString& k
     return static_cast<Int>(value);
 }
 
-// The six settings in the order the file lists them, with the text each is written as.
+// The settings in the order the file lists them, with the text each is written as.
 struct SettingText {
     QString section;
     QString key;
@@ -56,6 +59,7 @@ QList<SettingText> settingTexts(const AppState& s) {
         {settings, QStringLiteral("Rename"), QString::number(s.OverwriteExisting ? 1 : 0)},
         {settings, QStringLiteral("Process"), QString::number(s.PriorityIndex)},
         {settings, QStringLiteral("Done"), QString::number(s.WhenDoneIndex)},
+        {settings, QStringLiteral("NoProgressSeconds"), QString::number(s.NoProgressSeconds)},
     };
 }
 
@@ -155,17 +159,51 @@ bool loadProductInfo(const QString& programFolder) {
     return false;
 }
 
+namespace {
+
+// The values a first run writes; a key the file lacks takes its value from here too.
+void applyFirstRunValues(AppState& s) {
+    const AppState fresh;
+    s.DestIndex = 0;
+    s.OutputFolder = modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos");
+    s.OverwriteExisting = false;
+    s.PriorityIndex = 2;
+    s.WhenDoneIndex = 0;
+    s.NoProgressSeconds = fresh.NoProgressSeconds;
+}
+
+void makeFirstRunFolder(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        modUtil::createFolder(folder);
+}
+
+} // namespace
+
 void loadSettings() {
     AppState& s = appState();
+    const AppState fresh;
+    s.SettingsFileRefused = false;
+    // A FIFO or a device there would block every start, and renaming a new file over it would
+    // replace something that is not ours: the settings then last for this run only.
+    if (anythingAt(s.ConfigFilePath)) {
+        const QString problem =
+            regularFile::problemWith(s.ConfigFilePath, regularFile::kSmallFileLimit);
+        if (!problem.isEmpty()) {
+            s.SettingsFileExisted = true;
+            s.SettingsFileRefused = true;
+            applyFirstRunValues(s);
+            makeFirstRunFolder(s.OutputFolder);
+            desktop().showMessage(QCoreApplication::translate(
+                                      "modConfig", "The settings file \"%1\" is not used: %2. The "
+                                                   "settings you change are kept until you quit.")
+                                      .arg(visibleText::shown(s.ConfigFilePath), problem));
+            return;
+        }
+    }
     if (!QFileInfo::exists(s.ConfigFilePath)) {
         s.SettingsFileExisted = false;
-        s.DestIndex = 0;
-        s.OutputFolder = modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos");
-        s.OverwriteExisting = false;
-        s.PriorityIndex = 2;
-        s.WhenDoneIndex = 0;
-        if (!QFileInfo(s.OutputFolder).isDir())
-            modUtil::createFolder(s.OutputFolder);
+        applyFirstRunValues(s);
+        makeFirstRunFolder(s.OutputFolder);
         s.SettingsOnDisk.clear(); // nothing read: every setting is written
         saveSettings();
         return;
@@ -173,29 +211,44 @@ void loadSettings() {
     s.SettingsFileExisted = true;
     const QString gui = QStringLiteral("GUI");
     const QString settings = QStringLiteral("Settings");
-    s.OutputFolder =
-        readProfileString(gui, QStringLiteral("Output"), QStringLiteral("/"), s.ConfigFilePath);
-    s.DestIndex = readInteger<qint16>(gui, QStringLiteral("DestIndex"), 0);
+    // A key the file lacks takes the value a first run writes.
+    applyFirstRunValues(s);
+    const std::optional<QString> output =
+        IniDocument::load(s.ConfigFilePath).value(gui, QStringLiteral("Output"));
+    if (output)
+        s.OutputFolder = output->left(modProfile::kMaxValueLength);
+    else
+        makeFirstRunFolder(s.OutputFolder);
+    s.DestIndex = readInteger<qint16>(gui, QStringLiteral("DestIndex"), s.DestIndex);
     s.RunCount = readInteger<qint32>(gui, QStringLiteral("RunCount"), 0);
-    s.OverwriteExisting = readInteger<qint16>(settings, QStringLiteral("Rename"), 0) != 0;
-    s.PriorityIndex = readInteger<qint16>(settings, QStringLiteral("Process"), 0);
-    s.WhenDoneIndex = readInteger<qint16>(settings, QStringLiteral("Done"), 0);
+    s.OverwriteExisting =
+        readInteger<qint16>(settings, QStringLiteral("Rename"), s.OverwriteExisting) != 0;
+    s.PriorityIndex = readInteger<qint16>(settings, QStringLiteral("Process"), s.PriorityIndex);
+    s.WhenDoneIndex = readInteger<qint16>(settings, QStringLiteral("Done"), s.WhenDoneIndex);
+    s.NoProgressSeconds =
+        readInteger<qint32>(settings, QStringLiteral("NoProgressSeconds"), s.NoProgressSeconds);
+    if (s.NoProgressSeconds <= 0)
+        s.NoProgressSeconds = fresh.NoProgressSeconds;
     rememberSettingsOnDisk(s);
     if (!s.OutputFolder.isEmpty() && QFileInfo(s.OutputFolder).isDir())
         return;
     // The remembered folder is gone: fall back, and write the new one at the next save.
     s.OutputFolder = modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle");
-    if (!QFileInfo(s.OutputFolder).isDir())
-        modUtil::createFolder(s.OutputFolder);
+    makeFirstRunFolder(s.OutputFolder);
 }
 
 bool saveSettings() {
     AppState& s = appState();
+    if (s.SettingsFileRefused)
+        return false;
     // Another copy saving at the same moment would otherwise rename its file over ours, with
     // our change missing from it. A lock that is not given in time (a hung copy) is not waited
     // for: saving then still beats losing the change.
-    QLockFile lock(s.ConfigFilePath + QStringLiteral(".lock"));
-    lock.tryLock(kSettingsLockWaitMs);
+    const QString lockPath = s.ConfigFilePath + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    // The lock's owner is read from the file: a FIFO there would hold the save for ever.
+    if (regularFile::problemWith(lockPath, regularFile::kSmallFileLimit).isEmpty())
+        lock.tryLock(kSettingsLockWaitMs);
     IniDocument doc = IniDocument::load(s.ConfigFilePath);
     for (const SettingText& setting : settingTexts(s)) {
         const std::optional<QString> known = s.SettingsOnDisk.value(setting.id());

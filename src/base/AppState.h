@@ -45,13 +45,18 @@ struct AppState {
 
     // Settings (config.ini).
     bool SettingsFileExisted = false;
+    // Something that is not a regular file stands at ConfigFilePath: it is neither read nor
+    // replaced, and the settings live for this run only.
+    bool SettingsFileRefused = false;
     qint16 DestIndex = 0;
     QString OutputFolder;
     qint32 RunCount = 0;
     bool OverwriteExisting = false;
     qint16 PriorityIndex = 0;
     qint16 WhenDoneIndex = 0;
-    // The text of each of the six settings ("Section/Key") as this process last read or wrote
+    // Seconds an encoder may go without reporting progress before its file fails.
+    qint32 NoProgressSeconds = 300;
+    // The text of each of the settings ("Section/Key") as this process last read or wrote
     // it. A save writes only the settings whose text has changed since, so another running copy's
     // changes to the others stay.
     OrderedMap<QString, QString> SettingsOnDisk;

@@ -1,6 +1,8 @@
 #include "base/IniDocument.h"
 
-#include <QFile>
+#include "base/RegularFile.h"
+#include "base/VisibleText.h"
+
 #include <QSaveFile>
 
 namespace {
@@ -15,14 +17,42 @@ QString trimBlanks(const QString& text) {
     return text.mid(first, last - first);
 }
 
+// A value that a line could not hold as it is: a line break in it would start another entry
+// (another key, or a section), blanks around it would be lost, and other control characters
+// are no text. Such a value is written quoted, with C escapes inside.
+bool needsQuotes(const QString& value) {
+    if (value.isEmpty())
+        return false;
+    const QChar first = value.front();
+    const QChar last = value.back();
+    if (first == u' ' || first == u'\t' || last == u' ' || last == u'\t')
+        return true;
+    if (value.size() >= 2 && first == u'"' && last == u'"')
+        return true;
+    return visibleText::shown(value) != value;
+}
+
+QString storedText(const QString& value) {
+    if (!needsQuotes(value))
+        return value;
+    return u'"' + visibleText::escaped(value, true) + u'"';
+}
+
+QString valueOf(const QString& stored) {
+    if (stored.size() >= 2 && stored.startsWith(u'"') && stored.endsWith(u'"'))
+        if (const auto value = visibleText::unescaped(stored.mid(1, stored.size() - 2)))
+            return *value;
+    return stored;
+}
+
 } // namespace
 
 IniDocument IniDocument::load(const QString& path) {
     IniDocument doc;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = regularFile::read(path, regularFile::kSmallFileLimit);
+    if (!bytes)
         return doc;
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(*bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     doc.m_lines = text.split(u'\n');
     if (!doc.m_lines.isEmpty() && doc.m_lines.last().isEmpty())
@@ -72,12 +102,12 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     QString v;
     for (qsizetype i = s->header + 1; i < s->end; ++i)
         if (splitEntry(m_lines.at(i), &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0)
-            return v;
+            return valueOf(v);
     return std::nullopt;
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
-    const QString entry = key + u'=' + value;
+    const QString entry = key + u'=' + storedText(value);
     const auto s = findSection(section);
     if (!s) {
         m_lines.append(u'[' + section + u']');

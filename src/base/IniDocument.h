@@ -6,7 +6,9 @@
 
 // A small INI file model in the manner of the classic private-profile routines: section and
 // key names match regardless of letter case, values lose their surrounding blanks, and every
-// line that is not written stays as it was, in place.
+// line that is not written stays as it was, in place. A value that one line could not hold as
+// it is (line breaks or other control characters, blanks around it) is written in double
+// quotes with C escapes, and read back exactly. Only a regular file is read.
 class IniDocument {
   public:
     // Reads the file; a missing or unreadable file gives an empty document.

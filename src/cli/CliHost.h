@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/VisibleText.h"
 #include "conversion/BatchHost.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ class CliHost : public BatchHost {
     QString rejectFile(const clsVideoInfo& video) override {
         ++m_rejected;
         return QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
-            .arg(video.filePath, video.errStr);
+            .arg(visibleText::shown(video.filePath), visibleText::shown(video.errStr));
     }
     std::optional<QStringList> wholeBatchFiles() const override { return m_wholeBatch; }
     void setWholeBatchFiles(std::optional<QStringList> files) { m_wholeBatch = std::move(files); }

@@ -1,5 +1,7 @@
 #include "cli/FileList.h"
 
+#include "base/RegularFile.h"
+
 #include <QFile>
 
 bool writeFileList(const QString& path, const QStringList& files, QString* error) {
@@ -15,12 +17,14 @@ bool writeFileList(const QString& path, const QStringList& files, QString* error
     return false;
 }
 
-std::optional<QStringList> readFileList(const QString& path) {
-    QFile list(path);
-    if (!list.open(QIODevice::ReadOnly))
+std::optional<QStringList> readFileList(const QString& path, QString* error) {
+    // Given by name on the command line: a FIFO or /dev/zero there must not hold or fill us.
+    const std::optional<QByteArray> bytes =
+        regularFile::read(path, regularFile::kSmallFileLimit * 16, error);
+    if (!bytes)
         return std::nullopt;
     QStringList files;
-    for (const QByteArray& name : list.readAll().split('\0'))
+    for (const QByteArray& name : bytes->split('\0'))
         if (!name.isEmpty())
             files.append(QFile::decodeName(name));
     return files;

@@ -6,7 +6,8 @@
 
 class QSocketNotifier;
 
-// Notices Ctrl+C (SIGINT), SIGTERM and a closed terminal (SIGHUP). The signal handler only
+// Notices Ctrl+C (SIGINT), SIGTERM and a closed terminal (SIGHUP), and passes Ctrl+Z
+// (SIGTSTP) and going on (SIGCONT) to the children's process groups. The signal handler only
 // writes a byte; the watcher's handler runs when the event loop (or the runner) next lets
 // events through, so it may do what the progress window's confirmed Abort does.
 class InterruptWatcher : public QObject {

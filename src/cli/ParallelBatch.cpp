@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
+#include "base/VisibleText.h"
 #include "cli/FileList.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/TerminalProgress.h"
@@ -142,7 +143,7 @@ std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
         err(QCoreApplication::translate("quorvane-cli",
                                         "Can't write the list of files in the temporary folder "
                                         "\"%1\": %2. The files are converted one after another.")
-                .arg(s.TempFolder, error));
+                .arg(visibleText::shown(s.TempFolder), error));
         return std::nullopt;
     }
     modConvert::startBatch(request.outputFolder, BatchInputs(inputs));

@@ -1,5 +1,6 @@
 #include "cli/TerminalProgress.h"
 
+#include "cli/TerminalText.h"
 #include "conversion/BatchControl.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 int terminalColumns() {
     winsize size{};
@@ -16,10 +18,13 @@ int terminalColumns() {
 }
 
 QString liveRow(const QString& line) {
-    return QStringLiteral("\r\x1b[K") + line.left(qMax(1, terminalColumns() - 1));
+    return QStringLiteral("\r\x1b[K") + terminalText::cut(line, qMax(1, terminalColumns() - 1));
 }
 
 namespace {
+
+// Fewer columns than this say nothing of the file: it is left out instead.
+constexpr int kShortestName = 12;
 
 void put(const QString& text) {
     std::fputs(text.toUtf8().constData(), stderr);
@@ -90,20 +95,43 @@ void TerminalProgress::finishPending() {
     m_pending.clear();
 }
 
+QString TerminalProgress::essentialsText(bool elapsed, bool fileShare) const {
+    const QString separator = QStringLiteral(" \u00b7 ");
+    QString text;
+    if (!m_tooltip.isEmpty())
+        text += u'[' + m_tooltip + QStringLiteral("] ");
+    if (m_timing.isEmpty())
+        return text;
+    // File n of N, the time elapsed and, once known, the time left.
+    QStringList parts = m_timing.split(separator);
+    if (!elapsed && parts.size() > 1)
+        parts.removeAt(1);
+    if (fileShare)
+        parts.append(
+            QCoreApplication::translate("TerminalProgress", "this file %1%").arg(m_filePercent));
+    return text + u'[' + parts.join(separator) + QStringLiteral("] ");
+}
+
 void TerminalProgress::draw() {
     if (!m_live || m_pending.isEmpty())
         return;
     QString line = m_pending;
     // A file being converted shows the overall percentage and the encoder's status.
     if (!m_pendingFinal) {
-        if (!m_tooltip.isEmpty())
-            line += u'[' + m_tooltip + QStringLiteral("] ");
-        if (!m_timing.isEmpty())
-            line += u'[' + m_timing + QStringLiteral(" \u00b7 ") +
-                    QCoreApplication::translate("TerminalProgress", "this file %1%")
-                        .arg(m_filePercent) +
-                    QStringLiteral("] ");
-        line += m_detail;
+        const int width = qMax(1, terminalColumns() - 1);
+        QString essentials;
+        // On a narrow terminal the file's name gives way first, then the time elapsed and the
+        // file's own share: how far the batch is and how long it has left stay in view.
+        for (const auto& [elapsed, fileShare] :
+             {std::pair{true, true}, {false, true}, {false, false}}) {
+            essentials = essentialsText(elapsed, fileShare);
+            if (width - terminalText::columnsOf(essentials) >= kShortestName)
+                break;
+        }
+        const int room = width - terminalText::columnsOf(essentials);
+        if (terminalText::columnsOf(line) > room)
+            line = room >= kShortestName ? terminalText::elideMiddle(line, room) : QString();
+        line += essentials + m_detail;
     }
     // One terminal row, so the next draw overwrites all of it.
     put(liveRow(line));

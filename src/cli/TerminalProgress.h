@@ -43,6 +43,9 @@ class TerminalProgress : public ProgressView {
     void showLine(const QString& line, bool final);
     void finishPending();
     void draw();
+    // The percentage and timing part of the live row, with or without the time elapsed and the
+    // current file's share.
+    QString essentialsText(bool elapsed, bool fileShare) const;
 
     bool m_live;
     int m_priorityIndex;

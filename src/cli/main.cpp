@@ -4,6 +4,9 @@
 #include "app/Translations.h"
 #include "app/modConfig.h"
 #include "base/AppState.h"
+#include "base/OutputFolderName.h"
+#include "base/RegularFile.h"
+#include "base/VisibleText.h"
 #include "base/modStrings.h"
 #include "base/modUtil.h"
 #include "cli/CliHost.h"
@@ -59,8 +62,9 @@ int listPresets() {
         const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
         if (!table)
             continue;
+        // Records, escaped as --probe's are: a name may hold a tab, a line break or an escape.
         for (const auto& entry : *table)
-            out(destination + u'\t' + entry.first);
+            out(recordField(destination) + u'\t' + recordField(entry.first));
     }
     return kAllDone;
 }
@@ -136,7 +140,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "Unknown destination \"%1\". quorvane-cli --list shows the "
                                         "destinations and presets.")
-                .arg(request.destination));
+                .arg(visibleText::shown(request.destination)));
         return kBadUsage;
     }
     modPreset::loadPresets(request.destination);
@@ -145,7 +149,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
                 "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
-                .arg(request.preset, request.destination));
+                .arg(visibleText::shown(request.preset), visibleText::shown(request.destination)));
         return kBadUsage;
     }
     if (request.files.isEmpty()) {
@@ -156,16 +160,20 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
         return kBadUsage;
     }
-    // The encoder runs in the program folder: every path it gets must be absolute. Blanks
-    // around the folder are dropped here as the batch drops them when it names the outputs, so
-    // the folder made is the one they go to.
-    const QString folder = QFileInfo(modStrings::trimBlanks(request.output)).absoluteFilePath();
+    // The folder is used as given or not at all: the batch would drop blanks around it, and a
+    // name that is not UTF-8 would be made as another folder.
+    if (const QString problem = outputFolderName::problem(request.output); !problem.isEmpty()) {
+        err(problem);
+        return kBadUsage;
+    }
+    // The encoder runs in the program folder: every path it gets must be absolute.
+    const QString folder = QFileInfo(request.output).absoluteFilePath();
     if (!request.printCommand) {
         const QString reason = modUtil::createFolder(folder);
         if (!reason.isEmpty()) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't create the output folder \"%1\": %2.")
-                    .arg(folder, reason));
+                    .arg(visibleText::shown(folder), reason));
             return kBadUsage;
         }
     }
@@ -210,18 +218,23 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         // The names the batch would choose: never over one of its inputs.
         const BatchInputs inputs(inputPaths);
         bool previewFailed = false;
+        // Exact for a script to run; on a terminal, names must not reach it raw.
+        const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
+        const auto shown = [toTerminal](const QString& text) {
+            return toTerminal ? visibleText::shown(text) : text;
+        };
         for (const VideoInfoPtr& video : s.VideoList) {
             const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
                                                              request.overwrite, inputs);
             const EncoderCommand command =
                 buildEncoderCommand(video->filePath, output, *preset, request.destination);
-            out(command.text);
+            out(shown(command.text));
             // Under the options, what the encoder makes of them.
             const FfmpegPreview ffmpeg = previewFfmpegCommand(s.EncoderPath, command.arguments);
             if (!ffmpeg.notes.isEmpty())
-                err(ffmpeg.notes);
+                err(visibleText::shown(ffmpeg.notes));
             if (ffmpeg.ok)
-                out(ffmpeg.command);
+                out(shown(ffmpeg.command));
             else
                 previewFailed = true;
         }
@@ -285,10 +298,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QCoreApplication::translate("quorvane-cli", "Show this help."));
     parser.addOption(help);
-    parser.addVersionOption();
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("quorvane-cli", "Show the version."));
+    parser.addOption(version);
     const QCommandLineOption list(
         QStringLiteral("list"),
-        QCoreApplication::translate("quorvane-cli", "List every destination and preset."));
+        QCoreApplication::translate("quorvane-cli",
+                                    "List every destination and preset, one line each, separated "
+                                    "by a tab and escaped as with --probe."));
     const QCommandLineOption probe(
         QStringLiteral("probe"),
         QCoreApplication::translate(
@@ -347,14 +365,14 @@ int main(int argc, char** argv) {
                                  QStringLiteral("FILE..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
-        err(parser.errorText());
+        err(visibleText::shown(parser.errorText()));
         return kBadUsage;
     }
     if (parser.isSet(help)) {
         out(parser.helpText());
         return kAllDone;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (parser.isSet(version)) {
         out(QStringLiteral("quorvane-cli ") + QCoreApplication::applicationVersion());
         return kAllDone;
     }
@@ -389,7 +407,7 @@ int main(int argc, char** argv) {
                     "quorvane-cli",
                     "--jobs takes a whole number of files to convert at once, 0 or more (0: as "
                     "many as suit the cores and the preset), not \"%1\".")
-                    .arg(parser.value(jobs)));
+                    .arg(visibleText::shown(parser.value(jobs))));
             return kBadUsage;
         }
     }
@@ -419,12 +437,23 @@ int main(int argc, char** argv) {
     request.printCommand = parser.isSet(printCommand);
     request.jobs = jobCount;
     request.probed = parser.value(probed);
+    // A missing record is probed again; anything but a regular file of sane size is refused.
+    if (const QString problem =
+            request.probed.isEmpty()
+                ? QString()
+                : regularFile::problemWith(request.probed, regularFile::kLibraryLimit);
+        !problem.isEmpty()) {
+        err(QCoreApplication::translate("quorvane-cli", "Can't read the probe record \"%1\": %2.")
+                .arg(visibleText::shown(request.probed), problem));
+        return kBadUsage;
+    }
     if (parser.isSet(batchPart)) {
-        request.wholeBatch = readFileList(parser.value(batchPart));
+        QString problem;
+        request.wholeBatch = readFileList(parser.value(batchPart), &problem);
         if (!request.wholeBatch) {
             err(QCoreApplication::translate("quorvane-cli",
-                                            "Can't read the list of the batch's files \"%1\".")
-                    .arg(parser.value(batchPart)));
+                                            "Can't read the list of the batch's files \"%1\": %2.")
+                    .arg(visibleText::shown(parser.value(batchPart)), problem));
             return kBadUsage;
         }
     }

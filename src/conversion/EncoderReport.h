@@ -21,6 +21,8 @@ class EncoderReport {
     bool exitedNormally = false;
     int exitCode = -1; // when it ended by itself
     int signal = 0;    // when a signal ended it
+    // Ended after reporting no progress for this many seconds; 0 when it was not.
+    int stalledSeconds = 0;
 
   private:
     void takeLine(const QByteArray& line);

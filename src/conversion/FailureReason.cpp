@@ -43,6 +43,13 @@ QString encoderNotStarted(const QString& description) {
 QString encoderFailed(const EncoderReport& report) {
     if (report.noSpaceLeft())
         return noSpace();
+    // Its own last words would blame the end it was given.
+    if (report.stalledSeconds > 0)
+        return QCoreApplication::translate(
+                   "failureReason",
+                   "The encoder made no progress for %1 seconds and was ended: its source may "
+                   "have stalled or never end.")
+            .arg(report.stalledSeconds);
     if (!report.lastErrorLine().isEmpty())
         return report.lastErrorLine();
     if (report.signal > 0)

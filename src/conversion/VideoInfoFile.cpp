@@ -1,5 +1,7 @@
 #include "conversion/VideoInfoFile.h"
 
+#include "base/RegularFile.h"
+
 #include <QDataStream>
 #include <QFile>
 
@@ -39,11 +41,13 @@ bool write(const QString& path, const clsVideoInfo& info) {
     return out.status() == QDataStream::Ok && file.flush();
 }
 
-VideoInfoPtr read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+VideoInfoPtr read(const QString& path, QString* error) {
+    // Named on a command line: only a regular file of sane size is read.
+    const std::optional<QByteArray> bytes =
+        regularFile::read(path, regularFile::kLibraryLimit, error);
+    if (!bytes)
         return nullptr;
-    QDataStream in(&file);
+    QDataStream in(*bytes);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
     in >> magic;

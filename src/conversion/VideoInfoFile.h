@@ -11,6 +11,6 @@ namespace videoInfoFile {
 // False when the file could not be written.
 bool write(const QString& path, const clsVideoInfo& info);
 // The record in path; null when the file is missing, not such a record or damaged.
-VideoInfoPtr read(const QString& path);
+VideoInfoPtr read(const QString& path, QString* error = nullptr);
 
 } // namespace videoInfoFile

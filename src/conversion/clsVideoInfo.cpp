@@ -36,12 +36,8 @@ qint32 clsVideoInfo::getSeconds() const {
 }
 
 QString clsVideoInfo::getName() const {
-    // Both separators count: a path may come from anywhere.
-    QString name = filePath;
-    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
-    if (cut >= 0)
-        name = name.mid(cut + 1);
-    return name;
+    // A backslash is an ordinary character of a name here.
+    return filePath.mid(filePath.lastIndexOf(u'/') + 1);
 }
 
 float clsVideoInfo::parseTime(const QString& data) {

@@ -4,6 +4,7 @@
 #include "base/AppState.h"
 #include "base/IniDocument.h"
 #include "base/NumberedError.h"
+#include "base/VisibleText.h"
 #include "base/modStrings.h"
 #include "conversion/ArrivalWatch.h"
 #include "conversion/BatchHost.h"
@@ -13,6 +14,7 @@
 #include "conversion/EncoderCommand.h"
 #include "conversion/FailureReason.h"
 #include "conversion/ProbeQueue.h"
+#include "conversion/ProgressText.h"
 #include "conversion/ProgressView.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/modLog.h"
@@ -22,8 +24,10 @@
 #include "platform/TranscriptFile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -94,9 +98,11 @@ void runWhenDoneAction(const BatchRun& run, const QString& note) {
 void reportFailure(BatchRun& run, const QString& statusLine, const QString& reason) {
     if (reason.isEmpty())
         return;
-    run.view.appendStatus(QStringLiteral("  ") + reason);
+    // The reason may quote names (the output's, the encoder's last line).
+    const QString shown = visibleText::shown(reason);
+    run.view.appendStatus(QStringLiteral("  ") + shown);
     try {
-        run.log.write(run.host.outputFolderText(), statusLine + u' ' + reason);
+        run.log.write(run.host.outputFolderText(), statusLine + u' ' + shown);
     } catch (const NumberedError&) {
         // The progress list still says it.
     }
@@ -170,7 +176,8 @@ QString statusWord(FileOutcome::Kind kind) {
 }
 
 QString convertingLine(const clsVideoInfo& video) {
-    return QCoreApplication::translate("modConvert", "Converting %1 ... ").arg(video.getName());
+    return QCoreApplication::translate("modConvert", "Converting %1 ... ")
+        .arg(visibleText::shown(video.getName()));
 }
 
 EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run,
@@ -184,19 +191,32 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
         buildEncoderCommand(video.filePath, outputPath, *run.CurrentPreset, destination);
     if (destination.contains(QStringLiteral("Audio")))
         run.view.setDetail(QCoreApplication::translate("modConvert", "Encoding Audio ..."));
-    run.log.write(run.host.outputFolderText(), command.text);
+    // One record, one line: a line break in a name must not start a record of its own.
+    run.log.write(run.host.outputFolderText(), visibleText::shown(command.text));
 
     EncoderReport report;
     modPipes::RunEnd end;
     // A name of this process's own (never read back; without one no transcript is kept).
     const TranscriptFile transcript(s.TempFolder, QStringLiteral("log"));
+    // An encoder waiting on a source that never delivers (a FIFO, a stalled mount) would hold
+    // the batch for ever: it gets this long between two steps forward.
+    const std::chrono::seconds noProgress(std::max<qint32>(1, s.NoProgressSeconds));
+    run.TimeLimit = QDeadlineTimer(noProgress);
+    float furthest = 0.0f;
     modPipes::runPipedProcess(
         s.EncoderPath, command.arguments, command.text, transcript.path(),
-        [&run, &report](const QByteArray& chunk) {
+        [&run, &report, &furthest, noProgress](const QByteArray& chunk) {
             report.feed(chunk);
+            if (const std::optional<float> time = progressTimeIn(chunk); time && *time > furthest) {
+                furthest = *time;
+                run.TimeLimit = QDeadlineTimer(noProgress);
+            }
             parseProgress(chunk, run);
         },
         run, run.Priority, QString(), &report.exitedNormally, &end, started);
+    if (run.TimeLimitReached)
+        report.stalledSeconds = static_cast<int>(noProgress.count());
+    run.TimeLimit = QDeadlineTimer(QDeadlineTimer::Forever);
     try {
         run.log.flush(); // the file's whole output is in the log before the next step
     } catch (const NumberedError&) {

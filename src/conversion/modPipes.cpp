@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -27,6 +28,9 @@ constexpr std::chrono::microseconds kGatherTime{1000};
 // Upper bound of one read burst: far more than a pipe holds, small enough that a child that
 // never stops writing still lets the window events through.
 constexpr qsizetype kBurstLimit = 1024 * 1024;
+// A pause between two looks at the child longer than any pass takes: the program itself was
+// stopped (Ctrl+Z) or held up.
+constexpr qint64 kStoppedGapMs = 2000;
 
 // Per thread: a run on the window's thread must not nest, while probes on other threads may run
 // side by side.
@@ -121,7 +125,17 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
         } catch (...) {
         }
     };
-    auto flagsWaiting = [&requests] {
+    // The time limit counts only time in which the child was watched: while this program was
+    // stopped (its children with it), the limit waits too.
+    QElapsedTimer sinceLastLook;
+    sinceLastLook.start();
+    auto allowForGaps = [&requests, &sinceLastLook] {
+        const qint64 gap = sinceLastLook.restart();
+        if (gap > kStoppedGapMs && !requests.TimeLimit.isForever())
+            requests.TimeLimit += gap;
+    };
+    auto flagsWaiting = [&requests, &allowForGaps] {
+        allowForGaps();
         return requests.abortWanted() || requests.PendingPriorityClass.has_value() ||
                requests.TimeLimit.hasExpired();
     };
@@ -130,6 +144,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     for (;;) {
         processWindowEvents();
         child.readAvailable(deliver, kChunkSize, kBurstLimit);
+        allowForGaps();
         if (requests.TimeLimit.hasExpired() && !child.hasEnded())
             requests.TimeLimitReached = true;
         if (requests.abortWanted() || requests.TimeLimitReached) {

@@ -1,9 +1,11 @@
 // encode: accepts the converter's encoder option dialect and runs the system's FFmpeg with
 // today's equivalents in its place. With "--print-command" first (a word the dialect never
 // holds) it prints that FFmpeg command, quoted for a shell, instead of running it.
+#include "CodecTable.h"
 #include "DialectParser.h"
 #include "EncoderMessages.h"
 #include "FfmpegLaunch.h"
+#include "OutputContainers.h"
 #include "ShellWords.h"
 #include "Translation.h"
 
@@ -41,6 +43,12 @@ int main(int argc, char** argv) {
     case encode::ParsedCommand::Kind::Conversion: {
         if (encode::isSameFile(command.request.input, command.request.output)) {
             say("the output file is the input file; refusing to write over it");
+            return kRefused;
+        }
+        if (const std::string container = encode::containerOf(command.request.output);
+            encode::writesSeveralFiles(container)) {
+            say("a ." + container +
+                " output is written as several files beside it; refusing to write it");
             return kRefused;
         }
         encode::Translation translation = encode::translateConversion(command.request);

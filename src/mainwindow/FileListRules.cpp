@@ -1,5 +1,7 @@
 #include "mainwindow/FileListRules.h"
 
+#include "base/OutputFolderName.h"
+#include "base/VisibleText.h"
 #include "base/modUtil.h"
 
 #include <QCoreApplication>
@@ -83,17 +85,19 @@ QString prepareOutputFolder(const QString& boxText) {
             .arg(modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Videos"));
     if (QFileInfo(folder).isDir())
         return {};
+    if (const QString problem = outputFolderName::problem(folder); !problem.isEmpty())
+        return problem;
     const QString reason = modUtil::createFolder(folder);
     if (reason.isEmpty())
         return {};
     return QCoreApplication::translate("FileListRules",
                                        "Can't create the output folder \"%1\": %2.")
-        .arg(folder, reason);
+        .arg(visibleText::shown(folder), reason);
 }
 
 QString rejectedFileMessage(const QString& path, const QString& reason) {
     return QCoreApplication::translate("FileListRules", "Failed to load video file: %1. %2")
-        .arg(path, reason);
+        .arg(visibleText::shown(path), visibleText::shown(reason));
 }
 
 } // namespace FileListRules

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
+#include <set>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -18,6 +20,21 @@
 extern char** environ;
 
 namespace {
+
+// The groups of the children now running, of every thread: a stop of the whole program is
+// passed on to them.
+std::mutex g_groupsMutex;
+std::set<pid_t> g_groups;
+
+void rememberGroup(pid_t group) {
+    const std::lock_guard lock(g_groupsMutex);
+    g_groups.insert(group);
+}
+
+void forgetGroup(pid_t group) {
+    const std::lock_guard lock(g_groupsMutex);
+    g_groups.erase(group);
+}
 
 // text holds %1 for the system's error code.
 [[noreturn]] void raise(int number, const char* text, int code) {
@@ -84,6 +101,8 @@ ChildProcess::~ChildProcess() {
         while (::waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
         }
         m_reaped = true;
+        forgetGroup(m_pid);
+        forgetGroup(m_pid);
     }
     closePipe();
     closePidFd();
@@ -162,6 +181,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         raise(errorNumber::kProcessStart, kStartFailed, code);
     }
     m_pid = pid;
+    rememberGroup(pid);
     // Room for a chatty child to go on writing while the reader gathers its output; the
     // system's default size stays when a larger one is not allowed.
     ::fcntl(m_readFd, F_SETPIPE_SZ, kPipeSize);
@@ -228,8 +248,15 @@ bool ChildProcess::hasEnded() {
     if (result == 0)
         return false;
     m_reaped = true;
+    forgetGroup(m_pid);
     closePidFd();
     return true;
+}
+
+void ChildProcess::signalEveryGroup(int signal) {
+    const std::lock_guard lock(g_groupsMutex);
+    for (const pid_t group : g_groups)
+        ::killpg(group, signal);
 }
 
 void ChildProcess::sendSignal(int signal) {

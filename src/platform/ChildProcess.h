@@ -49,6 +49,8 @@ class ChildProcess {
     void sendSignal(int signal);
     // Ends every process of the child's group at once.
     void killGroup();
+    // Sends signal to the group of every child of this process that has not been reaped yet.
+    static void signalEveryGroup(int signal);
 
     // Ended by itself with exit status 0 (and was not killed by killGroup).
     bool exitedNormally() const;

@@ -1,5 +1,6 @@
 #include "platform/ConsoleDesktop.h"
 
+#include "base/VisibleText.h"
 #include "platform/LogindPower.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,14 @@
 
 void ConsoleDesktop::showMessage(const QString& text, const QString& title) {
     const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    // A message's own lines stay lines; any other control character, from a name it quotes,
+    // is shown escaped rather than sent to the terminal.
+    QStringList lines =
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (QString& line : lines)
+        line = visibleText::shown(line);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(visibleText::shown(caption)),
+                 qPrintable(lines.join(u'\n')));
 }
 
 bool ConsoleDesktop::askYesNo(const QString& text, const QString& title) {

@@ -1,7 +1,9 @@
 #include "presets/UserPresets.h"
 
 #include "base/AppState.h"
+#include "base/FileIdentity.h"
 #include "base/NumberedError.h"
+#include "base/VisibleText.h"
 #include "platform/DesktopSeam.h"
 #include "presets/ProfileSetWriter.h"
 #include "presets/modPreset.h"
@@ -40,6 +42,11 @@ void writeLibrary(const QString& destination, const PresetTable& presets, bool w
         throw NumberedError(
             modPreset::kLibraryUnwritable,
             QCoreApplication::translate("userPresets", "Can't create the folder of %1.").arg(file));
+    // Copying or replacing a FIFO or a device there would hang or destroy what is not ours.
+    if (anythingAt(file) && !QFileInfo(file).isFile())
+        throw NumberedError(modPreset::kLibraryUnwritable,
+                            QCoreApplication::translate("userPresets", "%1 is not a regular file.")
+                                .arg(visibleText::shown(file)));
     if (wasBroken && QFileInfo::exists(file)) {
         const QString kept = file + QStringLiteral(".broken");
         QFile::remove(kept);
@@ -142,6 +149,16 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
         // The batch finds its preset by the list's text without surrounding blanks.
         const QString name = answer->trimmed();
         initial = name;
+        // The library could not hold it, and a list or a terminal would show it wrongly.
+        if (visibleText::shown(name) != name) {
+            desktop().showMessage(
+                QCoreApplication::translate("userPresets",
+                                            "A preset name can't hold line breaks, tabs or other "
+                                            "control characters. Please choose another name."),
+                title);
+            initial = visibleText::shown(name);
+            continue;
+        }
         switch (checkName(destination, name)) {
         case NameCheck::Empty:
             return std::nullopt;

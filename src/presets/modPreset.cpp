@@ -2,13 +2,13 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
+#include "base/RegularFile.h"
+#include "encoder/OutputContainers.h"
 #include "platform/DesktopSeam.h"
 #include "presets/PresetValues.h"
 #include "presets/UserPresets.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -83,9 +83,9 @@ void keepFirst(std::optional<QString>& slot, QString value) {
         slot = std::move(value);
 }
 
-ProfileSetDocument parseDocument(QIODevice& device, const QString& file) {
+ProfileSetDocument parseDocument(const QByteArray& bytes, const QString& file) {
     ProfileSetDocument doc;
-    QXmlStreamReader xml(&device);
+    QXmlStreamReader xml(bytes);
     if (xml.readNextStartElement()) {
         const bool isProfileSet = xml.qualifiedName() == QLatin1String("ProfileSet");
         while (xml.readNextStartElement()) {
@@ -195,12 +195,15 @@ QString libraryFileName(const QString& destination) {
 }
 
 void readProfileSet(const QString& file, PresetTable& table) {
-    QFile device(file);
     // A directory or a pipe would never give a document (a pipe would not even end).
-    if (!QFileInfo(file).isFile() || !device.open(QIODevice::ReadOnly))
-        throw NumberedError(kLibraryUnreadable,
-                            QCoreApplication::translate("modPreset", "Can't read %1.").arg(file));
-    const ProfileSetDocument doc = parseDocument(device, file);
+    QString problem;
+    const std::optional<QByteArray> bytes =
+        regularFile::read(file, regularFile::kLibraryLimit, &problem);
+    if (!bytes)
+        throw NumberedError(
+            kLibraryUnreadable,
+            QCoreApplication::translate("modPreset", "Can't read %1: %2.").arg(file, problem));
+    const ProfileSetDocument doc = parseDocument(*bytes, file);
     if (!doc.acodec || !doc.vcodec || !doc.ext)
         throw NumberedError(
             kLibraryElementMissing,
@@ -214,6 +217,13 @@ void readProfileSet(const QString& file, PresetTable& table) {
                                                             "%1: the preset \"%2\" gives %3 the "
                                                             "value \"%4\", which is not one value.")
                                     .arg(file, preset->Name, loose->element, loose->value));
+        if (encode::writesSeveralFiles(preset->ext.trimmed().toStdString()))
+            throw NumberedError(
+                kLibrarySeveralFiles,
+                QCoreApplication::translate("modPreset",
+                                            "%1: the preset \"%2\" writes \"%3\" files, which "
+                                            "come as several files; a preset must write one file.")
+                    .arg(file, preset->Name, preset->ext.trimmed()));
         if (!table.add(preset->Name, preset))
             throw NumberedError(
                 kLibraryRepeatedName,

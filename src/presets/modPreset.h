@@ -17,6 +17,7 @@ enum PresetError {
     kLibraryNestedTooDeep = 4007,  // elements nested deeper than kMaxNesting
     kLibraryLooseValue = 4008,     // a value the encoder would not get as one value
     kLibraryUnwritable = 4009,     // the user's library could not be written
+    kLibrarySeveralFiles = 4010,   // an extension whose container writes more than one file
 };
 
 // Deepest element nesting a library may use. Ours need three levels (ProfileSet, Profile, a
@@ -33,8 +34,8 @@ void loadPresets(const QString& destination);
 // none is named or the name would leave its folder.
 QString libraryFileName(const QString& destination);
 
-// Reads one preset library file into table, in file order. Throws NumberedError where the
-// reading fails; presets completed before the failure stay in the table.
+// Reads one preset library file (a regular file only) into table, in file order. Throws
+// NumberedError where the reading fails; presets completed before the failure stay in the table.
 void readProfileSet(const QString& file, PresetTable& table);
 
 } // namespace modPreset

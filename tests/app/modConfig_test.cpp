@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& text) {
@@ -45,7 +48,8 @@ TEST_F(SettingsTest, FirstRunWritesExactlyTheFirstRunFileAndMakesTheOutputFolder
     EXPECT_EQ(s.PriorityIndex, 2);
     EXPECT_EQ(readFile(s.ConfigFilePath),
               QByteArray("[GUI]\nOutput=") + output.toUtf8() +
-                  "\nDestIndex=0\nRunCount=0\n[Settings]\nRename=0\nProcess=2\nDone=0\n");
+                  "\nDestIndex=0\nRunCount=0\n[Settings]\nRename=0\nProcess=2\nDone=0\n"
+                  "NoProgressSeconds=300\n");
 }
 
 TEST_F(SettingsTest, FirstRunChangesMadeLaterAreWrittenNotReset) {
@@ -75,18 +79,20 @@ TEST_F(SettingsTest, LaterRunReadsValuesWithDefaultsAndFallbacks) {
              "\nDestIndex=2\nRunCount=7\n"
              "[Settings]\nRename=1\nProcess=4\nDone=3\n",
          existing, 2, 1, 4, 3, 7},
-        {"missing keys take their defaults, Process 0 not 2",
-         "[gui]\noutput=" + existing.toUtf8() + "\n", existing, 0, 0, 0, 0, 0},
-        {"no Output gives the root, which exists", "[Settings]\nRename=-1\n", QStringLiteral("/"),
-         0, -1, 0, 0, 0},
+        // A missing key means what a first run writes: Normal priority, not High.
+        {"missing keys take the first run's values", "[gui]\noutput=" + existing.toUtf8() + "\n",
+         existing, 0, 0, 2, 0, 0},
+        // Not the root folder: the first run's folder, made when missing.
+        {"no Output gives the first run's folder", "[Settings]\nRename=-1\n",
+         documents() + QStringLiteral("/Ostrelle Videos"), 0, -1, 2, 0, 0},
         {"empty Output falls back", "[GUI]\nOutput=\n", documents() + QStringLiteral("/Ostrelle"),
-         0, 0, 0, 0, 0},
+         0, 0, 2, 0, 0},
         {"deleted folder falls back", "[GUI]\nOutput=/no/such/folder\n",
-         documents() + QStringLiteral("/Ostrelle"), 0, 0, 0, 0, 0},
+         documents() + QStringLiteral("/Ostrelle"), 0, 0, 2, 0, 0},
         {"unreadable numbers read as defaults",
          "[GUI]\nOutput=/\nDestIndex=40000\nRunCount=x\n[Settings]\nProcess=\nDone=1.5\n",
-         QStringLiteral("/"), 0, 0, 0, 0, 0},
-        {"RunCount past 16 bits", "[GUI]\nOutput=/\nRunCount=32768\n", QStringLiteral("/"), 0, 0, 0,
+         QStringLiteral("/"), 0, 0, 2, 0, 0},
+        {"RunCount past 16 bits", "[GUI]\nOutput=/\nRunCount=32768\n", QStringLiteral("/"), 0, 0, 2,
          0, 32768},
     };
     for (const Case& c : cases) {
@@ -156,5 +162,85 @@ TEST_F(SettingsTest, ASaveWritesOnlyWhatThisProcessChangedIntoTheFileAsItIsNow) 
     ASSERT_TRUE(modConfig::saveSettings());
     EXPECT_EQ(readFile(file), QByteArray("[GUI]\nOutput=") + existing.toUtf8() +
                                   "\nDestIndex=2\nRunCount=7\n[Settings]\nRename=0\nProcess=4\n"
-                                  "Done=1\n");
+                                  "Done=1\nNoProgressSeconds=300\n");
+}
+
+TEST_F(SettingsTest, ValuesALineCannotHoldAreWrittenEscapedAndReadBackExactly) {
+    const struct {
+        const char* name;
+        QString folder;
+    } cases[] = {
+        // A line break would start entries of its own: here one that switches on overwriting.
+        {"injected key", path(QStringLiteral("v\n[Settings]\nRename=1\nProcess=0"))},
+        {"carriage return", path(QStringLiteral("v\rw"))},
+        {"terminal escape", path(QStringLiteral("v\x1b]0;title\x07"))},
+        {"tab and DEL", path(QStringLiteral("v\tw\x7f"))},
+        {"trailing blank", path(QStringLiteral("v "))},
+        {"quoted name", path(QStringLiteral("\"v\""))},
+        {"backslashes stay plain", path(QStringLiteral("v\\n"))},
+        {"escape-like text", path(QStringLiteral("\"v\\x41\""))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(c.folder)) << c.name;
+        QFile::remove(appState().ConfigFilePath);
+        modConfig::loadSettings();
+        appState().OutputFolder = c.folder;
+        ASSERT_TRUE(modConfig::saveSettings()) << c.name;
+        const QByteArray written = readFile(appState().ConfigFilePath);
+        // Nine lines, one per section and key, each of them plain text.
+        EXPECT_EQ(written.count('\n'), 9) << c.name << ": " << written.toStdString();
+        for (const char c2 : written)
+            EXPECT_TRUE(c2 == '\n' || static_cast<unsigned char>(c2) >= 0x20) << c.name;
+
+        resetAppState();
+        SetUp();
+        modConfig::loadSettings();
+        EXPECT_EQ(appState().OutputFolder, c.folder) << c.name;
+        EXPECT_FALSE(appState().OverwriteExisting) << c.name;
+        EXPECT_EQ(appState().PriorityIndex, 2) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileIsNeitherReadNorReplaced) {
+    const QString& file = appState().ConfigFilePath;
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        // Opening a FIFO without a writer would wait for ever.
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
+        {"folder", [&] { return QDir().mkpath(file); }},
+        {"link to a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), file); }},
+    };
+    for (const auto& c : cases) {
+        ScriptedDesktop desktop;
+        ASSERT_TRUE(c.make()) << c.name;
+        modConfig::loadSettings();
+        EXPECT_EQ(appState().PriorityIndex, 2) << c.name;
+        EXPECT_EQ(appState().OutputFolder, documents() + QStringLiteral("/Ostrelle Videos"))
+            << c.name;
+        ASSERT_EQ(desktop.messages.size(), 1) << c.name;
+        EXPECT_TRUE(
+            desktop.messages.constFirst().text.contains(QStringLiteral("it is not a regular file")))
+            << c.name << ": " << desktop.messages.constFirst().text.toStdString();
+        // The settings live on for this run, but nothing replaces what stands there.
+        appState().WhenDoneIndex = 1;
+        EXPECT_FALSE(modConfig::saveSettings()) << c.name;
+        EXPECT_FALSE(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink()) << c.name;
+        if (QFileInfo(file).isDir())
+            QDir(file).removeRecursively();
+        else
+            QFile::remove(file);
+        resetAppState();
+        SetUp();
+    }
+}
+
+TEST_F(SettingsTest, ALockFileThatIsAFifoDoesNotHoldTheSave) {
+    modConfig::loadSettings();
+    const QString lock = appState().ConfigFilePath + QStringLiteral(".lock");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    appState().WhenDoneIndex = 2;
+    EXPECT_TRUE(modConfig::saveSettings());
+    EXPECT_TRUE(readFile(appState().ConfigFilePath).contains("Done=2"));
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ProductInfoTest : public ::testing::Test {
@@ -48,6 +50,17 @@ TEST_F(ProductInfoTest, TakesTheFirstMatchingFileInTheListing) {
     EXPECT_TRUE(appState().ProductInfoPath.endsWith(QStringLiteral("/a.cbin.bak")));
     EXPECT_EQ(appState().ProductName, QStringLiteral("First"));
     EXPECT_EQ(appState().ProductVersion, QStringLiteral("2.0"));
+}
+
+TEST_F(ProductInfoTest, AFifoOrAFolderWithTheNameIsPassedOverWithoutWaiting) {
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(m_program.filePath(QStringLiteral("a.cbin"))).constData(), 0600),
+        0);
+    ASSERT_TRUE(QDir(m_program.path()).mkdir(QStringLiteral("b.cbin")));
+    write(QStringLiteral("c.cbin"), "[Basic]\nName=Regular\n");
+    EXPECT_TRUE(load());
+    EXPECT_TRUE(appState().ProductInfoPath.endsWith(QStringLiteral("/c.cbin")));
+    EXPECT_EQ(appState().ProductName, QStringLiteral("Regular"));
 }
 
 TEST_F(ProductInfoTest, DestinationsPairNamesWithFilesTrimmedAndInOrder) {

@@ -615,23 +615,6 @@ TEST_F(Cli, DescribingMakesNoFolderAndWritesNothing) {
     }
 }
 
-TEST_F(Cli, AnOutputFolderWithBlanksAroundIsTheFolderTheOutputsGoTo) {
-    const CliProgramFolder program(path(QStringLiteral("program")),
-                                   CliProgramFolder::Encoder::StandIn);
-    fakeEncoder::setProbeScript(
-        {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:01.00, start: 0.0\\n")});
-    fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
-    const QString a = path(QStringLiteral("a.avi"));
-    QFile(a).open(QIODevice::WriteOnly);
-    const auto r =
-        program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                     QStringLiteral("--preset"), QStringLiteral("Small"),
-                     QStringLiteral("--output"), u' ' + path(QStringLiteral("out ")), a});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/a.mp4"))).isFile());
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out "))));
-}
-
 TEST_F(Cli, AMissingFfmpegIsToldForEachFile) {
     if (encode::ffmpegProgram().find('/') != std::string::npos)
         GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";

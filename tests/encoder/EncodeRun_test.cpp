@@ -234,6 +234,21 @@ TEST_F(EncodeRun, ExitStatusIsFfmpegsOrARefusal) {
     EXPECT_EQ(after.readAll(), before) << "the input must never be written over";
 }
 
+TEST_F(EncodeRun, RefusesContainersThatWriteSeveralFiles) {
+    // Each would write fixed or numbered names beside the output: segments, pictures.
+    for (const char* name : {"out.m3u8", "out.mpd", "out.png", "out.JPG", "out.xml", "out.chk"}) {
+        const QString folder = path(QString::fromLatin1(name) + QStringLiteral(" folder"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const ProgramRun run =
+            runEncode({QStringLiteral("-i"), m_clip, QStringLiteral("-s"), QStringLiteral("64x48"),
+                       QStringLiteral("-y"), folder + u'/' + QString::fromLatin1(name)});
+        ASSERT_TRUE(run.finished) << name;
+        EXPECT_EQ(run.exitCode, 2) << name << "\n" << run.output.constData();
+        EXPECT_TRUE(run.output.contains("written as several files")) << run.output.constData();
+        EXPECT_TRUE(QDir(folder).isEmpty()) << name << " wrote something";
+    }
+}
+
 TEST_F(EncodeRun, SaysSoWhenFfmpegCannotBeStarted) {
     if (encode::ffmpegProgram().find('/') != std::string::npos)
         GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";

@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace userPresets;
 
@@ -186,6 +189,34 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
     EXPECT_THROW(savePreset(kPhone, preset(QStringLiteral("Lost"))), NumberedError);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
     EXPECT_EQ(checkName(kPhone, QStringLiteral("Lost")), NameCheck::Free);
+}
+
+TEST_F(UserPresetLibrary_, ALibraryThatIsNoRegularFileHoldsNothingUpAndStaysAsItIs) {
+    QDir().mkpath(path(QStringLiteral("data/Presets")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(libraryFile()).constData(), 0600), 0);
+    modPreset::loadPresets(kPhone);
+    EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("not a regular file")))
+        << desktop.messages.first().text.toStdString();
+    // Neither copied aside (which would wait on it) nor replaced.
+    EXPECT_THROW(savePreset(kPhone, preset(QStringLiteral("New"))), NumberedError);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(libraryFile()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(libraryFile() + QStringLiteral(".broken")));
+}
+
+TEST_F(UserPresetLibrary_, ANameWithControlCharactersNeverBreaksTheSavedLibrary) {
+    modPreset::loadPresets(kPhone);
+    const PresetPtr edited = preset(QStringLiteral("Small"));
+    // Refused with a message and asked again, rather than written where it cannot be read back.
+    desktop.textAnswers << QStringLiteral("Red\x1b[31m") << QStringLiteral("Mine");
+    EXPECT_EQ(saveAsWithQuestions(kPhone, edited, QString()), QStringLiteral("Mine"));
+    EXPECT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
+    for (const ScriptedDesktop::Message& message : desktop.messages)
+        EXPECT_FALSE(message.text.contains(u'\x1b')) << message.text.toStdString();
 }
 
 TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {

@@ -274,6 +274,38 @@ TEST(ReadProfileSet, RefusesAValueThatIsNotOneValue) {
     EXPECT_EQ(names(table), QStringList{QStringLiteral("Own")});
 }
 
+TEST(ReadProfileSet, RefusesContainersThatWriteSeveralFiles) {
+    const struct {
+        const char* ext;
+        bool refused;
+    } cases[] = {
+        {"m3u8", true}, // a playlist and its segments
+        {"mpd", true},  // a manifest and its segments
+        {"MPD", true},   {"xml", true},  {"chk", true},  {"png", true}, // a numbered picture per
+                                                                        // frame
+        {"jpg", true},   {"tiff", true}, {"mp4", false}, {"mkv", false}, {"gif", false},
+        {"webm", false}, {"mp3", false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        PresetTable table;
+        const QByteArray ext = c.ext;
+        // The preset's own extension, and the file's for a preset that takes it.
+        const int own = readBytes(
+            dir,
+            profileSet(fileLevel() + profile("Before") + profile("P", "<ext>" + ext + "</ext>")),
+            table);
+        EXPECT_EQ(own, c.refused ? modPreset::kLibrarySeveralFiles : 0) << c.ext;
+        EXPECT_EQ(table.count(), c.refused ? 1 : 2) << c.ext;
+        PresetTable shared;
+        const int fileWide = readBytes(dir,
+                                       profileSet("<acodec>aac</acodec><vcodec>v</vcodec><ext>" +
+                                                  ext + "</ext>" + profile("P")),
+                                       shared);
+        EXPECT_EQ(fileWide, c.refused ? modPreset::kLibrarySeveralFiles : 0) << c.ext;
+    }
+}
+
 TEST(ReadProfileSet, RefusesNestingDeeperThanALibraryNeeds) {
     auto nested = [](int levels) {
         return QByteArray("<n>").repeated(levels) + "25" + QByteArray("</n>").repeated(levels);

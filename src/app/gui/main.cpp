@@ -6,13 +6,27 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
-    installTranslations(findProgramFolders(QApplication::applicationDirPath()).dataFolder);
-    // --help-all adds the toolkit's own options (-platform, -style, ...), which QApplication
-    // has taken out of the arguments already.
-    QCommandLineParser parser;
+#include <cstring>
+
+namespace {
+
+// Whether the arguments ask for the help or the version alone, which are printed without a
+// display: a window application cannot even start without one.
+bool onlyDescribes(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        for (const char* option : {"-h", "--help", "-?", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    }
+    return false;
+}
+
+// Parses the arguments; help, the version and unknown options end the program here.
+void parseArguments(QCommandLineParser& parser, const QCoreApplication& application) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).dataFolder);
     parser.setApplicationDescription(QCoreApplication::translate(
         "quorvane", "Converts video files for phones, tablets, players and the web."));
     parser.addHelpOption();
@@ -22,6 +36,22 @@ int main(int argc, char* argv[]) {
         QCoreApplication::translate("quorvane", "Video files to add to the list."),
         QStringLiteral("[FILE...]"));
     parser.process(application);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (onlyDescribes(argc, argv)) {
+        const QCoreApplication application(argc, argv);
+        QCommandLineParser parser;
+        parseArguments(parser, application); // prints and exits
+        return 0;
+    }
+    QApplication application(argc, argv);
+    // --help-all adds the toolkit's own options (-platform, -style, ...), which QApplication
+    // has taken out of the arguments already.
+    QCommandLineParser parser;
+    parseArguments(parser, application);
 
     // The exit sequence ends the event loop itself, once the settings are saved.
     QApplication::setQuitOnLastWindowClosed(false);

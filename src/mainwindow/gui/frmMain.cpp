@@ -2,6 +2,9 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
+#include "base/OutputFolderName.h"
+#include "base/RegularFile.h"
+#include "base/VisibleText.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
@@ -270,12 +273,13 @@ void frmMain::ReloadCaptions() {
 }
 
 void frmMain::applySkin() {
-    QFile skin(appState().AppFolder + QStringLiteral("style.qss"));
-    // Missing or unreadable: the desktop's default look.
-    if (!skin.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Missing, unreadable or no regular file (a FIFO would hold the start): the default look.
+    const std::optional<QByteArray> skin = regularFile::read(
+        appState().AppFolder + QStringLiteral("style.qss"), regularFile::kSmallFileLimit);
+    if (!skin)
         return;
     // Images named in the skin lie in the program folder, wherever the program was started.
-    QString sheet = QString::fromUtf8(skin.readAll());
+    QString sheet = QString::fromUtf8(*skin);
     sheet.replace(QStringLiteral("url(icons/"),
                   QStringLiteral("url(") + appState().AppFolder + QStringLiteral("icons/"));
     // Images the palette's colours cannot reach come in a dark and a light kind.
@@ -425,6 +429,11 @@ void frmMain::selectOutputFolder() {
     const QString folder = m_links.selectFolder(tr("Please select the destination folder"));
     if (folder.isEmpty())
         return;
+    // The box would drop blanks around the name: the chosen folder is used as it is or not.
+    if (const QString problem = outputFolderName::problem(folder); !problem.isEmpty()) {
+        desktop().showMessage(problem);
+        return;
+    }
     setOutputText(folder);
     appState().OutputFolder = folder;
 }
@@ -435,7 +444,7 @@ void frmMain::openOutputFolder() {
     if (folder.isEmpty())
         return;
     if (!desktop().openUrl(QUrl::fromLocalFile(folder)))
-        desktop().showMessage(tr("Can't open the folder \"%1\".").arg(folder));
+        desktop().showMessage(tr("Can't open the folder \"%1\".").arg(visibleText::shown(folder)));
 }
 
 void frmMain::convert() {

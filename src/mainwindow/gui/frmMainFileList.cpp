@@ -2,6 +2,7 @@
 #include "mainwindow/gui/frmMain.h"
 
 #include "base/AppState.h"
+#include "base/VisibleText.h"
 #include "conversion/modConvert.h"
 #include "dialogs/clsFilterList.h"
 #include "mainwindow/FileListRules.h"
@@ -153,7 +154,8 @@ void frmMain::addVideoFolder() {
         return;
     const QStringList files = mediaFolder::mediaFilesIn(folder, mediaPatterns());
     if (files.isEmpty())
-        desktop().showMessage(tr("No video files found in \"%1\".").arg(folder));
+        desktop().showMessage(
+            tr("No video files found in \"%1\".").arg(visibleText::shown(folder)));
     addProbedFiles(files);
 }
 

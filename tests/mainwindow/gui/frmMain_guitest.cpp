@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -120,6 +121,41 @@ TEST_F(MainWindow, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRemembered
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text,
               QStringLiteral("Can't open the folder \"/tmp/typed dir\"."));
+}
+
+TEST_F(MainWindow, AnOutputFolderThatWouldChangeOnTheWayIsRefusedNotChanged) {
+    appState().OutputFolder = QStringLiteral("/srv/videos");
+    openMainWindow();
+    const QString blank = path(QStringLiteral("videos "));
+    ASSERT_TRUE(QDir().mkpath(blank));
+    // What a folder dialog gives for a name whose bytes are not UTF-8.
+    const QString undecodable = path(QStringLiteral("videos\uFFFD"));
+    const struct {
+        const char* name;
+        QString picked;
+        const char* says;
+    } cases[] = {
+        {"trailing blank", blank, "begins or ends with a blank"},
+        {"leading blank", u' ' + path(QStringLiteral("x")), "begins or ends with a blank"},
+        {"not UTF-8", undecodable, "not valid UTF-8"},
+    };
+    for (const auto& c : cases) {
+        desktop.messages.clear();
+        desktop.folderAnswers.enqueue(c.picked);
+        main->menuSelectFolder->trigger();
+        ASSERT_EQ(desktop.messages.size(), 1) << c.name;
+        EXPECT_TRUE(desktop.messages.first().text.contains(QString::fromLatin1(c.says)))
+            << c.name << desktop.messages.first().text.toStdString();
+        EXPECT_EQ(main->txtOutput->text(), QStringLiteral("/srv/videos")) << c.name;
+        EXPECT_EQ(appState().OutputFolder, QStringLiteral("/srv/videos")) << c.name;
+    }
+    // Typed, the undecodable name is not made as another folder either.
+    desktop.messages.clear();
+    main->txtOutput->setText(undecodable);
+    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("not valid UTF-8")));
+    EXPECT_FALSE(QFileInfo::exists(undecodable));
 }
 
 TEST_F(MainWindow, ToolbarOpensTheAddressesThroughTheDesktop) {
