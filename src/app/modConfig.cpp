@@ -8,7 +8,7 @@
 #include "base/modUtil.h"
 #include "dialogs/clsFilterList.h"
 #include "platform/DesktopSeam.h"
-#include "platform/TranscriptFile.h"
+#include "platform/OwnFileRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -237,7 +237,7 @@ bool initApplication(const QString& executableFolder, StartUp mode) {
         if (!makeFolderOrTell(s.TempFolder))
             return false;
     }
-    clearStaleTranscripts(s.TempFolder);
+    removeOwnLeftovers();
     return true;
 }
 

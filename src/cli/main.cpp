@@ -210,9 +210,11 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         // The names the batch would choose: never over one of its inputs.
         const BatchInputs inputs(inputPaths);
         bool previewFailed = false;
+        QSet<QString> given;
         for (const VideoInfoPtr& video : s.VideoList) {
             const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
-                                                             request.overwrite, inputs);
+                                                             request.overwrite, inputs, given);
+            given.insert(output);
             const EncoderCommand command =
                 buildEncoderCommand(video->filePath, output, *preset, request.destination);
             out(command.text);

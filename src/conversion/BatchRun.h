@@ -27,6 +27,9 @@ class BatchRun : public RunRequests, public BatchControl {
 
     // Every file of the batch: nothing the batch writes or deletes may be one of them.
     BatchInputs Inputs;
+    // Every output name given to a file of the batch (or, in a part of a larger batch, to the
+    // files before its own): no other file of the batch may take it, overwriting or not.
+    QSet<QString> OutputNames;
     VideoInfoPtr CurrentVideo;
     PresetPtr CurrentPreset;
     qint32 TotalSeconds = 0; // the bar's maximum

@@ -21,7 +21,7 @@ namespace {
 
 // Gives the checked output its name. Without overwriting, a name taken while the file was
 // converting moves it on to the next free name; with it, only a folder there does.
-bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, const BatchRun& run, bool overwrite,
+bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, BatchRun& run, bool overwrite,
                    QString& reason) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString error;
@@ -33,7 +33,9 @@ bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, const BatchRun& r
             return false;
         }
         outcome.outputPath = getOutputPath(outcome.video->filePath, run.host.outputFolderText(),
-                                           *run.CurrentPreset, overwrite, run.Inputs);
+                                           *run.CurrentPreset, overwrite, run.Inputs,
+                                           run.OutputNames);
+        run.OutputNames.insert(outcome.outputPath);
     }
     reason =
         failureReason::cannotName(QCoreApplication::translate("modConvert", "every name is taken"));
@@ -42,7 +44,7 @@ bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, const BatchRun& r
 
 // Starts next's conversion as its own turn would, while the current file's output waits at
 // currentOutput. Whatever fails here is left for its turn, which tries again and reports it.
-std::unique_ptr<EarlyConversion> startEarly(const BatchRun& run, const VideoInfoPtr& next,
+std::unique_ptr<EarlyConversion> startEarly(BatchRun& run, const VideoInfoPtr& next,
                                             const QString& currentOutput) {
     if (!next || run.BatchAborted)
         return nullptr;
@@ -55,13 +57,14 @@ std::unique_ptr<EarlyConversion> startEarly(const BatchRun& run, const VideoInfo
         early->video = next;
         const bool overwrite = run.host.overwriteExisting();
         early->outputPath = getOutputPath(next->filePath, run.host.outputFolderText(), *preset,
-                                          overwrite, run.Inputs);
+                                          overwrite, run.Inputs, run.OutputNames);
         // The current file's name, not yet taken: its own turn names it once that one is.
-        if (!overwrite && early->outputPath == currentOutput)
+        if (early->outputPath == currentOutput)
             return nullptr;
         early->staged = std::make_unique<StagedOutput>(early->outputPath);
         if (early->staged->path().isEmpty())
             return nullptr;
+        run.OutputNames.insert(early->outputPath);
         const EncoderCommand command = buildEncoderCommand(next->filePath, early->staged->path(),
                                                            *preset, run.host.destinationText());
         early->process = std::make_unique<modPipes::StartedProcess>(
@@ -95,7 +98,9 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
         staged = std::move(mine->staged);
     } else {
         outcome.outputPath = getOutputPath(video.filePath, run.host.outputFolderText(),
-                                           *run.CurrentPreset, overwrite, run.Inputs);
+                                           *run.CurrentPreset, overwrite, run.Inputs,
+                                           run.OutputNames);
+        run.OutputNames.insert(outcome.outputPath);
         staged = std::make_unique<StagedOutput>(outcome.outputPath);
         if (staged->path().isEmpty()) {
             reason = failureReason::cannotWriteFolder(staged->error());
