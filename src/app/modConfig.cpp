@@ -226,6 +226,8 @@ bool initApplication(const QString& executableFolder, StartUp mode) {
         loadSettings();
     buildVideoFilter();
     QCoreApplication::setApplicationName(s.ProductName);
+    if (full)
+        prepareOwnFileRecords(); // under the product's name, as every copy records
     s.AppFolder = program.dataFolder;
     s.EncoderPath = program.encoderPath;
     s.TempFolder = s.DataFolder + QStringLiteral("/temp/");

@@ -27,8 +27,9 @@ class BatchRun : public RunRequests, public BatchControl {
 
     // Every file of the batch: nothing the batch writes or deletes may be one of them.
     BatchInputs Inputs;
-    // Every output name given to a file of the batch (or, in a part of a larger batch, to the
-    // files before its own): no other file of the batch may take it, overwriting or not.
+    // The names of the outputs the batch has put in place (in a part of a larger batch, also
+    // the names the files before its own take): no other file of the batch may take one,
+    // overwriting or not.
     QSet<QString> OutputNames;
     VideoInfoPtr CurrentVideo;
     PresetPtr CurrentPreset;

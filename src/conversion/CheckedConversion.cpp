@@ -26,16 +26,18 @@ bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, BatchRun& run, bo
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString error;
         const RenameResult result = staged.moveTo(outcome.outputPath, overwrite, &error);
-        if (result == RenameResult::Done)
+        if (result == RenameResult::Done) {
+            // From now on no other file of the batch takes its name, overwriting or not.
+            run.OutputNames.insert(outcome.outputPath);
             return true;
+        }
         if (result == RenameResult::Failed && !isRealFolder(outcome.outputPath)) {
             reason = failureReason::cannotName(error);
             return false;
         }
-        outcome.outputPath = getOutputPath(outcome.video->filePath, run.host.outputFolderText(),
-                                           *run.CurrentPreset, overwrite, run.Inputs,
-                                           run.OutputNames);
-        run.OutputNames.insert(outcome.outputPath);
+        outcome.outputPath =
+            getOutputPath(outcome.video->filePath, run.host.outputFolderText(), *run.CurrentPreset,
+                          overwrite, run.Inputs, run.OutputNames);
     }
     reason =
         failureReason::cannotName(QCoreApplication::translate("modConvert", "every name is taken"));
@@ -44,7 +46,7 @@ bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, BatchRun& run, bo
 
 // Starts next's conversion as its own turn would, while the current file's output waits at
 // currentOutput. Whatever fails here is left for its turn, which tries again and reports it.
-std::unique_ptr<EarlyConversion> startEarly(BatchRun& run, const VideoInfoPtr& next,
+std::unique_ptr<EarlyConversion> startEarly(const BatchRun& run, const VideoInfoPtr& next,
                                             const QString& currentOutput) {
     if (!next || run.BatchAborted)
         return nullptr;
@@ -64,7 +66,6 @@ std::unique_ptr<EarlyConversion> startEarly(BatchRun& run, const VideoInfoPtr& n
         early->staged = std::make_unique<StagedOutput>(early->outputPath);
         if (early->staged->path().isEmpty())
             return nullptr;
-        run.OutputNames.insert(early->outputPath);
         const EncoderCommand command = buildEncoderCommand(next->filePath, early->staged->path(),
                                                            *preset, run.host.destinationText());
         early->process = std::make_unique<modPipes::StartedProcess>(
@@ -92,15 +93,17 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
     // raise a running encoder's priority, but may start one at any level the list offers.
     if (mine && mine->process->outcome.wanted != run.Priority)
         mine->process.reset();
+    // Named before the file ahead of it took its place: a name taken since is never reused.
+    if (mine && run.OutputNames.contains(mine->outputPath))
+        mine.reset();
     std::unique_ptr<StagedOutput> staged;
     if (mine) {
         outcome.outputPath = mine->outputPath;
         staged = std::move(mine->staged);
     } else {
-        outcome.outputPath = getOutputPath(video.filePath, run.host.outputFolderText(),
-                                           *run.CurrentPreset, overwrite, run.Inputs,
-                                           run.OutputNames);
-        run.OutputNames.insert(outcome.outputPath);
+        outcome.outputPath =
+            getOutputPath(video.filePath, run.host.outputFolderText(), *run.CurrentPreset,
+                          overwrite, run.Inputs, run.OutputNames);
         staged = std::make_unique<StagedOutput>(outcome.outputPath);
         if (staged->path().isEmpty()) {
             reason = failureReason::cannotWriteFolder(staged->error());

@@ -87,7 +87,8 @@ QString notOwnReason(int fd, const QString& path, const BatchInputs& inputs) {
         return QCoreApplication::translate("modLog", "%1 is one of the files being converted")
             .arg(path);
     if (!holdsOwnRecords(fd, info.st_size))
-        return QCoreApplication::translate("modLog", "%1 was not written by this program").arg(path);
+        return QCoreApplication::translate("modLog", "%1 was not written by this program")
+            .arg(path);
     return {};
 }
 
@@ -104,8 +105,7 @@ QString refusedReason(int code, const QString& path) {
 bool stillNamed(int fd, const QString& path) {
     struct stat held {};
     struct stat named {};
-    return ::fstat(fd, &held) == 0 &&
-           ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+    return ::fstat(fd, &held) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
@@ -126,10 +126,9 @@ std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInput
     const QString path = logPath(outputFolderText);
     for (int attempt = 0; attempt < 16; ++attempt) {
         // No following a link; no waiting on a pipe that nobody reads.
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
-                                  O_CLOEXEC,
-                              0666);
+        const int fd = ::open(
+            QFile::encodeName(path).constData(),
+            O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         QString reason;
         if (fd < 0) {
             const int code = errno;

@@ -63,7 +63,7 @@ class LogFile {
 
     BatchInputs m_inputs;
     std::unique_ptr<QFile> m_file;
-    QString m_folderText; // of the open file
+    QString m_folderText;  // of the open file
     bool m_notOwn = false; // the log.txt in m_folderText is not ours
     QByteArray m_pending;
     bool m_flushQueued = false;

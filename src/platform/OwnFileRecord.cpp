@@ -36,7 +36,8 @@ bool trustedFolder(const QString& folder, bool create) {
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n <= 0)
             return false;
         done += n;
@@ -127,10 +128,11 @@ OwnFileRecord::OwnFileRecord(const QString& path, int fd) {
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &file) != 0)
         return;
     const QString folder = ownFileRecordFolder();
-    if (!trustedFolder(folder, true))
+    if (!trustedFolder(folder, false))
         return;
     QByteArray name = QFile::encodeName(folder) + "/XXXXXX" + kRecordSuffix;
-    const int record = ::mkostemps(name.data(), static_cast<int>(sizeof kRecordSuffix - 1), O_CLOEXEC);
+    const int record =
+        ::mkostemps(name.data(), static_cast<int>(sizeof kRecordSuffix - 1), O_CLOEXEC);
     if (record < 0)
         return;
     // Until it is locked, the record is empty, and an empty record is never acted on.
@@ -155,18 +157,22 @@ OwnFileRecord::~OwnFileRecord() {
     ::close(m_fd);
 }
 
+bool prepareOwnFileRecords() {
+    return trustedFolder(ownFileRecordFolder(), true);
+}
+
 int removeOwnLeftovers(const std::function<bool(const FileIdentity&)>& keep) {
     const QString folder = ownFileRecordFolder();
     if (!trustedFolder(folder, false))
         return 0;
     int removed = 0;
     const QDir dir(folder);
-    const QStringList names = dir.entryList(
-        {QStringLiteral("*") + QLatin1String(kRecordSuffix)}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({QStringLiteral("*") + QLatin1String(kRecordSuffix)},
+                                            QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : names) {
         const QByteArray name = QFile::encodeName(dir.filePath(entry));
-        const int fd = ::open(name.constData(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd =
+            ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
         // Locked: its holder runs, in whatever pid namespace.

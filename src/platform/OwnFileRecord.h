@@ -15,8 +15,8 @@ class OwnFileRecord {
   public:
     // Records the file at path, made by this process and open as fd: its device, inode and
     // birth time, so that another file that later gets its name and inode is never taken for
-    // it. When no record can be made (no state folder) the file is simply not recorded: it is
-    // never taken for a leftover.
+    // it. When no record can be made (no records folder, see prepareOwnFileRecords) the file is
+    // simply not recorded: it is never taken for a leftover.
     OwnFileRecord(const QString& path, int fd);
     // Forgets the file: call it once the file is removed or has become something else.
     ~OwnFileRecord();
@@ -30,13 +30,18 @@ class OwnFileRecord {
     int m_fd = -1;
 };
 
+// Makes the records' folder (a program that only describes files makes none, and records
+// nothing). Whether records can be kept there: a folder of this user's that nobody else may
+// write into.
+bool prepareOwnFileRecords();
+
 // Where the records live: $XDG_STATE_HOME (else ~/.local/state) / the application's name /
 // leftovers.
 QString ownFileRecordFolder();
 
 // Removes the files left behind by this user's runs that have ended: a file goes only when its
 // record is unlocked and it is still the very file recorded (same name, device and inode, a
-// plain file of this user's, not a link, born when it was). keep names files never to remove (a batch's
-// inputs); their records are dropped, so they are never taken later either. Returns how many
-// files were removed.
+// plain file of this user's, not a link, born when it was). keep names files never to remove (a
+// batch's inputs); their records are dropped, so they are never taken later either. Returns how
+// many files were removed.
 int removeOwnLeftovers(const std::function<bool(const FileIdentity&)>& keep = {});

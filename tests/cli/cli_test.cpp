@@ -25,8 +25,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <iostream>
 #include <grp.h>
+#include <iostream>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1007,10 +1007,14 @@ TEST_F(Cli, AnotherCopysBatchNeverRemovesAStagedFileOrTheLogOfARunningCopy) {
                                    QStringLiteral("sleep"), QStringLiteral("600000")});
     const QString out = path(QStringLiteral("out"));
     const auto arguments = [&out](const QString& file) {
-        return QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                           QStringLiteral("--preset"),      QStringLiteral("Small"),
-                           QStringLiteral("--output"),      out,
-                           QStringLiteral("--"),            file};
+        return QStringList{QStringLiteral("--destination"),
+                           QStringLiteral("Test Player"),
+                           QStringLiteral("--preset"),
+                           QStringLiteral("Small"),
+                           QStringLiteral("--output"),
+                           out,
+                           QStringLiteral("--"),
+                           file};
     };
     for (const char* name : {"a.avi", "b.avi"})
         QFile(path(QLatin1String(name))).open(QIODevice::WriteOnly);
@@ -1024,14 +1028,19 @@ TEST_F(Cli, AnotherCopysBatchNeverRemovesAStagedFileOrTheLogOfARunningCopy) {
         QThread::msleep(20);
     const QStringList staged = hiddenEntriesOf(out);
     ASSERT_EQ(staged.size(), 1) << first.readAllStandardError().toStdString();
+    // Recorded as the first copy's own, with its transcript.
+    EXPECT_EQ(QDir(TestHome::home() + QStringLiteral("/.local/state/Quorvane/leftovers"))
+                  .entryList({QStringLiteral("*.record")}, QDir::Files)
+                  .size(),
+              2);
     // The first copy's log, its first record in it, held open.
     const QString logFile = out + QStringLiteral("/log.txt");
     const std::optional<FileIdentity> log = identityOf(logFile);
     ASSERT_TRUE(log.has_value());
 
-    const bool namespaces =
-        QProcess::execute(QStringLiteral("unshare"),
-                          {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("true")}) == 0;
+    const bool namespaces = QProcess::execute(QStringLiteral("unshare"),
+                                              {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                               QStringLiteral("true")}) == 0;
     const struct {
         const char* what;
         QStringList before; // the second copy's command starts so
@@ -1044,13 +1053,14 @@ TEST_F(Cli, AnotherCopysBatchNeverRemovesAStagedFileOrTheLogOfARunningCopy) {
     int batch = 4;
     for (const auto& c : copies) {
         if (!c.before.isEmpty() && !namespaces) {
-            std::cout << "[  SKIPPED ] " << c.what << ": this machine refuses a new pid namespace\n";
+            std::cout << "[  SKIPPED ] " << c.what
+                      << ": this machine refuses a new pid namespace\n";
             continue;
         }
         setRunCount(batch); // the second copy's batch is a fifth one: it clears the log
         batch += 5;
-        QStringList command = c.before + QStringList{program.cli()} +
-                              arguments(path(QStringLiteral("b.avi")));
+        QStringList command =
+            c.before + QStringList{program.cli()} + arguments(path(QStringLiteral("b.avi")));
         QProcess second;
         second.start(command.takeFirst(), command);
         ASSERT_TRUE(second.waitForFinished(60000)) << c.what;
@@ -1122,13 +1132,12 @@ TEST_F(Cli, AUsersLogTxtIsLeftAsItIsAndToldOnce) {
         log.write(notes);
         log.close();
         setRunCount(4);
-        const auto r = program.run(QStringList{QStringLiteral("--destination"),
-                                               QStringLiteral("Test Player"),
-                                               QStringLiteral("--preset"), QStringLiteral("Small"),
-                                               QStringLiteral("--output"), out,
-                                               QStringLiteral("--jobs"), QLatin1String(jobs),
-                                               QStringLiteral("--")} +
-                                   files);
+        const auto r =
+            program.run(QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                    QStringLiteral("--preset"), QStringLiteral("Small"),
+                                    QStringLiteral("--output"), out, QStringLiteral("--jobs"),
+                                    QLatin1String(jobs), QStringLiteral("--")} +
+                        files);
         EXPECT_EQ(r.exitCode, 0) << jobs << r.err.toStdString();
         EXPECT_EQ(r.err.count("No conversion log is kept in this batch"), 1)
             << jobs << r.err.toStdString();

@@ -467,8 +467,7 @@ TEST_F(BatchDriver, OverwritingNeverReplacesAnotherInputOfTheBatch) {
     EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted."));
     // Each output a name of its own: the second never replaces the first.
     EXPECT_EQ(view.outcomes.at(0).outputPath, host.folder + QStringLiteral("/clip(new).mp4"));
-    EXPECT_EQ(view.outcomes.at(1).outputPath,
-              host.folder + QStringLiteral("/clip(new)(new).mp4"));
+    EXPECT_EQ(view.outcomes.at(1).outputPath, host.folder + QStringLiteral("/clip(new)(new).mp4"));
     QFile second(host.folder + QStringLiteral("/clip.mp4"));
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     EXPECT_EQ(second.readAll(), "original");
@@ -524,13 +523,15 @@ TEST_F(BatchDriver, TwoFilesOfOneNameNeverShareAnOutputOverwritingOrNot) {
         host.overwrite = overwrite;
         view.outcomes.clear();
         convert();
-        const QString first = overwrite ? QStringLiteral("/clip.mp4") : QStringLiteral("/clip(new).mp4");
+        const QString first =
+            overwrite ? QStringLiteral("/clip.mp4") : QStringLiteral("/clip(new).mp4");
         const QString second =
             overwrite ? QStringLiteral("/clip(new).mp4") : QStringLiteral("/clip(new)(new).mp4");
         ASSERT_EQ(view.outcomes.size(), 2);
         EXPECT_EQ(view.outcomes.at(0).outputPath, host.folder + first) << overwrite;
         EXPECT_EQ(view.outcomes.at(1).outputPath, host.folder + second) << overwrite;
-        EXPECT_TRUE(QFileInfo::exists(host.folder + first) && QFileInfo::exists(host.folder + second));
+        EXPECT_TRUE(QFileInfo::exists(host.folder + first) &&
+                    QFileInfo::exists(host.folder + second));
         EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted.")) << overwrite;
     }
 }

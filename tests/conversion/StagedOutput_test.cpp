@@ -106,10 +106,11 @@ TEST(StagedOutput, MovingReplacesOnlyWhenAskedAndALinkItselfNeverItsTarget) {
 
 TEST(StagedOutput, OnlyAFileThatAKilledRunStagedIsALeftover) {
     QTemporaryDir dir;
+    ASSERT_TRUE(prepareOwnFileRecords());
     const QString output = dir.filePath(QStringLiteral("clip.mp4"));
     // A user's hidden backup that looks like a staged file of an ended run.
-    const QString lookalike = dir.filePath(
-        StagedOutput::nameFor(QStringLiteral("clip.mp4"), endedProcessId(), QStringLiteral("AbCd1234")));
+    const QString lookalike = dir.filePath(StagedOutput::nameFor(
+        QStringLiteral("clip.mp4"), endedProcessId(), QStringLiteral("AbCd1234")));
     write(lookalike, "backup");
     int made[2];
     ASSERT_EQ(::pipe(made), 0);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,7 @@ class Holder {
 
 TEST(OwnFileRecord, OnlyRecordedFilesOfEndedRunsAreRemoved) {
     QTemporaryDir dir;
+    ASSERT_TRUE(prepareOwnFileRecords());
     const QString user = dir.filePath(QStringLiteral("user"));
     QDir().mkpath(user);
     const QString precious = user + QStringLiteral("/precious.txt");
@@ -117,23 +119,20 @@ TEST(OwnFileRecord, OnlyRecordedFilesOfEndedRunsAreRemoved) {
         {"a run that ended", Holder::Ends, {}, false, true},
         {"a run still running", Holder::Holds, {}, false, false},
         {"one of the batch's inputs", Holder::Ends, {}, true, false},
-        {"a user's file now at the name",
-         Holder::Ends,
+        {"a user's file now at the name", Holder::Ends,
          [](const QString& file) {
              QFile::remove(file);
              write(file, "user");
          },
          false, false},
-        {"a link now at the name",
-         Holder::Ends,
+        {"a link now at the name", Holder::Ends,
          [&](const QString& file) {
              QFile::remove(file);
              write(precious, "precious");
              QFile::link(precious, file);
          },
          false, false},
-        {"its folder now a link into the user's folder",
-         Holder::Ends,
+        {"its folder now a link into the user's folder", Holder::Ends,
          [&](const QString& file) {
              const QString folder = QFileInfo(file).path();
              QDir(folder).removeRecursively();
@@ -173,6 +172,7 @@ TEST(OwnFileRecord, OnlyRecordedFilesOfEndedRunsAreRemoved) {
 
 TEST(OwnFileRecord, ACopyInAnotherPidNamespaceKeepsItsFileWhileItRuns) {
     QTemporaryDir dir;
+    ASSERT_TRUE(prepareOwnFileRecords());
     const QString file = dir.filePath(QStringLiteral("log-1-AbCdEf.txt"));
     write(file, "transcript");
     std::optional<Holder> holder;
@@ -188,4 +188,31 @@ TEST(OwnFileRecord, ACopyInAnotherPidNamespaceKeepsItsFileWhileItRuns) {
     holder.reset();
     removeOwnLeftovers();
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST(OwnFileRecord, RecordsInAFolderOthersCanWriteIntoAreNeverActedOn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(prepareOwnFileRecords());
+    const QString file = dir.filePath(QStringLiteral("log-1-AbCdEf.txt"));
+    write(file, "transcript");
+    {
+        const Holder ended(file, Holder::Ends);
+        ASSERT_TRUE(ended.recorded());
+    }
+    // Anyone could have written such a record, naming any file of the user's.
+    const QByteArray folder = QFile::encodeName(ownFileRecordFolder());
+    ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+    EXPECT_EQ(removeOwnLeftovers(), 0);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    // Nor is a new file recorded there.
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    write(other, "x");
+    {
+        const Holder refused(other, Holder::Ends);
+        EXPECT_FALSE(refused.recorded());
+    }
+    ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    EXPECT_EQ(removeOwnLeftovers(), 1);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(other));
 }

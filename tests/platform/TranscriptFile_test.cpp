@@ -60,6 +60,7 @@ TEST(TranscriptFile, EachIsNewNamedForThisProcessAndRemovedAfterUse) {
 
 TEST(TranscriptFile, OnlyTranscriptsThatEndedRunsLeftAreTakenLookalikesStay) {
     QTemporaryDir dir;
+    ASSERT_TRUE(prepareOwnFileRecords());
     const QString ended = QString::number(endedProcessId());
     const QStringList lookalikes{QStringLiteral("analyse-%1-Zz99zz.txt").arg(ended),
                                  QStringLiteral("log-%1-Zz99zz.txt").arg(ended),
