@@ -29,8 +29,7 @@ struct Timed {
     double cpu = 0;
 };
 
-template <typename Work>
-Timed timed(Work work) {
+template <typename Work> Timed timed(Work work) {
     QElapsedTimer wall;
     const double cpu = processorSeconds();
     wall.start();
@@ -44,6 +43,8 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QTemporaryDir dir;
     ::setenv("XDG_STATE_HOME", qPrintable(dir.filePath(QStringLiteral("state"))), 1);
+    if (!prepareOwnFileRecords())
+        return 1;
     const QString temp = dir.filePath(QStringLiteral("temp"));
     const int files = argc > 1 ? std::atoi(argv[1]) : 1000;
     QDir().mkpath(temp);
