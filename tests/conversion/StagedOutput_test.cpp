@@ -139,3 +139,22 @@ TEST(StagedOutput, OnlyAFileThatAKilledRunStagedIsALeftover) {
     EXPECT_EQ(contentOf(lookalike), "backup");
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("other.mp4"))));
 }
+
+TEST(StagedOutput, AFilePutUnderItsNameMeanwhileIsNeitherMovedIntoPlaceNorRemoved) {
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("clip.mp4"));
+    const QString users = dir.filePath(QStringLiteral("users.mp4"));
+    write(users, "user's");
+    QString stagedPath;
+    {
+        StagedOutput staged(output);
+        stagedPath = staged.path();
+        ASSERT_TRUE(QFile::remove(stagedPath));
+        ASSERT_TRUE(QFile::rename(users, stagedPath));
+        QString error;
+        EXPECT_EQ(staged.moveTo(output, true, &error), RenameResult::Failed);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(output));
+    }
+    EXPECT_EQ(contentOf(stagedPath), "user's");
+}
