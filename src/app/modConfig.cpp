@@ -11,7 +11,7 @@
 #include "base/modUtil.h"
 #include "dialogs/clsFilterList.h"
 #include "platform/DesktopSeam.h"
-#include "platform/TranscriptFile.h"
+#include "platform/OwnFileRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -279,6 +279,8 @@ bool initApplication(const QString& executableFolder, StartUp mode) {
         loadSettings();
     buildVideoFilter();
     QCoreApplication::setApplicationName(s.ProductName);
+    if (full)
+        prepareOwnFileRecords(); // under the product's name, as every copy records
     s.AppFolder = program.dataFolder;
     s.EncoderPath = program.encoderPath;
     s.TempFolder = s.DataFolder + QStringLiteral("/temp/");
@@ -290,7 +292,7 @@ bool initApplication(const QString& executableFolder, StartUp mode) {
         if (!makeFolderOrTell(s.TempFolder))
             return false;
     }
-    clearStaleTranscripts(s.TempFolder);
+    removeOwnLeftovers();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "conversion/VideoInfoFile.h"
 #include "conversion/modConvert.h"
 #include "platform/ChildProcess.h"
+#include "platform/OwnFileRecord.h"
 #include "platform/TranscriptFile.h"
 
 #include <QCoreApplication>
@@ -146,7 +147,15 @@ std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
                 .arg(visibleText::shown(s.TempFolder), error));
         return std::nullopt;
     }
-    modConvert::startBatch(request.outputFolder, BatchInputs(inputs));
+    const BatchInputs batchInputs(inputs);
+    const QString notice = modConvert::startBatch(request.outputFolder, batchInputs);
+    if (!notice.isEmpty())
+        err(notice);
+    // A part killed outright leaves its staged file; its record, no longer locked, shows it.
+    const auto removeLeftovers = [&batchInputs] {
+        removeOwnLeftovers(
+            [&batchInputs](const FileIdentity& file) { return batchInputs.contains(file); });
+    };
 
     BatchResult result;
     result.started = true;
@@ -214,6 +223,8 @@ std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
             part.child.readAvailable(keep, kReadChunk, kReadRest);
             live.clear();
             result.files[part.index].kind = finish(part, *videos.at(part.index), stopping);
+            if (part.child.endSignal() != 0)
+                removeLeftovers();
             ++ended;
             it = running.erase(it);
         }

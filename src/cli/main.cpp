@@ -223,9 +223,11 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         const auto shown = [toTerminal](const QString& text) {
             return toTerminal ? visibleText::shown(text) : text;
         };
+        QSet<QString> given;
         for (const VideoInfoPtr& video : s.VideoList) {
             const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
-                                                             request.overwrite, inputs);
+                                                             request.overwrite, inputs, given);
+            given.insert(output);
             const EncoderCommand command =
                 buildEncoderCommand(video->filePath, output, *preset, request.destination);
             out(shown(command.text));

@@ -29,6 +29,10 @@ class BatchRun : public RunRequests, public BatchControl {
 
     // Every file of the batch: nothing the batch writes or deletes may be one of them.
     BatchInputs Inputs;
+    // The names of the outputs the batch has put in place (in a part of a larger batch, also
+    // the names the files before its own take): no other file of the batch may take one,
+    // overwriting or not.
+    QSet<QString> OutputNames;
     VideoInfoPtr CurrentVideo;
     PresetPtr CurrentPreset;
     qint32 TotalSeconds = 0; // the bar's maximum

@@ -21,19 +21,23 @@ namespace {
 
 // Gives the checked output its name. Without overwriting, a name taken while the file was
 // converting moves it on to the next free name; with it, only a folder there does.
-bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, const BatchRun& run, bool overwrite,
+bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, BatchRun& run, bool overwrite,
                    QString& reason) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString error;
         const RenameResult result = staged.moveTo(outcome.outputPath, overwrite, &error);
-        if (result == RenameResult::Done)
+        if (result == RenameResult::Done) {
+            // From now on no other file of the batch takes its name, overwriting or not.
+            run.OutputNames.insert(outcome.outputPath);
             return true;
+        }
         if (result == RenameResult::Failed && !isRealFolder(outcome.outputPath)) {
             reason = failureReason::cannotName(error);
             return false;
         }
-        outcome.outputPath = getOutputPath(outcome.video->filePath, run.host.outputFolderText(),
-                                           *run.CurrentPreset, overwrite, run.Inputs);
+        outcome.outputPath =
+            getOutputPath(outcome.video->filePath, run.host.outputFolderText(), *run.CurrentPreset,
+                          overwrite, run.Inputs, run.OutputNames);
     }
     reason =
         failureReason::cannotName(QCoreApplication::translate("modConvert", "every name is taken"));
@@ -55,9 +59,9 @@ std::unique_ptr<EarlyConversion> startEarly(const BatchRun& run, const VideoInfo
         early->video = next;
         const bool overwrite = run.host.overwriteExisting();
         early->outputPath = getOutputPath(next->filePath, run.host.outputFolderText(), *preset,
-                                          overwrite, run.Inputs);
+                                          overwrite, run.Inputs, run.OutputNames);
         // The current file's name, not yet taken: its own turn names it once that one is.
-        if (!overwrite && early->outputPath == currentOutput)
+        if (early->outputPath == currentOutput)
             return nullptr;
         early->staged = std::make_unique<StagedOutput>(early->outputPath);
         if (early->staged->path().isEmpty())
@@ -89,13 +93,17 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
     // raise a running encoder's priority, but may start one at any level the list offers.
     if (mine && mine->process->outcome.wanted != run.Priority)
         mine->process.reset();
+    // Named before the file ahead of it took its place: a name taken since is never reused.
+    if (mine && run.OutputNames.contains(mine->outputPath))
+        mine.reset();
     std::unique_ptr<StagedOutput> staged;
     if (mine) {
         outcome.outputPath = mine->outputPath;
         staged = std::move(mine->staged);
     } else {
-        outcome.outputPath = getOutputPath(video.filePath, run.host.outputFolderText(),
-                                           *run.CurrentPreset, overwrite, run.Inputs);
+        outcome.outputPath =
+            getOutputPath(video.filePath, run.host.outputFolderText(), *run.CurrentPreset,
+                          overwrite, run.Inputs, run.OutputNames);
         staged = std::make_unique<StagedOutput>(outcome.outputPath);
         if (staged->path().isEmpty()) {
             reason = failureReason::cannotWriteFolder(staged->error());

@@ -23,7 +23,8 @@ QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
 }
 
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
-                      const clsPreset& preset, bool overwrite, const BatchInputs& inputs) {
+                      const clsPreset& preset, bool overwrite, const BatchInputs& inputs,
+                      const QSet<QString>& given) {
     QString folder = modStrings::trimBlanks(outputFolderText);
     if (!folder.endsWith(u'/'))
         folder += u'/';
@@ -31,8 +32,10 @@ QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
     auto candidate = [&] { return folder + name + u'.' + preset.ext; };
     const BatchInputs thisInput(QStringList{inputPath});
     // A name is taken by anything there, a dangling link included. Overwriting replaces a file
-    // or a link, never a folder and never an input of the batch.
+    // or a link, never a folder, never an input of the batch and never another file's output.
     auto taken = [&](const QString& path) {
+        if (given.contains(path))
+            return true;
         if (!anythingAt(path))
             return false;
         if (!overwrite)

@@ -1,27 +1,19 @@
 #include "conversion/StagedOutput.h"
 
+#include "platform/OwnFileRecord.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int kTokenLength = 8;
 constexpr qsizetype kNameMax = 255; // bytes of one file name
-
-// ".<output name>~<process id>-<token>.<extension>"
-const QRegularExpression& stagedPattern() {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\..*~(\d{1,10})-[A-Za-z0-9]{%1}(\.[^./~]*)?$)").arg(kTokenLength));
-    return pattern;
-}
 
 QString randomToken() {
     static const char kAlphabet[] =
@@ -30,11 +22,6 @@ QString randomToken() {
     for (int i = 0; i < kTokenLength; ++i)
         token += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(62)]);
     return token;
-}
-
-bool processEnded(qint64 pid) {
-    // EPERM: it runs under another user, so it is alive.
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -61,6 +48,8 @@ StagedOutput::StagedOutput(const QString& outputPath) {
         // NewOnly: created here and now, never an existing file or a link's target.
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_path = candidate;
+            m_identity = identityOfOpenFile(file.handle());
+            m_record = std::make_unique<OwnFileRecord>(candidate, file.handle());
             return;
         }
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
@@ -71,31 +60,30 @@ StagedOutput::StagedOutput(const QString& outputPath) {
     m_error = QCoreApplication::translate("StagedOutput", "no free temporary name");
 }
 
+bool StagedOutput::stillOurs() const {
+    struct stat info {};
+    return m_identity && ::lstat(QFile::encodeName(m_path).constData(), &info) == 0 &&
+           S_ISREG(info.st_mode) && FileIdentity{info.st_dev, info.st_ino} == *m_identity;
+}
+
 StagedOutput::~StagedOutput() {
-    if (!m_path.isEmpty())
+    // Whatever was put under its name meanwhile is not ours to remove.
+    if (!m_path.isEmpty() && stillOurs())
         QFile::remove(m_path);
+    m_record.reset(); // only once the file is gone
 }
 
 RenameResult StagedOutput::moveTo(const QString& outputPath, bool replace, QString* error) {
-    const RenameResult result = renameFile(m_path, outputPath, replace, error);
-    if (result == RenameResult::Done)
-        m_path.clear();
-    return result;
-}
-
-void StagedOutput::removeStale(const QString& folder) {
-    if (folder.isEmpty())
-        return; // never the working folder by accident
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch match = stagedPattern().match(name);
-        if (!match.hasMatch() || !processEnded(match.captured(1).toLongLong()))
-            continue;
-        const QFileInfo info(dir.filePath(name));
-        // Only a plain file of this user's: never a link, never someone else's.
-        if (info.isFile() && !info.isSymLink() && info.ownerId() == ::geteuid())
-            QFile::remove(info.filePath());
+    if (!stillOurs()) {
+        if (error)
+            *error = QCoreApplication::translate("StagedOutput",
+                                                 "the converted file was replaced meanwhile");
+        return RenameResult::Failed;
     }
+    const RenameResult result = renameFile(m_path, outputPath, replace, error);
+    if (result == RenameResult::Done) {
+        m_path.clear();
+        m_record.reset();
+    }
+    return result;
 }

@@ -21,6 +21,7 @@
 #include "conversion/modPipes.h"
 #include "platform/DesktopSeam.h"
 #include "platform/LogindPower.h"
+#include "platform/OwnFileRecord.h"
 #include "platform/TranscriptFile.h"
 
 #include <QCoreApplication>
@@ -160,6 +161,22 @@ void skipRest(BatchRun& run, const QList<VideoInfoPtr>& videos, qsizetype from) 
     }
 }
 
+// A part of a larger batch converts the file own: the files before it in the batch take the
+// names that one process converting them in order would give them first, so no two files of
+// the batch ever share an output, whichever part ends first.
+void nameEarlierOutputs(BatchRun& run, const QStringList& batch, const QString& own) {
+    const PresetPtr preset = run.host.presetNamed(modStrings::trimBlanks(run.host.presetText()));
+    if (!preset)
+        return;
+    for (const QString& path : batch) {
+        if (path == own)
+            break;
+        // As if overwriting: what another part has written meanwhile must not move the names.
+        run.OutputNames.insert(getOutputPath(path, run.host.outputFolderText(), *preset, true,
+                                             run.Inputs, run.OutputNames));
+    }
+}
+
 } // namespace
 
 QString statusWord(FileOutcome::Kind kind) {
@@ -227,7 +244,7 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
     return report;
 }
 
-void startBatch(const QString& outputFolderText, const BatchInputs& inputs) {
+QString startBatch(const QString& outputFolderText, const BatchInputs& inputs) {
     if (countBatch() % 5 == 0) {
         try {
             modLog::clearLog(outputFolderText, inputs);
@@ -236,7 +253,13 @@ void startBatch(const QString& outputFolderText, const BatchInputs& inputs) {
             showConvertError(error);
         }
     }
-    StagedOutput::removeStale(modStrings::trimBlanks(outputFolderText));
+    removeOwnLeftovers([&inputs](const FileIdentity& file) { return inputs.contains(file); });
+    const QString notOwn = modLog::notOwnLog(outputFolderText, inputs);
+    if (notOwn.isEmpty())
+        return {};
+    return QCoreApplication::translate(
+               "modConvert", "No conversion log is kept in this batch: %1, so it is left as it is.")
+        .arg(notOwn);
 }
 
 BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving) {
@@ -259,9 +282,14 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     const std::optional<QStringList> wholeBatch = host.wholeBatchFiles();
     run.Inputs = BatchInputs(wholeBatch ? *wholeBatch + inputPaths : inputPaths);
     run.log.setInputs(run.Inputs);
+    if (wholeBatch && !videos.isEmpty())
+        nameEarlierOutputs(run, *wholeBatch, videos.constFirst()->filePath);
     view.markConverting(run);
-    if (!wholeBatch)
-        startBatch(host.outputFolderText(), run.Inputs);
+    if (!wholeBatch) {
+        const QString notice = startBatch(host.outputFolderText(), run.Inputs);
+        if (!notice.isEmpty())
+            view.appendStatus(notice);
+    }
     host.hideMainWindow();
     const bool editorHidden = host.hideAdvancedWindow();
     view.showProgress();

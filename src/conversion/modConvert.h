@@ -7,6 +7,7 @@
 #include "presets/clsPreset.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 class BatchHost;
@@ -55,21 +56,25 @@ VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings
 BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving = nullptr);
 
 // What a batch does once before its first file: counts itself in RunCount (and saves it), at
-// every fifth batch deletes the output folder's log (never one of inputs), and removes the
-// staged files that ended runs left in the folder. convertFiles does it, unless its host says
-// the batch is a part of a larger one.
-void startBatch(const QString& outputFolderText, const BatchInputs& inputs);
+// every fifth batch deletes the output folder's log (only the program's own, never one of
+// inputs), and removes the files that ended runs of this user left behind (removeOwnLeftovers).
+// Returns the line to show once when the folder's log.txt is not the program's own (the batch
+// then keeps no log), else empty. convertFiles does it, unless its host says the batch is a
+// part of a larger one.
+QString startBatch(const QString& outputFolderText, const BatchInputs& inputs);
 
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
 // extension, adding "(new)" while the name is taken (unless overwriting); never the input's
 // own path. A name is taken by anything there (a file, a folder, a link, dangling or not);
-// overwriting replaces a file or a link, never a folder or one of inputs. The first form
-// follows the OverwriteExisting setting.
+// overwriting replaces a file or a link, never a folder or one of inputs. A name in given (the
+// outputs already named in the batch) is taken whatever is there: two files of one batch never
+// share an output. The first form follows the OverwriteExisting setting.
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
                       const clsPreset& preset);
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
                       const clsPreset& preset, bool overwrite,
-                      const BatchInputs& inputs = BatchInputs());
+                      const BatchInputs& inputs = BatchInputs(),
+                      const QSet<QString>& given = QSet<QString>());
 
 // Converts one file with the batch's CurrentPreset to outputPath: logs the option text, runs
 // the encoder at the batch's priority and feeds its output to the progress parser. Returns

@@ -4,13 +4,17 @@
 #include "base/modUtil.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -42,38 +46,147 @@ QString timeStamp(const QDateTime& when) {
     return date + u' ' + locale.toString(time, QLocale::LongFormat);
 }
 
-std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInputs& inputs) {
-    const QString path = logPath(outputFolderText);
-    // No following a link; no waiting on a pipe that nobody reads.
-    const int fd = ::open(
-        QFile::encodeName(path).constData(),
-        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int code = errno;
-        refuse(code == ELOOP
-                   ? QCoreApplication::translate("modLog", "%1 is a symbolic link").arg(path)
-                   : QString::fromLocal8Bit(std::strerror(code)));
-    }
+namespace {
+
+constexpr qint64 kHeadBytes = 4096;
+// How long a writer waits for a copy's clean-up to let go of the log.
+constexpr int kLockWaitMs = 2000;
+
+QString errnoText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Whether the open regular file is a log that this program wrote: empty, or starting with a
+// record: "(" + time stamp + ") ", its first line ended by CR LF as every record is. A user's
+// text file fails one or the other.
+bool holdsOwnRecords(int fd, qint64 size) {
+    if (size == 0)
+        return true;
+    QByteArray head(static_cast<qsizetype>(std::min(size, kHeadBytes)), Qt::Uninitialized);
+    const ssize_t got = ::pread(fd, head.data(), static_cast<size_t>(head.size()), 0);
+    if (got <= 0)
+        return false;
+    head.truncate(got);
+    static const QRegularExpression record(QStringLiteral(R"(^\([^\r\n()]*\d[^\r\n()]*\) )"));
+    if (!record.match(QString::fromUtf8(head.left(128))).hasMatch())
+        return false;
+    const qsizetype lineEnd = head.indexOf('\n');
+    if (lineEnd < 0)
+        return size > kHeadBytes; // one long first record
+    return lineEnd > 0 && head.at(lineEnd - 1) == '\r';
+}
+
+// What is wrong with the open file at path as the program's log: empty when it is the log.
+QString notOwnReason(int fd, const QString& path, const BatchInputs& inputs) {
     struct stat info {};
-    QString problem;
     if (::fstat(fd, &info) != 0)
-        problem = QString::fromLocal8Bit(std::strerror(errno));
-    else if (!S_ISREG(info.st_mode))
-        problem = QCoreApplication::translate("modLog", "%1 is not a plain file").arg(path);
-    else if (inputs.contains(FileIdentity{info.st_dev, info.st_ino}) || inputs.contains(path))
-        problem = QCoreApplication::translate("modLog", "%1 is one of the files being converted")
-                      .arg(path);
-    if (!problem.isEmpty()) {
-        ::close(fd);
-        refuse(problem);
+        return errnoText(errno);
+    if (!S_ISREG(info.st_mode))
+        return QCoreApplication::translate("modLog", "%1 is not a plain file").arg(path);
+    if (inputs.contains(FileIdentity{info.st_dev, info.st_ino}) || inputs.contains(path))
+        return QCoreApplication::translate("modLog", "%1 is one of the files being converted")
+            .arg(path);
+    if (!holdsOwnRecords(fd, info.st_size))
+        return QCoreApplication::translate("modLog", "%1 was not written by this program")
+            .arg(path);
+    return {};
+}
+
+// Why what open refused at path is not the log, or empty when it failed for another reason.
+QString refusedReason(int code, const QString& path) {
+    if (code == ELOOP)
+        return QCoreApplication::translate("modLog", "%1 is a symbolic link").arg(path);
+    if (code == EISDIR || code == ENXIO || code == ENODEV)
+        return QCoreApplication::translate("modLog", "%1 is not a plain file").arg(path);
+    return {};
+}
+
+// Whether path still names the open file: a copy's clean-up may have removed it meanwhile.
+bool stillNamed(int fd, const QString& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+bool lockShared(int fd) {
+    QDeadlineTimer patience(kLockWaitMs);
+    while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || patience.hasExpired())
+            return false;
+        QThread::msleep(10);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        refuse(file->errorString());
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInputs& inputs,
+                               QString* notOwn) {
+    const QString path = logPath(outputFolderText);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        // No following a link; no waiting on a pipe that nobody reads.
+        const int fd = ::open(
+            QFile::encodeName(path).constData(),
+            O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        QString reason;
+        if (fd < 0) {
+            const int code = errno;
+            reason = refusedReason(code, path);
+            if (reason.isEmpty())
+                refuse(errnoText(code));
+        } else {
+            reason = notOwnReason(fd, path, inputs);
+        }
+        if (!reason.isEmpty()) {
+            if (fd >= 0)
+                ::close(fd);
+            if (notOwn)
+                *notOwn = reason;
+            return nullptr;
+        }
+        // Held while the batch writes: no copy's clean-up deletes the log meanwhile.
+        if (!lockShared(fd)) {
+            const int code = errno;
+            ::close(fd);
+            refuse(code == EWOULDBLOCK
+                       ? QCoreApplication::translate("modLog", "%1 is locked by another program")
+                             .arg(path)
+                       : errnoText(code));
+        }
+        if (!stillNamed(fd, path)) {
+            ::close(fd);
+            continue;
+        }
+        // Judged again under the lock: it may have been replaced since.
+        reason = notOwnReason(fd, path, inputs);
+        if (!reason.isEmpty()) {
+            ::close(fd);
+            if (notOwn)
+                *notOwn = reason;
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append,
+                        QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            refuse(file->errorString());
+        }
+        return file;
     }
-    return file;
+    refuse(QCoreApplication::translate("modLog", "%1 keeps being replaced").arg(path));
+}
+
+QString notOwnLog(const QString& outputFolderText, const BatchInputs& inputs) {
+    const QString path = logPath(outputFolderText);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return refusedReason(errno, path);
+    const QString reason = notOwnReason(fd, path, inputs);
+    ::close(fd);
+    return reason;
 }
 
 const QByteArray& LogFile::stampNow() {
@@ -102,8 +215,13 @@ void LogFile::append(const QString& outputFolderText, const QByteArray& bytes) {
         m_file.reset();
     }
     if (!m_file) {
+        if (m_notOwn && outputFolderText == m_folderText)
+            return; // told once, at the batch's start
         m_file = openLog(outputFolderText, m_inputs);
         m_folderText = outputFolderText;
+        m_notOwn = !m_file;
+        if (m_notOwn)
+            return;
     }
     const QByteArray& stamp = stampNow();
     m_pending.reserve(m_pending.size() + stamp.size() + bytes.size() + 5);
@@ -168,10 +286,21 @@ void writeLog(const QString& outputFolderText, const QString& text, const BatchI
 
 void clearLog(const QString& outputFolderText, const BatchInputs& inputs) {
     const QString path = logPath(outputFolderText);
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink() || inputs.contains(path))
-        return;
-    modUtil::deleteFile(path);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return; // none, or nothing it can judge
+    // A copy that writes the log holds it shared; then it stays till a later batch.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path) &&
+        notOwnReason(fd, path, inputs).isEmpty()) {
+        try {
+            modUtil::deleteFile(path);
+        } catch (const NumberedError&) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
 }
 
 } // namespace modLog

@@ -19,14 +19,22 @@ QString logPath(const QString& outputFolderText);
 // alone.
 QString timeStamp(const QDateTime& when);
 
-// Opens the log for appending, creating it when missing. Only the log's own regular file is
-// opened: never through a symbolic link, never a folder, a pipe or a device, never a file that
-// is one of inputs. Throws NumberedError otherwise.
-std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInputs& inputs);
+// Opens the log for appending, creating it when missing, and holds it (a shared lock on the
+// file, which every copy's clean-up respects) until it is closed. Only the program's own log is
+// opened: a regular file holding its records (or empty), never through a symbolic link, never a
+// folder, a pipe or a device, never one of inputs; for anything else it returns null and says
+// why in notOwn. Throws NumberedError when the log cannot be opened.
+std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInputs& inputs,
+                               QString* notOwn = nullptr);
+
+// Why what carries the log's name in the folder is not the program's own log; empty when it is
+// or when there is none.
+QString notOwnLog(const QString& outputFolderText, const BatchInputs& inputs);
 
 // The log as a batch writes it: opened at the first record and kept open, so a chatty encoder
 // does not pay for an open and a close per piece of output; opened anew when the folder text
-// changes. Closed (everything written) when destroyed.
+// changes. Closed (everything written) when destroyed. When the folder's log.txt is not the
+// program's own, records for that folder are dropped: it is left as it is.
 class LogFile {
   public:
     LogFile() = default;
@@ -55,7 +63,8 @@ class LogFile {
 
     BatchInputs m_inputs;
     std::unique_ptr<QFile> m_file;
-    QString m_folderText; // of the open file
+    QString m_folderText;  // of the open file
+    bool m_notOwn = false; // the log.txt in m_folderText is not ours
     QByteArray m_pending;
     bool m_flushQueued = false;
     QObject m_queue; // ends a queued flush with this object
@@ -69,9 +78,9 @@ void writeLog(const QString& outputFolderText, const QString& text,
 void writeLog(const QString& outputFolderText, const QByteArray& bytes,
               const BatchInputs& inputs = BatchInputs());
 
-// Deletes the log, read-only or not; nothing when there is none or when what carries its name
-// is not the log's own regular file (a link, a folder, one of inputs). Throws NumberedError
-// when it cannot be deleted.
+// Deletes the log, read-only or not; nothing when there is none, when what carries its name is
+// not the program's own log (see openLog) or while another copy writes it. Throws
+// NumberedError when it cannot be deleted.
 void clearLog(const QString& outputFolderText, const BatchInputs& inputs = BatchInputs());
 
 } // namespace modLog

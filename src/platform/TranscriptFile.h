@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/OwnFileRecord.h"
+
 #include <QString>
 #include <QTemporaryFile>
 
+#include <memory>
+
 // The transcript of one encoder run: a new, empty file in folder, named kind-PID-XXXXXX.txt with
 // this process's id, so that several running copies of the program never share one. The file is
-// removed when the object goes.
+// removed when the object goes; meanwhile it is recorded as the program's own, so one that a
+// killed run left behind is found by removeOwnLeftovers.
 class TranscriptFile {
   public:
     TranscriptFile(const QString& folder, const QString& kind);
@@ -18,10 +23,7 @@ class TranscriptFile {
     QString errorString() const { return m_file.errorString(); }
 
   private:
+    std::unique_ptr<OwnFileRecord> m_record; // goes after the file
     QTemporaryFile m_file;
     bool m_created = false;
 };
-
-// Removes the transcripts in folder whose process has ended (its id names no running process,
-// or names this process, which has made none yet). Other files are left alone.
-void clearStaleTranscripts(const QString& folder);

@@ -1,5 +1,6 @@
 #include "FfmpegLaunch.h"
 #include "ShellWords.h"
+#include "base/FileIdentity.h"
 #include "base/IniDocument.h"
 #include "support/CliProgramFolder.h"
 #include "support/Clips.h"
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <iostream>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -946,4 +949,212 @@ TEST_F(Cli, KilledOutrightWhileConvertingSeveralAtOnceItTakesEveryEncoderWithIt)
     ASSERT_TRUE(cli.waitForFinished(60000));
     for (const QString& encoder : running)
         EXPECT_TRUE(processEnded(encoder.toLongLong())) << encoder.toStdString();
+}
+
+namespace {
+
+// The ppid field of /proc/<pid>/stat.
+qint64 parentOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+QStringList hiddenEntriesOf(const QString& folder) {
+    return entriesOf(folder).filter(QRegularExpression(QStringLiteral("^\\.")));
+}
+
+void setRunCount(int count) {
+    IniDocument doc = IniDocument::load(configFile());
+    doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QString::number(count));
+    doc.save(configFile());
+}
+
+const QStringList kTenSeconds{QStringLiteral("out"),
+                              QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n  Stream "
+                                             "#0:0: Video: h264, yuv420p, 160x120\\n")};
+
+} // namespace
+
+TEST_F(Cli, AnotherCopysBatchNeverRemovesAStagedFileOrTheLogOfARunningCopy) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(kTenSeconds);
+    const QString encoders = path(QStringLiteral("encoders"));
+    QDir().mkpath(encoders);
+    // Only a.avi's encoder stays, its staged output written.
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("if-input"),
+                                   QStringLiteral("a.avi"), QStringLiteral("mark-in"), encoders,
+                                   QStringLiteral("sleep"), QStringLiteral("600000")});
+    const QString out = path(QStringLiteral("out"));
+    const auto arguments = [&out](const QString& file) {
+        return QStringList{QStringLiteral("--destination"),
+                           QStringLiteral("Test Player"),
+                           QStringLiteral("--preset"),
+                           QStringLiteral("Small"),
+                           QStringLiteral("--output"),
+                           out,
+                           QStringLiteral("--"),
+                           file};
+    };
+    for (const char* name : {"a.avi", "b.avi"})
+        QFile(path(QLatin1String(name))).open(QIODevice::WriteOnly);
+
+    QProcess first;
+    first.start(program.cli(), arguments(path(QStringLiteral("a.avi"))));
+    ASSERT_TRUE(first.waitForStarted());
+    const QDeadlineTimer patience(60000);
+    while (entriesOf(encoders).isEmpty() && !patience.hasExpired() &&
+           first.state() == QProcess::Running)
+        QThread::msleep(20);
+    const QStringList staged = hiddenEntriesOf(out);
+    ASSERT_EQ(staged.size(), 1) << first.readAllStandardError().toStdString();
+    // Recorded as the first copy's own, with its transcript.
+    EXPECT_EQ(QDir(TestHome::home() + QStringLiteral("/.local/state/Quorvane/leftovers"))
+                  .entryList({QStringLiteral("*.record")}, QDir::Files)
+                  .size(),
+              2);
+    // The first copy's log, its first record in it, held open.
+    const QString logFile = out + QStringLiteral("/log.txt");
+    const std::optional<FileIdentity> log = identityOf(logFile);
+    ASSERT_TRUE(log.has_value());
+
+    const bool namespaces = QProcess::execute(QStringLiteral("unshare"),
+                                              {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                               QStringLiteral("true")}) == 0;
+    const struct {
+        const char* what;
+        QStringList before; // the second copy's command starts so
+    } copies[] = {
+        {"beside it", {}},
+        {"in a pid namespace of its own",
+         {QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+          QStringLiteral("--")}},
+    };
+    int batch = 4;
+    for (const auto& c : copies) {
+        if (!c.before.isEmpty() && !namespaces) {
+            std::cout << "[  SKIPPED ] " << c.what
+                      << ": this machine refuses a new pid namespace\n";
+            continue;
+        }
+        setRunCount(batch); // the second copy's batch is a fifth one: it clears the log
+        batch += 5;
+        QStringList command =
+            c.before + QStringList{program.cli()} + arguments(path(QStringLiteral("b.avi")));
+        QProcess second;
+        second.start(command.takeFirst(), command);
+        ASSERT_TRUE(second.waitForFinished(60000)) << c.what;
+        EXPECT_EQ(second.exitCode(), 0) << c.what << second.readAllStandardError().toStdString();
+        EXPECT_EQ(hiddenEntriesOf(out), staged) << c.what;
+        EXPECT_EQ(identityOf(logFile), log) << c.what;
+        QFile kept(logFile);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_TRUE(kept.readAll().contains("a.avi")) << c.what;
+        QFile::remove(out + QStringLiteral("/b.mp4"));
+    }
+    ::kill(static_cast<pid_t>(first.processId()), SIGINT);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_TRUE(hiddenEntriesOf(out).isEmpty());
+}
+
+TEST_F(Cli, APartKilledOutrightLeavesNoStagedFile) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(kTenSeconds);
+    const QString encoders = path(QStringLiteral("encoders"));
+    QDir().mkpath(encoders);
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("mark-in"),
+                                   encoders, QStringLiteral("sleep"), QStringLiteral("600000")});
+    QStringList files;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        files.append(path(QLatin1String(name)));
+        QFile(files.last()).open(QIODevice::WriteOnly);
+    }
+    const QString out = path(QStringLiteral("out"));
+    QProcess cli;
+    const QStringList running = startTwoAtOnce(cli, program.cli(), files, out, encoders);
+    ASSERT_EQ(running.size(), 2) << cli.readAllStandardError().toStdString();
+    ASSERT_EQ(hiddenEntriesOf(out).size(), 2);
+    const qint64 part = parentOf(running.first().toLongLong());
+    ASSERT_GT(part, 0);
+    ASSERT_NE(part, cli.processId());
+    ::kill(static_cast<pid_t>(part), SIGKILL);
+    // The batch goes on with the other part; the killed part's staged file is gone by then.
+    const QDeadlineTimer patience(30000);
+    while (hiddenEntriesOf(out).size() > 1 && !patience.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(hiddenEntriesOf(out).size(), 1);
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    const QByteArray err = cli.readAllStandardError();
+    EXPECT_TRUE(err.contains("quorvane-cli was ended by signal 9")) << err.toStdString();
+    EXPECT_EQ(joined(entriesOf(out)), "log.txt");
+}
+
+TEST_F(Cli, AUsersLogTxtIsLeftAsItIsAndToldOnce) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(kTenSeconds);
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
+    QStringList files;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        files.append(path(QLatin1String(name)));
+        QFile(files.last()).open(QIODevice::WriteOnly);
+    }
+    const QString out = path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QByteArray notes("my notes\nbackup of Tuesday\n");
+    QFile log(out + QStringLiteral("/log.txt"));
+    for (const char* jobs : {"1", "2"}) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(notes);
+        log.close();
+        setRunCount(4);
+        const auto r =
+            program.run(QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                    QStringLiteral("--preset"), QStringLiteral("Small"),
+                                    QStringLiteral("--output"), out, QStringLiteral("--jobs"),
+                                    QLatin1String(jobs), QStringLiteral("--")} +
+                        files);
+        EXPECT_EQ(r.exitCode, 0) << jobs << r.err.toStdString();
+        EXPECT_EQ(r.err.count("No conversion log is kept in this batch"), 1)
+            << jobs << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("All files converted.\n")) << jobs << r.err.toStdString();
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), notes) << jobs;
+        log.close();
+    }
+}
+
+TEST_F(Cli, TwoInputsOfOneNameNeverLoseAnOutputInAnyJobsMode) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    QDir().mkpath(path(QStringLiteral("a")));
+    QDir().mkpath(path(QStringLiteral("b")));
+    const QString shorter = path(QStringLiteral("a/song.mp4"));
+    const QString longer = path(QStringLiteral("b/song.mp4"));
+    ASSERT_TRUE(clips::makeAudio(shorter, 1.0));
+    ASSERT_TRUE(clips::makeAudio(longer, 3.0));
+    const QString out = path(QStringLiteral("out"));
+    for (const char* jobs : {"1", "2"}) {
+        QDir(out).removeRecursively();
+        const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Audio"),
+                                    QStringLiteral("--preset"), QStringLiteral("Voice"),
+                                    QStringLiteral("--output"), out, QStringLiteral("--overwrite"),
+                                    QStringLiteral("--jobs"), QLatin1String(jobs),
+                                    QStringLiteral("--"), shorter, longer});
+        EXPECT_EQ(r.exitCode, 0) << jobs << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("\nAll files converted.\n")) << jobs << r.err.toStdString();
+        EXPECT_EQ(joined(entriesOf(out)), "log.txt | song(new).m4a | song.m4a") << jobs;
+        // The first file's output under the first name, the second's beside it.
+        EXPECT_LT(QFileInfo(out + QStringLiteral("/song.m4a")).size(),
+                  QFileInfo(out + QStringLiteral("/song(new).m4a")).size())
+            << jobs;
+    }
 }

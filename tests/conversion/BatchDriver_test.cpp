@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <csignal>
@@ -63,6 +64,12 @@ class BatchDriver : public AppFixture {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void convert() { modConvert::convertFiles(host, view); }
+    // The stored count a batch counts on: at 4, the next batch is a fifth one.
+    void storeRunCount(int count) {
+        IniDocument doc = IniDocument::load(appState().ConfigFilePath);
+        doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QString::number(count));
+        ASSERT_TRUE(doc.save(appState().ConfigFilePath));
+    }
     // Lists a.avi and b.avi. Every encoder writes its output and its arguments; b's, started
     // ahead while a's output is checked, then marks that it runs and goes on with bScript. Each
     // output check waits until b's encoder runs (and fails if it never does), then takes
@@ -464,8 +471,9 @@ TEST_F(BatchDriver, OverwritingNeverReplacesAnotherInputOfTheBatch) {
     host.overwrite = true;
     convert();
     EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted."));
+    // Each output a name of its own: the second never replaces the first.
     EXPECT_EQ(view.outcomes.at(0).outputPath, host.folder + QStringLiteral("/clip(new).mp4"));
-    EXPECT_EQ(view.outcomes.at(1).outputPath, host.folder + QStringLiteral("/clip(new).mp4"));
+    EXPECT_EQ(view.outcomes.at(1).outputPath, host.folder + QStringLiteral("/clip(new)(new).mp4"));
     QFile second(host.folder + QStringLiteral("/clip.mp4"));
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     EXPECT_EQ(second.readAll(), "original");
@@ -505,41 +513,108 @@ TEST_F(BatchDriver, ALinkAtTheOutputNameIsReplacedItselfOrAvoided) {
     }
 }
 
-TEST_F(BatchDriver, StagedFilesOfEndedRunsGoAndAreNeverTakenForAResult) {
-    // What a run killed mid-file left behind: its process no longer runs (no process id is
-    // above 2^22).
-    const QString stale = host.folder + QStringLiteral("/.a.mp4~4194305-AbCd1234.mp4");
-    const QString alive = host.folder + QStringLiteral("/.a.mp4~%1-AbCd1234.mp4").arg(::getppid());
-    for (const QString& file : {stale, alive}) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("half");
+TEST_F(BatchDriver, TwoFilesOfOneNameNeverShareAnOutputOverwritingOrNot) {
+    for (const bool overwrite : {false, true}) {
+        appState().VideoList.clear();
+        QDir(host.folder).removeRecursively();
+        QDir().mkpath(host.folder);
+        // An output of an earlier batch, which overwriting may replace.
+        QFile earlier(host.folder + QStringLiteral("/clip.mp4"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
+        for (const char* folder : {"x", "y"}) {
+            QDir().mkpath(path(QLatin1String(folder)));
+            addVideo(QLatin1String(folder) + QStringLiteral("/clip.avi"));
+        }
+        host.overwrite = overwrite;
+        view.outcomes.clear();
+        convert();
+        const QString first =
+            overwrite ? QStringLiteral("/clip.mp4") : QStringLiteral("/clip(new).mp4");
+        const QString second =
+            overwrite ? QStringLiteral("/clip(new).mp4") : QStringLiteral("/clip(new)(new).mp4");
+        ASSERT_EQ(view.outcomes.size(), 2);
+        EXPECT_EQ(view.outcomes.at(0).outputPath, host.folder + first) << overwrite;
+        EXPECT_EQ(view.outcomes.at(1).outputPath, host.folder + second) << overwrite;
+        EXPECT_TRUE(QFileInfo::exists(host.folder + first) &&
+                    QFileInfo::exists(host.folder + second));
+        EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted.")) << overwrite;
     }
-    addVideo(QStringLiteral("a.avi"));
-    convert();
-    EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a.mp4"));
-    EXPECT_FALSE(QFileInfo::exists(stale));
-    // Another running program's file stays.
-    EXPECT_TRUE(QFileInfo::exists(alive));
 }
 
-TEST_F(BatchDriver, AVideoCalledLikeTheLogIsNeverWrittenNorDeleted) {
-    const QString video = host.folder + QStringLiteral("/log.txt");
-    QFile input(video);
-    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
-    input.write("a video");
-    input.close();
-    auto record = std::make_shared<clsVideoInfo>();
-    record->filePath = video;
-    record->Duration = QStringLiteral("00:00:10");
-    appState().VideoList.append(record);
-    appState().RunCount = 4; // this batch clears the log
+TEST_F(BatchDriver, FilesThatOnlyLookStagedAreNeverRemovedNorTakenForAResult) {
+    // A user's hidden backup named like a file a killed run staged (no process id is above
+    // 2^22), and an input of the batch named so.
+    const QString backup = host.folder + QStringLiteral("/.a.mp4~4194305-AbCd1234.mp4");
+    const QString input = host.folder + QStringLiteral("/.b.mp4~4194305-AbCd1234.avi");
+    for (const QString& file : {backup, input}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    addVideo(QStringLiteral("a.avi"));
+    auto video = std::make_shared<clsVideoInfo>();
+    video->filePath = input;
+    video->Duration = QStringLiteral("00:00:10");
+    appState().VideoList.append(video);
     convert();
-    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
-    EXPECT_EQ(input.readAll(), "a video");
-    EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting log.txt ... Failed."));
-    ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_TRUE(desktop.messages.first().text.endsWith(
-        QStringLiteral("log.txt is one of the files being converted")))
-        << desktop.messages.first().text.toStdString();
+    EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a.mp4"));
+    EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted."));
+    for (const QString& file : {backup, input}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(f.readAll(), "mine");
+    }
+}
+
+TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
+    const QString logFile = host.folder + QStringLiteral("/log.txt");
+    const struct {
+        const char* what;
+        bool input;
+        QByteArray content;
+    } cases[] = {
+        {"a video called like the log", true, "a video"},
+        {"the user's notes", false, "my notes\n(12:00) call back\n"},
+        {"records of another kind", false, "(12/16/26 10:00:00 AM) a line\n"},
+    };
+    for (const auto& c : cases) {
+        appState().VideoList.clear();
+        QFile::remove(host.folder + QStringLiteral("/a.mp4"));
+        QFile::remove(host.folder + QStringLiteral("/log.mp4"));
+        QFile file(logFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        if (c.input) {
+            auto record = std::make_shared<clsVideoInfo>();
+            record->filePath = logFile;
+            record->Duration = QStringLiteral("00:00:10");
+            appState().VideoList.append(record);
+        } else {
+            addVideo(QStringLiteral("a.avi"));
+        }
+        storeRunCount(4); // this batch clears the log
+        convert();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.content) << c.what;
+        file.close();
+        const QStringList notices = view.statusLines.filter(QStringLiteral("No conversion log"));
+        ASSERT_EQ(notices.size(), 1) << c.what;
+        EXPECT_TRUE(notices.first().contains(QStringLiteral("log.txt"))) << c.what;
+        EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted.")) << c.what;
+        EXPECT_TRUE(desktop.messages.isEmpty()) << c.what;
+    }
+    // The program's own log goes at every fifth batch.
+    appState().VideoList.clear();
+    QFile::remove(logFile);
+    addVideo(QStringLiteral("a.avi"));
+    convert();
+    const QByteArray first = log();
+    ASSERT_TRUE(first.startsWith('(')) << first.toStdString();
+    storeRunCount(4);
+    QFile::remove(host.folder + QStringLiteral("/a.mp4"));
+    convert();
+    EXPECT_EQ(log().count("\r\n("), first.count("\r\n(")) << log().toStdString();
+    EXPECT_TRUE(view.statusLines.filter(QStringLiteral("No conversion log")).isEmpty());
 }

@@ -55,7 +55,7 @@ class RealBatch : public AppFixture {
     void writeOldLog() {
         QFile file(host.folder + QStringLiteral("/log.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("(old) record\r\n");
+        file.write("(1/2/24 10:00:00 AM)  -i \"old record.avi\"\r\n");
     }
 
     ScriptedDesktop desktop;
@@ -87,7 +87,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
 
     // The fifth batch deleted the old log; its first record is the first file's options.
     const QByteArray fifth = log();
-    EXPECT_FALSE(fifth.contains("(old) record"));
+    EXPECT_FALSE(fifth.contains("old record"));
     const qsizetype firstRecord = fifth.indexOf(")  -i \"");
     ASSERT_GT(firstRecord, 0);
     EXPECT_EQ(fifth.left(firstRecord).count("\r\n"), 0);

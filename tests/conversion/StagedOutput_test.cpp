@@ -1,4 +1,5 @@
 #include "conversion/StagedOutput.h"
+#include "platform/OwnFileRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,28 +104,57 @@ TEST(StagedOutput, MovingReplacesOnlyWhenAskedAndALinkItselfNeverItsTarget) {
     }
 }
 
-TEST(StagedOutput, RemoveStaleTakesOnlyPlainFilesOfEndedRuns) {
+TEST(StagedOutput, OnlyAFileThatAKilledRunStagedIsALeftover) {
     QTemporaryDir dir;
-    const qint64 ended = endedProcessId();
-    const QString stale = QStringLiteral(".clip.mp4~%1-AbCd1234.mp4").arg(ended);
-    const QString running = StagedOutput::nameFor(
-        QStringLiteral("clip.mp4"), QCoreApplication::applicationPid(), QStringLiteral("Zz9Zz9Zz"));
-    const QString lookalike = QStringLiteral(".clip.mp4~%1-short.mp4").arg(ended);
-    const QString userFile = QStringLiteral("clip.mp4");
-    for (const QString& name : {stale, running, lookalike, userFile})
-        write(dir.filePath(name), "x");
-    const QString target = dir.filePath(QStringLiteral("target.mp4"));
-    write(target, "precious");
-    const QString staleLink = QStringLiteral(".other.mp4~%1-AbCd1234.mp4").arg(ended);
-    ASSERT_TRUE(QFile::link(target, dir.filePath(staleLink)));
+    ASSERT_TRUE(prepareOwnFileRecords());
+    const QString output = dir.filePath(QStringLiteral("clip.mp4"));
+    // A user's hidden backup that looks like a staged file of an ended run.
+    const QString lookalike = dir.filePath(StagedOutput::nameFor(
+        QStringLiteral("clip.mp4"), endedProcessId(), QStringLiteral("AbCd1234")));
+    write(lookalike, "backup");
+    int made[2];
+    ASSERT_EQ(::pipe(made), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const StagedOutput staged(output);
+        const QByteArray path = staged.path().toUtf8() + '\n';
+        (void)!::write(made[1], path.constData(), static_cast<size_t>(path.size()));
+        ::_exit(0); // killed mid-file: the object never goes
+    }
+    ::close(made[1]);
+    QFile pipe;
+    ASSERT_TRUE(pipe.open(made[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QString left = QString::fromUtf8(pipe.readLine()).trimmed();
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(QFileInfo::exists(left)) << left.toStdString();
+    const StagedOutput running(output);
+    StagedOutput placed(dir.filePath(QStringLiteral("other.mp4")));
+    QString error;
+    ASSERT_EQ(placed.moveTo(dir.filePath(QStringLiteral("other.mp4")), false, &error),
+              RenameResult::Done);
 
-    StagedOutput::removeStale(dir.path());
-    QStringList left =
-        QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    left.sort();
-    QStringList expected{running, lookalike, userFile, staleLink, QStringLiteral("target.mp4")};
-    expected.sort();
-    EXPECT_EQ(left, expected);
-    EXPECT_EQ(contentOf(target), "precious");
+    removeOwnLeftovers();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(running.path()));
+    EXPECT_EQ(contentOf(lookalike), "backup");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("other.mp4"))));
+}
+
+TEST(StagedOutput, AFilePutUnderItsNameMeanwhileIsNeitherMovedIntoPlaceNorRemoved) {
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("clip.mp4"));
+    const QString users = dir.filePath(QStringLiteral("users.mp4"));
+    write(users, "user's");
+    QString stagedPath;
+    {
+        StagedOutput staged(output);
+        stagedPath = staged.path();
+        ASSERT_TRUE(QFile::remove(stagedPath));
+        ASSERT_TRUE(QFile::rename(users, stagedPath));
+        QString error;
+        EXPECT_EQ(staged.moveTo(output, true, &error), RenameResult::Failed);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(output));
+    }
+    EXPECT_EQ(contentOf(stagedPath), "user's");
 }

@@ -116,7 +116,7 @@ TEST(ConversionLog, EncoderOutputGathersUntilTheNextPassOfTheEventLoop) {
                  NumberedError);
 }
 
-TEST(ConversionLog, WritesOnlyItsOwnPlainFile) {
+TEST(ConversionLog, WritesAndDeletesOnlyItsOwnPlainFile) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("out"));
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
@@ -141,14 +141,28 @@ TEST(ConversionLog, WritesOnlyItsOwnPlainFile) {
         {"an input itself", [&] { writeFile(log, "video"); }},
         {"a folder", [&] { QDir().mkdir(log); }},
         {"a pipe nobody reads", [&] { ::mkfifo(QFile::encodeName(log).constData(), 0600); }},
+        {"a user's own log", [&] { writeFile(log, "2024-03-09 backup done\n"); }},
+        {"a user's log of records without CR LF", [&] { writeFile(log, "(9 March) done\n"); }},
+        {"a user's note that starts like a record", [&] { writeFile(log, "(note) x"); }},
     };
     for (const auto& c : cases) {
         writeFile(victim, "victim");
         writeFile(input, "video");
         c.make();
         const BatchInputs inputs(QStringList{input, log});
-        EXPECT_THROW(modLog::writeLog(folder, QStringLiteral("x"), inputs), NumberedError)
-            << c.what;
+        // Never opened here when it is a pipe: that would wait for a writer.
+        const auto content = [&log] {
+            const QFileInfo info(log);
+            return info.isFile() && !info.isSymLink() ? readAll(log) : QByteArray();
+        };
+        const QByteArray before = content();
+        // Left as it is, and said why; no record goes anywhere.
+        QString notOwn;
+        EXPECT_FALSE(modLog::openLog(folder, inputs, &notOwn)) << c.what;
+        EXPECT_TRUE(notOwn.contains(log)) << c.what << notOwn.toStdString();
+        EXPECT_EQ(modLog::notOwnLog(folder, inputs), notOwn) << c.what;
+        EXPECT_NO_THROW(modLog::writeLog(folder, QStringLiteral("x"), inputs)) << c.what;
+        EXPECT_EQ(content(), before) << c.what;
         EXPECT_EQ(readAll(input), "video") << c.what;
         EXPECT_TRUE(!QFileInfo::exists(victim) || readAll(victim) == "victim") << c.what;
         // Clean-up leaves it too.
@@ -159,4 +173,19 @@ TEST(ConversionLog, WritesOnlyItsOwnPlainFile) {
         else
             QFile::remove(log);
     }
+}
+
+TEST(ConversionLog, ACleanUpNeverDeletesTheLogWhileACopyWritesIt) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("log.txt"));
+    {
+        modLog::LogFile writing; // another copy's batch, holding the log open
+        writing.write(dir.path(), QStringLiteral(" -i \"a.avi\""));
+        modLog::clearLog(dir.path());
+        writing.write(dir.path(), QStringLiteral(" -i \"b.avi\""));
+        EXPECT_EQ(readAll(log).count("\r\n"), 2);
+        EXPECT_EQ(modLog::notOwnLog(dir.path(), BatchInputs()), QString());
+    }
+    modLog::clearLog(dir.path());
+    EXPECT_FALSE(QFile::exists(log));
 }

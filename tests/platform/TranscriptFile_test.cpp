@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 void touch(const QString& path) {
@@ -55,32 +58,36 @@ TEST(TranscriptFile, EachIsNewNamedForThisProcessAndRemovedAfterUse) {
     EXPECT_FALSE(blocked.errorString().isEmpty());
 }
 
-TEST(TranscriptFile, StartUpClearsOnlyTranscriptsOfEndedProcesses) {
+TEST(TranscriptFile, OnlyTranscriptsThatEndedRunsLeftAreTakenLookalikesStay) {
     QTemporaryDir dir;
-    QProcess running;
-    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-    ASSERT_TRUE(running.waitForStarted());
-    const QString alive = QString::number(running.processId());
+    ASSERT_TRUE(prepareOwnFileRecords());
     const QString ended = QString::number(endedProcessId());
-    const QString own = QString::number(QCoreApplication::applicationPid());
-    const struct {
-        QString name;
-        bool kept;
-    } files[] = {
-        {QStringLiteral("analyse-%1-Ab12Cd.txt").arg(alive), true},
-        {QStringLiteral("log-%1-Ab12Cd.txt").arg(alive), true},
-        {QStringLiteral("analyse-%1-Zz99zz.txt").arg(ended), false},
-        {QStringLiteral("log-%1-Zz99zz.txt").arg(ended), false},
-        {QStringLiteral("analyse-%1-Qq11qq.txt").arg(own), false}, // left by an earlier holder
-        {QStringLiteral("analyse.txt"), true},
-        {QStringLiteral("notes-%1.txt").arg(ended), true},
-        {QStringLiteral("analyse-%1-Zz99zz.txt.keep").arg(ended), true},
-    };
-    for (const auto& f : files)
-        touch(dir.filePath(f.name));
-    clearStaleTranscripts(dir.path());
-    for (const auto& f : files)
-        EXPECT_EQ(QFile::exists(dir.filePath(f.name)), f.kept) << f.name.toStdString();
-    running.kill();
-    running.waitForFinished();
+    const QStringList lookalikes{QStringLiteral("analyse-%1-Zz99zz.txt").arg(ended),
+                                 QStringLiteral("log-%1-Zz99zz.txt").arg(ended),
+                                 QStringLiteral("analyse.txt")};
+    for (const QString& name : lookalikes)
+        touch(dir.filePath(name));
+    // A run killed while its transcript exists.
+    int made[2];
+    ASSERT_EQ(::pipe(made), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const TranscriptFile transcript(dir.path(), QStringLiteral("log"));
+        const QByteArray path = transcript.path().toUtf8() + '\n';
+        (void)!::write(made[1], path.constData(), static_cast<size_t>(path.size()));
+        ::_exit(0);
+    }
+    ::close(made[1]);
+    QFile pipe;
+    ASSERT_TRUE(pipe.open(made[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QString left = QString::fromUtf8(pipe.readLine()).trimmed();
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(QFile::exists(left)) << left.toStdString();
+    const TranscriptFile running(dir.path(), QStringLiteral("analyse"));
+
+    removeOwnLeftovers();
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QFile::exists(running.path()));
+    for (const QString& name : lookalikes)
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
 }

@@ -23,12 +23,14 @@ TestHome::TestHome() {
     std::filesystem::create_directories(config.constData());
     std::filesystem::create_directories((home + "/.local/share").constData());
     std::filesystem::create_directories((home + "/.cache").constData());
+    std::filesystem::create_directories((home + "/.local/state").constData());
     std::filesystem::create_directories(runtime.constData());
     std::filesystem::permissions(runtime.constData(), std::filesystem::perms::owner_all);
     ::setenv("HOME", home.constData(), 1);
     ::setenv("XDG_CONFIG_HOME", config.constData(), 1);
     ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/.cache").constData(), 1);
+    ::setenv("XDG_STATE_HOME", (home + "/.local/state").constData(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
     // A session bus that is not there: no test reaches the user's own desktop services (a
     // test that needs a bus starts one of its own).
