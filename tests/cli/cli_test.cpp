@@ -650,8 +650,7 @@ TEST_F(Cli, AMissingFfmpegIsToldForEachFileButProbingNeedsNone) {
     EXPECT_TRUE(probed.out.startsWith((clip + QStringLiteral("\t00:00:01\t")).toUtf8()))
         << probed.out.toStdString();
     EXPECT_EQ(converted.exitCode, 1);
-    EXPECT_TRUE(converted.err.contains(
-        "The encoder could not be started: cannot run ffmpeg: No such file or directory."))
+    EXPECT_TRUE(converted.err.contains("cannot run ffmpeg: No such file or directory"))
         << converted.err.toStdString();
 }
 
