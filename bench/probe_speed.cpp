@@ -96,6 +96,16 @@ double runningWorkersProcessorSeconds() {
     return seconds;
 }
 
+// The cost of part with the probe workers left running, theirs included.
+Cost measureWarm(const std::function<void()>& part) {
+    const double before = bench::ownProcessorSeconds() + runningWorkersProcessorSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    part();
+    return {static_cast<double>(timer.nsecsElapsed()) / 1e9,
+            bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() - before};
+}
+
 void plainProbe(const QString& file) {
     QProcess ffmpeg;
     ffmpeg.setStandardInputFile(QProcess::nullDevice());
@@ -132,24 +142,31 @@ int main(int argc, char** argv) {
     }
 
     // The whole list as the window and quorvane-cli probe it: the queue, one probe per core.
-    int queuedValid = 0;
     int parallel = 0;
-    const Cost queued = measure([&] {
+    const auto probeQueued = [&] {
+        int valid = 0;
         ProbeQueue queue;
         parallel = queue.parallel();
         QEventLoop loop;
         QObject::connect(&queue, &ProbeQueue::probed,
-                         [&](qsizetype, const VideoInfoPtr& info) { queuedValid += info->isValid; });
+                         [&](qsizetype, const VideoInfoPtr& info) { valid += info->isValid; });
         QObject::connect(&queue, &ProbeQueue::finished, &loop, &QEventLoop::quit);
         queue.start(files);
         if (!queue.isFinished())
             loop.exec();
-    });
-    int sequentialValid = 0;
-    const Cost sequential = measure([&] {
+        return valid;
+    };
+    const auto probeOneByOne = [&] {
+        int valid = 0;
         for (const QString& file : files)
-            sequentialValid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
-    });
+            valid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
+        return valid;
+    };
+    // From a cold start, the workers' start-up included.
+    int queuedValid = 0;
+    const Cost queued = measure([&] { queuedValid = probeQueued(); });
+    int sequentialValid = 0;
+    const Cost sequential = measure([&] { sequentialValid = probeOneByOne(); });
     const Cost plain = measure([&] {
         for (const QString& file : files)
             plainProbe(file);
@@ -158,13 +175,17 @@ int main(int argc, char** argv) {
                 "%.2f s (processor %.2f s), plain ffmpeg -i loop %.2f s (processor %.2f s)\n",
                 fileCount, parallel, queued.wall, queued.processor, sequential.wall,
                 sequential.processor, plain.wall, plain.processor);
-    std::printf("per file: probe %.2f ms (processor %.2f ms), plain ffmpeg -i %.1f ms "
-                "(processor %.1f ms)\n",
-                sequential.wall * 1000 / fileCount, sequential.processor * 1000 / fileCount,
-                plain.wall * 1000 / fileCount, plain.processor * 1000 / fileCount);
     printRatios("probed files / plain loop", queued, plain);
+    // As in a window that has its workers running already.
+    probeQueued();
+    const Cost warmQueued = measureWarm([&] { probeQueued(); });
+    const Cost warmSequential = measureWarm([&] { probeOneByOne(); });
+    std::printf("workers running: queue %.2f s (processor %.2f s), one after another %.2f s "
+                "(processor %.2f s), %.2f ms per file\n",
+                warmQueued.wall, warmQueued.processor, warmSequential.wall,
+                warmSequential.processor, warmSequential.wall * 1000 / fileCount);
     std::printf("whole list at once / one after another: parallel ratio %.3f (limit 0.6)\n",
-                queued.wall / sequential.wall);
+                warmQueued.wall / warmSequential.wall);
 
     // What FFmpeg itself gains from as many at once: plain `ffmpeg -i`, the first 40 files.
     const int compareCount = std::min(fileCount, 40);

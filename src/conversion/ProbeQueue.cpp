@@ -6,8 +6,9 @@
 
 namespace {
 
-// Launched paths may run this far ahead of the first unanswered one.
-constexpr qsizetype kAheadPerProbe = 4;
+// Launched paths may run this far ahead of the first unanswered one. A probe takes about a
+// millisecond: the pool must hold enough paths not to wait for this thread between answers.
+constexpr qsizetype kAheadPerProbe = 32;
 
 } // namespace
 
