@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "conversion/ProbeRecordInfo.h"
 #include "conversion/modConvert.h"
+#include "conversion/modPipes.h"
 #include "probe/ProbeService.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QThread>
+
+#include <optional>
 
 namespace modConvert {
 
@@ -58,11 +61,15 @@ QString workerFailed(const QString& how) {
         .arg(how);
 }
 
+bool onWindowThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 // A probe on the window's thread keeps the window going while the worker reads; probes on other
 // threads just wait.
 void processWindowEvents() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (application && QThread::currentThread() == application->thread())
+    if (onWindowThread())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -103,6 +110,11 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, bool withText,
     input.close();
 
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
+    // On the window's thread it counts as a run, as the encoder's runs do: no batch may start,
+    // and the window may not close, inside it.
+    std::optional<modPipes::RunMark> running;
+    if (onWindowThread())
+        running.emplace();
     const ProbeAnswer answer = ProbeService::instance().ask(
         probeWorkerPath(s.encoderPath), ProbeRequest{filePath, withText},
         QDeadlineTimer(s.timeLimit), stop, processWindowEvents);

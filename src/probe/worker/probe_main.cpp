@@ -41,6 +41,8 @@ int main() {
             reply = {{"result", "unknown-kind"}};
         else if (!path)
             reply = {{"result", "bad-request"}};
+        else if (path->find('\0') != std::string::npos)
+            reply = {{"result", "missing"}}; // names no file: it would open a shorter name
         else
             reply = describeMedia(*path, text && *text == "1");
         if (!writeRecord(replies, reply))
