@@ -183,8 +183,7 @@ inline double plainEncoderLoop(const ClipBatch& batch, const QString& folder,
         double used = 0;
         const double t = timedRun(
             appState().EncoderPath,
-            buildEncoderCommand(clip, output, *chosen.preset, chosen.destination).arguments,
-            &used);
+            buildEncoderCommand(clip, output, *chosen.preset, chosen.destination).arguments, &used);
         if (t < 0)
             return -1.0;
         total += t;

@@ -50,7 +50,8 @@ QStringList runningWorkers() {
             continue;
         for (const QByteArray& id : children.readAll().simplified().split(' ')) {
             QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(id)));
-            if (!id.isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "probe")
+            if (!id.isEmpty() && name.open(QIODevice::ReadOnly) &&
+                name.readAll().trimmed() == "probe")
                 workers.append(QString::fromLatin1(id));
         }
     }
@@ -110,7 +111,8 @@ void plainProbe(const QString& file) {
     QProcess ffmpeg;
     ffmpeg.setStandardInputFile(QProcess::nullDevice());
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-i"), file});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-i"), file});
     ffmpeg.waitForFinished(-1);
     ffmpeg.readAll();
 }
@@ -201,8 +203,9 @@ int main(int argc, char** argv) {
                 auto ffmpeg = std::make_unique<QProcess>();
                 ffmpeg->setStandardInputFile(QProcess::nullDevice());
                 ffmpeg->setProcessChannelMode(QProcess::MergedChannels);
-                ffmpeg->start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"),
-                                                         QStringLiteral("-i"), files.at(started++)});
+                ffmpeg->start(
+                    QStringLiteral("ffmpeg"),
+                    {QStringLiteral("-nostdin"), QStringLiteral("-i"), files.at(started++)});
                 running.push_back(std::move(ffmpeg));
             }
             running.front()->waitForFinished(-1);
@@ -257,7 +260,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory of this process %ld KB\n", usage.ru_maxrss);
-    const bool allValid = sequentialValid == fileCount && queuedValid == fileCount &&
-                          checkedValid == checkCount;
+    const bool allValid =
+        sequentialValid == fileCount && queuedValid == fileCount && checkedValid == checkCount;
     return allValid ? 0 : 1;
 }

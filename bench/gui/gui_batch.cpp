@@ -326,7 +326,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The probe worker beside it describes the clips and checks the outputs.
-    if (!QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"), app + QStringLiteral("probe"))) {
+    if (!QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"),
+                     app + QStringLiteral("probe"))) {
         std::fprintf(stderr, "cannot place the probe worker\n");
         return 2;
     }

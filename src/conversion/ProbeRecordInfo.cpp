@@ -10,9 +10,8 @@ struct Clock {
 
 // FFmpeg's own rounding: half a hundredth up, then cut.
 Clock clockOf(qint64 microseconds) {
-    const qint64 rounded = microseconds + (microseconds <= std::numeric_limits<qint64>::max() - 5000
-                                               ? 5000
-                                               : 0);
+    const qint64 rounded =
+        microseconds + (microseconds <= std::numeric_limits<qint64>::max() - 5000 ? 5000 : 0);
     qint64 seconds = rounded / 1000000;
     const qint64 rest = rounded % 1000000;
     qint64 minutes = seconds / 60;
@@ -38,7 +37,8 @@ void fillFromProbeRecord(clsVideoInfo& info, const ProbeRecord& record) {
     info.rawInfo = record.text;
     if (record.durationMicroseconds && *record.durationMicroseconds >= 0) {
         const Clock c = clockOf(*record.durationMicroseconds);
-        info.Duration = twoDigits(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds);
+        info.Duration =
+            twoDigits(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds);
         info.exactSeconds = static_cast<double>(c.hours * 3600 + c.minutes * 60 + c.seconds) +
                             static_cast<double>(c.hundredths) / 100.0;
     }

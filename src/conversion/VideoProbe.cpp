@@ -56,8 +56,7 @@ QString workerCannotStart(const QString& reason) {
 }
 
 QString workerFailed(const QString& how) {
-    return QCoreApplication::translate("modConvert",
-                                       "The probe ended while reading the file (%1).")
+    return QCoreApplication::translate("modConvert", "The probe ended while reading the file (%1).")
         .arg(how);
 }
 

@@ -83,9 +83,9 @@ TEST_F(ProbeWorker, ReportsTheStreamsOfAClip) {
     const QString clip = path(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(clips::makeClip(clip, 2.0, QStringLiteral("320x240")));
     const QString rotated = path(QStringLiteral("rotated.mp4"));
-    ASSERT_TRUE(ffmpegMakes({QStringLiteral("-i"), clip, QStringLiteral("-c"),
-                             QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
-                             QStringLiteral("rotate=90"), rotated}));
+    ASSERT_TRUE(
+        ffmpegMakes({QStringLiteral("-i"), clip, QStringLiteral("-c"), QStringLiteral("copy"),
+                     QStringLiteral("-metadata:s:v:0"), QStringLiteral("rotate=90"), rotated}));
 
     const ProbeAnswer answer = ask(clip);
     ASSERT_EQ(answer.outcome, ProbeAnswer::Outcome::Answered) << answer.problem.toStdString();
@@ -146,12 +146,12 @@ TEST_F(ProbeWorker, DescribesAFileAsFfmpegDoes) {
 
     for (const QString& file : {clip, mono, ts, junk.fileName(), raw}) {
         const QString url = QStringLiteral("file:") + file;
-        QString expected =
-            ffmpegSays({QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                        QStringLiteral("-i"), url});
+        QString expected = ffmpegSays({QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                                       QStringLiteral("-i"), url});
         expected.remove(QStringLiteral("At least one output file must be specified\n"));
         const VideoInfoPtr info = modConvert::getVideoInfo(file);
-        EXPECT_EQ(masked(info->rawInfo).toStdString(), masked(expected).toStdString()) << file.toStdString();
+        EXPECT_EQ(masked(info->rawInfo).toStdString(), masked(expected).toStdString())
+            << file.toStdString();
     }
 }
 
@@ -239,7 +239,8 @@ TEST_F(ProbeWorker, AnEndlessSourceIsRejectedAtTheLimitAndTheWorkerReplaced) {
 TEST_F(ProbeWorker, AWorkerKilledMidRequestRejectsTheFileAndIsStartedAgain) {
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
-    auto probing = std::async(std::launch::async, [&] { return modConvert::getVideoInfo(playlist); });
+    auto probing =
+        std::async(std::launch::async, [&] { return modConvert::getVideoInfo(playlist); });
     std::set<pid_t> workers;
     for (int i = 0; i < 500 && workers.empty(); ++i) {
         QThread::msleep(20);
@@ -250,9 +251,10 @@ TEST_F(ProbeWorker, AWorkerKilledMidRequestRejectsTheFileAndIsStartedAgain) {
     ::kill(*workers.begin(), SIGKILL);
     const VideoInfoPtr killed = probing.get();
     EXPECT_FALSE(killed->isValid);
-    EXPECT_EQ(killed->errStr, QStringLiteral("The probe ended while reading the file (signal %1 (%2)).")
-                                  .arg(SIGKILL)
-                                  .arg(QString::fromLocal8Bit(::strsignal(SIGKILL))));
+    EXPECT_EQ(killed->errStr,
+              QStringLiteral("The probe ended while reading the file (signal %1 (%2)).")
+                  .arg(SIGKILL)
+                  .arg(QString::fromLocal8Bit(::strsignal(SIGKILL))));
     EXPECT_TRUE(modConvert::getVideoInfo(clips::sharedClip())->isValid);
 }
 

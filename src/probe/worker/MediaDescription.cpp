@@ -47,8 +47,8 @@ void guessChannelLayouts(AVFormatContext* input) {
         parameters->ch_layout = guessed;
         char name[256] = {};
         av_channel_layout_describe(&parameters->ch_layout, name, sizeof name);
-        av_log(nullptr, AV_LOG_WARNING, "Guessed Channel Layout for Input Stream #%d.%u : %s\n",
-               0, i, name);
+        av_log(nullptr, AV_LOG_WARNING, "Guessed Channel Layout for Input Stream #%d.%u : %s\n", 0,
+               i, name);
     }
 }
 
@@ -59,8 +59,8 @@ const char* typeName(AVMediaType type) {
 
 std::string streamLine(const AVStream* stream) {
     const AVCodecParameters* p = stream->codecpar;
-    std::string line = std::string("type=") + typeName(p->codec_type) +
-                       " codec=" + avcodec_get_name(p->codec_id);
+    std::string line =
+        std::string("type=") + typeName(p->codec_type) + " codec=" + avcodec_get_name(p->codec_id);
     if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
         const char* format = av_get_pix_fmt_name(static_cast<AVPixelFormat>(p->format));
         AVRational sar = p->sample_aspect_ratio;
@@ -75,8 +75,8 @@ std::string streamLine(const AVStream* stream) {
                 " sar=" + std::to_string(sar.num) + ":" + std::to_string(sar.den) +
                 " dar=" + std::to_string(dar.num) + ":" + std::to_string(dar.den);
         const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-        double rotation = matrix ? av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix))
-                                 : 0.0;
+        double rotation =
+            matrix ? av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix)) : 0.0;
         if (std::isnan(rotation))
             rotation = 0.0;
         char degrees[32];
