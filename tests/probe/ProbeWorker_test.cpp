@@ -24,6 +24,11 @@ namespace {
 
 class ProbeWorker : public AppFixture {
   protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        // Each test counts the workers it started itself.
+        ProbeService::instance().endIdleWorkers();
+    }
     void TearDown() override {
         modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
         AppFixture::TearDown();
