@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include "app/modConfig.h"
 #include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
@@ -52,19 +54,41 @@ inline void useOwnConfigFolder(const QTemporaryDir& dir) {
     ::setenv("XDG_CONFIG_HOME", qPrintable(dir.filePath(QStringLiteral("config"))), 1);
 }
 
+// Processor time (user and system) of this process's ended and reaped children, in seconds.
+inline double childrenProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of this process itself, in seconds.
+inline double ownProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // Runs program to its end with output discarded; returns the wall time in seconds, or -1.
-inline double timedRun(const QString& program, const QStringList& arguments) {
+// processor (optional): gets the processor time of the program and every process it reaped.
+inline double timedRun(const QString& program, const QStringList& arguments,
+                       double* processor = nullptr) {
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
+    const double processorBefore = childrenProcessorSeconds();
     timer.start();
     process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return -1.0;
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    if (processor)
+        *processor = childrenProcessorSeconds() - processorBefore;
+    return wall;
 }
 
 // A test clip made by FFmpeg: test pattern and tone.
@@ -145,19 +169,26 @@ inline std::optional<ClipBatch> prepareClipBatch(const QTemporaryDir& work,
 }
 
 // The reference: each clip through the encoder alone, one after another, into folder. The
-// total wall time in seconds, or -1 when a run failed.
-inline double plainEncoderLoop(const ClipBatch& batch, const QString& folder) {
+// total wall time in seconds, or -1 when a run failed; processor (optional) gets the total
+// processor time.
+inline double plainEncoderLoop(const ClipBatch& batch, const QString& folder,
+                               double* processor = nullptr) {
     const ChosenPreset& chosen = batch.chosen;
     double total = 0;
+    if (processor)
+        *processor = 0;
     for (const QString& clip : batch.clips) {
         const QString output =
             folder + u'/' + QFileInfo(clip).completeBaseName() + u'.' + chosen.preset->ext;
+        double used = 0;
         const double t = timedRun(
             appState().EncoderPath,
-            buildEncoderCommand(clip, output, *chosen.preset, chosen.destination).arguments);
+            buildEncoderCommand(clip, output, *chosen.preset, chosen.destination).arguments, &used);
         if (t < 0)
             return -1.0;
         total += t;
+        if (processor)
+            *processor += used;
     }
     return total;
 }

@@ -1,5 +1,5 @@
 // Converts generated clips through quorvane-cli and through a plain loop of the same encoder
-// runs, run after run in turn, and prints the ratio of the wall times.
+// runs, run after run in turn, and prints the ratios of the wall and processor times.
 #include "BenchSupport.h"
 
 #include "base/AppState.h"
@@ -24,19 +24,25 @@ int main(int argc, char** argv) {
     const QString cli = appState().AppFolder + QStringLiteral("quorvane-cli");
     double cliTotal = 0;
     double plainTotal = 0;
+    double cliProcessorTotal = 0;
+    double plainProcessorTotal = 0;
     std::printf("%s / %s, %d runs\n", qPrintable(destination), qPrintable(presetName), runs);
     for (int run = 0; run < runs; ++run) {
         const QString cliOut = work.filePath(QStringLiteral("cli"));
         const QString plainOut = work.filePath(QStringLiteral("plain"));
         QDir().mkpath(plainOut);
+        double cliProcessor = 0;
+        double plainProcessor = 0;
         auto viaCli = [&] {
-            return bench::timedRun(cli, QStringList{QStringLiteral("--destination"), destination,
-                                                    QStringLiteral("--preset"), presetName,
-                                                    QStringLiteral("--output"), cliOut,
-                                                    QStringLiteral("--overwrite")} +
-                                            clipPaths);
+            return bench::timedRun(cli,
+                                   QStringList{QStringLiteral("--destination"), destination,
+                                               QStringLiteral("--preset"), presetName,
+                                               QStringLiteral("--output"), cliOut,
+                                               QStringLiteral("--overwrite")} +
+                                       clipPaths,
+                                   &cliProcessor);
         };
-        auto plain = [&] { return bench::plainEncoderLoop(*batch, plainOut); };
+        auto plain = [&] { return bench::plainEncoderLoop(*batch, plainOut, &plainProcessor); };
         // Alternate the order so neither side always runs on a warmer machine.
         const double a = run % 2 ? plain() : viaCli();
         const double b = run % 2 ? viaCli() : plain();
@@ -48,11 +54,16 @@ int main(int argc, char** argv) {
         }
         cliTotal += cliTime;
         plainTotal += plainTime;
-        std::printf("run %d: quorvane-cli %.2f s, plain encoder %.2f s\n", run + 1, cliTime,
-                    plainTime);
+        cliProcessorTotal += cliProcessor;
+        plainProcessorTotal += plainProcessor;
+        std::printf("run %d: quorvane-cli %.2f s (processor %.2f s), plain encoder %.2f s "
+                    "(processor %.2f s)\n",
+                    run + 1, cliTime, cliProcessor, plainTime, plainProcessor);
     }
     const double ratio = cliTotal / plainTotal;
-    std::printf("ratio %.4f (overhead %+.2f %%; the limit is 3 %%)\n", ratio,
+    const double processorRatio = cliProcessorTotal / plainProcessorTotal;
+    std::printf("processor ratio %.4f\n", processorRatio);
+    std::printf("wall ratio %.4f (overhead %+.2f %%; the limit is 3 %%)\n", ratio,
                 (ratio - 1.0) * 100.0);
     return ratio <= 1.03 ? 0 : 2;
 }

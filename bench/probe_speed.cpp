@@ -1,19 +1,128 @@
-// Probes a few hundred small files through the probe and through the plain FFmpeg call, and
-// prints the time per probe of each; then probes the whole list as the window and quorvane-cli
-// do, several at once, against one after another, with the memory the process took.
+// Probes a few hundred small files through the probe worker and through plain `ffmpeg -i`, and
+// checks written outputs both ways, printing wall and processor time of each. The probe's side
+// includes starting its worker and the worker's own processor time (it is ended and reaped at
+// the end of each measured part, so its time counts among this process's children).
 #include "BenchSupport.h"
 
 #include "conversion/ProbeQueue.h"
+#include "conversion/VideoProbe.h"
 #include "conversion/modConvert.h"
+#include "probe/ProbeService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+struct Cost {
+    double wall = 0;
+    double processor = 0;
+};
+
+// The cost of part, with every process it started ended and reaped by its end.
+Cost measure(const std::function<void()>& part) {
+    ProbeService::instance().endIdleWorkers();
+    const double before = bench::ownProcessorSeconds() + bench::childrenProcessorSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    part();
+    ProbeService::instance().endIdleWorkers();
+    return {static_cast<double>(timer.nsecsElapsed()) / 1e9,
+            bench::ownProcessorSeconds() + bench::childrenProcessorSeconds() - before};
+}
+
+// The probe workers that run now (children of this process).
+QStringList runningWorkers() {
+    QStringList workers;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& id : children.readAll().simplified().split(' ')) {
+            QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(id)));
+            if (!id.isEmpty() && name.open(QIODevice::ReadOnly) &&
+                name.readAll().trimmed() == "probe")
+                workers.append(QString::fromLatin1(id));
+        }
+    }
+    return workers;
+}
+
+// The resident memory of the running probe workers, in kilobytes.
+long workersResidentKilobytes() {
+    long total = 0;
+    for (const QString& id : runningWorkers()) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(id));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                total += line.mid(6).trimmed().split(' ').constFirst().toLong();
+    }
+    return total;
+}
+
+// Processor time so far of the probe workers that run now (children of this process).
+double runningWorkersProcessorSeconds() {
+    double seconds = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& id : children.readAll().simplified().split(' ')) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(id)));
+            if (id.isEmpty() || !stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            if (!line.contains("(probe)"))
+                continue;
+            // Fields after the name: state is the 3rd, utime the 14th, stime the 15th.
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 12)
+                seconds += (fields.at(11).toDouble() + fields.at(12).toDouble()) /
+                           static_cast<double>(::sysconf(_SC_CLK_TCK));
+        }
+    }
+    return seconds;
+}
+
+// The cost of part with the probe workers left running, theirs included.
+Cost measureWarm(const std::function<void()>& part) {
+    const double before = bench::ownProcessorSeconds() + runningWorkersProcessorSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    part();
+    return {static_cast<double>(timer.nsecsElapsed()) / 1e9,
+            bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() - before};
+}
+
+void plainProbe(const QString& file) {
+    QProcess ffmpeg;
+    ffmpeg.setStandardInputFile(QProcess::nullDevice());
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-i"), file});
+    ffmpeg.waitForFinished(-1);
+    ffmpeg.readAll();
+}
+
+void printRatios(const char* label, const Cost& ours, const Cost& reference) {
+    std::printf("%s, wall %.4f\n", label, ours.wall / reference.wall);
+    std::printf("%s, processor %.4f\n", label, ours.processor / reference.processor);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir work;
@@ -21,9 +130,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const int fileCount = bench::intArgument(args, QStringLiteral("--files"), 200);
-    // Files of the probe-against-plain comparison (the first ones of the list).
-    const int compareCount =
-        std::min(fileCount, bench::intArgument(args, QStringLiteral("--compare"), 40));
+    const int checkCount = bench::intArgument(args, QStringLiteral("--checks"), 20);
     if (!bench::startProgram(args))
         return 1;
 
@@ -36,95 +143,124 @@ int main(int argc, char** argv) {
         QFile::copy(first, files.last());
     }
 
-    // Interleaved, so that neither side always runs on warmer caches.
-    double probeSeconds = 0;
-    double plainSeconds = 0;
-    int valid = 0;
-    QElapsedTimer timer;
-    for (qsizetype k = 0; k < compareCount; ++k) {
-        const QString& file = files.at(k);
-        auto probe = [&] {
-            timer.restart();
-            valid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
-            probeSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        auto plain = [&] {
-            timer.restart();
-            QProcess ffmpeg;
-            ffmpeg.setStandardInputFile(QProcess::nullDevice());
-            ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-            ffmpeg.start(QStringLiteral("ffmpeg"),
-                         {QStringLiteral("-nostdin"), QStringLiteral("-i"), file});
-            ffmpeg.waitForFinished(-1);
-            ffmpeg.readAll();
-            plainSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        if (k % 2) {
-            plain();
-            probe();
-        } else {
-            probe();
-            plain();
-        }
-    }
-
-    std::printf("%d files compared (%d valid)\n", compareCount, valid);
-    std::printf("probe: %.1f ms per file; plain ffmpeg -i: %.1f ms per file; ratio %.3f\n",
-                probeSeconds * 1000.0 / compareCount, plainSeconds * 1000.0 / compareCount,
-                probeSeconds / plainSeconds);
-
-    // The whole list, one after another and then as a queue does it.
-    auto peakKilobytes = [] {
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
+    // The whole list as the window and quorvane-cli probe it: the queue, one probe per core.
+    int parallel = 0;
+    const auto probeQueued = [&] {
+        int valid = 0;
+        ProbeQueue queue;
+        parallel = queue.parallel();
+        QEventLoop loop;
+        QObject::connect(&queue, &ProbeQueue::probed,
+                         [&](qsizetype, const VideoInfoPtr& info) { valid += info->isValid; });
+        QObject::connect(&queue, &ProbeQueue::finished, &loop, &QEventLoop::quit);
+        queue.start(files);
+        if (!queue.isFinished())
+            loop.exec();
+        return valid;
     };
-    const long peakBefore = peakKilobytes();
-    timer.restart();
-    int sequentialValid = 0;
-    for (const QString& file : files)
-        sequentialValid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
-    const double sequentialSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-
-    ProbeQueue queue;
+    const auto probeOneByOne = [&] {
+        int valid = 0;
+        for (const QString& file : files)
+            valid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
+        return valid;
+    };
+    // From a cold start, the workers' start-up included.
     int queuedValid = 0;
-    QEventLoop loop;
-    QObject::connect(&queue, &ProbeQueue::probed,
-                     [&](qsizetype, const VideoInfoPtr& info) { queuedValid += info->isValid; });
-    QObject::connect(&queue, &ProbeQueue::finished, &loop, &QEventLoop::quit);
-    timer.restart();
-    queue.start(files);
-    if (!queue.isFinished())
-        loop.exec();
-    const double queuedSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::printf("whole list: one after another %.2f s, %d at once %.2f s: parallel ratio %.3f "
-                "(limit 0.6)\n",
-                sequentialSeconds, queue.parallel(), queuedSeconds,
-                queuedSeconds / sequentialSeconds);
+    const Cost queued = measure([&] { queuedValid = probeQueued(); });
+    int sequentialValid = 0;
+    const Cost sequential = measure([&] { sequentialValid = probeOneByOne(); });
+    const Cost plain = measure([&] {
+        for (const QString& file : files)
+            plainProbe(file);
+    });
+    std::printf("%d files: queue (%d at once) %.2f s (processor %.2f s), one after another "
+                "%.2f s (processor %.2f s), plain ffmpeg -i loop %.2f s (processor %.2f s)\n",
+                fileCount, parallel, queued.wall, queued.processor, sequential.wall,
+                sequential.processor, plain.wall, plain.processor);
+    printRatios("probed files / plain loop", queued, plain);
+    // As in a window that has its workers running already.
+    probeQueued();
+    const Cost warmQueued = measureWarm([&] { probeQueued(); });
+    const Cost warmSequential = measureWarm([&] { probeOneByOne(); });
+    std::printf("workers running: queue %.2f s (processor %.2f s), one after another %.2f s "
+                "(processor %.2f s), %.2f ms per file\n",
+                warmQueued.wall, warmQueued.processor, warmSequential.wall,
+                warmSequential.processor, warmSequential.wall * 1000 / fileCount);
+    std::printf("whole list at once / one after another: parallel ratio %.3f (limit 0.6)\n",
+                warmQueued.wall / warmSequential.wall);
 
-    // What FFmpeg itself gains from as many at once: the compared files, plain `ffmpeg -i`.
-    timer.restart();
-    qsizetype started = 0;
-    std::vector<std::unique_ptr<QProcess>> running;
-    while (started < compareCount || !running.empty()) {
-        while (started < compareCount && static_cast<int>(running.size()) < queue.parallel()) {
-            auto ffmpeg = std::make_unique<QProcess>();
-            ffmpeg->setStandardInputFile(QProcess::nullDevice());
-            ffmpeg->setProcessChannelMode(QProcess::MergedChannels);
-            ffmpeg->start(QStringLiteral("ffmpeg"),
-                          {QStringLiteral("-nostdin"), QStringLiteral("-i"), files.at(started++)});
-            running.push_back(std::move(ffmpeg));
+    // What FFmpeg itself gains from as many at once: plain `ffmpeg -i`, the first 40 files.
+    const int compareCount = std::min(fileCount, 40);
+    const Cost plainOneByOne = measure([&] {
+        for (int k = 0; k < compareCount; ++k)
+            plainProbe(files.at(k));
+    });
+    const Cost plainAtOnce = measure([&] {
+        qsizetype started = 0;
+        std::vector<std::unique_ptr<QProcess>> running;
+        while (started < compareCount || !running.empty()) {
+            while (started < compareCount && static_cast<int>(running.size()) < parallel) {
+                auto ffmpeg = std::make_unique<QProcess>();
+                ffmpeg->setStandardInputFile(QProcess::nullDevice());
+                ffmpeg->setProcessChannelMode(QProcess::MergedChannels);
+                ffmpeg->start(
+                    QStringLiteral("ffmpeg"),
+                    {QStringLiteral("-nostdin"), QStringLiteral("-i"), files.at(started++)});
+                running.push_back(std::move(ffmpeg));
+            }
+            running.front()->waitForFinished(-1);
+            running.front()->readAll();
+            running.erase(running.begin());
         }
-        running.front()->waitForFinished(-1);
-        running.front()->readAll();
-        running.erase(running.begin());
-    }
-    const double plainParallelSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    });
     std::printf("plain ffmpeg -i, %d at once / one after another: plain parallel ratio %.3f\n",
-                queue.parallel(), plainParallelSeconds / plainSeconds);
-    std::printf("peak memory %ld KB before the whole-list runs, %ld KB after\n", peakBefore,
-                peakKilobytes());
+                parallel, plainAtOnce.wall / plainOneByOne.wall);
+
+    // The check of a written output before "Done.", with a worker already running as in a
+    // batch, against the `ffmpeg -i` of the output that it replaces.
+    int checkedValid = 0;
+    modConvert::probeWrittenFile(first);
+    const double checkStart = bench::ownProcessorSeconds() + runningWorkersProcessorSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    for (int k = 0; k < checkCount; ++k)
+        checkedValid += modConvert::probeWrittenFile(files.at(k % fileCount))->isValid ? 1 : 0;
+    const Cost checked{static_cast<double>(timer.nsecsElapsed()) / 1e9,
+                       bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() -
+                           checkStart};
+    const Cost plainChecks = measure([&] {
+        for (int k = 0; k < checkCount; ++k)
+            plainProbe(files.at(k % fileCount));
+    });
+    std::printf("output check: %.2f ms (processor %.2f ms), plain ffmpeg -i %.1f ms (processor "
+                "%.1f ms)\n",
+                checked.wall * 1000 / checkCount, checked.processor * 1000 / checkCount,
+                plainChecks.wall * 1000 / checkCount, plainChecks.processor * 1000 / checkCount);
+    printRatios("output check / plain ffmpeg -i", checked, plainChecks);
+
+    // One worker's memory over many files (--memory N, default none).
+    const int memoryCount = bench::intArgument(args, QStringLiteral("--memory"), 0);
+    if (memoryCount > 0) {
+        ProbeService::instance().endIdleWorkers();
+        modConvert::getVideoInfo(first);
+        std::printf("worker memory after 1 file: %ld KB", workersResidentKilobytes());
+        QFile junk(work.filePath(QStringLiteral("junk.mp4")));
+        if (junk.open(QIODevice::WriteOnly))
+            junk.write(QByteArray(100000, 'Z'));
+        junk.close();
+        for (int k = 1; k <= memoryCount; ++k) {
+            // Every tenth file unreadable: failures must not leak either.
+            modConvert::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName());
+            if (k % (memoryCount / 5 > 0 ? memoryCount / 5 : 1) == 0)
+                std::printf(", after %d: %ld KB", k, workersResidentKilobytes());
+        }
+        std::printf("\n");
+    }
+
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory of this process %ld KB\n", usage.ru_maxrss);
     const bool allValid =
-        valid == compareCount && sequentialValid == fileCount && queuedValid == fileCount;
+        sequentialValid == fileCount && queuedValid == fileCount && checkedValid == checkCount;
     return allValid ? 0 : 1;
 }

@@ -55,7 +55,7 @@ run jobs-light "$bench/bench_parallel_jobs" --destination "MP3 Audio" --preset "
     --clips 12 --seconds 3 --runs "$runs"
 run jobs-heavy "$bench/bench_parallel_jobs" --destination "Web Video (MP4)" \
     --preset "MP4 720p (1280x720)" --clips 2 --seconds 20 --runs "$runs"
-run probe "$bench/bench_probe_speed" --files 200
+run probe "$bench/bench_probe_speed" --files 200 --memory 4000
 run chatty "$bench/bench_chatty_encoder" --seconds 20 --runs "$runs"
 run time-left "$bench/bench_time_left_accuracy" --clips 10 --seconds 20
 if [ -x "$bench/gui/bench_gui_batch" ]; then
@@ -72,11 +72,16 @@ ratio() { sed -n "s/.*$2 \([0-9.]*\).*/\1/p" "$logs/$1" 2>/dev/null | tail -n 1;
 maxMs() { sed -n "s/^$2.* max \([0-9.]*\) ms.*/\1/p" "$logs/gui" 2>/dev/null | tail -n 1; }
 over() { [ -n "$1" ] && awk -v v="$1" -v d="$2" 'BEGIN { printf "%.3f", v / d }'; }
 
-figure "batch / plain FFmpeg loop, light" "$(ratio light 'ratio')" 1.10
-figure "batch / plain FFmpeg loop, heavy" "$(ratio heavy 'ratio')" 1.03
+figure "batch / plain FFmpeg loop, light, wall" "$(ratio light 'wall ratio')" 1.10
+figure "  processor" "$(ratio light 'processor ratio')" 1.10
+figure "batch / plain FFmpeg loop, heavy, wall" "$(ratio heavy 'wall ratio')" 1.03
+figure "  processor" "$(ratio heavy 'processor ratio')" 1.03
 figure "--jobs 0 / --jobs 1, light" "$(ratio jobs-light 'parallel ratio')"
 figure "--jobs 0 / --jobs 1, heavy" "$(ratio jobs-heavy 'parallel ratio')"
-figure "probe / plain ffmpeg -i" "$(ratio probe 'file; ratio')"
+figure "200 files probed / plain ffmpeg -i loop, wall" "$(ratio probe 'plain loop, wall')" 0.05
+figure "  processor" "$(ratio probe 'plain loop, processor')" 0.05
+figure "output check / plain ffmpeg -i, wall" "$(ratio probe 'ffmpeg -i, wall')" 0.05
+figure "  processor" "$(ratio probe 'ffmpeg -i, processor')" 0.05
 figure "200 files probed at once / one after another" "$(ratio probe ': parallel ratio')" 0.6
 figure "  the same for plain ffmpeg -i (its own gain)" "$(ratio probe 'plain parallel ratio')"
 figure "chatty encoder through runner / to /dev/null" "$(ratio chatty 'wall time ratio')" 1.5

@@ -1,7 +1,7 @@
 # The one rule that says which library a source file belongs to: a file whose path holds a
 # gui/ folder is a window or widget helper (quorvane_gui); every other file of these folders is
 # core logic (quorvane_core), which must build without QtWidgets and QtGui.
-set(QUORVANE_LIBRARY_FOLDERS base app mainwindow conversion presets dialogs platform)
+set(QUORVANE_LIBRARY_FOLDERS base app mainwindow conversion probe presets dialogs platform)
 
 # Sets out to TRUE when path belongs to quorvane_gui.
 function(quorvane_is_gui_source path out)
@@ -12,7 +12,7 @@ function(quorvane_is_gui_source path out)
     endif()
 endfunction()
 
-# Every .h/.cpp of the library folders below source_dir.
+# Every .h/.cpp of the library folders below source_dir; the probe worker is a program of its own.
 function(quorvane_library_sources source_dir out)
     set(patterns "")
     foreach(folder IN LISTS QUORVANE_LIBRARY_FOLDERS)
@@ -23,5 +23,6 @@ function(quorvane_library_sources source_dir out)
     else()
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
     endif()
+    list(FILTER sources EXCLUDE REGEX "/probe/worker/")
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()

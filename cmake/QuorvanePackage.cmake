@@ -5,7 +5,7 @@
 include(QuorvaneData)
 
 install(TARGETS quorvane quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS encode RUNTIME DESTINATION ${QUORVANE_INSTALL_LIBEXECDIR})
+install(TARGETS encode quorvane_probe_worker RUNTIME DESTINATION ${QUORVANE_INSTALL_LIBEXECDIR})
 
 quorvane_program_data(${PROJECT_SOURCE_DIR}/data program_data)
 foreach(entry IN LISTS program_data)
@@ -62,7 +62,8 @@ media work is done by FFmpeg.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
-# The Qt and C++ libraries come from dpkg-shlibdeps; the encoder execs the system's FFmpeg. Qt's
+# The Qt, C++ and FFmpeg libraries (the probe worker's) come from dpkg-shlibdeps; the encoder
+# execs the system's FFmpeg. Qt's
 # own translations put its dialogs' buttons in the user's language.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")

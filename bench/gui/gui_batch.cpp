@@ -325,6 +325,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot place the relay\n");
         return 2;
     }
+    // The probe worker beside it describes the clips and checks the outputs.
+    if (!QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"),
+                     app + QStringLiteral("probe"))) {
+        std::fprintf(stderr, "cannot place the probe worker\n");
+        return 2;
+    }
     const QString stamps = dir.filePath(QStringLiteral("stamps.txt"));
     qputenv("QUORVANE_BENCH_STAMPS", stamps.toUtf8());
     if (qEnvironmentVariableIsEmpty("QUORVANE_BENCH_ENCODER"))

@@ -23,6 +23,7 @@
 #include "conversion/ParallelJobs.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/VideoInfoFile.h"
+#include "conversion/VideoProbe.h"
 #include "conversion/modConvert.h"
 #include "presets/modPreset.h"
 
@@ -420,6 +421,9 @@ int main(int argc, char** argv) {
                                     converting ? modConfig::StartUp::Full
                                                : modConfig::StartUp::LookOnly))
         return kBadUsage;
+    // Loaded while the presets are read, so the first file is probed without its start-up.
+    if (converting || parser.isSet(probe))
+        modConvert::startProbeWorker();
     InterruptWatcher interrupt;
 
     if (parser.isSet(list))

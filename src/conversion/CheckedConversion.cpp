@@ -10,6 +10,7 @@
 #include "conversion/EncoderReport.h"
 #include "conversion/FailureReason.h"
 #include "conversion/StagedOutput.h"
+#include "conversion/VideoProbe.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
 
@@ -123,7 +124,7 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
         // start-up costs as much as the conversion itself.
         if (nextVideo)
             early = startEarly(run, nextVideo(), outcome.outputPath);
-        const VideoInfoPtr written = getVideoInfo(stagedPath);
+        const VideoInfoPtr written = probeWrittenFile(stagedPath);
         reason = failureReason::outputRejected(video, *written, report);
     }
     // The user knows the output by its name, not by the staged one.

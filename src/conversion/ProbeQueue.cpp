@@ -6,13 +6,18 @@
 
 namespace {
 
-// Launched paths may run this far ahead of the first unanswered one.
-constexpr qsizetype kAheadPerProbe = 4;
+// Launched paths may run this far ahead of the first unanswered one. A probe takes about a
+// millisecond: the pool must hold enough paths not to wait for this thread between answers.
+constexpr qsizetype kAheadPerProbe = 32;
+// Starting a probe worker costs about as much as twenty probes: another one only pays for
+// itself on a list of at least twice that.
+constexpr qsizetype kFilesPerWorker = 40;
 
 } // namespace
 
 ProbeQueue::ProbeQueue(int parallel, QObject* parent)
-    : QObject(parent), m_parallel(parallel > 0 ? parallel : defaultParallel()) {
+    : QObject(parent), m_parallel(parallel > 0 ? parallel : defaultParallel()),
+      m_pickParallel(parallel <= 0) {
     m_pool.setMaxThreadCount(m_parallel);
 }
 
@@ -29,6 +34,11 @@ int ProbeQueue::defaultParallel() {
 void ProbeQueue::start(const QStringList& paths) {
     m_paths = paths;
     m_settings = modConvert::ProbeSettings::current();
+    if (m_pickParallel) {
+        m_parallel = static_cast<int>(
+            std::clamp<qsizetype>(1 + paths.size() / kFilesPerWorker, 1, defaultParallel()));
+        m_pool.setMaxThreadCount(m_parallel);
+    }
     if (m_paths.isEmpty()) {
         m_finished = true;
         Q_EMIT finished(false);

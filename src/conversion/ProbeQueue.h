@@ -18,7 +18,8 @@ class ProbeQueue : public QObject {
     Q_OBJECT
 
   public:
-    // parallel: probes at once; 0 picks one per core.
+    // parallel: probes at once; 0 picks one per core for a long list and fewer for a short one,
+    // since each probe at once needs a probe worker of its own.
     explicit ProbeQueue(int parallel = 0, QObject* parent = nullptr);
     // Stops what still runs and waits for it to end.
     ~ProbeQueue() override;
@@ -52,6 +53,7 @@ class ProbeQueue : public QObject {
     void take(qsizetype index, const VideoInfoPtr& info);
 
     int m_parallel;
+    bool m_pickParallel;
     QThreadPool m_pool;
     QStringList m_paths;
     modConvert::ProbeSettings m_settings;

@@ -1,16 +1,19 @@
+#include "conversion/VideoProbe.h"
+
 #include "base/AppState.h"
-#include "base/NumberedError.h"
-#include "conversion/EncoderStartFailure.h"
-#include "conversion/ProbeText.h"
+#include "conversion/ProbeRecordInfo.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
-#include "platform/ProcessPriority.h"
-#include "platform/TranscriptFile.h"
+#include "probe/ProbeService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
+
+#include <optional>
 
 namespace modConvert {
 
@@ -41,22 +44,32 @@ QString sizeText(qint64 bytes) {
            QStringLiteral("MB");
 }
 
-QString tempFolderText(const QString& folder, const QString& reason) {
-    return QCoreApplication::translate("modConvert",
-                                       "Can't write in the temporary folder \"%1\": %2.")
-        .arg(folder, reason);
-}
-
 QString timeLimitText(std::chrono::milliseconds limit) {
     return QCoreApplication::translate("modConvert",
                                        "The file could not be read within %1 seconds.")
         .arg(QLocale::system().toString(static_cast<double>(limit.count()) / 1000.0, 'g', 6));
 }
 
-// A probe runs at the program's own priority, so it never asks the desktop for a change: it may
-// run on any thread and there are many of them.
-PriorityLevel ownLevel() {
-    return levelOfNice(niceOfThread(0));
+QString workerCannotStart(const QString& reason) {
+    return QCoreApplication::translate("modConvert", "The probe could not be started: %1.")
+        .arg(reason);
+}
+
+QString workerFailed(const QString& how) {
+    return QCoreApplication::translate("modConvert", "The probe ended while reading the file (%1).")
+        .arg(how);
+}
+
+bool onWindowThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+// A probe on the window's thread keeps the window going while the worker reads; probes on other
+// threads just wait.
+void processWindowEvents() {
+    if (onWindowThread())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void reject(clsVideoInfo& info, const QString& reason) {
@@ -64,7 +77,24 @@ void reject(clsVideoInfo& info, const QString& reason) {
     info.errStr = reason;
 }
 
-void probe(clsVideoInfo& info, const ProbeSettings& s, const std::atomic_bool* stop) {
+void takeRecord(clsVideoInfo& info, const ProbeRecord& record) {
+    fillFromProbeRecord(info, record);
+    switch (record.result) {
+    case ProbeRecord::Result::Ok:
+        return;
+    case ProbeRecord::Result::Missing:
+    case ProbeRecord::Result::Denied:
+        // Gone or locked between the look above and the worker's open.
+        reject(info, cantAccess());
+        return;
+    default:
+        reject(info, unsupported());
+        return;
+    }
+}
+
+void probe(clsVideoInfo& info, const ProbeSettings& s, bool withText,
+           const std::atomic_bool* stop) {
     const QString& filePath = info.filePath;
     QFile input(filePath);
     if (!QFileInfo(filePath).isFile() || !input.open(QIODevice::ReadOnly)) {
@@ -78,64 +108,45 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, const std::atomic_bool* s
     info.Size = sizeText(input.size());
     input.close();
 
-    // A name of this process's own, so probes of other running copies never mix with this one.
-    const TranscriptFile transcript(s.tempFolder, QStringLiteral("analyse"));
-    if (!transcript.created()) {
-        reject(info, tempFolderText(s.tempFolder, transcript.errorString()));
-        return;
-    }
-    const QString& program = s.encoderPath;
-    const QString argumentText = QStringLiteral(" -i \"") + filePath + u'"';
-    RunRequests requests;
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
-    requests.TimeLimit = QDeadlineTimer(s.timeLimit);
-    requests.StopFlag = stop;
-    try {
-        modPipes::runPipedProcess(program, {QStringLiteral("-i"), filePath}, argumentText,
-                                  transcript.path(), {}, requests, ownLevel(), s.workingFolder);
-    } catch (const NumberedError& error) {
-        reject(info, encoderCannotStartText(error.description()));
+    // On the window's thread it counts as a run, as the encoder's runs do: no batch may start,
+    // and the window may not close, inside it.
+    std::optional<modPipes::RunMark> running;
+    if (onWindowThread())
+        running.emplace();
+    const ProbeAnswer answer = ProbeService::instance().ask(
+        probeWorkerPath(s.encoderPath), ProbeRequest{filePath, withText},
+        QDeadlineTimer(s.timeLimit), stop, processWindowEvents);
+    switch (answer.outcome) {
+    case ProbeAnswer::Outcome::Answered:
+        takeRecord(info, answer.record);
         return;
-    }
-    if (requests.TimeLimitReached) {
+    case ProbeAnswer::Outcome::TimedOut:
         reject(info, timeLimitText(s.timeLimit));
         return;
-    }
-    if (stop && stop->load()) {
+    case ProbeAnswer::Outcome::Stopped:
         reject(info, stopped());
         return;
+    case ProbeAnswer::Outcome::WorkerFailed:
+        reject(info, workerFailed(answer.problem));
+        return;
+    case ProbeAnswer::Outcome::CannotStart:
+        reject(info, workerCannotStart(answer.problem));
+        return;
     }
+}
 
-    QFile file(transcript.path());
-    if (!file.open(QIODevice::ReadOnly)) {
-        reject(info, tempFolderText(s.tempFolder, file.errorString()));
-        return;
+VideoInfoPtr probeSafely(const QString& filePath, const ProbeSettings& settings, bool withText,
+                         const std::atomic_bool* stop) {
+    auto info = std::make_shared<clsVideoInfo>();
+    info->filePath = filePath;
+    try {
+        probe(*info, settings, withText, stop);
+    } catch (...) {
+        // Whatever failed (a file system error, memory), the caller gets the record with what
+        // was learned so far: a probe never fails towards the file list.
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    // The first line is our own command; only what the encoder wrote is searched.
-    const QByteArray firstLine = (program + argumentText + QStringLiteral("\r\n")).toUtf8();
-    if (!bytes.startsWith(firstLine)) {
-        reject(info,
-               tempFolderText(s.tempFolder, QCoreApplication::translate(
-                                                "modConvert", "the transcript was not written")));
-        return;
-    }
-    info.rawInfo = QString::fromUtf8(bytes);
-    const QByteArray output = bytes.mid(firstLine.size());
-    if (const std::optional<QString> reason = encoderStartFailure(output)) {
-        reject(info, encoderCannotStartText(*reason));
-        return;
-    }
-    const ProbeFindings findings = readProbeText(QString::fromUtf8(output), filePath);
-    if (findings.unusable)
-        reject(info, unsupported());
-    info.Duration = findings.duration;
-    info.VideoWidth = findings.width;
-    info.VideoHeight = findings.height;
-    info.exactSeconds = findings.seconds;
-    info.videoCodec = findings.videoCodec;
-    info.audioCodec = findings.audioCodec;
+    return info;
 }
 
 } // namespace
@@ -155,15 +166,19 @@ VideoInfoPtr getVideoInfo(const QString& filePath) {
 
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop) {
-    auto info = std::make_shared<clsVideoInfo>();
-    info->filePath = filePath;
-    try {
-        probe(*info, settings, stop);
-    } catch (...) {
-        // Whatever failed (a file system error, memory), the caller gets the record with what
-        // was learned so far: a probe never fails towards the file list.
-    }
-    return info;
+    return probeSafely(filePath, settings, true, stop);
+}
+
+QString probeWorkerPath(const QString& encoderPath) {
+    return QFileInfo(encoderPath).dir().filePath(QStringLiteral("probe"));
+}
+
+void startProbeWorker() {
+    ProbeService::instance().warmUp(probeWorkerPath(appState().EncoderPath));
+}
+
+VideoInfoPtr probeWrittenFile(const QString& filePath) {
+    return probeSafely(filePath, ProbeSettings::current(), false, nullptr);
 }
 
 } // namespace modConvert

@@ -28,7 +28,7 @@ inline constexpr std::chrono::milliseconds kDefaultProbeTimeLimit{30000};
 void setProbeTimeLimit(std::chrono::milliseconds limit);
 
 // What a probe reads of the start-up values, copied once so that probes may run on other
-// threads while the window goes on.
+// threads while the window goes on. The probe worker lies beside the encoder.
 struct ProbeSettings {
     QString encoderPath;
     QString tempFolder;
@@ -38,9 +38,10 @@ struct ProbeSettings {
     static ProbeSettings current();
 };
 
-// Runs the encoder on one file and reads what it says; never throws. A file that the encoder
-// has not read within the probe time limit is rejected. The second form may run on any thread;
-// once *stop turns true the encoder is ended and the record says so.
+// Asks the probe worker about one file and returns what it learned; never throws. A file that
+// the worker has not read within the probe time limit is rejected and the worker replaced. The
+// second form may run on any thread; once *stop turns true the worker is ended and the record
+// says so.
 VideoInfoPtr getVideoInfo(const QString& filePath);
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop = nullptr);

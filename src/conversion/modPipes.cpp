@@ -70,6 +70,14 @@ bool isRunning() {
     return g_running;
 }
 
+RunMark::RunMark() : m_before(g_running) {
+    g_running = true;
+}
+
+RunMark::~RunMark() {
+    g_running = m_before;
+}
+
 StartedProcess::StartedProcess(const QString& programPath, const QStringList& arguments,
                                const QString& workingFolder, PriorityLevel priority) {
     child.start(programPath, arguments,

@@ -62,4 +62,17 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
 // Runs on other threads never process window events; give them a workingFolder.
 bool isRunning();
 
+// Counts as a run on the calling thread for the object's life: work that lets window events
+// through while it waits (a probe of the worker) keeps a second run from starting inside it.
+class RunMark {
+  public:
+    RunMark();
+    ~RunMark();
+    RunMark(const RunMark&) = delete;
+    RunMark& operator=(const RunMark&) = delete;
+
+  private:
+    bool m_before;
+};
+
 } // namespace modPipes

@@ -618,7 +618,7 @@ TEST_F(Cli, DescribingMakesNoFolderAndWritesNothing) {
     }
 }
 
-TEST_F(Cli, AMissingFfmpegIsToldForEachFile) {
+TEST_F(Cli, AMissingFfmpegIsToldForEachFileButProbingNeedsNone) {
     if (encode::ffmpegProgram().find('/') != std::string::npos)
         GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";
     const CliProgramFolder program(path(QStringLiteral("program")),
@@ -627,14 +627,18 @@ TEST_F(Cli, AMissingFfmpegIsToldForEachFile) {
     ASSERT_FALSE(clip.isEmpty());
     const QByteArray searchPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(path(QStringLiteral("program"))));
-    const auto r = program.run({QStringLiteral("--probe"), clip});
+    const auto probed = program.run({QStringLiteral("--probe"), clip});
+    const auto converted = program.run(
+        {QStringLiteral("--destination"), QStringLiteral("Test Player"), QStringLiteral("--preset"),
+         QStringLiteral("Small"), QStringLiteral("--output"), path(QStringLiteral("out")), clip});
     qputenv("PATH", searchPath);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.startsWith((clip + QStringLiteral("\t\t")).toUtf8())) << r.out.toStdString();
-    EXPECT_TRUE(r.out.endsWith(
-        "\t\t\tThe encoder could not be started: cannot run ffmpeg: No such file or directory.\n"))
-        << r.out.toStdString();
-    EXPECT_EQ(r.out.count('\n'), 1);
+    // The probe worker reads the file with FFmpeg's libraries, not the program.
+    EXPECT_EQ(probed.exitCode, 0) << probed.out.toStdString();
+    EXPECT_TRUE(probed.out.startsWith((clip + QStringLiteral("\t00:00:01\t")).toUtf8()))
+        << probed.out.toStdString();
+    EXPECT_EQ(converted.exitCode, 1);
+    EXPECT_TRUE(converted.err.contains("cannot run ffmpeg: No such file or directory"))
+        << converted.err.toStdString();
 }
 
 TEST_F(Cli, KilledOutrightItTakesTheEncoderWithIt) {
@@ -671,7 +675,7 @@ TEST_F(Cli, KilledOutrightItTakesTheEncoderWithIt) {
     }
 }
 
-TEST_F(Cli, AnUnwritableTemporaryFolderIsNamedNotTheFile) {
+TEST_F(Cli, AnUnwritableTemporaryFolderDoesNotHinderProbing) {
     // An ordinary user's view: run as root, the program drops to "nobody" before it starts.
     QTemporaryDir shared;
     ASSERT_TRUE(shared.isValid());
@@ -708,10 +712,9 @@ TEST_F(Cli, AnUnwritableTemporaryFolderIsNamedNotTheFile) {
     cli.start(program.cli(), {QStringLiteral("--probe"), clip});
     ASSERT_TRUE(cli.waitForFinished(120000));
     const QByteArray out = cli.readAllStandardOutput();
-    EXPECT_EQ(cli.exitCode(), 1) << cli.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.startsWith((clip + u'\t').toUtf8())) << out.toStdString();
-    EXPECT_TRUE(
-        out.contains(("\tCan't write in the temporary folder \"" + temp + "/\": ").toUtf8()))
+    // Probing writes nothing: the file is described all the same.
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.startsWith((clip + QStringLiteral("\t00:00:01\t")).toUtf8()))
         << out.toStdString();
     for (const QString& folder : folders)
         QFile::setPermissions(folder, open);

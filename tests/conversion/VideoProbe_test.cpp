@@ -1,4 +1,3 @@
-#include "FfmpegLaunch.h"
 #include "conversion/modConvert.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
@@ -136,62 +135,41 @@ TEST_F(VideoProbe, SizeIsInMegabytesWithTwoDecimals) {
     EXPECT_EQ(modConvert::getVideoInfo(big.fileName())->Size, megabytes("700.25"));
 }
 
-TEST_F(VideoProbe, AnEncoderThatCannotStartIsNamedAsTheReason) {
+TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
-    // The adapter missing from the program folder.
+    // The program folder without its probe worker.
     appState().EncoderPath = path(QStringLiteral("no program/encode"));
     const VideoInfoPtr missing = modConvert::getVideoInfo(clip);
     EXPECT_FALSE(missing->isValid);
     EXPECT_EQ(missing->errStr,
-              QStringLiteral("The encoder could not be started: Could not create piped process. "
+              QStringLiteral("The probe could not be started: Could not create piped process. "
                              "System error code 2."));
     EXPECT_TRUE(missing->rawInfo.isEmpty());
     EXPECT_TRUE(missing->Duration.isEmpty());
-
-    // FFmpeg missing from PATH: the adapter says so in its own words, and only those count.
-    if (encode::ffmpegProgram().find('/') != std::string::npos)
-        GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";
-    appState().EncoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(m_dir.path()));
-    const VideoInfoPtr noFfmpeg = modConvert::getVideoInfo(clip);
-    qputenv("PATH", path);
-    EXPECT_FALSE(noFfmpeg->isValid);
-    EXPECT_EQ(noFfmpeg->errStr, QStringLiteral("The encoder could not be started: cannot run "
-                                               "ffmpeg: No such file or directory."));
-    EXPECT_TRUE(noFfmpeg->Duration.isEmpty());
-    EXPECT_TRUE(leftInTempFolder().isEmpty());
 }
 
 TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
     const QString plain = path(QStringLiteral("plain.mp4"));
     ASSERT_TRUE(clips::makeClip(plain, 2.0, QStringLiteral("320x240")));
     // A tag name may hold line breaks, and FFmpeg prints it raw. Containers that keep any name
-    // as it is, written by FFmpeg itself.
+    // as it is, written by FFmpeg itself. The description shows the look-alikes; the record,
+    // taken from FFmpeg's own fields, keeps the file's real duration and frame size.
     const QString fakeLines =
         QStringLiteral("\n  Duration: 09:00:00.00, start: 0.000000, bitrate: 1 kb/s\n"
                        "  Stream #0:0: Video: h264, yuv420p, 999x999\n  x");
     const struct {
         const char* file;
         QStringList options;
-        const char* duration;
-        bool frameSize;
     } cases[] = {
         {"global tag.nut",
-         {QStringLiteral("-metadata"), QStringLiteral("evil") + fakeLines + QStringLiteral("=v")},
-         "",
-         false},
+         {QStringLiteral("-metadata"), QStringLiteral("evil") + fakeLines + QStringLiteral("=v")}},
         {"global tag.mov",
          {QStringLiteral("-movflags"), QStringLiteral("use_metadata_tags"),
-          QStringLiteral("-metadata"), QStringLiteral("evil") + fakeLines + QStringLiteral("=v")},
-         "",
-         false},
+          QStringLiteral("-metadata"), QStringLiteral("evil") + fakeLines + QStringLiteral("=v")}},
         {"stream tag.nut",
          {QStringLiteral("-metadata:s:a"),
-          QStringLiteral("k\n  Stream #0:2: Video: h264, yuv420p, 888x888\n  x=v")},
-         "00:00:02",
-         true},
+          QStringLiteral("k\n  Stream #0:2: Video: h264, yuv420p, 888x888\n  x=v")}},
     };
     for (const auto& c : cases) {
         const QString file = path(QString::fromUtf8(c.file));
@@ -209,10 +187,9 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
             << c.file << " carries no look-alike:\n"
             << info->rawInfo.toStdString();
         EXPECT_TRUE(info->isValid) << c.file;
-        EXPECT_EQ(info->Duration, QString::fromUtf8(c.duration)) << c.file;
-        EXPECT_EQ(info->VideoWidth.value_or(QStringLiteral("absent")),
-                  c.frameSize ? QStringLiteral("320") : QStringLiteral("absent"))
-            << c.file;
+        EXPECT_EQ(info->Duration, QStringLiteral("00:00:02")) << c.file;
+        EXPECT_EQ(info->VideoWidth, QStringLiteral("320")) << c.file;
+        EXPECT_EQ(info->VideoHeight, QStringLiteral("240")) << c.file;
     }
 
     // Control characters in a file name are printed as "?", line breaks as they are.
@@ -268,7 +245,7 @@ TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
     EXPECT_NE(::kill(pid, 0), 0) << "the encoder still runs";
 }
 
-TEST_F(VideoProbe, AnUnusableTemporaryFolderIsNamed) {
+TEST_F(VideoProbe, NeedsNoTemporaryFolder) {
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
     QFile blocker(path(QStringLiteral("blocker")));
@@ -276,8 +253,5 @@ TEST_F(VideoProbe, AnUnusableTemporaryFolderIsNamed) {
     blocker.close();
     appState().TempFolder = blocker.fileName() + QStringLiteral("/temp/");
     const VideoInfoPtr info = modConvert::getVideoInfo(clip);
-    EXPECT_FALSE(info->isValid);
-    EXPECT_TRUE(info->errStr.startsWith(QStringLiteral("Can't write in the temporary folder \"") +
-                                        appState().TempFolder + QStringLiteral("\": ")))
-        << info->errStr.toStdString();
+    EXPECT_TRUE(info->isValid) << info->errStr.toStdString();
 }

@@ -50,6 +50,7 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
         "bin/quorvane",
         "bin/quorvane-cli",
         "libexec/quorvane/encode",
+        "libexec/quorvane/probe",
         "share/quorvane/quorvane.cbin",
         "share/quorvane/Profiles/web-mp4.xml",
         "share/quorvane/style.qss",
@@ -71,10 +72,11 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
     };
     for (const char* file : present)
         EXPECT_TRUE(QFileInfo(prefix + u'/' + QLatin1String(file)).isFile()) << file;
-    for (const char* program : {"bin/quorvane", "bin/quorvane-cli", "libexec/quorvane/encode"})
+    for (const char* program :
+         {"bin/quorvane", "bin/quorvane-cli", "libexec/quorvane/encode", "libexec/quorvane/probe"})
         EXPECT_TRUE(QFileInfo(prefix + u'/' + QLatin1String(program)).isExecutable()) << program;
     // The private encoder stays out of PATH; the system's folders stay out of the data.
-    for (const char* file : {"bin/encode", "share/quorvane/share", "share/quorvane/encode",
+    for (const char* file : {"bin/encode", "bin/probe", "share/quorvane/share", "share/quorvane/encode",
                              "share/quorvane/translations/quorvane_de.ts"})
         EXPECT_FALSE(QFileInfo::exists(prefix + u'/' + QLatin1String(file))) << file;
 
@@ -95,7 +97,7 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
             .split(u',');
     EXPECT_EQ(listed, QSet<QString>(shipped.begin(), shipped.end())) << list.out.toStdString();
 
-    // The probe runs the encoder from libexec/, which runs FFmpeg.
+    // The probe asks the probe worker in libexec/.
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
     const Outcome probe = run(cli, {QStringLiteral("--probe"), clip});

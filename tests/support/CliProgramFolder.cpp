@@ -74,9 +74,12 @@ CliProgramFolder::CliProgramFolder(const QString& folder, Encoder encoder)
     QDir().mkpath(m_folder + QStringLiteral("Profiles"));
     // A copy, not a link: the program finds its folder through its own resolved path.
     QFile::copy(QStringLiteral(QUORVANE_PROGRAM_DIR "/quorvane-cli"), cli());
-    if (encoder == Encoder::Real)
+    if (encoder == Encoder::Real) {
         QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"),
                     m_folder + QStringLiteral("encode"));
+        QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"),
+                    m_folder + QStringLiteral("probe"));
+    }
     else
         fakeEncoder::installAsEncoder(m_folder);
     write(m_folder + QStringLiteral("quorvane.cbin"), kProductInfo);

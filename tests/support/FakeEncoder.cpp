@@ -1,5 +1,7 @@
 #include "support/FakeEncoder.h"
 
+#include "probe/ProbeService.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -13,11 +15,14 @@ QString installAsEncoder(const QString& folder) {
     QDir().mkpath(folder);
     const QString programFolder = folder.endsWith(u'/') ? folder : folder + u'/';
     QFile::link(path(), programFolder + QStringLiteral("encode"));
+    QFile::link(path(), programFolder + QStringLiteral("probe"));
     return programFolder + QStringLiteral("encode");
 }
 
 void setProbeScript(const QStringList& tokens) {
     qputenv("QUORVANE_FAKE_PROBE", tokens.join(u'\n').toUtf8());
+    // Workers read their script when they start.
+    ProbeService::instance().endIdleWorkers();
 }
 
 void setConvertScript(const QStringList& tokens) {
@@ -27,6 +32,7 @@ void setConvertScript(const QStringList& tokens) {
 void clearScripts() {
     qunsetenv("QUORVANE_FAKE_PROBE");
     qunsetenv("QUORVANE_FAKE_CONVERT");
+    ProbeService::instance().endIdleWorkers();
 }
 
 } // namespace fakeEncoder

@@ -8,7 +8,8 @@ namespace fakeEncoder {
 // Path of the stand-in encoder built with the tests.
 QString path();
 
-// Places the stand-in as "encode" in folder; returns that encoder's path.
+// Places the stand-in as "encode" and as the probe worker "probe" in folder; returns that
+// encoder's path.
 QString installAsEncoder(const QString& folder);
 
 // The stand-in's script for probe runs and for conversion runs (tokens as its arguments).

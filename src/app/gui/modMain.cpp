@@ -3,6 +3,7 @@
 #include "app/gui/frmSettings.h"
 #include "app/modConfig.h"
 #include "base/AppState.h"
+#include "conversion/VideoProbe.h"
 #include "conversion/gui/frmComplete.h"
 #include "conversion/gui/frmEdit.h"
 #include "conversion/gui/frmProgress.h"
@@ -80,6 +81,8 @@ frmMain* mainWindow() {
 bool startApplication(const QString& executableFolder, const QStringList& files) {
     if (!modConfig::initApplication(executableFolder))
         return false;
+    // Loaded while the window builds, so files added at once are probed without its start-up.
+    modConvert::startProbeWorker();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     // The main window first: every other window takes its icon. Its load step makes the first
     // destination and preset selection, which creates the advanced settings editor.

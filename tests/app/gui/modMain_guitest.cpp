@@ -88,6 +88,8 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
 TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
     ASSERT_TRUE(QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"),
                             m_program.filePath(QStringLiteral("encode"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"),
+                            m_program.filePath(QStringLiteral("probe"))));
     QTemporaryDir media;
     const QString clip = media.filePath(QStringLiteral("first clip.mp4"));
     ASSERT_TRUE(clips::makeClip(clip, 1.0));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "conversion/clsVideoInfo.h"
+
+#include <QString>
+
+// The probe's parts beside getVideoInfo (modConvert.h).
+namespace modConvert {
+
+// The probe worker's program: `probe`, beside the encoder at encoderPath.
+QString probeWorkerPath(const QString& encoderPath);
+
+// Starts a probe worker in the background now, so the first probe finds it loaded.
+void startProbeWorker();
+
+// The check of a written output: as getVideoInfo, without FFmpeg's description of the file.
+VideoInfoPtr probeWrittenFile(const QString& filePath);
+
+} // namespace modConvert
