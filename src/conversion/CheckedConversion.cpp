@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
+#include "base/VisibleText.h"
 #include "base/modStrings.h"
 #include "conversion/BatchHost.h"
 #include "conversion/BatchRun.h"
@@ -128,6 +129,7 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
     }
     // The user knows the output by its name, not by the staged one.
     reason.replace(stagedPath, outcome.outputPath);
+    reason.replace(visibleText::shown(stagedPath), outcome.outputPath);
     if (!reason.isEmpty() || run.BatchAborted)
         return false;
     return moveIntoPlace(*staged, outcome, run, overwrite, reason);

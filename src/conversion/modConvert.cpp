@@ -220,6 +220,8 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
     const std::chrono::seconds noProgress(std::max<qint32>(1, s.NoProgressSeconds));
     run.TimeLimit = QDeadlineTimer(noProgress);
     float furthest = 0.0f;
+    // The encoder quotes its files: the log keeps one record per line whatever their names.
+    run.NamesShown = {video.filePath, outputPath};
     modPipes::runPipedProcess(
         s.EncoderPath, command.arguments, command.text, transcript.path(),
         [&run, &report, &furthest, noProgress](const QByteArray& chunk) {
