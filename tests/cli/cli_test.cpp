@@ -1186,3 +1186,28 @@ TEST_F(Cli, ALineBreakInANameNeverSplitsALineOfTheLog) {
             << jobs << records.toStdString();
     }
 }
+
+TEST_F(Cli, TheSameFileGivenTwiceGetsTheSameNamesInEveryJobsMode) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString song = path(QStringLiteral("song.mp4"));
+    ASSERT_TRUE(clips::makeAudio(song, 1.0));
+    const QString out = path(QStringLiteral("out"));
+    for (const char* jobs : {"1", "2"}) {
+        for (const bool overwrite : {false, true}) {
+            QDir(out).removeRecursively();
+            QStringList arguments{QStringLiteral("--destination"), QStringLiteral("Test Audio"),
+                                  QStringLiteral("--preset"),      QStringLiteral("Voice"),
+                                  QStringLiteral("--output"),      out,
+                                  QStringLiteral("--jobs"),        QLatin1String(jobs)};
+            if (overwrite)
+                arguments.append(QStringLiteral("--overwrite"));
+            const auto r = program.run(arguments + QStringList{QStringLiteral("--"), song, song});
+            EXPECT_EQ(r.exitCode, 0) << jobs << overwrite << r.err.toStdString();
+            EXPECT_TRUE(r.err.endsWith("\nAll files converted.\n"))
+                << jobs << overwrite << r.err.toStdString();
+            EXPECT_EQ(joined(entriesOf(out)), "log.txt | song(new).m4a | song.m4a")
+                << jobs << overwrite;
+        }
+    }
+}
