@@ -1211,3 +1211,29 @@ TEST_F(Cli, TheSameFileGivenTwiceGetsTheSameNamesInEveryJobsMode) {
         }
     }
 }
+
+TEST_F(Cli, WhyNoLogIsKeptNamesTheFolderWithoutItsControlCharacters) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(kTenSeconds);
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
+    const QString clip = path(QStringLiteral("a.avi"));
+    QFile(clip).open(QIODevice::WriteOnly);
+    // A title for the terminal, and a line break.
+    const QString out = path(QStringLiteral("out\x1b]0;owned\x07\nnext"));
+    QDir().mkpath(out);
+    ASSERT_TRUE(
+        QFile::link(path(QStringLiteral("elsewhere.txt")), out + QStringLiteral("/log.txt")));
+    for (const char* jobs : {"1", "2"}) {
+        const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                    QStringLiteral("--preset"), QStringLiteral("Small"),
+                                    QStringLiteral("--output"), out, QStringLiteral("--jobs"),
+                                    QLatin1String(jobs), QStringLiteral("--"), clip, clip});
+        EXPECT_EQ(r.exitCode, 0) << jobs << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains('\x1b')) << jobs << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("\nnext")) << jobs << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("out\\x1b]0;owned\\x07\\nnext/log.txt is a symbolic link"))
+            << jobs << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("elsewhere.txt")))) << jobs;
+    }
+}
