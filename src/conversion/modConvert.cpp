@@ -14,6 +14,7 @@
 #include "conversion/EncoderCommand.h"
 #include "conversion/FailureReason.h"
 #include "conversion/ProbeQueue.h"
+#include "conversion/ProbeText.h"
 #include "conversion/ProgressText.h"
 #include "conversion/ProgressView.h"
 #include "conversion/StagedOutput.h"
@@ -219,7 +220,9 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
     run.TimeLimit = QDeadlineTimer(noProgress);
     float furthest = 0.0f;
     // The encoder quotes its files: the log keeps one record per line whatever their names.
-    run.NamesShown = {video.filePath, outputPath};
+    // Its messages turn most control characters into "?" but keep line breaks and tabs.
+    run.NamesShown = {video.filePath, outputPath, asEncoderPrintsIt(video.filePath),
+                      asEncoderPrintsIt(outputPath)};
     modPipes::runPipedProcess(
         s.EncoderPath, command.arguments, command.text, transcript.path(),
         [&run, &report, &furthest, noProgress](const QByteArray& chunk) {

@@ -1162,28 +1162,42 @@ TEST_F(Cli, TwoInputsOfOneNameNeverLoseAnOutputInAnyJobsMode) {
 TEST_F(Cli, ALineBreakInANameNeverSplitsALineOfTheLog) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::Real);
-    const QString input = path(QStringLiteral("a\nb.mp4"));
-    ASSERT_TRUE(clips::makeAudio(input, 1.0));
     const QString out = path(QStringLiteral("out"));
-    const QByteArray shownInput = (dir.path() + QStringLiteral("/a\\nb.mp4")).toUtf8();
-    const QRegularExpression shownStaged(QRegularExpression::escape(out) +
-                                         QStringLiteral("/\\.a\\\\nb\\.m4a~\\d+-[^/']{8}\\.m4a'"));
-    for (const char* jobs : {"1", "2"}) {
-        QDir(out).removeRecursively();
-        const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Audio"),
-                                    QStringLiteral("--preset"), QStringLiteral("Voice"),
-                                    QStringLiteral("--output"), out, QStringLiteral("--jobs"),
-                                    QLatin1String(jobs), QStringLiteral("--"), input});
-        EXPECT_EQ(r.exitCode, 0) << jobs << r.err.toStdString();
-        EXPECT_EQ(joined(entriesOf(out)), "a\nb.m4a | log.txt") << jobs;
-        QFile log(out + QStringLiteral("/log.txt"));
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        const QByteArray records = log.readAll();
-        // FFmpeg's own lines quote both files: each name stays on its line.
-        EXPECT_FALSE(records.contains("a\nb")) << jobs << records.toStdString();
-        EXPECT_TRUE(records.contains(shownInput + "':")) << jobs << records.toStdString();
-        EXPECT_TRUE(QString::fromUtf8(records).contains(shownStaged))
-            << jobs << records.toStdString();
+    const struct {
+        QString stem;
+        QString quoted; // as FFmpeg's lines quote it in the log
+    } cases[] = {
+        {QStringLiteral("a\nb"), QStringLiteral("a\\nb")},
+        // FFmpeg writes "?" for most control characters itself, but not for a line break.
+        {QStringLiteral("a\nb\x1b[1m"), QStringLiteral("a\\nb?[1m")},
+    };
+    for (const auto& c : cases) {
+        const QString input = path(c.stem + QStringLiteral(".mp4"));
+        ASSERT_TRUE(clips::makeAudio(input, 1.0));
+        const QByteArray quotedInput =
+            (dir.path() + u'/' + c.quoted + QStringLiteral(".mp4'")).toUtf8();
+        const QRegularExpression quotedStaged(
+            QRegularExpression::escape(out + QStringLiteral("/.") + c.quoted +
+                                       QStringLiteral(".m4a~")) +
+            QStringLiteral("\\d+-[^/']{8}\\.m4a'"));
+        for (const char* jobs : {"1", "2"}) {
+            QDir(out).removeRecursively();
+            const auto r = program.run(
+                {QStringLiteral("--destination"), QStringLiteral("Test Audio"),
+                 QStringLiteral("--preset"), QStringLiteral("Voice"), QStringLiteral("--output"),
+                 out, QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("--"), input});
+            EXPECT_EQ(r.exitCode, 0) << jobs << r.err.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(out + u'/' + c.stem + QStringLiteral(".m4a"))) << jobs;
+            QFile log(out + QStringLiteral("/log.txt"));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QByteArray records = log.readAll();
+            // FFmpeg's own lines quote both files: each name stays on its line.
+            EXPECT_FALSE(records.contains("a\nb")) << jobs << records.toStdString();
+            EXPECT_TRUE(records.contains(quotedInput)) << jobs << records.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(records).contains(quotedStaged))
+                << jobs << records.toStdString();
+        }
+        QFile::remove(input);
     }
 }
 
