@@ -140,6 +140,10 @@
         <source>no free temporary name</source>
         <translation>kein freier temporärer Name</translation>
     </message>
+    <message>
+        <source>the converted file was replaced meanwhile</source>
+        <translation>die konvertierte Datei wurde inzwischen ersetzt</translation>
+    </message>
 </context>
 <context>
     <name>TerminalProgress</name>
@@ -303,6 +307,10 @@
     <message>
         <source>Can&apos;t give the output its name: %1</source>
         <translation>Die Ausgabe kann nicht benannt werden: %1</translation>
+    </message>
+    <message>
+        <source>The encoder made no progress for %1 seconds and was ended: its source may have stalled or never end.</source>
+        <translation>Der Encoder kam %1 Sekunden lang nicht voran und wurde beendet: Seine Quelle stockt womöglich oder endet nie.</translation>
     </message>
 </context>
 <context>
@@ -647,6 +655,14 @@
         <source>Delete Preset</source>
         <translation>Voreinstellung löschen</translation>
     </message>
+    <message>
+        <source>Changed in the advanced settings</source>
+        <translation>In den erweiterten Einstellungen geändert</translation>
+    </message>
+    <message>
+        <source>Changed, not saved as a preset</source>
+        <translation>Geändert, nicht als Voreinstellung gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>frmProgress</name>
@@ -764,6 +780,10 @@
         <source>Can&apos;t read program configuration file. Please re-install this software.</source>
         <translation>Die Konfigurationsdatei des Programms kann nicht gelesen werden. Bitte installieren Sie diese Software neu.</translation>
     </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is not used: %2. The settings you change are kept until you quit.</source>
+        <translation>Die Einstellungsdatei „%1“ wird nicht verwendet: %2. Ihre Änderungen an den Einstellungen gelten bis zum Beenden.</translation>
+    </message>
 </context>
 <context>
     <name>modConvert</name>
@@ -847,6 +867,10 @@
         <source>Converting videos</source>
         <translation>Videos werden konvertiert</translation>
     </message>
+    <message>
+        <source>No conversion log is kept in this batch: %1, so it is left as it is.</source>
+        <translation>In diesem Stapel wird kein Konvertierungsprotokoll geführt: %1, daher bleibt die Datei, wie sie ist.</translation>
+    </message>
 </context>
 <context>
     <name>modLog</name>
@@ -869,6 +893,18 @@
     <message>
         <source>not open</source>
         <translation>nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>%1 is locked by another program</source>
+        <translation>%1 ist von einem anderen Programm gesperrt</translation>
+    </message>
+    <message>
+        <source>%1 keeps being replaced</source>
+        <translation>%1 wird immer wieder ersetzt</translation>
+    </message>
+    <message>
+        <source>%1 was not written by this program</source>
+        <translation>%1 wurde nicht von diesem Programm geschrieben</translation>
     </message>
 </context>
 <context>
@@ -915,6 +951,14 @@
     <message>
         <source>Failed to load presets. Please reinstall this software.</source>
         <translation>Die Voreinstellungen konnten nicht geladen werden. Bitte installieren Sie diese Software neu.</translation>
+    </message>
+    <message>
+        <source>%1: the preset &quot;%2&quot; writes &quot;%3&quot; files, which come as several files; a preset must write one file.</source>
+        <translation>%1: Die Voreinstellung „%2“ schreibt „%3“-Dateien, die aus mehreren Dateien bestehen; eine Voreinstellung muss genau eine Datei schreiben.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read %1: %2.</source>
+        <translation>%1 kann nicht gelesen werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -1084,6 +1128,26 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <source>Can&apos;t read the list of the batch&apos;s files &quot;%1&quot;.</source>
         <translation>Die Dateiliste des Stapels „%1“ kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>--batch-part and --batch-position name one file given and its place in the batch&apos;s list.</source>
+        <translation>--batch-part und --batch-position nennen eine angegebene Datei und ihren Platz in der Liste des Stapels.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read the list of the batch&apos;s files &quot;%1&quot;: %2.</source>
+        <translation>Die Dateiliste des Stapels „%1“ kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read the probe record &quot;%1&quot;: %2.</source>
+        <translation>Der Analysedatensatz „%1“ kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>List every destination and preset, one line each, separated by a tab and escaped as with --probe.</source>
+        <translation>Jedes Ziel und jede Voreinstellung auflisten, je eine Zeile, durch einen Tabulator getrennt und wie bei --probe maskiert.</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>Die Version anzeigen.</translation>
+    </message>
 </context>
 <context>
     <name>settingsChoices</name>
@@ -1192,6 +1256,55 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>The preset could not be deleted. %1</source>
         <translation>Die Voreinstellung konnte nicht gelöscht werden. %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>A preset name can&apos;t hold line breaks, tabs or other control characters. Please choose another name.</source>
+        <translation>Ein Name einer Voreinstellung kann keine Zeilenumbrüche, Tabulatoren oder anderen Steuerzeichen enthalten. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+</context>
+<context>
+    <name>lastOutcome</name>
+    <message>
+        <source>Aborted</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Converted to %1</source>
+        <translation>Konvertiert nach %1</translation>
+    </message>
+    <message>
+        <source>Not converted: %1</source>
+        <translation>Nicht konvertiert: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: the batch was aborted before this file</source>
+        <translation>Nicht konvertiert: Der Stapel wurde vor dieser Datei abgebrochen</translation>
+    </message>
+</context>
+<context>
+    <name>outputFolderName</name>
+    <message>
+        <source>The output folder &quot;%1&quot; begins or ends with a blank, which would be dropped. Please choose a folder whose name has none.</source>
+        <translation>Der Ausgabeordner „%1“ beginnt oder endet mit einem Leerzeichen, das verloren ginge. Bitte wählen Sie einen Ordner, dessen Name keines hat.</translation>
+    </message>
+    <message>
+        <source>The output folder &quot;%1&quot; can&apos;t be named exactly: its name is not valid UTF-8. Please rename it or choose another folder.</source>
+        <translation>Der Ausgabeordner „%1“ lässt sich nicht genau benennen: Sein Name ist kein gültiges UTF-8. Bitte benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>regularFile</name>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>sie ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine reguläre Datei</translation>
     </message>
 </context>
 </TS>
