@@ -10,6 +10,7 @@
 #include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
 #include "conversion/FailureReason.h"
+#include "conversion/ProbeText.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
@@ -128,8 +129,10 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
         reason = failureReason::outputRejected(video, *written, report);
     }
     // The user knows the output by its name, not by the staged one.
-    reason.replace(stagedPath, outcome.outputPath);
-    reason.replace(visibleText::shown(stagedPath), outcome.outputPath);
+    // The encoder's lines quote it as the log shows it: as given or as the encoder spells it.
+    for (const QString& staged : {stagedPath, visibleText::shown(stagedPath),
+                                  visibleText::shown(asEncoderPrintsIt(stagedPath))})
+        reason.replace(staged, outcome.outputPath);
     if (!reason.isEmpty() || run.BatchAborted)
         return false;
     return moveIntoPlace(*staged, outcome, run, overwrite, reason);

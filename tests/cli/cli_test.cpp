@@ -2,6 +2,7 @@
 #include "ShellWords.h"
 #include "base/FileIdentity.h"
 #include "base/IniDocument.h"
+#include "base/VisibleText.h"
 #include "support/CliProgramFolder.h"
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
@@ -1249,5 +1250,31 @@ TEST_F(Cli, WhyNoLogIsKeptNamesTheFolderWithoutItsControlCharacters) {
         EXPECT_TRUE(r.err.contains("out\\x1b]0;owned\\x07\\nnext/log.txt is a symbolic link"))
             << jobs << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("elsewhere.txt")))) << jobs;
+    }
+}
+
+TEST_F(Cli, AFailureQuotingTheOutputNamesItAsTheUserKnowsIt) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(kTenSeconds);
+    fakeEncoder::setConvertScript({QStringLiteral("output-error"),
+                                   QStringLiteral("Permission denied"), QStringLiteral("exit"),
+                                   QStringLiteral("1")});
+    const QString out = path(QStringLiteral("out"));
+    // Plain, with a line break, and with a character that moves a terminal's cursor.
+    for (const QString& stem :
+         {QStringLiteral("plain"), QStringLiteral("a\nb"), QStringLiteral("a\nb\x1b[1m")}) {
+        const QString clip = path(stem + QStringLiteral(".avi"));
+        QFile(clip).open(QIODevice::WriteOnly);
+        const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                    QStringLiteral("--preset"), QStringLiteral("Small"),
+                                    QStringLiteral("--output"), out, QStringLiteral("--"), clip});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const QString shownOut = visibleText::shown(out + u'/' + stem);
+        const QRegularExpression reason(QStringLiteral("\n  ") +
+                                        QRegularExpression::escape(shownOut) +
+                                        QStringLiteral("\\.\\w+: Permission denied\n"));
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(reason)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains('~')) << r.err.toStdString();
     }
 }
