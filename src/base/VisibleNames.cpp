@@ -26,6 +26,12 @@ QByteArray VisibleNames::feed(const QByteArray& piece) {
     if (m_names.isEmpty())
         return piece;
     m_waiting += piece;
+    // Most pieces quote no name and end in none: they pass as they are.
+    if (m_waiting.size() == piece.size() &&
+        std::none_of(m_names.cbegin(), m_names.cend(),
+                     [this](const Name& name) { return m_waiting.contains(name.raw); }) &&
+        waitingLength() == 0)
+        return std::exchange(m_waiting, QByteArray());
     QByteArray out;
     out.reserve(m_waiting.size());
     qsizetype from = 0;
