@@ -1,6 +1,8 @@
 // Runs a very chatty FFmpeg (about 1 MB of debug output per second of input) once with its
 // output thrown away and once through the runner, the progress parser and the conversion log,
-// run after run in turn, and prints the ratio of the wall times.
+// run after run in turn, and prints the ratio of the wall times. With --names the runner also
+// looks in every piece for the names of an input and an output with line breaks, as for a batch
+// of such files.
 #include "BenchSupport.h"
 
 #include "base/AppState.h"
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     const int seconds = bench::intArgument(args, QStringLiteral("--seconds"), 100);
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 3);
+    const bool names = args.contains(QStringLiteral("--names"));
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) {
         std::fprintf(stderr, "No ffmpeg on PATH.\n");
@@ -119,6 +122,9 @@ int main(int argc, char** argv) {
         QuietHost host(out);
         QuietView view;
         BatchRun run(host, view);
+        if (names)
+            run.NamesShown = {QStringLiteral("/videos/a\nb.mp4"),
+                              QStringLiteral("/videos/.a\nb.m4a~123-abcdefgh.m4a")};
         run.CurrentVideo = std::make_shared<clsVideoInfo>();
         run.CurrentVideo->Duration =
             QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));

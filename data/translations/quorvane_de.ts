@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>The encoder made no progress for %1 seconds and was ended: its source may have stalled or never end.</source>
-        <translation>Der Encoder kam %1 Sekunden lang nicht voran und wurde beendet: Seine Quelle hängt womöglich oder endet nie.</translation>
+        <translation>Der Encoder kam %1 Sekunden lang nicht voran und wurde beendet: Seine Quelle stockt womöglich oder endet nie.</translation>
     </message>
 </context>
 <context>
@@ -656,12 +656,12 @@
         <translation>Voreinstellung löschen</translation>
     </message>
     <message>
-        <source>Changed, not saved as a preset</source>
-        <translation>Geändert, nicht als Voreinstellung gespeichert</translation>
-    </message>
-    <message>
         <source>Changed in the advanced settings</source>
         <translation>In den erweiterten Einstellungen geändert</translation>
+    </message>
+    <message>
+        <source>Changed, not saved as a preset</source>
+        <translation>Geändert, nicht als Voreinstellung gespeichert</translation>
     </message>
 </context>
 <context>
@@ -759,25 +759,6 @@
     </message>
 </context>
 <context>
-    <name>lastOutcome</name>
-    <message>
-        <source>Converted to %1</source>
-        <translation>Konvertiert in %1</translation>
-    </message>
-    <message>
-        <source>Not converted: %1</source>
-        <translation>Nicht konvertiert: %1</translation>
-    </message>
-    <message>
-        <source>Aborted</source>
-        <translation>Abgebrochen</translation>
-    </message>
-    <message>
-        <source>Not converted: the batch was aborted before this file</source>
-        <translation>Nicht konvertiert: Der Stapel wurde vor dieser Datei abgebrochen</translation>
-    </message>
-</context>
-<context>
     <name>modConfig</name>
     <message>
         <source>Can&apos;t create the folder &quot;%1&quot;: %2.</source>
@@ -801,7 +782,7 @@
     </message>
     <message>
         <source>The settings file &quot;%1&quot; is not used: %2. The settings you change are kept until you quit.</source>
-        <translation>Die Einstellungsdatei „%1“ wird nicht verwendet: %2. Geänderte Einstellungen gelten bis zum Beenden.</translation>
+        <translation>Die Einstellungsdatei „%1“ wird nicht verwendet: %2. Ihre Änderungen an den Einstellungen gelten bis zum Beenden.</translation>
     </message>
 </context>
 <context>
@@ -888,7 +869,7 @@
     </message>
     <message>
         <source>No conversion log is kept in this batch: %1, so it is left as it is.</source>
-        <translation>In diesem Stapel wird kein Konvertierungsprotokoll geführt: %1, daher bleibt die Datei unverändert.</translation>
+        <translation>In diesem Stapel wird kein Konvertierungsprotokoll geführt: %1, daher bleibt die Datei, wie sie ist.</translation>
     </message>
 </context>
 <context>
@@ -914,16 +895,16 @@
         <translation>nicht geöffnet</translation>
     </message>
     <message>
-        <source>%1 was not written by this program</source>
-        <translation>%1 wurde nicht von diesem Programm geschrieben</translation>
-    </message>
-    <message>
         <source>%1 is locked by another program</source>
         <translation>%1 ist von einem anderen Programm gesperrt</translation>
     </message>
     <message>
         <source>%1 keeps being replaced</source>
         <translation>%1 wird immer wieder ersetzt</translation>
+    </message>
+    <message>
+        <source>%1 was not written by this program</source>
+        <translation>%1 wurde nicht von diesem Programm geschrieben</translation>
     </message>
 </context>
 <context>
@@ -952,6 +933,10 @@
         <translation>Für „%1“ ist keine brauchbare Voreinstellungsdatei angegeben.</translation>
     </message>
     <message>
+        <source>Can&apos;t read %1.</source>
+        <translation>%1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
         <source>%1 lacks ProfileSet/acodec, vcodec or ext.</source>
         <translation>In %1 fehlt ProfileSet/acodec, vcodec oder ext.</translation>
     </message>
@@ -968,12 +953,12 @@
         <translation>Die Voreinstellungen konnten nicht geladen werden. Bitte installieren Sie diese Software neu.</translation>
     </message>
     <message>
-        <source>Can&apos;t read %1: %2.</source>
-        <translation>%1 kann nicht gelesen werden: %2.</translation>
+        <source>%1: the preset &quot;%2&quot; writes &quot;%3&quot; files, which come as several files; a preset must write one file.</source>
+        <translation>%1: Die Voreinstellung „%2“ schreibt „%3“-Dateien, die aus mehreren Dateien bestehen; eine Voreinstellung muss genau eine Datei schreiben.</translation>
     </message>
     <message>
-        <source>%1: the preset &quot;%2&quot; writes &quot;%3&quot; files, which come as several files; a preset must write one file.</source>
-        <translation>%1: Die Voreinstellung „%2“ schreibt „%3“-Dateien, die aus mehreren Dateien bestehen; eine Voreinstellung muss eine einzige Datei schreiben.</translation>
+        <source>Can&apos;t read %1: %2.</source>
+        <translation>%1 kann nicht gelesen werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -985,17 +970,6 @@
     <message>
         <source>it is not a folder</source>
         <translation>es ist kein Ordner</translation>
-    </message>
-</context>
-<context>
-    <name>outputFolderName</name>
-    <message>
-        <source>The output folder &quot;%1&quot; begins or ends with a blank, which would be dropped. Please choose a folder whose name has none.</source>
-        <translation>Der Ausgabeordner „%1“ beginnt oder endet mit einem Leerzeichen, das verloren ginge. Bitte wählen Sie einen Ordner, dessen Name keines hat.</translation>
-    </message>
-    <message>
-        <source>The output folder &quot;%1&quot; can&apos;t be named exactly: its name is not valid UTF-8. Please rename it or choose another folder.</source>
-        <translation>Der Ausgabeordner „%1“ lässt sich nicht genau benennen: Sein Name ist kein gültiges UTF-8. Bitte benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 <context>
@@ -1079,6 +1053,10 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>Diese Hilfe anzeigen.</translation>
     </message>
     <message>
+        <source>List every destination and preset.</source>
+        <translation>Alle Ziele und Voreinstellungen auflisten.</translation>
+    </message>
+    <message>
         <source>Describe the files, one line each: name, duration, size, width, height and OK or the reason, separated by tabs; tabs, line breaks, other control characters and backslashes written as C escapes.</source>
         <translation>Die Dateien beschreiben, je eine Zeile: Name, Dauer, Größe, Breite, Höhe und OK oder der Grund, durch Tabulatoren getrennt; Tabulatoren, Zeilenumbrüche, andere Steuerzeichen und Backslashes als C-Escapes geschrieben.</translation>
     </message>
@@ -1147,31 +1125,28 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>Es wurden keine zu prüfenden Dateien angegeben.</translation>
     </message>
     <message>
-        <source>Show the version.</source>
-        <translation>Die Version anzeigen.</translation>
+        <source>Can&apos;t read the list of the batch&apos;s files &quot;%1&quot;.</source>
+        <translation>Die Dateiliste des Stapels „%1“ kann nicht gelesen werden.</translation>
     </message>
     <message>
-        <source>List every destination and preset, one line each, separated by a tab and escaped as with --probe.</source>
-        <translation>Jedes Ziel und jede Voreinstellung auflisten, eine Zeile je Eintrag, durch einen Tabulator getrennt und wie bei --probe maskiert.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t read the probe record &quot;%1&quot;: %2.</source>
-        <translation>Der Prüfdatensatz „%1“ kann nicht gelesen werden: %2.</translation>
+        <source>--batch-part and --batch-position name one file given and its place in the batch&apos;s list.</source>
+        <translation>--batch-part und --batch-position nennen eine angegebene Datei und ihren Platz in der Liste des Stapels.</translation>
     </message>
     <message>
         <source>Can&apos;t read the list of the batch&apos;s files &quot;%1&quot;: %2.</source>
         <translation>Die Dateiliste des Stapels „%1“ kann nicht gelesen werden: %2.</translation>
     </message>
-</context>
-<context>
-    <name>regularFile</name>
     <message>
-        <source>it is larger than %1 bytes</source>
-        <translation>sie ist größer als %1 Bytes</translation>
+        <source>Can&apos;t read the probe record &quot;%1&quot;: %2.</source>
+        <translation>Der Analysedatensatz „%1“ kann nicht gelesen werden: %2.</translation>
     </message>
     <message>
-        <source>it is not a regular file</source>
-        <translation>sie ist keine gewöhnliche Datei</translation>
+        <source>List every destination and preset, one line each, separated by a tab and escaped as with --probe.</source>
+        <translation>Jedes Ziel und jede Voreinstellung auflisten, je eine Zeile, durch einen Tabulator getrennt und wie bei --probe maskiert.</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>Die Version anzeigen.</translation>
     </message>
 </context>
 <context>
@@ -1284,11 +1259,52 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
     <message>
         <source>%1 is not a regular file.</source>
-        <translation>%1 ist keine gewöhnliche Datei.</translation>
+        <translation>%1 ist keine reguläre Datei.</translation>
     </message>
     <message>
         <source>A preset name can&apos;t hold line breaks, tabs or other control characters. Please choose another name.</source>
-        <translation>Ein Name einer Voreinstellung darf keine Zeilenumbrüche, Tabulatoren oder anderen Steuerzeichen enthalten. Bitte wählen Sie einen anderen Namen.</translation>
+        <translation>Ein Name einer Voreinstellung kann keine Zeilenumbrüche, Tabulatoren oder anderen Steuerzeichen enthalten. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+</context>
+<context>
+    <name>lastOutcome</name>
+    <message>
+        <source>Aborted</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Converted to %1</source>
+        <translation>Konvertiert nach %1</translation>
+    </message>
+    <message>
+        <source>Not converted: %1</source>
+        <translation>Nicht konvertiert: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: the batch was aborted before this file</source>
+        <translation>Nicht konvertiert: Der Stapel wurde vor dieser Datei abgebrochen</translation>
+    </message>
+</context>
+<context>
+    <name>outputFolderName</name>
+    <message>
+        <source>The output folder &quot;%1&quot; begins or ends with a blank, which would be dropped. Please choose a folder whose name has none.</source>
+        <translation>Der Ausgabeordner „%1“ beginnt oder endet mit einem Leerzeichen, das verloren ginge. Bitte wählen Sie einen Ordner, dessen Name keines hat.</translation>
+    </message>
+    <message>
+        <source>The output folder &quot;%1&quot; can&apos;t be named exactly: its name is not valid UTF-8. Please rename it or choose another folder.</source>
+        <translation>Der Ausgabeordner „%1“ lässt sich nicht genau benennen: Sein Name ist kein gültiges UTF-8. Bitte benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>regularFile</name>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>sie ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine reguläre Datei</translation>
     </message>
 </context>
 </TS>

@@ -29,7 +29,11 @@ class CliHost : public BatchHost {
             .arg(visibleText::shown(video.filePath), visibleText::shown(video.errStr));
     }
     std::optional<QStringList> wholeBatchFiles() const override { return m_wholeBatch; }
-    void setWholeBatchFiles(std::optional<QStringList> files) { m_wholeBatch = std::move(files); }
+    qsizetype batchPartPosition() const override { return m_partPosition; }
+    void setWholeBatchFiles(std::optional<QStringList> files, qsizetype partPosition) {
+        m_wholeBatch = std::move(files);
+        m_partPosition = partPosition;
+    }
     void hideMainWindow() override {}
     bool hideAdvancedWindow() override { return false; }
 
@@ -41,4 +45,5 @@ class CliHost : public BatchHost {
     bool m_overwrite;
     qsizetype m_rejected = 0;
     std::optional<QStringList> m_wholeBatch;
+    qsizetype m_partPosition = 0;
 };

@@ -185,6 +185,8 @@ std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
             part->index = next++;
             const clsVideoInfo& video = *videos.at(part->index);
             QStringList arguments = partArguments;
+            // A file given twice: its place, not its name, tells the part which one it is.
+            arguments += {QStringLiteral("--batch-position"), QString::number(part->index)};
             part->probed = std::make_unique<TranscriptFile>(s.TempFolder, QStringLiteral("probed"));
             if (part->probed->created() && videoInfoFile::write(part->probed->path(), video))
                 arguments += {QStringLiteral("--probed"), part->probed->path()};

@@ -110,6 +110,7 @@ struct ConvertRequest {
     int jobs = 1; // files at once; 0: as suits the cores and the preset
     // This process converts its files as a part of a larger batch of these files.
     std::optional<QStringList> wholeBatch;
+    qsizetype partPosition = 0; // of the part's file in wholeBatch
     QString probed; // what the batch's probe learned of this part's one file
     QStringList files;
 };
@@ -210,7 +211,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);
 
-    host.setWholeBatchFiles(request.wholeBatch);
+    host.setWholeBatchFiles(request.wholeBatch, request.partPosition);
     if (request.printCommand) {
         const PresetPtr preset = host.presetNamed(request.preset);
         QStringList inputPaths;
@@ -356,13 +357,18 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Convert the files as a part of the batch listed."),
                                  QStringLiteral("list"));
     batchPart.setFlags(QCommandLineOption::HiddenFromHelp);
+    // Given with --batch-part: where the part's one file stands in that list.
+    QCommandLineOption partPosition(QStringLiteral("batch-position"),
+                                    QStringLiteral("The place of the file in the batch's list."),
+                                    QStringLiteral("n"));
+    partPosition.setFlags(QCommandLineOption::HiddenFromHelp);
     // Given with --batch-part: the file holding what the batch's probe learned of the part's file.
     QCommandLineOption probed(QStringLiteral("probed"),
                               QStringLiteral("What the probe learned of the file."),
                               QStringLiteral("record"));
     probed.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json,
-                       jobs, batchPart, probed});
+                       jobs, batchPart, partPosition, probed});
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
@@ -393,7 +399,7 @@ int main(int argc, char** argv) {
         err(QCoreApplication::translate("quorvane-cli", "--json goes with --probe."));
         return kBadUsage;
     }
-    const QCommandLineOption* const convertingOnly[] = {&jobs, &batchPart, &probed};
+    const QCommandLineOption* const convertingOnly[] = {&jobs, &batchPart, &partPosition, &probed};
     for (const QCommandLineOption* converting : convertingOnly) {
         if (parser.isSet(*converting) && !parser.isSet(destination)) {
             err(QCoreApplication::translate("quorvane-cli", "--%1 goes with --destination.")
@@ -464,5 +470,17 @@ int main(int argc, char** argv) {
         }
     }
     request.files = parser.positionalArguments();
+    if (request.wholeBatch || parser.isSet(partPosition)) {
+        bool ok = false;
+        request.partPosition = parser.value(partPosition).toLongLong(&ok);
+        if (!request.wholeBatch || !ok || request.partPosition < 0 ||
+            request.partPosition >= request.wholeBatch->size() ||
+            request.files != QStringList{request.wholeBatch->at(request.partPosition)}) {
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "--batch-part and --batch-position name one file "
+                                            "given and its place in the batch's list."));
+            return kBadUsage;
+        }
+    }
     return convert(request, interrupt);
 }

@@ -33,6 +33,9 @@ class BatchHost {
     // any of them. A part neither counts itself nor tidies the output folder: the process that
     // split the batch did that once for all (modConvert::startBatch).
     virtual std::optional<QStringList> wholeBatchFiles() const { return std::nullopt; }
+    // Where in wholeBatchFiles() the file this part converts stands: a file given twice takes
+    // the names its place gives it.
+    virtual qsizetype batchPartPosition() const { return 0; }
 
     virtual void hideMainWindow() = 0;
     // Hides the advanced settings window when it is shown beside the main window; returns

@@ -3,12 +3,14 @@
 #include "base/AppState.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
+#include "base/VisibleText.h"
 #include "base/modStrings.h"
 #include "conversion/BatchHost.h"
 #include "conversion/BatchRun.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
 #include "conversion/FailureReason.h"
+#include "conversion/ProbeText.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/VideoProbe.h"
 #include "conversion/modConvert.h"
@@ -128,7 +130,10 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
         reason = failureReason::outputRejected(video, *written, report);
     }
     // The user knows the output by its name, not by the staged one.
-    reason.replace(stagedPath, outcome.outputPath);
+    // The encoder's lines quote it as the log shows it: as given or as the encoder spells it.
+    for (const QString& staged : {stagedPath, visibleText::shown(stagedPath),
+                                  visibleText::shown(asEncoderPrintsIt(stagedPath))})
+        reason.replace(staged, outcome.outputPath);
     if (!reason.isEmpty() || run.BatchAborted)
         return false;
     return moveIntoPlace(*staged, outcome, run, overwrite, reason);

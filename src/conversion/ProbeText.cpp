@@ -23,17 +23,6 @@ qsizetype indentOf(const QString& line) {
     return n;
 }
 
-// The name as the encoder prints it: control characters other than \b, \t, \n, \v, \f and \r
-// become "?".
-QString asEncoderPrintsIt(QString name) {
-    for (QChar& c : name) {
-        const char16_t u = c.unicode();
-        if (u < 0x08 || (u > 0x0d && u < 0x20))
-            c = u'?';
-    }
-    return name;
-}
-
 // The output with every spelling of the input's name replaced by kInputMark.
 QString withoutInputName(const QString& output, const QString& filePath) {
     QString text = output;
@@ -185,6 +174,15 @@ void readStreams(const QStringList& lines, qsizetype durationLine, ProbeFindings
 }
 
 } // namespace
+
+QString asEncoderPrintsIt(QString name) {
+    for (QChar& c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x08 || (u > 0x0d && u < 0x20))
+            c = u'?';
+    }
+    return name;
+}
 
 ProbeFindings readProbeText(const QString& output, const QString& filePath) {
     ProbeFindings findings;

@@ -15,6 +15,10 @@ struct ProbeFindings {
     std::optional<QString> audioCodec;
 };
 
+// The name as the encoder prints it: control characters other than \b, \t, \n, \v, \f and \r
+// become "?".
+QString asEncoderPrintsIt(QString name);
+
 // Reads the encoder's output for the input at filePath. Only the encoder's own lines count.
 // The input's name (as given or as the encoder prints it, control characters as "?") and its
 // metadata blocks are never taken for a failure message. A tag name or a file name may hold

@@ -3,6 +3,7 @@
 #include "platform/EncoderPriority.h"
 
 #include <QDeadlineTimer>
+#include <QStringList>
 
 #include <atomic>
 #include <optional>
@@ -20,6 +21,9 @@ struct RunRequests {
     bool TimeLimitReached = false;
     // A stop asked from another thread: acted on as an abort.
     const std::atomic_bool* StopFlag = nullptr;
+    // The files the run was given: where the child's output quotes one, the transcript and the
+    // handler get it with its control characters made visible.
+    QStringList NamesShown;
 
     bool abortWanted() const { return AbortRequested || (StopFlag && StopFlag->load()); }
 

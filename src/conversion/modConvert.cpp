@@ -14,6 +14,7 @@
 #include "conversion/EncoderCommand.h"
 #include "conversion/FailureReason.h"
 #include "conversion/ProbeQueue.h"
+#include "conversion/ProbeText.h"
 #include "conversion/ProgressText.h"
 #include "conversion/ProgressView.h"
 #include "conversion/StagedOutput.h"
@@ -161,16 +162,14 @@ void skipRest(BatchRun& run, const QList<VideoInfoPtr>& videos, qsizetype from) 
     }
 }
 
-// A part of a larger batch converts the file own: the files before it in the batch take the
-// names that one process converting them in order would give them first, so no two files of
-// the batch ever share an output, whichever part ends first.
-void nameEarlierOutputs(BatchRun& run, const QStringList& batch, const QString& own) {
+// A part of a larger batch converts the file at position: the files before it in the batch take
+// the names that one process converting them in order would give them first, so no two files
+// of the batch ever share an output, whichever part ends first.
+void nameEarlierOutputs(BatchRun& run, const QStringList& batch, qsizetype position) {
     const PresetPtr preset = run.host.presetNamed(modStrings::trimBlanks(run.host.presetText()));
     if (!preset)
         return;
-    for (const QString& path : batch) {
-        if (path == own)
-            break;
+    for (const QString& path : batch.first(std::clamp<qsizetype>(position, 0, batch.size()))) {
         // As if overwriting: what another part has written meanwhile must not move the names.
         run.OutputNames.insert(getOutputPath(path, run.host.outputFolderText(), *preset, true,
                                              run.Inputs, run.OutputNames));
@@ -220,6 +219,10 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
     const std::chrono::seconds noProgress(std::max<qint32>(1, s.NoProgressSeconds));
     run.TimeLimit = QDeadlineTimer(noProgress);
     float furthest = 0.0f;
+    // The encoder quotes its files: the log keeps one record per line whatever their names.
+    // Its messages turn most control characters into "?" but keep line breaks and tabs.
+    run.NamesShown = {video.filePath, outputPath, asEncoderPrintsIt(video.filePath),
+                      asEncoderPrintsIt(outputPath)};
     modPipes::runPipedProcess(
         s.EncoderPath, command.arguments, command.text, transcript.path(),
         [&run, &report, &furthest, noProgress](const QByteArray& chunk) {
@@ -283,7 +286,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     run.Inputs = BatchInputs(wholeBatch ? *wholeBatch + inputPaths : inputPaths);
     run.log.setInputs(run.Inputs);
     if (wholeBatch && !videos.isEmpty())
-        nameEarlierOutputs(run, *wholeBatch, videos.constFirst()->filePath);
+        nameEarlierOutputs(run, *wholeBatch, host.batchPartPosition());
     view.markConverting(run);
     if (!wholeBatch) {
         const QString notice = startBatch(host.outputFolderText(), run.Inputs);

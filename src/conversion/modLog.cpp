@@ -1,6 +1,7 @@
 #include "conversion/modLog.h"
 
 #include "base/NumberedError.h"
+#include "base/VisibleText.h"
 #include "base/modUtil.h"
 
 #include <QCoreApplication>
@@ -82,22 +83,25 @@ QString notOwnReason(int fd, const QString& path, const BatchInputs& inputs) {
     if (::fstat(fd, &info) != 0)
         return errnoText(errno);
     if (!S_ISREG(info.st_mode))
-        return QCoreApplication::translate("modLog", "%1 is not a plain file").arg(path);
+        return QCoreApplication::translate("modLog", "%1 is not a plain file")
+            .arg(visibleText::shown(path));
     if (inputs.contains(FileIdentity{info.st_dev, info.st_ino}) || inputs.contains(path))
         return QCoreApplication::translate("modLog", "%1 is one of the files being converted")
-            .arg(path);
+            .arg(visibleText::shown(path));
     if (!holdsOwnRecords(fd, info.st_size))
         return QCoreApplication::translate("modLog", "%1 was not written by this program")
-            .arg(path);
+            .arg(visibleText::shown(path));
     return {};
 }
 
 // Why what open refused at path is not the log, or empty when it failed for another reason.
 QString refusedReason(int code, const QString& path) {
     if (code == ELOOP)
-        return QCoreApplication::translate("modLog", "%1 is a symbolic link").arg(path);
+        return QCoreApplication::translate("modLog", "%1 is a symbolic link")
+            .arg(visibleText::shown(path));
     if (code == EISDIR || code == ENXIO || code == ENODEV)
-        return QCoreApplication::translate("modLog", "%1 is not a plain file").arg(path);
+        return QCoreApplication::translate("modLog", "%1 is not a plain file")
+            .arg(visibleText::shown(path));
     return {};
 }
 
@@ -151,7 +155,7 @@ std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInput
             ::close(fd);
             refuse(code == EWOULDBLOCK
                        ? QCoreApplication::translate("modLog", "%1 is locked by another program")
-                             .arg(path)
+                             .arg(visibleText::shown(path))
                        : errnoText(code));
         }
         if (!stillNamed(fd, path)) {
@@ -175,7 +179,8 @@ std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInput
         }
         return file;
     }
-    refuse(QCoreApplication::translate("modLog", "%1 keeps being replaced").arg(path));
+    refuse(QCoreApplication::translate("modLog", "%1 keeps being replaced")
+               .arg(visibleText::shown(path)));
 }
 
 QString notOwnLog(const QString& outputFolderText, const BatchInputs& inputs) {

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
+#include "base/VisibleNames.h"
 #include "platform/ChildProcess.h"
 #include "platform/EncoderPriority.h"
 
@@ -122,16 +123,24 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     requests.priorityApplied(started->outcome);
 
     Transcript transcript(transcriptPath, (programPath + text + QStringLiteral("\r\n")).toUtf8());
-    const ChildProcess::ChunkSink deliver = [&](const QByteArray& chunk) {
-        transcript.append(chunk);
+    VisibleNames names(requests.NamesShown);
+    const auto handOn = [&](const QByteArray& shown) {
+        transcript.append(shown);
         if (!handler)
             return;
-        // Whatever a handler throws, the output must keep being read or the child would block
-        // on a full pipe with nobody reading it: the failing handler only loses its chunk.
-        try {
-            handler(chunk);
-        } catch (...) {
+        // A name made visible grows the piece: the handler still gets at most kChunkSize.
+        for (qsizetype at = 0; at < shown.size(); at += kChunkSize) {
+            // Whatever a handler throws, the output must keep being read or the child would
+            // block on a full pipe with nobody reading it: the failing handler only loses its
+            // chunk.
+            try {
+                handler(at == 0 && shown.size() <= kChunkSize ? shown : shown.mid(at, kChunkSize));
+            } catch (...) {
+            }
         }
+    };
+    const ChildProcess::ChunkSink deliver = [&](const QByteArray& chunk) {
+        handOn(names.feed(chunk));
     };
     // The time limit counts only time in which the child was watched: while this program was
     // stopped (its children with it), the limit waits too.
@@ -191,6 +200,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
 
     // Drain what the child wrote before it ended.
     child.readAvailable(deliver, kChunkSize, kBurstLimit);
+    handOn(names.finish());
     processWindowEvents();
 
     if (exitedNormally)

@@ -43,7 +43,8 @@ struct StartedProcess {
 // Runs programPath with arguments (one element per argument, never split or quoted again) in
 // its own process group, keeps window events flowing (at least every 50 ms), writes the
 // transcript (programPath + argumentText + CRLF, then every output chunk as read) and hands
-// each chunk of at most 256 bytes to handler. The child starts at priority; requests'
+// each chunk of at most 256 bytes to handler; in both, the names of requests.NamesShown are
+// written with their control characters made visible. The child starts at priority; requests'
 // PendingPriorityClass is applied and its AbortRequested and TimeLimit honoured within 400 ms
 // (the requests are cleared as the run starts; the time limit is kept);
 // requests.priorityApplied hears what became of each level. workingFolder empty: the program

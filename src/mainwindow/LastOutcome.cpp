@@ -1,5 +1,7 @@
 #include "mainwindow/LastOutcome.h"
 
+#include "base/VisibleText.h"
+
 #include <QCoreApplication>
 
 namespace lastOutcome {
@@ -8,9 +10,10 @@ QString text(const FileOutcome& outcome) {
     switch (outcome.kind) {
     case FileOutcome::Kind::Done:
         return QCoreApplication::translate("lastOutcome", "Converted to %1")
-            .arg(outcome.outputPath);
+            .arg(visibleText::shown(outcome.outputPath));
     case FileOutcome::Kind::Failed:
-        return QCoreApplication::translate("lastOutcome", "Not converted: %1").arg(outcome.reason);
+        return QCoreApplication::translate("lastOutcome", "Not converted: %1")
+            .arg(visibleText::shown(outcome.reason));
     case FileOutcome::Kind::Aborted:
         return QCoreApplication::translate("lastOutcome", "Aborted");
     case FileOutcome::Kind::Skipped:

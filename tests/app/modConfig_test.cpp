@@ -244,3 +244,42 @@ TEST_F(SettingsTest, ALockFileThatIsAFifoDoesNotHoldTheSave) {
     EXPECT_TRUE(modConfig::saveSettings());
     EXPECT_TRUE(readFile(appState().ConfigFilePath).contains("Done=2"));
 }
+
+TEST_F(SettingsTest, ASettingsFileThatIsALinkStaysALinkAndItsTargetIsWritten) {
+    const QString& file = appState().ConfigFilePath;
+    const QString dotfiles = path(QStringLiteral("dotfiles"));
+    QDir().mkpath(dotfiles);
+    const QString target = dotfiles + QStringLiteral("/quorvane.ini");
+    const QString chained = dotfiles + QStringLiteral("/current.ini");
+    const struct {
+        const char* name;
+        QString link;   // what config.ini points to
+        QString second; // a link between them, when not empty
+        bool targetThere;
+    } cases[] = {
+        {"absolute", target, {}, true},
+        {"relative", QDir(QFileInfo(file).path()).relativeFilePath(target), {}, true},
+        {"link to a link", chained, QStringLiteral("quorvane.ini"), true},
+        // Dotfiles linked in before the first run.
+        {"target not yet there", target, {}, false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(target);
+        if (c.targetThere)
+            writeFile(target, "[Settings]\nDone=0\n");
+        ASSERT_TRUE(QFile::link(c.link, file)) << c.name;
+        if (!c.second.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.second, chained)) << c.name;
+        }
+        modConfig::loadSettings();
+        appState().WhenDoneIndex = 3;
+        ASSERT_TRUE(modConfig::saveSettings()) << c.name;
+        EXPECT_EQ(QFileInfo(file).symLinkTarget(), c.second.isEmpty() ? target : chained) << c.name;
+        EXPECT_TRUE(c.second.isEmpty() || QFileInfo(chained).isSymLink()) << c.name;
+        EXPECT_TRUE(readFile(target).contains("Done=3")) << c.name;
+        QFile::remove(file);
+        QFile::remove(chained);
+        resetAppState();
+        SetUp();
+    }
+}

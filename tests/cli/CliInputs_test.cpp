@@ -176,6 +176,44 @@ TEST_F(CliInputs, HiddenOptionsReadOnlyARegularFileOfSaneSize) {
     }
 }
 
+TEST_F(CliInputs, APartsPlaceMustHoldTheFileItIsGiven) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    describeAsTenSeconds();
+    const QString clip = path(QStringLiteral("a.avi"));
+    const QString other = path(QStringLiteral("b.avi"));
+    ASSERT_TRUE(writeFile(clip, QByteArray()));
+    ASSERT_TRUE(writeFile(other, QByteArray()));
+    const QString list = path(QStringLiteral("list"));
+    ASSERT_TRUE(writeFile(list, QFile::encodeName(clip) + '\0' + QFile::encodeName(other) + '\0'));
+    const QString out = path(QStringLiteral("out"));
+    const struct {
+        const char* name;
+        QStringList options;
+    } cases[] = {
+        {"no place", {QStringLiteral("--batch-part"), list}},
+        {"place without a list", {QStringLiteral("--batch-position"), QStringLiteral("0")}},
+        {"place past the list",
+         {QStringLiteral("--batch-part"), list, QStringLiteral("--batch-position"),
+          QStringLiteral("2")}},
+        {"place before it",
+         {QStringLiteral("--batch-part"), list, QStringLiteral("--batch-position"),
+          QStringLiteral("-1")}},
+        {"no number",
+         {QStringLiteral("--batch-part"), list, QStringLiteral("--batch-position"),
+          QStringLiteral("one")}},
+        {"another file there",
+         {QStringLiteral("--batch-part"), list, QStringLiteral("--batch-position"),
+          QStringLiteral("1")}},
+    };
+    for (const auto& c : cases) {
+        const auto r = program.run(convertArguments(out) + c.options + QStringList{clip});
+        EXPECT_EQ(r.exitCode, 2) << c.name << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("--batch-position")) << c.name << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << c.name;
+    }
+}
+
 TEST_F(CliInputs, AnOutputFolderThatWouldChangeOnTheWayIsRefused) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::StandIn);

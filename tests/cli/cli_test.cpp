@@ -2,6 +2,7 @@
 #include "ShellWords.h"
 #include "base/FileIdentity.h"
 #include "base/IniDocument.h"
+#include "base/VisibleText.h"
 #include "support/CliProgramFolder.h"
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
@@ -1159,5 +1160,124 @@ TEST_F(Cli, TwoInputsOfOneNameNeverLoseAnOutputInAnyJobsMode) {
         EXPECT_LT(QFileInfo(out + QStringLiteral("/song.m4a")).size(),
                   QFileInfo(out + QStringLiteral("/song(new).m4a")).size())
             << jobs;
+    }
+}
+
+TEST_F(Cli, ALineBreakInANameNeverSplitsALineOfTheLog) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString out = path(QStringLiteral("out"));
+    const struct {
+        QString stem;
+        QString quoted; // as FFmpeg's lines quote it in the log
+    } cases[] = {
+        {QStringLiteral("a\nb"), QStringLiteral("a\\nb")},
+        // FFmpeg writes "?" for most control characters itself, but not for a line break.
+        {QStringLiteral("a\nb\x1b[1m"), QStringLiteral("a\\nb?[1m")},
+    };
+    for (const auto& c : cases) {
+        const QString input = path(c.stem + QStringLiteral(".mp4"));
+        ASSERT_TRUE(clips::makeAudio(input, 1.0));
+        const QByteArray quotedInput =
+            (dir.path() + u'/' + c.quoted + QStringLiteral(".mp4'")).toUtf8();
+        const QRegularExpression quotedStaged(
+            QRegularExpression::escape(out + QStringLiteral("/.") + c.quoted +
+                                       QStringLiteral(".m4a~")) +
+            QStringLiteral("\\d+-[^/']{8}\\.m4a'"));
+        for (const char* jobs : {"1", "2"}) {
+            QDir(out).removeRecursively();
+            const auto r = program.run(
+                {QStringLiteral("--destination"), QStringLiteral("Test Audio"),
+                 QStringLiteral("--preset"), QStringLiteral("Voice"), QStringLiteral("--output"),
+                 out, QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("--"), input});
+            EXPECT_EQ(r.exitCode, 0) << jobs << r.err.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(out + u'/' + c.stem + QStringLiteral(".m4a"))) << jobs;
+            QFile log(out + QStringLiteral("/log.txt"));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QByteArray records = log.readAll();
+            // FFmpeg's own lines quote both files: each name stays on its line.
+            EXPECT_FALSE(records.contains("a\nb")) << jobs << records.toStdString();
+            EXPECT_TRUE(records.contains(quotedInput)) << jobs << records.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(records).contains(quotedStaged))
+                << jobs << records.toStdString();
+        }
+        QFile::remove(input);
+    }
+}
+
+TEST_F(Cli, TheSameFileGivenTwiceGetsTheSameNamesInEveryJobsMode) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString song = path(QStringLiteral("song.mp4"));
+    ASSERT_TRUE(clips::makeAudio(song, 1.0));
+    const QString out = path(QStringLiteral("out"));
+    for (const char* jobs : {"1", "2"}) {
+        for (const bool overwrite : {false, true}) {
+            QDir(out).removeRecursively();
+            QStringList arguments{QStringLiteral("--destination"), QStringLiteral("Test Audio"),
+                                  QStringLiteral("--preset"),      QStringLiteral("Voice"),
+                                  QStringLiteral("--output"),      out,
+                                  QStringLiteral("--jobs"),        QLatin1String(jobs)};
+            if (overwrite)
+                arguments.append(QStringLiteral("--overwrite"));
+            const auto r = program.run(arguments + QStringList{QStringLiteral("--"), song, song});
+            EXPECT_EQ(r.exitCode, 0) << jobs << overwrite << r.err.toStdString();
+            EXPECT_TRUE(r.err.endsWith("\nAll files converted.\n"))
+                << jobs << overwrite << r.err.toStdString();
+            EXPECT_EQ(joined(entriesOf(out)), "log.txt | song(new).m4a | song.m4a")
+                << jobs << overwrite;
+        }
+    }
+}
+
+TEST_F(Cli, WhyNoLogIsKeptNamesTheFolderWithoutItsControlCharacters) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(kTenSeconds);
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
+    const QString clip = path(QStringLiteral("a.avi"));
+    QFile(clip).open(QIODevice::WriteOnly);
+    // A title for the terminal, and a line break.
+    const QString out = path(QStringLiteral("out\x1b]0;owned\x07\nnext"));
+    QDir().mkpath(out);
+    ASSERT_TRUE(
+        QFile::link(path(QStringLiteral("elsewhere.txt")), out + QStringLiteral("/log.txt")));
+    for (const char* jobs : {"1", "2"}) {
+        const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                    QStringLiteral("--preset"), QStringLiteral("Small"),
+                                    QStringLiteral("--output"), out, QStringLiteral("--jobs"),
+                                    QLatin1String(jobs), QStringLiteral("--"), clip, clip});
+        EXPECT_EQ(r.exitCode, 0) << jobs << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains('\x1b')) << jobs << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("\nnext")) << jobs << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("out\\x1b]0;owned\\x07\\nnext/log.txt is a symbolic link"))
+            << jobs << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("elsewhere.txt")))) << jobs;
+    }
+}
+
+TEST_F(Cli, AFailureQuotingTheOutputNamesItAsTheUserKnowsIt) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(kTenSeconds);
+    fakeEncoder::setConvertScript({QStringLiteral("output-error"),
+                                   QStringLiteral("Permission denied"), QStringLiteral("exit"),
+                                   QStringLiteral("1")});
+    const QString out = path(QStringLiteral("out"));
+    // Plain, with a line break, and with a character that moves a terminal's cursor.
+    for (const QString& stem :
+         {QStringLiteral("plain"), QStringLiteral("a\nb"), QStringLiteral("a\nb\x1b[1m")}) {
+        const QString clip = path(stem + QStringLiteral(".avi"));
+        QFile(clip).open(QIODevice::WriteOnly);
+        const auto r = program.run({QStringLiteral("--destination"), QStringLiteral("Test Player"),
+                                    QStringLiteral("--preset"), QStringLiteral("Small"),
+                                    QStringLiteral("--output"), out, QStringLiteral("--"), clip});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const QString shownOut = visibleText::shown(out + u'/' + stem);
+        const QRegularExpression reason(QStringLiteral("\n  ") +
+                                        QRegularExpression::escape(shownOut) +
+                                        QStringLiteral("\\.\\w+: Permission denied\n"));
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(reason)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains('~')) << r.err.toStdString();
     }
 }

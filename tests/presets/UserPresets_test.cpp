@@ -267,3 +267,20 @@ TEST_F(UserPresetLibrary_, ASavedNameThatAShippedPresetTakesLaterStaysInTheFile)
     writeShipped("Small,Large");
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Medium"}));
 }
+
+TEST_F(UserPresetLibrary_, ALibraryThatIsALinkStaysALinkAndItsTargetIsWritten) {
+    QDir().mkpath(path(QStringLiteral("data/Presets")));
+    QDir().mkpath(path(QStringLiteral("dotfiles")));
+    const QString target = path(QStringLiteral("dotfiles/phone.xml"));
+    savePreset(kPhone, preset(QStringLiteral("Mine")));
+    // The user keeps the library with the dotfiles and links it back.
+    ASSERT_TRUE(QFile::rename(libraryFile(), target));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/phone.xml"), libraryFile()));
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
+    savePreset(kPhone, preset(QStringLiteral("Other")));
+    EXPECT_EQ(QFileInfo(libraryFile()).symLinkTarget(), target);
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine", "Other"}));
+    deletePreset(kPhone, QStringLiteral("Mine"));
+    EXPECT_EQ(QFileInfo(libraryFile()).symLinkTarget(), target);
+    EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Other"}));
+}

@@ -10,6 +10,7 @@
 //   grandchild            start a process of the same group that sleeps; print its id
 //   args / cwd / stdin    print the arguments, the working folder, what standard input gives
 //   touch-output          write a few bytes to the last argument (the output file)
+//   output-error TEXT     write "OUTPUT: TEXT" to standard error, the output's name as given
 //   require-content       (probing) an input that is missing or empty: say so as FFmpeg does
 //                         and end with status 1
 //   mark PATH             write the process id to PATH
@@ -297,6 +298,8 @@ int runScript(const std::vector<std::string>& script, const std::vector<std::str
             }
         } else if (command == "touch-output") {
             std::ofstream(arguments.back()) << "partial";
+        } else if (command == "output-error") {
+            writeAll(2, arguments.back() + ": " + unescape(next()) + "\n");
         } else if (command == "mark") {
             std::ofstream(next()) << ::getpid();
         } else if (command == "mark-in") {

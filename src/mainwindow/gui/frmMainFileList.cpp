@@ -186,7 +186,9 @@ void frmMain::refreshFileList() {
     listFiles->clear();
     QHash<const clsVideoInfo*, FileOutcome> listed;
     for (const VideoInfoPtr& info : appState().VideoList) {
-        auto* row = new QTreeWidgetItem(listFiles, {info->filePath, info->Duration, info->Size});
+        // A line break or a reversing mark in a name must not disguise it in the list.
+        auto* row = new QTreeWidgetItem(
+            listFiles, {visibleText::shown(info->filePath), info->Duration, info->Size});
         showOutcome(row, info);
         if (const auto kept = m_outcomes.constFind(info.get()); kept != m_outcomes.cend())
             listed.insert(info.get(), *kept);
@@ -210,7 +212,7 @@ void frmMain::showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const 
     const auto kept = m_outcomes.constFind(info.get());
     if (kept == m_outcomes.cend()) {
         row->setIcon(0, QIcon());
-        row->setToolTip(0, info->filePath);
+        row->setToolTip(0, visibleText::shown(info->filePath));
         row->setData(0, Qt::AccessibleDescriptionRole, QVariant());
         return;
     }
@@ -228,7 +230,7 @@ void frmMain::showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const 
     }
     const QString said = lastOutcome::text(*kept);
     row->setIcon(0, style()->standardIcon(icon, nullptr, listFiles));
-    row->setToolTip(0, info->filePath + u'\n' + said);
+    row->setToolTip(0, visibleText::shown(info->filePath) + u'\n' + said);
     row->setData(0, Qt::AccessibleDescriptionRole, said);
 }
 

@@ -187,3 +187,13 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     EXPECT_TRUE(main->listFiles->topLevelItem(1)->icon(0).isNull());
     EXPECT_EQ(main->listFiles->topLevelItem(1)->toolTip(0), clip);
 }
+
+TEST_F(FileListWindow, ANameWithControlCharactersIsListedWithThemVisible) {
+    // A line break, and a mark that shows "avi.exe" turned around as "exe.iva".
+    putFiles({QStringLiteral("/v/a\nb\u202eexe.avi")});
+    const QString shown = QStringLiteral("/v/a\\nb\\u202eexe.avi");
+    const QTreeWidgetItem* row = main->listFiles->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(0), shown);
+    EXPECT_EQ(row->toolTip(0), shown);
+}
