@@ -135,6 +135,36 @@
     </message>
 </context>
 <context>
+    <name>PipedWorker</name>
+    <message>
+        <source>Could not create pipe LastError %1</source>
+        <translation>Pipe konnte nicht erstellt werden, LastError %1</translation>
+    </message>
+    <message>
+        <source>Could not create piped process. System error code %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+    </message>
+    <message>
+        <source>it stopped answering</source>
+        <translation>sie antwortete nicht mehr</translation>
+    </message>
+    <message>
+        <source>signal %1 (%2)</source>
+        <translation>Signal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>Exit-Status %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeService</name>
+    <message>
+        <source>its answer was garbled</source>
+        <translation>ihre Antwort war unlesbar</translation>
+    </message>
+</context>
+<context>
     <name>StagedOutput</name>
     <message>
         <source>no free temporary name</source>
@@ -759,6 +789,25 @@
     </message>
 </context>
 <context>
+    <name>lastOutcome</name>
+    <message>
+        <source>Aborted</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Converted to %1</source>
+        <translation>Konvertiert nach %1</translation>
+    </message>
+    <message>
+        <source>Not converted: %1</source>
+        <translation>Nicht konvertiert: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: the batch was aborted before this file</source>
+        <translation>Nicht konvertiert: Der Stapel wurde vor dieser Datei abgebrochen</translation>
+    </message>
+</context>
+<context>
     <name>modConfig</name>
     <message>
         <source>Can&apos;t create the folder &quot;%1&quot;: %2.</source>
@@ -816,16 +865,8 @@
         <translation>Die Prüfung wurde beendet.</translation>
     </message>
     <message>
-        <source>Can&apos;t write in the temporary folder &quot;%1&quot;: %2.</source>
-        <translation>In den temporären Ordner „%1“ kann nicht geschrieben werden: %2.</translation>
-    </message>
-    <message>
         <source>The file could not be read within %1 seconds.</source>
         <translation>Die Datei konnte nicht innerhalb von %1 Sekunden gelesen werden.</translation>
-    </message>
-    <message>
-        <source>the transcript was not written</source>
-        <translation>das Protokoll wurde nicht geschrieben</translation>
     </message>
     <message>
         <source>Convert video error: %1 %2</source>
@@ -870,6 +911,14 @@
     <message>
         <source>No conversion log is kept in this batch: %1, so it is left as it is.</source>
         <translation>In diesem Stapel wird kein Konvertierungsprotokoll geführt: %1, daher bleibt die Datei, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The probe could not be started: %1.</source>
+        <translation>Die Prüfung konnte nicht gestartet werden: %1.</translation>
+    </message>
+    <message>
+        <source>The probe ended while reading the file (%1).</source>
+        <translation>Die Prüfung endete beim Lesen der Datei (%1).</translation>
     </message>
 </context>
 <context>
@@ -933,10 +982,6 @@
         <translation>Für „%1“ ist keine brauchbare Voreinstellungsdatei angegeben.</translation>
     </message>
     <message>
-        <source>Can&apos;t read %1.</source>
-        <translation>%1 kann nicht gelesen werden.</translation>
-    </message>
-    <message>
         <source>%1 lacks ProfileSet/acodec, vcodec or ext.</source>
         <translation>In %1 fehlt ProfileSet/acodec, vcodec oder ext.</translation>
     </message>
@@ -970,6 +1015,17 @@
     <message>
         <source>it is not a folder</source>
         <translation>es ist kein Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>outputFolderName</name>
+    <message>
+        <source>The output folder &quot;%1&quot; begins or ends with a blank, which would be dropped. Please choose a folder whose name has none.</source>
+        <translation>Der Ausgabeordner „%1“ beginnt oder endet mit einem Leerzeichen, das verloren ginge. Bitte wählen Sie einen Ordner, dessen Name keines hat.</translation>
+    </message>
+    <message>
+        <source>The output folder &quot;%1&quot; can&apos;t be named exactly: its name is not valid UTF-8. Please rename it or choose another folder.</source>
+        <translation>Der Ausgabeordner „%1“ lässt sich nicht genau benennen: Sein Name ist kein gültiges UTF-8. Bitte benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 <context>
@@ -1053,10 +1109,6 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>Diese Hilfe anzeigen.</translation>
     </message>
     <message>
-        <source>List every destination and preset.</source>
-        <translation>Alle Ziele und Voreinstellungen auflisten.</translation>
-    </message>
-    <message>
         <source>Describe the files, one line each: name, duration, size, width, height and OK or the reason, separated by tabs; tabs, line breaks, other control characters and backslashes written as C escapes.</source>
         <translation>Die Dateien beschreiben, je eine Zeile: Name, Dauer, Größe, Breite, Höhe und OK oder der Grund, durch Tabulatoren getrennt; Tabulatoren, Zeilenumbrüche, andere Steuerzeichen und Backslashes als C-Escapes geschrieben.</translation>
     </message>
@@ -1125,10 +1177,6 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>Es wurden keine zu prüfenden Dateien angegeben.</translation>
     </message>
     <message>
-        <source>Can&apos;t read the list of the batch&apos;s files &quot;%1&quot;.</source>
-        <translation>Die Dateiliste des Stapels „%1“ kann nicht gelesen werden.</translation>
-    </message>
-    <message>
         <source>--batch-part and --batch-position name one file given and its place in the batch&apos;s list.</source>
         <translation>--batch-part und --batch-position nennen eine angegebene Datei und ihren Platz in der Liste des Stapels.</translation>
     </message>
@@ -1147,6 +1195,17 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>Show the version.</source>
         <translation>Die Version anzeigen.</translation>
+    </message>
+</context>
+<context>
+    <name>regularFile</name>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>sie ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine reguläre Datei</translation>
     </message>
 </context>
 <context>
@@ -1264,47 +1323,6 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>A preset name can&apos;t hold line breaks, tabs or other control characters. Please choose another name.</source>
         <translation>Ein Name einer Voreinstellung kann keine Zeilenumbrüche, Tabulatoren oder anderen Steuerzeichen enthalten. Bitte wählen Sie einen anderen Namen.</translation>
-    </message>
-</context>
-<context>
-    <name>lastOutcome</name>
-    <message>
-        <source>Aborted</source>
-        <translation>Abgebrochen</translation>
-    </message>
-    <message>
-        <source>Converted to %1</source>
-        <translation>Konvertiert nach %1</translation>
-    </message>
-    <message>
-        <source>Not converted: %1</source>
-        <translation>Nicht konvertiert: %1</translation>
-    </message>
-    <message>
-        <source>Not converted: the batch was aborted before this file</source>
-        <translation>Nicht konvertiert: Der Stapel wurde vor dieser Datei abgebrochen</translation>
-    </message>
-</context>
-<context>
-    <name>outputFolderName</name>
-    <message>
-        <source>The output folder &quot;%1&quot; begins or ends with a blank, which would be dropped. Please choose a folder whose name has none.</source>
-        <translation>Der Ausgabeordner „%1“ beginnt oder endet mit einem Leerzeichen, das verloren ginge. Bitte wählen Sie einen Ordner, dessen Name keines hat.</translation>
-    </message>
-    <message>
-        <source>The output folder &quot;%1&quot; can&apos;t be named exactly: its name is not valid UTF-8. Please rename it or choose another folder.</source>
-        <translation>Der Ausgabeordner „%1“ lässt sich nicht genau benennen: Sein Name ist kein gültiges UTF-8. Bitte benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
-    </message>
-</context>
-<context>
-    <name>regularFile</name>
-    <message>
-        <source>it is larger than %1 bytes</source>
-        <translation>sie ist größer als %1 Bytes</translation>
-    </message>
-    <message>
-        <source>it is not a regular file</source>
-        <translation>sie ist keine reguläre Datei</translation>
     </message>
 </context>
 </TS>
