@@ -78,7 +78,7 @@ bool makeFolderOrTell(const QString& folder) {
         return true;
     desktop().showMessage(
         QCoreApplication::translate("modConfig", "Can't create the folder \"%1\": %2.")
-            .arg(folder, reason));
+            .arg(visibleText::shown(folder), reason));
     return false;
 }
 
