@@ -183,7 +183,9 @@ TEST_F(UnprivilegedPriority, ABatchStartsEachNewEncoderAtTheChosenLevelAfterARef
     const QString helpers = QFileInfo(QStringLiteral(QUORVANE_PRIORITY_HELPER)).path();
     const HelperRun run =
         runUnprivileged(helpers + QStringLiteral("/priority_batch_helper"),
-                        {QStringLiteral(QUORVANE_PROGRAM_DIR "/encode")}, {});
+                        {QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"),
+                         QStringLiteral(QUORVANE_PROGRAM_DIR "/probe")},
+                        {});
     EXPECT_EQ(run.lines,
               (QStringList{QStringLiteral("shown 2 4 4 2"), QStringLiteral("nice 19"),
                            QStringLiteral("nice 0"), QStringLiteral("Converting a.mp4 ... Done."),

@@ -6,7 +6,7 @@
 //   nice 19
 //   ...
 // The priority tests start it as a user without privileges.
-// Usage: priority_batch_helper WORK_FOLDER   (the real encode copied there as "encode")
+// Usage: priority_batch_helper WORK_FOLDER   (the real encode and probe worker copied there)
 #include "base/AppState.h"
 #include "conversion/modConvert.h"
 #include "support/Clips.h"
