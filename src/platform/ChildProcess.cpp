@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 
 #include "base/NumberedError.h"
+#include "platform/ForkedChild.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <mutex>
 #include <poll.h>
 #include <set>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,20 +66,8 @@ bool becomeStandard(int fd, int target) {
 // Runs in the new child between fork and exec: only async-signal-safe calls from here on.
 [[noreturn]] void becomeProgram(pid_t parent, int writeFd, int reportFd, const char* program,
                                 char* const* argv, const char* folder) {
-    // The child dies with the thread that started it, even when that thread's process is
-    // killed outright; if the parent is already gone, the request came too late.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+    if (!forkedChild::detachIntoOwnGroup(parent))
         ::_exit(127);
-    // Own process group, so an abort ends all of it and the terminal's Ctrl+C reaches only us.
-    ::setpgid(0, 0);
-    // No inherited signal mask, every signal back at its default action.
-    struct sigaction defaultAction = {};
-    defaultAction.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal)
-        ::sigaction(signal, &defaultAction, nullptr);
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
 
     const int input = ::open("/dev/null", O_RDONLY);
     if (input < 0 || !becomeStandard(input, STDIN_FILENO) ||

@@ -1,6 +1,7 @@
 #include "platform/PipedWorker.h"
 
 #include "base/NumberedError.h"
+#include "platform/ForkedChild.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -39,16 +39,8 @@ const char* const kStartFailed =
 
 // Between fork and exec: async-signal-safe calls only.
 [[noreturn]] void becomeHelper(pid_t parent, int socket, int reportFd, const char* program) {
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+    if (!forkedChild::detachIntoOwnGroup(parent))
         ::_exit(127);
-    ::setpgid(0, 0);
-    struct sigaction defaultAction = {};
-    defaultAction.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal)
-        ::sigaction(signal, &defaultAction, nullptr);
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
     if (::dup2(socket, STDIN_FILENO) != STDIN_FILENO ||
         ::dup2(socket, STDOUT_FILENO) != STDOUT_FILENO)
         failInChild(reportFd);
