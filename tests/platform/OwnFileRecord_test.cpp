@@ -140,6 +140,14 @@ TEST(OwnFileRecord, OnlyRecordedFilesOfEndedRunsAreRemoved) {
              QFile::link(user, folder);
          },
          false, false},
+        // Only root can give a file away; for a normal user the file could not be removed anyway.
+        {"a file now another user's", Holder::Ends,
+         [](const QString& file) {
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+             }
+         },
+         false, ::geteuid() != 0},
     };
     int n = 0;
     for (const auto& c : cases) {
