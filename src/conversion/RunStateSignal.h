@@ -8,7 +8,7 @@ class RunStateSignal : public QObject {
     Q_OBJECT
   public:
     static RunStateSignal& instance();
-    // Emits changed() when called on the window's thread; runs on other threads are not its concern.
+    // Emits changed() on the window's thread; runs on other threads are not its concern.
     static void notify();
 
   Q_SIGNALS:
