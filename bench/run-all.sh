@@ -67,6 +67,7 @@ if [ -x "$bench/gui/bench_gui_batch" ]; then
         run gui "$bench/gui/bench_gui_batch" 10 2
     fi
 fi
+run idle "$(dirname "$0")/idle-wakeups.sh" "$build" 10
 
 ratio() { sed -n "s/.*$2 \([0-9.]*\).*/\1/p" "$logs/$1" 2>/dev/null | tail -n 1; }
 maxMs() { sed -n "s/^$2.* max \([0-9.]*\) ms.*/\1/p" "$logs/gui" 2>/dev/null | tail -n 1; }
@@ -88,6 +89,7 @@ figure "chatty encoder through runner / to /dev/null" "$(ratio chatty 'wall time
 figure "time left, largest error / 20 %" "$(over "$(ratio time-left 'largest')" 20)" 1.00
 figure "window timer gap, max / 50 ms" "$(over "$(maxMs gui 'timer ticks')" 50)" 1.00
 figure "status line to bar, max / 100 ms" "$(over "$(maxMs gui 'bar updates')" 100)" 1.00
+figure "idle window wake-ups per second / 2" "$(over "$(ratio idle 'wake-ups per second')" 2)" 1.00
 
 echo
 echo "== ratios ($(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg))"

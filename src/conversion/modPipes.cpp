@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "base/VisibleNames.h"
+#include "conversion/RunStateSignal.h"
 #include "platform/ChildProcess.h"
 #include "platform/EncoderPriority.h"
 
@@ -38,8 +39,14 @@ constexpr qint64 kStoppedGapMs = 2000;
 thread_local bool g_running = false;
 
 struct RunningFlag {
-    RunningFlag() { g_running = true; }
-    ~RunningFlag() { g_running = false; }
+    RunningFlag() {
+        g_running = true;
+        RunStateSignal::notify();
+    }
+    ~RunningFlag() {
+        g_running = false;
+        RunStateSignal::notify();
+    }
 };
 
 void processWindowEvents() {
@@ -73,10 +80,12 @@ bool isRunning() {
 
 RunMark::RunMark() : m_before(g_running) {
     g_running = true;
+    RunStateSignal::notify();
 }
 
 RunMark::~RunMark() {
     g_running = m_before;
+    RunStateSignal::notify();
 }
 
 StartedProcess::StartedProcess(const QString& programPath, const QStringList& arguments,

@@ -6,6 +6,7 @@
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
 #include "conversion/ProbeQueue.h"
+#include "conversion/RunStateSignal.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
 #include "dialogs/modShellEx.h"
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -106,11 +106,9 @@ frmMain::frmMain(QWidget* parent)
 
     assignShortcuts();
 
-    TimerMove = new QTimer(this);
-    TimerMove->setObjectName(QStringLiteral("TimerMove"));
-    TimerMove->setInterval(10);
-    connect(TimerMove, &QTimer::timeout, this, &frmMain::dockTick);
-    TimerMove->start();
+    // Convert follows the runs on this thread (a batch's encoder, a probe) as they start and end.
+    connect(&RunStateSignal::instance(), &RunStateSignal::changed, this,
+            &frmMain::updateConvertAvailability);
 }
 
 frmMain::~frmMain() = default;
@@ -337,8 +335,11 @@ void frmMain::showPresetChanged() {
 }
 
 frmCustomPreset* frmMain::customPreset() {
-    if (!m_editor)
+    if (!m_editor) {
         m_editor = new frmCustomPreset(*this, this);
+        // Its own buttons, Escape and the close box hide it too; the Advanced button follows.
+        m_editor->installEventFilter(this);
+    }
     return m_editor;
 }
 
@@ -363,41 +364,50 @@ void frmMain::placeEditor() {
 }
 
 void frmMain::toggleAdvanced() {
-    AppState& s = appState();
-    if (s.AdvancedShown) {
+    if (appState().AdvancedShown) {
         customPreset()->hide();
-        s.AdvancedShown = false;
-        btnAdvanced->setText(tr("Advanced >>"));
-        btnAdvanced->setChecked(false);
         return;
     }
     placeEditor();
     customPreset()->show();
     // Keyboard users go on in the editor; Escape leaves it.
     customPreset()->activateWindow();
-    s.AdvancedShown = true;
-    btnAdvanced->setText(tr("Advanced <<"));
-    btnAdvanced->setChecked(true);
 }
 
-void frmMain::dockTick() {
-    bool moved = false;
-    if (!m_tracking) {
-        m_tracking = true;
-    } else {
-        // A wider window moves its right edge, which the editor sits against.
-        moved = x() != m_lastLeft || y() != m_lastTop || width() != m_lastWidth;
-    }
-    if (moved)
-        placeEditor();
-    m_lastLeft = x();
-    m_lastTop = y();
-    m_lastWidth = width();
-
-    const bool shown = m_editor && m_editor->isVisible();
+void frmMain::showAdvancedState(bool shown) {
     appState().AdvancedShown = shown;
     btnAdvanced->setText(shown ? tr("Advanced <<") : tr("Advanced >>"));
     btnAdvanced->setChecked(shown);
+}
+
+bool frmMain::followEditorVisibility(const QEvent* event) {
+    // A minimized or restored window's own show and hide leave it as shown as it was.
+    if (event->spontaneous())
+        return false;
+    if (event->type() == QEvent::Show)
+        showAdvancedState(true);
+    else if (event->type() == QEvent::Hide)
+        showAdvancedState(false);
+    return false;
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_editor)
+        placeEditor();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A wider window moves its right edge, which the editor sits against.
+    if (m_editor)
+        placeEditor();
+}
+
+void frmMain::syncDocking() {
+    if (m_editor)
+        placeEditor();
+    showAdvancedState(m_editor && m_editor->isVisible());
     updateConvertAvailability();
 }
 

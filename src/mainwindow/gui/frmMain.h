@@ -21,7 +21,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -63,8 +62,9 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     frmCustomPreset* customPreset();
     // Destroys the editor (exit sequence).
     void unloadCustomPreset();
-    // One tick of TimerMove: keeps the editor against the right edge and the button in step.
-    void dockTick();
+    // Puts the editor against the right edge and the Advanced and Convert buttons in step at
+    // once; the window's events do the same as they come.
+    void syncDocking();
 
     const PresetSelection& selection() const { return m_selection; }
     // Rebuilds the rows of listFiles from VideoList; row 1 becomes the current, selected row.
@@ -130,12 +130,13 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QAction* menuSelectFolder = nullptr;
     QAction* menuOpenFolder = nullptr;
     QPushButton* btnConvert = nullptr;
-    QTimer* TimerMove = nullptr;
 
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // The file list's size when the window opens, and the least it shrinks to.
@@ -196,6 +197,9 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     // Output settings.
     void toggleAdvanced();
     void placeEditor();
+    // The Advanced button and AdvancedShown say whether the editor is shown.
+    void showAdvancedState(bool shown);
+    bool followEditorVisibility(const QEvent* event);
     void showBrowseMenu();
     void selectOutputFolder();
     void openOutputFolder();
@@ -215,8 +219,4 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     qsizetype m_checkedBefore = 0; // answers of earlier lists of the same check
     QStringList m_rejections;      // messages not shown yet
     bool m_reportingRejections = false;
-    bool m_tracking = false;
-    int m_lastLeft = 0;
-    int m_lastTop = 0;
-    int m_lastWidth = 0;
 };

@@ -9,6 +9,7 @@
 #include "mainwindow/LastOutcome.h"
 #include "mainwindow/MediaFolder.h"
 #include "platform/DesktopSeam.h"
+#include "presets/gui/frmCustomPreset.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -301,6 +302,8 @@ bool frmMain::dropFiles(QEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor)
+        return followEditorVisibility(event);
     if (watched == listFiles->viewport()) {
         if (event->type() == QEvent::MouseMove)
             updateListMenu();

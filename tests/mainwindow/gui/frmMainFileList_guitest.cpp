@@ -158,7 +158,6 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
         EXPECT_TRUE(main->listFiles->topLevelItem(row)->icon(0).isNull());
 
     // Convert waits while the probe's encoder run ends.
-    main->dockTick();
     QTest::mouseClick(main->btnConvert, Qt::LeftButton);
     ASSERT_EQ(progress.outcomes.size(), 2) << desktop.messages.value(0).text.toStdString();
     const QTreeWidgetItem* done = main->listFiles->topLevelItem(0);

@@ -1,3 +1,4 @@
+#include "conversion/modPipes.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "presets/gui/frmCustomPreset.h"
 
@@ -173,7 +174,6 @@ TEST_F(MainWindow, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
     openMainWindow();
     main->move(100, 80);
     main->show();
-    main->dockTick();
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     frmCustomPreset* editor = main->customPreset();
     EXPECT_TRUE(editor->isVisible());
@@ -182,26 +182,34 @@ TEST_F(MainWindow, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
     EXPECT_TRUE(main->btnAdvanced->isChecked());
     EXPECT_EQ(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
 
-    // Moving the main window drags the editor along at the next tick, hidden or not.
+    // Moving the main window drags the editor along, hidden or not.
     main->move(140, 90);
-    main->dockTick();
-    EXPECT_EQ(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
+    QTRY_COMPARE(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
 
-    // The editor's own Cancel hides it; the button follows at the next tick.
+    // The editor's own Cancel hides it; the button follows.
     QTest::mouseClick(editor->btnCancel, Qt::LeftButton);
-    main->dockTick();
     EXPECT_FALSE(appState().AdvancedShown);
     EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
     EXPECT_FALSE(main->btnAdvanced->isChecked());
     main->move(60, 70);
-    main->dockTick();
-    EXPECT_EQ(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
+    QTRY_COMPARE(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
 
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     EXPECT_TRUE(editor->isVisible());
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
+}
+
+// Convert is unavailable while a run on the window's thread (an encoder's, a probe's) goes on.
+TEST_F(MainWindow, ConvertFollowsTheRunsAsTheyStartAndEnd) {
+    openMainWindow();
+    EXPECT_TRUE(main->btnConvert->isEnabled());
+    {
+        const modPipes::RunMark running;
+        EXPECT_FALSE(main->btnConvert->isEnabled());
+    }
+    EXPECT_TRUE(main->btnConvert->isEnabled());
 }
 
 // The window opens at its usual size and layout; made larger, the file list takes the room, and
@@ -216,15 +224,13 @@ TEST_F(MainWindow, ResizingGivesTheRoomToTheFileList) {
     EXPECT_GE(main->listFiles->height(), 220);
     EXPECT_LE(main->frameGeometry().height(), main->screen()->availableGeometry().height());
 
-    main->dockTick();
     const QSize list = main->listFiles->size();
     const QSize converts = main->btnConvert->size();
     main->resize(main->size() + QSize(120, 90));
     QTRY_COMPARE(main->listFiles->size(), list + QSize(120, 90));
     EXPECT_EQ(main->btnConvert->size(), converts);
-    main->dockTick();
-    EXPECT_EQ(main->customPreset()->pos(),
-              QPoint(main->x() + main->frameGeometry().width(), main->y()));
+    QTRY_COMPARE(main->customPreset()->pos(),
+                 QPoint(main->x() + main->frameGeometry().width(), main->y()));
     // It shrinks below its usual size too, down to a short list.
     main->resize(main->minimumSizeHint());
     QTRY_VERIFY(main->listFiles->height() < 220);

@@ -97,7 +97,6 @@ TEST_F(AdvancedEditor, OkReplacesTheCurrentPresetAndTheEditorShowsItAgain) {
 
     // Reopened, the editor shows the edited record; its "2 " selects "2 (Stereo)".
     editor->cmbChannels->setCurrentIndex(0);
-    main->dockTick(); // the button follows the hidden editor
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     EXPECT_EQ(editor->cmbVideoSize->currentText(), QStringLiteral("Keep Original"));
     EXPECT_EQ(editor->cmbVideoBitrate->currentText(), QStringLiteral("Keep Original"));
@@ -124,7 +123,6 @@ TEST_F(AdvancedEditor, APresetChangedInTheEditorIsMarkedInTheMainWindow) {
     QTest::mouseClick(editor->btnSave, Qt::LeftButton); // OK with nothing changed
     EXPECT_FALSE(marked());
 
-    main->dockTick();
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     editor->cmbFrameRate->setCurrentText(QStringLiteral("15"));
     QTest::mouseClick(editor->btnSave, Qt::LeftButton);
@@ -137,7 +135,6 @@ TEST_F(AdvancedEditor, APresetChangedInTheEditorIsMarkedInTheMainWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(frames->horizontalScrollBar()->maximum(), 0);
     // OK again without a change: still not the saved settings.
-    main->dockTick();
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     QTest::mouseClick(editor->btnSave, Qt::LeftButton);
     EXPECT_TRUE(marked());
@@ -164,7 +161,6 @@ TEST_F(AdvancedEditor, CancelAndTheCloseBoxChangeNothing) {
     QTest::mouseClick(editor->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(main->currentPreset(), before);
-    main->dockTick();
 
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     EXPECT_EQ(editor->cmbFrameRate->currentText(), QStringLiteral("29.97"));
@@ -172,7 +168,6 @@ TEST_F(AdvancedEditor, CancelAndTheCloseBoxChangeNothing) {
     editor->close();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(main->currentPreset(), before);
-    main->dockTick();
     EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
 }
 
@@ -201,7 +196,6 @@ TEST_F(AdvancedEditor, EnterConfirmsAndEscapeDismissesFromTheKeyboard) {
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(main->currentPreset(), before);
 
-    main->dockTick();
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     editor->cmbFrameRate->setCurrentText(QStringLiteral("10"));
     QTest::keyClick(editor->cmbFrameRate, Qt::Key_Return);
