@@ -10,11 +10,4 @@ QString readProfileString(const QString& section, const QString& key, const QStr
     return (value ? *value : defaultValue).left(kMaxValueLength);
 }
 
-void writeProfileString(const QString& section, const QString& key, const QString& value,
-                        const QString& file) {
-    IniDocument doc = IniDocument::load(file);
-    doc.setValue(section, key, value);
-    doc.save(file);
-}
-
 } // namespace modProfile

@@ -12,8 +12,4 @@ inline constexpr int kMaxValueLength = 2047;
 QString readProfileString(const QString& section, const QString& key, const QString& defaultValue,
                           const QString& file);
 
-// Sets key in section, creating the file, section or key as needed. A failed write is lost.
-void writeProfileString(const QString& section, const QString& key, const QString& value,
-                        const QString& file);
-
 } // namespace modProfile

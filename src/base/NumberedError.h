@@ -9,7 +9,6 @@ inline constexpr int kOverflow = 6;
 inline constexpr int kTypeMismatch = 13; // a text that should be a number is not one
 inline constexpr int kInternal = 51;     // anything unexpected inside a step
 inline constexpr int kFileAccess = 75;   // "Path/File access error"
-inline constexpr int kObjectNotSet = 91; // a record that a step needs is missing
 inline constexpr int kObjectRequired = 424;
 inline constexpr int kPipeCreate = 2001;   // the encoder's pipe cannot be made
 inline constexpr int kPipeState = 2002;    // ... or switched to non-blocking reads

@@ -9,7 +9,7 @@ namespace videoInfoFile {
 
 namespace {
 
-constexpr quint32 kMagic = 0x51564931; // "QVI1"
+constexpr quint32 kMagic = 0x51564932; // "QVI2"
 
 template <typename T> void writeOptional(QDataStream& out, const std::optional<T>& value) {
     out << value.has_value() << value.value_or(T());
@@ -30,8 +30,8 @@ bool write(const QString& path, const clsVideoInfo& info) {
         return false;
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << info.filePath << info.Duration << info.Seconds << info.Size << info.isValid
-        << info.errStr << info.rawInfo;
+    out << kMagic << info.filePath << info.Duration << info.Size << info.isValid << info.errStr
+        << info.rawInfo;
     writeOptional(out, info.VideoWidth);
     writeOptional(out, info.VideoHeight);
     writeOptional(out, info.exactSeconds);
@@ -54,8 +54,8 @@ VideoInfoPtr read(const QString& path, QString* error) {
     if (magic != kMagic)
         return nullptr;
     auto info = std::make_shared<clsVideoInfo>();
-    in >> info->filePath >> info->Duration >> info->Seconds >> info->Size >> info->isValid >>
-        info->errStr >> info->rawInfo;
+    in >> info->filePath >> info->Duration >> info->Size >> info->isValid >> info->errStr >>
+        info->rawInfo;
     readOptional(in, info->VideoWidth);
     readOptional(in, info->VideoHeight);
     readOptional(in, info->exactSeconds);

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,22 +37,4 @@ qint32 clsVideoInfo::getSeconds() const {
 QString clsVideoInfo::getName() const {
     // A backslash is an ordinary character of a name here.
     return filePath.mid(filePath.lastIndexOf(u'/') + 1);
-}
-
-float clsVideoInfo::parseTime(const QString& data) {
-    if (data == QStringLiteral("N/A"))
-        return 0.0f;
-    auto part = [&](qsizetype from, qsizetype length) {
-        bool ok = false;
-        const int value = data.mid(from, length).toInt(&ok);
-        if (!ok)
-            throw NumberedError(errorNumber::kTypeMismatch,
-                                QCoreApplication::translate("clsVideoInfo", "Type mismatch"));
-        return static_cast<float>(value);
-    };
-    float seconds = part(0, 2) * 3600.0f;
-    seconds += part(3, 2) * 60.0f;
-    seconds += part(6, 2);
-    seconds += part(9, 1) * 0.1f;
-    return seconds;
 }

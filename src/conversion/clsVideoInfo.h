@@ -8,14 +8,10 @@
 class clsVideoInfo {
   public:
     QString Duration;
-    qint32 Seconds = 0;
     QString Size;
     QString filePath;
     std::optional<QString> VideoHeight;
     std::optional<QString> VideoWidth;
-    bool bClip = false;
-    QString startPoint;
-    QString endPoint;
     bool isValid = true;
     QString errStr;
     QString rawInfo;
@@ -30,8 +26,6 @@ class clsVideoInfo {
     qint32 getSeconds() const;
     // File name with extension, without the folder.
     QString getName() const;
-    // Seconds of a time stamp written hh:mm:ss.t; "N/A" gives 0. Throws on a non-number.
-    static float parseTime(const QString& data);
 };
 
 using VideoInfoPtr = std::shared_ptr<clsVideoInfo>;

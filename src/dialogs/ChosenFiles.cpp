@@ -14,27 +14,6 @@ QString parentFolder(const QString& path) {
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QStringList splitNulList(const QString& text) {
-    const qsizetype firstNul = text.indexOf(QChar(u'\0'));
-    if (firstNul < 0)
-        return {text};
-    QString folder = text.left(firstNul);
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    QStringList paths;
-    QString name;
-    for (qsizetype i = firstNul + 1; i < text.size(); ++i) {
-        if (text.at(i) == QChar(u'\0')) {
-            paths.append(folder + name);
-            name.clear();
-        } else {
-            name += text.at(i);
-        }
-    }
-    paths.append(folder + name);
-    return paths;
-}
-
 OrderedMap<qint32, QString> sortedPathMap(QStringList paths) {
     QCollator collator{QLocale::system()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);

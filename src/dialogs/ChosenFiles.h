@@ -12,10 +12,6 @@ namespace chosenFiles {
 // keeps its '/'. Empty text for a path without '/'.
 QString parentFolder(const QString& path);
 
-// The paths in a NUL-separated dialog text: either one path alone, or a folder followed by the
-// names chosen in it ("/v" NUL "b.avi" NUL "a.avi" gives /v/b.avi and /v/a.avi).
-QStringList splitNulList(const QString& text);
-
 // The paths sorted ascending by the user's locale without regard to case (equal ones keep their
 // order), keyed 0, 1, 2, ...; empty paths are left out.
 OrderedMap<qint32, QString> sortedPathMap(QStringList paths);

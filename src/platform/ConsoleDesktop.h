@@ -15,11 +15,6 @@ class ConsoleDesktop : public DesktopSeam {
         return {};
     }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString chooseSaveFile(const QString&, const QString&, const QString&, const QString&,
-                           int) override {
-        return {};
-    }
-    qint32 chooseColor(qint32) override { return -1; }
     bool openUrl(const QUrl&) override { return false; }
     void runPowerAction(PowerAction action) override;
     void notify(const QString&, const QString&, std::function<void()>) override {}

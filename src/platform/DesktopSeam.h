@@ -32,12 +32,6 @@ class DesktopSeam {
                                         const QString& initialFolder, int filterIndex) = 0;
     // Folder dialog opening on startFolder (may be empty). Empty when cancelled.
     virtual QString chooseFolder(const QString& prompt, const QString& startFolder) = 0;
-    // Save dialog. Empty when cancelled.
-    virtual QString chooseSaveFile(const QString& title, const QString& filter,
-                                   const QString& initialFolder, const QString& initialName,
-                                   int filterIndex) = 0;
-    // Colour dialog; 0x00BBGGRR, or -1 when cancelled.
-    virtual qint32 chooseColor(qint32 defaultColor) = 0;
 
     // Hands a document, folder or address to the desktop; true when accepted.
     virtual bool openUrl(const QUrl& url) = 0;

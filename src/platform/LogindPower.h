@@ -19,7 +19,6 @@ class KeepAwakeLock {
 
     void acquire(const QString& who, const QString& why);
     void release();
-    bool isHeld() const { return m_fd >= 0; }
 
   private:
     int m_fd = -1;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 using modProfile::readProfileString;
-using modProfile::writeProfileString;
 
 namespace {
 
@@ -15,12 +14,6 @@ QString writeText(const QTemporaryDir& dir, const QByteArray& text) {
     file.open(QIODevice::WriteOnly);
     file.write(text);
     return path;
-}
-
-QByteArray readText(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 } // namespace
@@ -55,21 +48,4 @@ TEST(ProfileRead, CutsLongValuesTo2047Characters) {
     QTemporaryDir dir;
     const QString file = writeText(dir, "[A]\nk=" + QByteArray(3000, 'x') + "\n");
     EXPECT_EQ(readProfileString(QStringLiteral("A"), QStringLiteral("k"), {}, file).size(), 2047);
-}
-
-TEST(ProfileWrite, CreatesFileSectionAndKeyAndKeepsUnknownLinesInPlace) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("new.ini"));
-    writeProfileString(QStringLiteral("GUI"), QStringLiteral("Output"), QStringLiteral("/a"), file);
-    EXPECT_EQ(readText(file), QByteArray("[GUI]\nOutput=/a\n"));
-
-    const QString kept = writeText(dir, "; comment\n[gui]\nMine=1\noutput=/old\n\n[Other]\nx=y\n");
-    writeProfileString(QStringLiteral("GUI"), QStringLiteral("Output"), QStringLiteral("/new"),
-                       kept);
-    writeProfileString(QStringLiteral("GUI"), QStringLiteral("DestIndex"), QStringLiteral("2"),
-                       kept);
-    writeProfileString(QStringLiteral("Settings"), QStringLiteral("Done"), QStringLiteral("0"),
-                       kept);
-    EXPECT_EQ(readText(kept), QByteArray("; comment\n[gui]\nMine=1\nOutput=/new\nDestIndex=2\n\n"
-                                         "[Other]\nx=y\n[Settings]\nDone=0\n"));
 }

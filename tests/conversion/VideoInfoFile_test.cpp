@@ -11,7 +11,6 @@ TEST_F(VideoInfoFileTest, ARecordComesBackWholeAndADamagedOneNotAtAll) {
     clsVideoInfo full;
     full.filePath = QStringLiteral("/videos/a clip\n.mp4");
     full.Duration = QStringLiteral("00:01:05");
-    full.Seconds = 65;
     full.Size = QStringLiteral("1.50MB");
     full.rawInfo = QStringLiteral("Input #0 ...");
     full.VideoWidth = QStringLiteral("640");
@@ -31,7 +30,6 @@ TEST_F(VideoInfoFileTest, ARecordComesBackWholeAndADamagedOneNotAtAll) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->filePath, info->filePath);
         EXPECT_EQ(back->Duration, info->Duration);
-        EXPECT_EQ(back->Seconds, info->Seconds);
         EXPECT_EQ(back->Size, info->Size);
         EXPECT_EQ(back->isValid, info->isValid);
         EXPECT_EQ(back->errStr, info->errStr);

@@ -22,26 +22,23 @@ TEST(ChosenFiles, ParentFolderKeepsTheRootWhole) {
     EXPECT_EQ(chosenFiles::parentFolder(QStringLiteral("clip.avi")), QString());
 }
 
-TEST(ChosenFiles, NulSeparatedTextBecomesSortedPaths) {
-    const QChar nul(u'\0');
+TEST(ChosenFiles, PathsBecomeASortedMapWithoutEmptyOnes) {
     struct Case {
         const char* what;
-        QString text;
+        QStringList chosen;
         QStringList paths;
     } cases[] = {
-        {"one file", QStringLiteral("/v/clip.avi"), {QStringLiteral("/v/clip.avi")}},
-        {"three files in a folder, sorted without regard to case",
-         QStringLiteral("/v") + nul + QStringLiteral("b.avi") + nul + QStringLiteral("C.avi") +
-             nul + QStringLiteral("a.avi"),
+        {"one file", {QStringLiteral("/v/clip.avi")}, {QStringLiteral("/v/clip.avi")}},
+        {"three files, sorted without regard to case",
+         {QStringLiteral("/v/b.avi"), QStringLiteral("/v/C.avi"), QStringLiteral("/v/a.avi")},
          {QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi"), QStringLiteral("/v/C.avi")}},
-        {"files in the root get a single slash",
-         QStringLiteral("/") + nul + QStringLiteral("y.avi") + nul + QStringLiteral("x.avi"),
-         {QStringLiteral("/x.avi"), QStringLiteral("/y.avi")}},
-        {"cancelled: nothing", QString(), {}},
+        {"an empty path is left out",
+         {QString(), QStringLiteral("/x.avi")},
+         {QStringLiteral("/x.avi")}},
+        {"nothing chosen", {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(values(chosenFiles::sortedPathMap(chosenFiles::splitNulList(c.text))), c.paths)
-            << c.what;
+        EXPECT_EQ(values(chosenFiles::sortedPathMap(c.chosen)), c.paths) << c.what;
 }
 
 TEST(ChosenFiles, NamesEqualButForCaseKeepTheirOrder) {

@@ -1,6 +1,5 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
-#include "base/modStrings.h"
 #include "base/modUtil.h"
 #include "dialogs/clsFilterList.h"
 #include "dialogs/modShellEx.h"
@@ -17,20 +16,6 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-TEST(Strings, StripNullsAndPadString) {
-    const QChar nul(u'\0');
-    const QString abc = u"abc"_s;
-    EXPECT_EQ(modStrings::stripNulls(abc + QString(3, nul)), abc);
-    EXPECT_EQ(modStrings::stripNulls(u"a"_s + nul + u"b"_s + nul), u"a"_s + nul + u"b"_s);
-    EXPECT_EQ(modStrings::stripNulls(QString(4, nul)), QString());
-    EXPECT_EQ(modStrings::stripNulls(QString()), QString());
-
-    EXPECT_EQ(modStrings::padString(abc, QString(nul), 5), abc + QString(2, nul));
-    const QString longText(2050, u'x');
-    EXPECT_EQ(modStrings::padString(longText, QString(nul), 2048), longText);
-    EXPECT_EQ(modStrings::padString(u"ab"_s, u"xyz"_s, 4), u"abxx"_s);
-}
 
 TEST(DeleteFile, RemovesReadOnlyFilesAndIgnoresMissingOnes) {
     QTemporaryDir dir;

@@ -25,14 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(error.number() == errorNumber::kOverflow);
         }
     }
-    // The record's own readers take any text a window or a transcript may hand them.
+    // The record's own reader takes any text a window or a transcript may hand them.
     info.Duration = QString::fromUtf8(input);
     try {
         info.getSeconds();
-    } catch (const NumberedError&) {
-    }
-    try {
-        clsVideoInfo::parseTime(QString::fromUtf8(input));
     } catch (const NumberedError&) {
     }
     return 0;

@@ -30,8 +30,6 @@ class ScriptedDesktop : public DesktopSeam {
     QQueue<QString> textAnswers; // an empty queue cancels
     QQueue<QStringList> openFilesAnswers;
     QQueue<QString> folderAnswers;
-    QQueue<QString> saveFileAnswers;
-    QQueue<qint32> colorAnswers;
     bool openUrlResult = true;
 
     // What was asked.
@@ -40,7 +38,6 @@ class ScriptedDesktop : public DesktopSeam {
     QList<Message> textPrompts;
     QStringList folderStarts; // startFolder of each chooseFolder
     QStringList openFileStarts;
-    QStringList saveFileStarts; // initialFolder of each chooseSaveFile
     QList<QUrl> openedUrls;
     QList<PowerAction> powerActions;
     QList<Notification> notifications;
@@ -67,14 +64,6 @@ class ScriptedDesktop : public DesktopSeam {
     QString chooseFolder(const QString&, const QString& startFolder) override {
         folderStarts.append(startFolder);
         return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
-    }
-    QString chooseSaveFile(const QString&, const QString&, const QString& initialFolder,
-                           const QString&, int) override {
-        saveFileStarts.append(initialFolder);
-        return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
-    }
-    qint32 chooseColor(qint32) override {
-        return colorAnswers.isEmpty() ? -1 : colorAnswers.dequeue();
     }
     bool openUrl(const QUrl& url) override {
         openedUrls.append(url);

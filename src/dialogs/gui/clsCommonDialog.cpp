@@ -18,21 +18,3 @@ OrderedMap<qint32, QString> clsCommonDialog::openFile(const QString& dialogTitle
 QString clsCommonDialog::selectFolder(const QString& Prompt) {
     return desktop().chooseFolder(Prompt, m_lastFolder);
 }
-
-QString clsCommonDialog::saveFile(const QString& dialogTitle, const QString& Filter,
-                                  const QString& initDir, const QString& initFilename,
-                                  qint32 filterIndex) {
-    const QString path = desktop().chooseSaveFile(
-        dialogTitle, Filter, initDir.isEmpty() ? m_lastFolder : initDir, initFilename, filterIndex);
-    if (!path.isEmpty())
-        m_lastFolder = chosenFiles::parentFolder(path);
-    return path;
-}
-
-qint32 clsCommonDialog::getColor(qint32 defaultCol) {
-    return desktop().chooseColor(defaultCol);
-}
-
-OrderedMap<qint32, QString> clsCommonDialog::parseFileList(const QString& text) {
-    return chosenFiles::sortedPathMap(chosenFiles::splitNulList(text));
-}

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// The open, save, folder and colour dialogs behind plain calls. One shared object lives for the
-// whole run and remembers the folder of the last chosen file.
+// The open and folder dialogs behind plain calls. One shared object lives for the whole run
+// and remembers the folder of the last chosen file.
 class clsCommonDialog {
   public:
     // Files to open: keys 0, 1, 2, ... to full paths, sorted by the user's locale without
@@ -15,17 +15,8 @@ class clsCommonDialog {
                                          const QString& initDir, qint32 filterIndex);
     // A folder, opening on lastFolder; empty when cancelled. Never changes lastFolder.
     QString selectFolder(const QString& Prompt);
-    // A file name to save under; empty when cancelled.
-    QString saveFile(const QString& dialogTitle, const QString& Filter, const QString& initDir,
-                     const QString& initFilename, qint32 filterIndex);
-    // A colour 0x00BBGGRR, or -1 when cancelled.
-    qint32 getColor(qint32 defaultCol);
 
     QString lastFolder() const { return m_lastFolder; }
-    void setLastFolder(const QString& folder) { m_lastFolder = folder; }
-
-    // A NUL-separated dialog text (one path, or a folder followed by names) as the sorted map.
-    static OrderedMap<qint32, QString> parseFileList(const QString& text);
 
   private:
     QString m_lastFolder;

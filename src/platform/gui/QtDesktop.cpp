@@ -5,7 +5,6 @@
 #include "platform/LogindPower.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -77,29 +76,6 @@ QStringList QtDesktop::chooseOpenFiles(const QString& title, const QString& filt
 
 QString QtDesktop::chooseFolder(const QString& prompt, const QString& startFolder) {
     return QFileDialog::getExistingDirectory(owner(), prompt, startFolder);
-}
-
-QString QtDesktop::chooseSaveFile(const QString& title, const QString& filter,
-                                  const QString& initialFolder, const QString& initialName,
-                                  int filterIndex) {
-    QFileDialog dialog(owner(), title, initialFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    setTypeList(dialog, filter, filterIndex);
-    if (!initialName.isEmpty())
-        dialog.selectFile(initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
-qint32 QtDesktop::chooseColor(qint32 defaultColor) {
-    // The colour value is 0x00BBGGRR.
-    const QColor initial(defaultColor & 0xFF, (defaultColor >> 8) & 0xFF,
-                         (defaultColor >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(initial, owner());
-    if (!chosen.isValid())
-        return -1;
-    return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
 }
 
 bool QtDesktop::openUrl(const QUrl& url) {

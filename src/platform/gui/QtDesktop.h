@@ -19,10 +19,6 @@ class QtDesktop : public DesktopSeam {
     QStringList chooseOpenFiles(const QString& title, const QString& filter,
                                 const QString& initialFolder, int filterIndex) override;
     QString chooseFolder(const QString& prompt, const QString& startFolder) override;
-    QString chooseSaveFile(const QString& title, const QString& filter,
-                           const QString& initialFolder, const QString& initialName,
-                           int filterIndex) override;
-    qint32 chooseColor(qint32 defaultColor) override;
     bool openUrl(const QUrl& url) override;
     void runPowerAction(PowerAction action) override;
     void notify(const QString& summary, const QString& body,

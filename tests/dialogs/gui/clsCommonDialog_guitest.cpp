@@ -63,30 +63,3 @@ TEST(CommonDialog, SelectFolderOpensOnTheLastFileFolderAndNeverChangesIt) {
     EXPECT_EQ(seam.folderStarts, (QStringList{QString(), QStringLiteral("/v")}));
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/v"));
 }
-
-TEST(CommonDialog, SaveFileAndGetColorFollowTheSameRules) {
-    ScriptedDesktop seam;
-    clsCommonDialog dialog;
-    dialog.setLastFolder(QStringLiteral("/v"));
-    seam.saveFileAnswers.enqueue(QStringLiteral("/w/list.txt"));
-    EXPECT_EQ(dialog.saveFile(QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {}, 1),
-              QStringLiteral("/w/list.txt"));
-    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
-    EXPECT_EQ(dialog.saveFile(QStringLiteral("Save"), QStringLiteral("Text|*.txt"), {}, {}, 1),
-              QString());
-    EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
-    EXPECT_EQ(seam.saveFileStarts, (QStringList{QStringLiteral("/v"), QStringLiteral("/w")}));
-
-    seam.colorAnswers.enqueue(0x00336699);
-    EXPECT_EQ(dialog.getColor(0xFFFFFF), 0x00336699);
-    EXPECT_EQ(dialog.getColor(0xFFFFFF), -1);
-}
-
-TEST(CommonDialog, ParseFileListReadsTheNulSeparatedText) {
-    const QChar nul(u'\0');
-    const QString text = QStringLiteral("/v/") + nul + QStringLiteral("b.avi") + nul +
-                         QStringLiteral("C.avi") + nul + QStringLiteral("a.avi");
-    EXPECT_EQ(values(clsCommonDialog::parseFileList(text)),
-              (QStringList{QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi"),
-                           QStringLiteral("/v/C.avi")}));
-}
