@@ -157,16 +157,9 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         while ((ready = ::poll(&started, 1, kStartSliceMs)) == 0 || (ready < 0 && errno == EINTR))
             whileStarting();
     }
-    int code = 0;
-    ssize_t got;
-    while ((got = ::read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
-    if (got > 0) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+    if (const std::optional<int> code = forkedChild::awaitExec(pid, report[0])) {
         closePipe();
-        raise(errorNumber::kProcessStart, kStartFailed, code);
+        raise(errorNumber::kProcessStart, kStartFailed, *code);
     }
     m_pid = pid;
     rememberGroup(pid);

@@ -1,7 +1,9 @@
 #include "platform/ForkedChild.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace forkedChild {
@@ -18,6 +20,19 @@ bool detachIntoOwnGroup(pid_t parent) {
     sigemptyset(&noSignals);
     ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
     return true;
+}
+
+std::optional<int> awaitExec(pid_t pid, int reportFd) {
+    int code = 0;
+    ssize_t got;
+    while ((got = ::read(reportFd, &code, sizeof code)) < 0 && errno == EINTR) {
+    }
+    ::close(reportFd);
+    if (got <= 0)
+        return std::nullopt;
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return code;
 }
 
 } // namespace forkedChild

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <sys/types.h>
 
 namespace forkedChild {
@@ -10,5 +11,10 @@ namespace forkedChild {
 // has no inherited signal mask, every signal back at its default action. False when the parent is
 // already gone, so the request came too late.
 bool detachIntoOwnGroup(pid_t parent);
+
+// In the parent: waits on reportFd, the read end of a close-on-exec pipe, until the child has
+// become its program, then closes it. When the child reported its exec's error there instead, the
+// child is reaped and that error returned.
+std::optional<int> awaitExec(pid_t pid, int reportFd);
 
 } // namespace forkedChild

@@ -78,16 +78,9 @@ std::unique_ptr<PipedWorker> PipedWorker::start(const QString& program) {
         raise(errorNumber::kProcessStart, kStartFailed, forkError);
     }
     ::setpgid(pid, pid);
-    int code = 0;
-    ssize_t got;
-    while ((got = ::read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
-    if (got > 0) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+    if (const std::optional<int> code = forkedChild::awaitExec(pid, report[0])) {
         ::close(sockets[0]);
-        raise(errorNumber::kProcessStart, kStartFailed, code);
+        raise(errorNumber::kProcessStart, kStartFailed, *code);
     }
     return std::unique_ptr<PipedWorker>(new PipedWorker(pid, sockets[0]));
 }

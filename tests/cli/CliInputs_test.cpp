@@ -4,6 +4,7 @@
 #include "support/CliProgramFolder.h"
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
+#include "support/PseudoTerminal.h"
 #include "support/TestHome.h"
 
 #include <QDeadlineTimer>
@@ -350,15 +351,8 @@ TEST_F(CliInputs, OnAnEightyColumnTerminalTheNameGivesWayToHowFarTheBatchIs) {
         QStringLiteral("the whole family at the lake in the summer of twenty twenty-six.avi");
     ASSERT_TRUE(writeFile(path(name), QByteArray()));
 
-    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const int terminal = openPseudoTerminal(80, 24);
     ASSERT_GE(terminal, 0);
-    ASSERT_EQ(::grantpt(terminal), 0);
-    ASSERT_EQ(::unlockpt(terminal), 0);
-    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 24;
-    ASSERT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
     QProcess cli;
     cli.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(terminal)));
     cli.start(program.cli(), convertArguments(path(QStringLiteral("out"))) +

@@ -7,6 +7,7 @@
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
 #include "support/MediaCheck.h"
+#include "support/PseudoTerminal.h"
 #include "support/TestHome.h"
 
 #include <QDeadlineTimer>
@@ -429,16 +430,9 @@ TEST_F(Cli, OnATerminalALiveLineShowsTheProgress) {
     const QString a = path(QStringLiteral("a.avi"));
     QFile(a).open(QIODevice::WriteOnly);
 
-    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(::grantpt(terminal), 0);
-    ASSERT_EQ(::unlockpt(terminal), 0);
-    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
     // Wide enough for the whole live line.
-    winsize size{};
-    size.ws_col = 200;
-    size.ws_row = 40;
-    ASSERT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
+    const int terminal = openPseudoTerminal(200, 40);
+    ASSERT_GE(terminal, 0);
     QProcess cli;
     cli.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(terminal)));
     cli.start(program.cli(), {QStringLiteral("--destination"), QStringLiteral("Test Player"),
