@@ -26,6 +26,8 @@ struct BatchResult {
     bool started = false;
     bool aborted = false;
     QList<FileOutcome> files;
+    // Files given that could not be loaded (before the batch or while it ran).
+    qsizetype rejected = 0;
 
     qsizetype count(FileOutcome::Kind kind) const;
     // Every file of the list was converted.

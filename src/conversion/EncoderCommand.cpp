@@ -53,13 +53,11 @@ bool writesAudioOnly(const clsPreset& preset, const QString& destinationText) {
 }
 
 EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outputPath,
-                                   clsPreset& preset, const QString& destinationText) {
+                                   const clsPreset& preset, const QString& destinationText) {
     CommandBuilder b;
     b.words(QStringLiteral(" -i "));
     b.path(inputPath);
-    if (writesAudioOnly(preset, destinationText))
-        preset.IsAudioOnly = true;
-    if (!preset.IsAudioOnly) {
+    if (!writesAudioOnly(preset, destinationText)) {
         b.option(QStringLiteral("-vcodec"), preset.vcodec);
         if (!preset.bKeepSize)
             b.option(QStringLiteral("-s"), preset.VideoWidth + u'x' + preset.VideoHight);

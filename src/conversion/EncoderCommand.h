@@ -19,9 +19,9 @@ struct EncoderCommand {
 bool writesAudioOnly(const clsPreset& preset, const QString& destinationText);
 
 // Builds the options for converting inputPath to outputPath with preset. A destination whose
-// name contains "Audio" makes the preset audio-only (the flag stays set on the shared record).
+// name contains "Audio" writes sound alone; the preset itself is left as it is.
 EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outputPath,
-                                   clsPreset& preset, const QString& destinationText);
+                                   const clsPreset& preset, const QString& destinationText);
 
 // The value after " -vol " for an AdjustVolume text, or -1 when no volume option is written.
 int volumeValueFor(const QString& adjustVolume);

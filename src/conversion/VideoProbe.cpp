@@ -181,4 +181,9 @@ VideoInfoPtr probeWrittenFile(const QString& filePath) {
     return probeSafely(filePath, ProbeSettings::current(), false, nullptr);
 }
 
+VideoInfoPtr probeWrittenFile(const QString& filePath, const ProbeSettings& settings,
+                              const std::atomic_bool* stop) {
+    return probeSafely(filePath, settings, false, stop);
+}
+
 } // namespace modConvert

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/clsVideoInfo.h"
+#include "conversion/modConvert.h"
 
 #include <QString>
 
@@ -15,5 +16,8 @@ void startProbeWorker();
 
 // The check of a written output: as getVideoInfo, without FFmpeg's description of the file.
 VideoInfoPtr probeWrittenFile(const QString& filePath);
+// The same on any thread, with settings copied before; once *stop turns true it ends.
+VideoInfoPtr probeWrittenFile(const QString& filePath, const ProbeSettings& settings,
+                              const std::atomic_bool* stop);
 
 } // namespace modConvert

@@ -31,6 +31,12 @@ class ChildProcess {
     // The child's process id, which is also its process group id.
     pid_t pid() const { return m_pid; }
 
+    // For an event loop's watch: the pipe its output comes through (readable when output waits
+    // or has ended), -1 once it has ended; and the descriptor that turns readable when the
+    // child ends, -1 when the system offers none or the child is reaped.
+    int outputDescriptor() const { return m_endOfOutput ? -1 : m_readFd; }
+    int endDescriptor() const { return m_reaped ? -1 : m_pidFd; }
+
     // Hands on what the pipe holds now, in chunks of at most chunkSize bytes, stopping after
     // limit bytes so that a child that never stops writing cannot hold the caller.
     void readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit);

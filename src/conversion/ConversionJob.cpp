@@ -1,0 +1,163 @@
+#include "conversion/ConversionJob.h"
+
+#include "base/VisibleNames.h"
+#include "conversion/ProgressText.h"
+#include "platform/TranscriptFile.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+
+namespace {
+
+// Upper bound of one read burst: far more than a pipe holds, small enough that an encoder that
+// never stops writing still lets other events through.
+constexpr qsizetype kBurstLimit = 1024 * 1024;
+// What is left once the encoder has ended is read whole.
+constexpr qsizetype kRestLimit = 256 * kBurstLimit;
+// How often the time limit is looked at.
+constexpr int kTickMs = 250;
+// A pause between two looks far longer than a tick: this program itself was stopped (Ctrl+Z) or
+// held up, its encoders with it; the limit waits too.
+constexpr qint64 kStoppedGapMs = 2000;
+
+} // namespace
+
+ConversionJob::ConversionJob(Setup setup, QObject* parent)
+    : QObject(parent), m_setup(std::move(setup)) {
+    m_tick.setInterval(kTickMs);
+    connect(&m_tick, &QTimer::timeout, this, &ConversionJob::look);
+}
+
+ConversionJob::~ConversionJob() {
+    // ChildProcess ends the group it still owns.
+    delete m_outputWatch;
+    delete m_endWatch;
+}
+
+void ConversionJob::start() {
+    m_child.start(m_setup.program, m_setup.arguments, m_setup.workingFolder);
+    m_started = true;
+    m_level.emplace(m_child.pid());
+    m_startOutcome = m_level->set(m_setup.priority);
+}
+
+void ConversionJob::watch() {
+    if (!m_started || m_watched)
+        return;
+    m_watched = true;
+    Q_EMIT priorityApplied(m_startOutcome);
+    if (!m_setup.transcriptFolder.isEmpty()) {
+        // A name of this process's own (never read back; without one no transcript is kept).
+        m_transcriptName =
+            std::make_unique<TranscriptFile>(m_setup.transcriptFolder, QStringLiteral("log"));
+        m_transcript = std::make_unique<QFile>(m_transcriptName->path());
+        if (!m_transcriptName->path().isEmpty() &&
+            m_transcript->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QString text = m_setup.argumentText;
+            if (text.isEmpty() || text.at(0) != u' ')
+                text.prepend(u' ');
+            m_transcript->write((m_setup.program + text + QStringLiteral("\r\n")).toUtf8());
+        }
+    }
+    m_names = std::make_unique<VisibleNames>(m_setup.namesShown);
+    m_allowedMs = m_setup.noProgress.count();
+    m_sinceProgress.start();
+    m_sinceLastLook.start();
+    if (const int fd = m_child.outputDescriptor(); fd >= 0) {
+        m_outputWatch = new QSocketNotifier(fd, QSocketNotifier::Read);
+        connect(m_outputWatch, &QSocketNotifier::activated, this, &ConversionJob::readSome);
+    }
+    if (const int fd = m_child.endDescriptor(); fd >= 0) {
+        m_endWatch = new QSocketNotifier(fd, QSocketNotifier::Read);
+        connect(m_endWatch, &QSocketNotifier::activated, this, &ConversionJob::checkEnd);
+    }
+    m_tick.start();
+    // What it wrote while it waited for its turn.
+    readSome();
+    checkEnd();
+}
+
+void ConversionJob::abort() {
+    if (!m_started || m_finished)
+        return;
+    m_aborted = true;
+    m_child.killGroup();
+    if (m_watched)
+        checkEnd();
+}
+
+void ConversionJob::setPriority(PriorityLevel level) {
+    if (!m_started || m_finished || !m_level)
+        return;
+    Q_EMIT priorityApplied(m_level->set(level));
+}
+
+void ConversionJob::handOn(const QByteArray& shown) {
+    if (shown.isEmpty())
+        return;
+    if (m_transcript && m_transcript->isOpen())
+        m_transcript->write(shown);
+    if (const std::optional<float> time = progressTimeIn(shown); time && *time > m_furthest) {
+        m_furthest = *time;
+        m_sinceProgress.restart();
+        m_allowedMs = m_setup.noProgress.count();
+    }
+    // A name made visible grows the piece: the receivers still get at most kChunkSize.
+    for (qsizetype at = 0; at < shown.size(); at += kChunkSize)
+        Q_EMIT output(at == 0 && shown.size() <= kChunkSize ? shown : shown.mid(at, kChunkSize));
+}
+
+void ConversionJob::readSome() {
+    if (m_finished)
+        return;
+    m_child.readAvailable([this](const QByteArray& chunk) { handOn(m_names->feed(chunk)); },
+                          kChunkSize, kBurstLimit);
+    if (m_child.outputDescriptor() < 0 && m_outputWatch) {
+        m_outputWatch->setEnabled(false);
+        m_outputWatch->deleteLater();
+        m_outputWatch = nullptr;
+    }
+}
+
+void ConversionJob::look() {
+    if (m_finished)
+        return;
+    const qint64 gap = m_sinceLastLook.restart();
+    if (gap > kStoppedGapMs)
+        m_allowedMs += gap;
+    if (!m_aborted && !m_stalled && m_sinceProgress.elapsed() > m_allowedMs) {
+        m_stalled = true;
+        m_child.killGroup();
+    }
+    checkEnd();
+}
+
+void ConversionJob::checkEnd() {
+    if (m_finished || !m_watched || !m_child.hasEnded())
+        return;
+    finish();
+}
+
+void ConversionJob::finish() {
+    m_finished = true;
+    m_tick.stop();
+    delete m_endWatch;
+    m_endWatch = nullptr;
+    delete m_outputWatch;
+    m_outputWatch = nullptr;
+    // What it wrote before it ended.
+    m_child.readAvailable([this](const QByteArray& chunk) { handOn(m_names->feed(chunk)); },
+                          kChunkSize, kRestLimit);
+    handOn(m_names->finish());
+    if (m_transcript)
+        m_transcript->close();
+    JobEnd end;
+    end.aborted = m_aborted;
+    end.exitedNormally = !m_aborted && !m_stalled && m_child.exitedNormally();
+    end.exitCode = m_child.exitCode();
+    end.signal = m_child.endSignal();
+    if (m_stalled)
+        end.stalledSeconds = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::seconds>(m_setup.noProgress).count());
+    Q_EMIT finished(end);
+}
