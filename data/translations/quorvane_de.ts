@@ -780,6 +780,14 @@
         <translation>Danach:</translation>
     </message>
     <message>
+        <source>Files at once:</source>
+        <translation>Dateien gleichzeitig:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>

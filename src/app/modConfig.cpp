@@ -60,6 +60,7 @@ QList<SettingText> settingTexts(const AppState& s) {
         {settings, QStringLiteral("Process"), QString::number(s.PriorityIndex)},
         {settings, QStringLiteral("Done"), QString::number(s.WhenDoneIndex)},
         {settings, QStringLiteral("NoProgressSeconds"), QString::number(s.NoProgressSeconds)},
+        {settings, QStringLiteral("FilesAtOnce"), QString::number(s.FilesAtOnce)},
     };
 }
 
@@ -170,6 +171,7 @@ void applyFirstRunValues(AppState& s) {
     s.PriorityIndex = 2;
     s.WhenDoneIndex = 0;
     s.NoProgressSeconds = fresh.NoProgressSeconds;
+    s.FilesAtOnce = fresh.FilesAtOnce;
 }
 
 void makeFirstRunFolder(const QString& folder) {
@@ -229,6 +231,9 @@ void loadSettings() {
         readInteger<qint32>(settings, QStringLiteral("NoProgressSeconds"), s.NoProgressSeconds);
     if (s.NoProgressSeconds <= 0)
         s.NoProgressSeconds = fresh.NoProgressSeconds;
+    s.FilesAtOnce = readInteger<qint32>(settings, QStringLiteral("FilesAtOnce"), s.FilesAtOnce);
+    if (s.FilesAtOnce < 0 || s.FilesAtOnce > kMostFilesAtOnce)
+        s.FilesAtOnce = fresh.FilesAtOnce;
     rememberSettingsOnDisk(s);
     if (!s.OutputFolder.isEmpty() && QFileInfo(s.OutputFolder).isDir())
         return;

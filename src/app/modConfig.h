@@ -29,6 +29,9 @@ void checkProductInfo();
 // Whether an address passes the provenance check (bare page names only where allowed).
 bool isOwnAddress(const QString& address, bool allowShippedPage);
 
+// The most files a batch of the window converts at once.
+inline constexpr int kMostFilesAtOnce = 64;
+
 void loadSettings();
 // Writes the settings this process changed since it read or last wrote them (and any that the
 // file lacks) into the file as it is now on disk, so that another running copy's changes to the

@@ -56,6 +56,8 @@ struct AppState {
     qint16 WhenDoneIndex = 0;
     // Seconds an encoder may go without reporting progress before its file fails.
     qint32 NoProgressSeconds = 300;
+    // Files a batch of the window converts at once; 0: as suits the cores and the preset.
+    qint32 FilesAtOnce = 0;
     // The text of each of the settings ("Section/Key") as this process last read or wrote
     // it. A save writes only the settings whose text has changed since, so another running copy's
     // changes to the others stay.

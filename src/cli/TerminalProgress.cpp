@@ -1,9 +1,13 @@
 #include "cli/TerminalProgress.h"
 
+#include "base/VisibleText.h"
 #include "cli/TerminalText.h"
-#include "conversion/BatchControl.h"
+#include "conversion/BatchQueue.h"
+#include "conversion/TimingText.h"
+#include "conversion/modConvert.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cstdio>
 #include <sys/ioctl.h>
@@ -33,41 +37,102 @@ void put(const QString& text) {
 
 } // namespace
 
-TerminalProgress::TerminalProgress(bool live, int priorityIndex)
-    : m_live(live), m_priorityIndex(priorityIndex) {}
+TerminalProgress::TerminalProgress(bool live) : m_live(live) {}
 
-void TerminalProgress::requestAbort() {
-    if (m_batch)
-        m_batch->requestAbort();
-}
-
-void TerminalProgress::markConverting(BatchControl& batch) {
-    m_batch = &batch;
-    batch.setPriority(m_priorityIndex);
-    batch.setWhenDone(-1);
+void TerminalProgress::follow(BatchQueue& queue) {
     m_pending.clear();
     m_detail = QCoreApplication::translate("TerminalProgress", "Initializing ...");
+    m_clock.start();
+    QObject::connect(&queue, &BatchQueue::noticed, &queue,
+                     [this](const QString& line) { appendStatus(line); });
+    QObject::connect(&queue, &BatchQueue::fileStarted, &queue,
+                     [this, &queue](qsizetype, const VideoInfoPtr& video) {
+                         m_several = queue.jobs() > 1;
+                         started(video);
+                     });
+    QObject::connect(&queue, &BatchQueue::fileEnded, &queue,
+                     [this](qsizetype, const FileOutcome& outcome) { ended(outcome); });
+    QObject::connect(&queue, &BatchQueue::fileRejected, &queue,
+                     [this](const VideoInfoPtr& video) { rejected(*video); });
+    QObject::connect(&queue, &BatchQueue::statusLine, &queue,
+                     [this](const QString& text) { setDetail(text); });
+    QObject::connect(&queue, &BatchQueue::progressed, &queue,
+                     [this](const BatchProgress& progress) { progressed(progress); });
+    QObject::connect(&queue, &BatchQueue::batchEnded, &queue,
+                     [this](const BatchResult& result) { batchEnded(result); });
 }
 
-void TerminalProgress::markNotConverting() {
-    m_batch = nullptr;
-    finishPending();
-}
-
-void TerminalProgress::fileStarted(const QString& statusLine) {
+void TerminalProgress::started(const VideoInfoPtr& video) {
+    if (m_several) {
+        ++m_running;
+        drawCount();
+        return;
+    }
     finishPending();
     // The previous file's encoder line says nothing about this one.
     m_detail.clear();
     m_filePercent = 0;
-    showLine(statusLine, false);
+    showLine(modConvert::convertingLine(*video), false);
 }
 
-void TerminalProgress::fileEnded(const QString& statusLine, const FileOutcome&) {
-    showLine(statusLine, true);
+void TerminalProgress::ended(const FileOutcome& outcome) {
+    const QString line =
+        modConvert::convertingLine(*outcome.video) + modConvert::statusWord(outcome.kind);
+    const QString reason = outcome.kind == FileOutcome::Kind::Failed && !outcome.reason.isEmpty()
+                               ? QStringLiteral("  ") + visibleText::shown(outcome.reason)
+                               : QString();
+    if (m_several) {
+        // The file's lines whole, under the ended files' lines.
+        --m_running;
+        ++m_ended;
+        appendStatus(line);
+        if (!reason.isEmpty())
+            appendStatus(reason);
+        drawCount();
+        return;
+    }
+    showLine(line, true);
+    if (!reason.isEmpty())
+        appendStatus(reason);
+}
+
+void TerminalProgress::rejected(const clsVideoInfo& video) {
+    appendStatus(QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
+                     .arg(visibleText::shown(video.filePath), visibleText::shown(video.errStr)));
+}
+
+void TerminalProgress::progressed(const BatchProgress& progress) {
+    m_files = progress.fileCount;
+    m_timing = progress.filePosition > 0
+                   ? timingText::batchTimingLine(progress.filePosition, progress.fileCount,
+                                                 progress.elapsedSeconds, progress.secondsLeft)
+                   : QString();
+    m_filePercent = progress.filePercent;
+    if (progress.fraction)
+        m_percent = QLocale::system().toString(*progress.fraction * 100.0, 'f', 1) + u'%';
+    if (m_several)
+        drawCount();
+    else if (progress.fraction || !m_pendingFinal)
+        draw();
+}
+
+void TerminalProgress::batchEnded(const BatchResult& result) {
+    if (result.aborted)
+        appendStatus(QCoreApplication::translate("modConvert",
+                                                 "The convert process aborted by user."));
+    appendStatus(batchSummary(result, result.rejected));
+    finishPending();
 }
 
 void TerminalProgress::appendStatus(const QString& line) {
     finishPending();
+    if (m_several) {
+        if (m_live && !m_countShown.isEmpty())
+            put(liveRow(QString()));
+        m_countShown.clear();
+        put(line + u'\n');
+        return;
+    }
     showLine(line, true);
 }
 
@@ -79,12 +144,7 @@ void TerminalProgress::showLine(const QString& line, bool final) {
 
 void TerminalProgress::setDetail(const QString& text) {
     m_detail = text.simplified();
-    draw();
-}
-
-void TerminalProgress::setTiming(const QString& line) {
-    m_timing = line;
-    if (!m_pendingFinal)
+    if (!m_several)
         draw();
 }
 
@@ -95,11 +155,27 @@ void TerminalProgress::finishPending() {
     m_pending.clear();
 }
 
+void TerminalProgress::drawCount() {
+    if (!m_live)
+        return;
+    const QString line =
+        QCoreApplication::translate("quorvane-cli",
+                                    "%1 of %2 files ended, %3 converting \u00b7 %4 elapsed")
+            .arg(m_ended)
+            .arg(m_files)
+            .arg(m_running)
+            .arg(timingText::clockText(m_clock.elapsed() / 1000));
+    if (line == m_countShown)
+        return;
+    m_countShown = line;
+    put(liveRow(line));
+}
+
 QString TerminalProgress::essentialsText(bool elapsed, bool fileShare) const {
     const QString separator = QStringLiteral(" \u00b7 ");
     QString text;
-    if (!m_tooltip.isEmpty())
-        text += u'[' + m_tooltip + QStringLiteral("] ");
+    if (!m_percent.isEmpty())
+        text += u'[' + m_percent + QStringLiteral("] ");
     if (m_timing.isEmpty())
         return text;
     // File n of N, the time elapsed and, once known, the time left.

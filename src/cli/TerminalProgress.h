@@ -1,8 +1,13 @@
 #pragma once
 
-#include "conversion/ProgressView.h"
+#include "conversion/BatchResult.h"
+#include "conversion/clsVideoInfo.h"
 
+#include <QElapsedTimer>
 #include <QString>
+
+class BatchQueue;
+struct BatchProgress;
 
 // Width of the terminal on standard error, 80 when it tells none.
 int terminalColumns();
@@ -10,50 +15,47 @@ int terminalColumns();
 // an empty line just clears the row.
 QString liveRow(const QString& line);
 
-// The progress window on a terminal: each file's final status line goes to standard error as
-// the window would list it (standard output is kept for data); when that is a terminal, a live
-// line shows the current file, the overall percentage and the encoder's status. The machine is
-// never shut down from here.
-class TerminalProgress : public ProgressView {
+// A batch's progress on a terminal: each file's final status line goes to standard error as the
+// progress window would list it (standard output is kept for data). One file at a time, a live
+// line on a terminal shows the current file, the overall percentage and the encoder's status.
+// Several at once, each file's lines come whole once it has ended, and the live line tells how
+// many have ended and how many are converting.
+class TerminalProgress {
   public:
-    TerminalProgress(bool live, int priorityIndex);
+    explicit TerminalProgress(bool live);
 
-    // What the progress window's confirmed Abort does, for the running batch if there is one.
-    void requestAbort();
-
-    void showProgress() override {}
-    void markConverting(BatchControl& batch) override;
-    void markNotConverting() override;
-    void endProgress() override {}
-    void setHidePreset(bool) override {}
-    void fileStarted(const QString& statusLine) override;
-    void fileEnded(const QString& statusLine, const FileOutcome& outcome) override;
-    void appendStatus(const QString& line) override;
-    void setDetail(const QString& text) override;
-    void setBarMaximum(int) override {}
-    void setBarValue(int) override {}
-    void setBarTooltip(const QString& text) override { m_tooltip = text; }
-    void setProgressCaption(const QString&) override { draw(); }
-    void setTiming(const QString& line) override;
-    void setFileBar(int percent) override { m_filePercent = percent; }
-    void repaintNow() override {}
-    void showCompletion(const QString&) override {}
+    // Follows queue's batch from now on; call before it starts.
+    void follow(BatchQueue& queue);
 
   private:
+    void started(const VideoInfoPtr& video);
+    void ended(const FileOutcome& outcome);
+    void rejected(const clsVideoInfo& video);
+    void progressed(const BatchProgress& progress);
+    void batchEnded(const BatchResult& result);
+
+    void appendStatus(const QString& line);
     void showLine(const QString& line, bool final);
+    void setDetail(const QString& text);
     void finishPending();
     void draw();
+    void drawCount();
     // The percentage and timing part of the live row, with or without the time elapsed and the
     // current file's share.
     QString essentialsText(bool elapsed, bool fileShare) const;
 
     bool m_live;
-    int m_priorityIndex;
-    BatchControl* m_batch = nullptr;
+    bool m_several = false; // files converting at once
     QString m_pending;           // the last status line, printed once the next one begins
     bool m_pendingFinal = false; // it carries its final word (or is no file's line)
     QString m_detail;
-    QString m_tooltip;
+    QString m_percent; // "45.7%" once the total is known
     QString m_timing;
     int m_filePercent = 0;
+    // Several at once: files of the batch, started and ended, and the live line shown.
+    qsizetype m_files = 0;
+    qsizetype m_running = 0;
+    qsizetype m_ended = 0;
+    QElapsedTimer m_clock;
+    QString m_countShown;
 };

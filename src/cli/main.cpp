@@ -5,24 +5,20 @@
 #include "app/modConfig.h"
 #include "base/AppState.h"
 #include "base/OutputFolderName.h"
-#include "base/RegularFile.h"
 #include "base/VisibleText.h"
 #include "base/modStrings.h"
 #include "base/modUtil.h"
-#include "cli/CliHost.h"
 #include "cli/FfmpegPreview.h"
-#include "cli/FileList.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
-#include "cli/ParallelBatch.h"
-#include "cli/PartProgress.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
+#include "conversion/BatchQueue.h"
+#include "conversion/BatchRequest.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/ParallelJobs.h"
 #include "conversion/ProbeQueue.h"
-#include "conversion/VideoInfoFile.h"
 #include "conversion/VideoProbe.h"
 #include "conversion/modConvert.h"
 #include "presets/modPreset.h"
@@ -108,32 +104,47 @@ struct ConvertRequest {
     bool overwrite = false;
     bool printCommand = false;
     int jobs = 1; // files at once; 0: as suits the cores and the preset
-    // This process converts its files as a part of a larger batch of these files.
-    std::optional<QStringList> wholeBatch;
-    qsizetype partPosition = 0; // of the part's file in wholeBatch
-    QString probed; // what the batch's probe learned of this part's one file
     QStringList files;
 };
 
-// The files converted at once: as asked, or for 0 what suits the cores and the preset; never
-// more than there are files. A part of a batch converts its files one after another.
-int filesAtOnce(const ConvertRequest& request, const clsPreset& preset, qsizetype files) {
-    if (request.wholeBatch)
-        return 1;
-    const int jobs = request.jobs != 0
-                         ? request.jobs
-                         : automaticJobs(preset, request.destination, QThread::idealThreadCount());
-    return static_cast<int>(std::min<qsizetype>(jobs, files));
+// Why a file given could not be loaded.
+QString rejectionLine(const clsVideoInfo& video) {
+    return QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
+        .arg(visibleText::shown(video.filePath), visibleText::shown(video.errStr));
 }
 
-// The probe's record handed over with a part's one file; null when there is none for it.
-VideoInfoPtr takenOverProbe(const ConvertRequest& request) {
-    if (request.probed.isEmpty() || request.files.size() != 1)
-        return nullptr;
-    const VideoInfoPtr known = videoInfoFile::read(request.probed);
-    if (!known || !known->isValid || known->filePath != absolutePaths(request.files).constFirst())
-        return nullptr;
-    return known;
+int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
+                  const clsPreset& preset, const ConvertRequest& request, qsizetype rejected) {
+    QStringList inputPaths;
+    for (const VideoInfoPtr& video : videos)
+        inputPaths.append(video->filePath);
+    // The names the batch would choose: never over one of its inputs.
+    const BatchInputs inputs(inputPaths);
+    bool previewFailed = false;
+    // Exact for a script to run; on a terminal, names must not reach it raw.
+    const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
+    const auto shown = [toTerminal](const QString& text) {
+        return toTerminal ? visibleText::shown(text) : text;
+    };
+    QSet<QString> given;
+    for (const VideoInfoPtr& video : videos) {
+        const QString output = modConvert::getOutputPath(video->filePath, folder, preset,
+                                                         request.overwrite, inputs, given);
+        given.insert(output);
+        const EncoderCommand command =
+            buildEncoderCommand(video->filePath, output, preset, request.destination);
+        out(shown(command.text));
+        // Under the options, what the encoder makes of them.
+        const FfmpegPreview ffmpeg =
+            previewFfmpegCommand(appState().EncoderPath, command.arguments);
+        if (!ffmpeg.notes.isEmpty())
+            err(visibleText::shown(ffmpeg.notes));
+        if (ffmpeg.ok)
+            out(shown(ffmpeg.command));
+        else
+            previewFailed = true;
+    }
+    return rejected > 0 || previewFailed ? kSomeFailed : kAllDone;
 }
 
 int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
@@ -180,107 +191,71 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         }
     }
 
+    BatchRequest batch = BatchRequest::fromSettings();
+    batch.preset = **table->value(request.preset);
+    batch.destination = request.destination;
+    batch.outputFolder = folder;
+    batch.overwrite = request.overwrite;
+    batch.filesAtOnce = request.jobs;
+    batch.whenDone = -1; // the machine is never shut down from here
+
     // Probes run several at once; the batch starts as soon as its first file is known and the
-    // rest join it as their answers come, in the order given.
-    CliHost host(folder, request.destination, request.preset, table, request.overwrite);
-    s.VideoList.clear();
+    // rest join it as their answers come, in the order given. Printing commands needs every
+    // name the batch would take, and several files at once every rejection told first.
+    const bool wantsAll = request.printCommand || batch.jobsFor(QThread::idealThreadCount()) > 1;
     ProbeQueue probes;
-    const QMetaObject::Connection beforeBatch =
-        QObject::connect(&probes, &ProbeQueue::probed, [&](qsizetype, const VideoInfoPtr& info) {
-            if (info->isValid)
-                s.VideoList.append(info);
-            else
-                err(host.rejectFile(*info));
-        });
-    interrupt.setHandler([&probes] { probes.stop(); });
-    // A part of a batch takes over what the batch's probe learned of its file.
-    if (const VideoInfoPtr known = takenOverProbe(request))
-        s.VideoList.append(known);
-    else
-        probes.start(absolutePaths(request.files));
+    BatchQueue queue;
+    TerminalProgress view(::isatty(STDERR_FILENO) == 1);
+    view.follow(queue);
+    // quorvane-cli's one event loop, until the batch has ended.
+    QEventLoop loop;
+    bool started = false;
     const auto stillProbing = [&probes] { return probes.total() > 0 && !probes.isFinished(); };
-    // Printing commands needs every name the batch would take, and a batch split into parts
-    // every file.
-    const bool wantsAll = request.printCommand ||
-                          filesAtOnce(request, *table->value(request.preset).value_or(nullptr),
-                                      request.files.size()) > 1;
-    while (stillProbing() && (wantsAll || s.VideoList.isEmpty()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QObject::disconnect(beforeBatch);
-    interrupt.setHandler({});
-    if (interrupt.interrupted())
-        return interruptedStatus(interrupt);
-
-    host.setWholeBatchFiles(request.wholeBatch, request.partPosition);
-    if (request.printCommand) {
-        const PresetPtr preset = host.presetNamed(request.preset);
-        QStringList inputPaths;
-        for (const VideoInfoPtr& video : s.VideoList)
-            inputPaths.append(video->filePath);
-        // The names the batch would choose: never over one of its inputs.
-        const BatchInputs inputs(inputPaths);
-        bool previewFailed = false;
-        // Exact for a script to run; on a terminal, names must not reach it raw.
-        const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
-        const auto shown = [toTerminal](const QString& text) {
-            return toTerminal ? visibleText::shown(text) : text;
-        };
-        QSet<QString> given;
-        for (const VideoInfoPtr& video : s.VideoList) {
-            const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
-                                                             request.overwrite, inputs, given);
-            given.insert(output);
-            const EncoderCommand command =
-                buildEncoderCommand(video->filePath, output, *preset, request.destination);
-            out(shown(command.text));
-            // Under the options, what the encoder makes of them.
-            const FfmpegPreview ffmpeg = previewFfmpegCommand(s.EncoderPath, command.arguments);
-            if (!ffmpeg.notes.isEmpty())
-                err(visibleText::shown(ffmpeg.notes));
-            if (ffmpeg.ok)
-                out(shown(ffmpeg.command));
-            else
-                previewFailed = true;
+    const auto begin = [&] {
+        if (started || (stillProbing() && (wantsAll || batch.files.isEmpty())))
+            return;
+        started = true;
+        if (interrupt.interrupted()) {
+            loop.exit(interruptedStatus(interrupt));
+            return;
         }
-        return host.rejectedCount() > 0 || previewFailed ? kSomeFailed : kAllDone;
-    }
-    if (s.VideoList.isEmpty()) {
-        // A part's summary is the whole batch's.
-        if (!request.wholeBatch)
-            err(batchSummary(BatchResult(), host.rejectedCount()));
-        return kSomeFailed;
-    }
-
-    const int jobs = filesAtOnce(request, *host.presetNamed(request.preset), s.VideoList.size());
-    if (jobs > 1) {
-        PartsRequest parts;
-        parts.outputFolder = folder;
-        parts.partArguments = {QStringLiteral("--destination"), request.destination,
-                               QStringLiteral("--preset"),      request.preset,
-                               QStringLiteral("--output"),      folder};
-        if (request.overwrite)
-            parts.partArguments.append(QStringLiteral("--overwrite"));
-        parts.jobs = jobs;
-        parts.rejected = host.rejectedCount();
-        if (const std::optional<BatchResult> result =
-                convertInParts(s.VideoList, parts, interrupt)) {
-            if (interrupt.interrupted())
-                return interruptedStatus(interrupt);
-            return host.rejectedCount() == 0 && result->allDone() ? kAllDone : kSomeFailed;
+        if (request.printCommand) {
+            loop.exit(printCommands(batch.files, folder, *batch.preset, request,
+                                    batch.rejectedBefore));
+            return;
         }
-    }
-
-    const std::unique_ptr<TerminalProgress> view =
-        request.wholeBatch
-            ? std::make_unique<PartProgress>(s.PriorityIndex)
-            : std::make_unique<TerminalProgress>(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
-    interrupt.setHandler([&view] { view->requestAbort(); });
-    const BatchResult result =
-        modConvert::convertFiles(host, *view, stillProbing() ? &probes : nullptr);
-    interrupt.setHandler({});
-    if (interrupt.interrupted())
-        return interruptedStatus(interrupt);
-    return host.rejectedCount() == 0 && result.allDone() ? kAllDone : kSomeFailed;
+        if (batch.files.isEmpty()) {
+            err(batchSummary(BatchResult(), batch.rejectedBefore));
+            loop.exit(kSomeFailed);
+            return;
+        }
+        interrupt.setHandler([&queue] { queue.requestAbort(); });
+        if (queue.start(batch, stillProbing() ? &probes : nullptr))
+            modConfig::saveSettings(); // the batch has counted itself
+    };
+    QObject::connect(&queue, &BatchQueue::batchEnded, &loop, [&](const BatchResult& result) {
+        interrupt.setHandler({});
+        if (interrupt.interrupted())
+            loop.exit(interruptedStatus(interrupt));
+        else
+            loop.exit(result.rejected == 0 && result.allDone() ? kAllDone : kSomeFailed);
+    });
+    QObject::connect(&probes, &ProbeQueue::probed, &loop,
+                     [&](qsizetype, const VideoInfoPtr& info) {
+                         if (started)
+                             return; // the batch takes it from here
+                         if (info->isValid) {
+                             batch.files.append(info);
+                         } else {
+                             ++batch.rejectedBefore;
+                             err(rejectionLine(*info));
+                         }
+                         begin();
+                     });
+    QObject::connect(&probes, &ProbeQueue::finished, &loop, begin);
+    interrupt.setHandler([&probes] { probes.stop(); });
+    probes.start(absolutePaths(request.files));
+    return loop.exec();
 }
 
 } // namespace
@@ -351,24 +326,8 @@ int main(int argc, char** argv) {
                                     "Convert n files at once (default 1: one after another; 0: as "
                                     "many as suit the processor cores and the preset)."),
         QStringLiteral("n"));
-    // Given by quorvane-cli to the copies of itself that each convert a part of its batch: the
-    // file listing the whole batch's files.
-    QCommandLineOption batchPart(QStringLiteral("batch-part"),
-                                 QStringLiteral("Convert the files as a part of the batch listed."),
-                                 QStringLiteral("list"));
-    batchPart.setFlags(QCommandLineOption::HiddenFromHelp);
-    // Given with --batch-part: where the part's one file stands in that list.
-    QCommandLineOption partPosition(QStringLiteral("batch-position"),
-                                    QStringLiteral("The place of the file in the batch's list."),
-                                    QStringLiteral("n"));
-    partPosition.setFlags(QCommandLineOption::HiddenFromHelp);
-    // Given with --batch-part: the file holding what the batch's probe learned of the part's file.
-    QCommandLineOption probed(QStringLiteral("probed"),
-                              QStringLiteral("What the probe learned of the file."),
-                              QStringLiteral("record"));
-    probed.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json,
-                       jobs, batchPart, partPosition, probed});
+                       jobs});
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
@@ -399,7 +358,7 @@ int main(int argc, char** argv) {
         err(QCoreApplication::translate("quorvane-cli", "--json goes with --probe."));
         return kBadUsage;
     }
-    const QCommandLineOption* const convertingOnly[] = {&jobs, &batchPart, &partPosition, &probed};
+    const QCommandLineOption* const convertingOnly[] = {&jobs};
     for (const QCommandLineOption* converting : convertingOnly) {
         if (parser.isSet(*converting) && !parser.isSet(destination)) {
             err(QCoreApplication::translate("quorvane-cli", "--%1 goes with --destination.")
@@ -448,39 +407,6 @@ int main(int argc, char** argv) {
     request.overwrite = parser.isSet(overwrite);
     request.printCommand = parser.isSet(printCommand);
     request.jobs = jobCount;
-    request.probed = parser.value(probed);
-    // A missing record is probed again; anything but a regular file of sane size is refused.
-    if (const QString problem =
-            request.probed.isEmpty()
-                ? QString()
-                : regularFile::problemWith(request.probed, regularFile::kLibraryLimit);
-        !problem.isEmpty()) {
-        err(QCoreApplication::translate("quorvane-cli", "Can't read the probe record \"%1\": %2.")
-                .arg(visibleText::shown(request.probed), problem));
-        return kBadUsage;
-    }
-    if (parser.isSet(batchPart)) {
-        QString problem;
-        request.wholeBatch = readFileList(parser.value(batchPart), &problem);
-        if (!request.wholeBatch) {
-            err(QCoreApplication::translate("quorvane-cli",
-                                            "Can't read the list of the batch's files \"%1\": %2.")
-                    .arg(visibleText::shown(parser.value(batchPart)), problem));
-            return kBadUsage;
-        }
-    }
     request.files = parser.positionalArguments();
-    if (request.wholeBatch || parser.isSet(partPosition)) {
-        bool ok = false;
-        request.partPosition = parser.value(partPosition).toLongLong(&ok);
-        if (!request.wholeBatch || !ok || request.partPosition < 0 ||
-            request.partPosition >= request.wholeBatch->size() ||
-            request.files != QStringList{request.wholeBatch->at(request.partPosition)}) {
-            err(QCoreApplication::translate("quorvane-cli",
-                                            "--batch-part and --batch-position name one file "
-                                            "given and its place in the batch's list."));
-            return kBadUsage;
-        }
-    }
     return convert(request, interrupt);
 }

@@ -136,7 +136,7 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     m_log.setInputs(m_inputs);
 
     const QString notice =
-        modConvert::startBatch(modStrings::trimBlanks(m_request.outputFolder), m_inputs);
+        modConvert::startBatch(m_request.outputFolder, m_inputs);
     if (!notice.isEmpty())
         Q_EMIT noticed(notice);
     m_keepAwake.acquire(m_request.productName,

@@ -3,7 +3,7 @@
 #include "base/AppState.h"
 #include "conversion/ProbeRecordInfo.h"
 #include "conversion/modConvert.h"
-#include "conversion/modPipes.h"
+#include "conversion/WindowWait.h"
 #include "probe/ProbeService.h"
 
 #include <QCoreApplication>
@@ -109,9 +109,8 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, bool withText,
     input.close();
 
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
-    // On the window's thread it counts as a run, as the encoder's runs do: no batch may start,
-    // and the window may not close, inside it.
-    std::optional<modPipes::RunMark> running;
+    // On the window's thread no batch may start, and the window may not close, inside it.
+    std::optional<WindowWait> running;
     if (onWindowThread())
         running.emplace();
     const ProbeAnswer answer = ProbeService::instance().ask(

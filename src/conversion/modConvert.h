@@ -2,21 +2,12 @@
 
 #include "conversion/BatchInputs.h"
 #include "conversion/BatchResult.h"
-#include "conversion/EncoderReport.h"
 #include "conversion/clsVideoInfo.h"
 #include "presets/clsPreset.h"
 
 #include <QByteArray>
 #include <QSet>
 #include <QString>
-
-class BatchHost;
-class BatchRun;
-class ProbeQueue;
-class ProgressView;
-namespace modPipes {
-struct StartedProcess;
-}
 
 #include <atomic>
 #include <chrono>
@@ -46,22 +37,11 @@ VideoInfoPtr getVideoInfo(const QString& filePath);
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop = nullptr);
 
-// Converts appState().VideoList with the host's preset, one file after another, and returns
-// how each file ended (nothing started when the list is empty). Each output is written to a
-// staged file beside its name and moved into place only once it plays for the source's
-// duration; the next file's encoder starts while that check runs, but nothing of it shows or is
-// logged before its turn. arriving (optional): a queue still probing further files, which join the batch
-// after the list, in its order, as they are known; the host hears of the files it rejects.
-// Until every answer is in, the batch's total is not known: no percentage or time left is
-// shown then.
-BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving = nullptr);
-
-// What a batch does once before its first file: counts itself in RunCount (and saves it), at
+// What a batch does once before its first file: counts itself in RunCount (the front end saves it), at
 // every fifth batch deletes the output folder's log (only the program's own, never one of
 // inputs), and removes the files that ended runs of this user left behind (removeOwnLeftovers).
 // Returns the line to show once when the folder's log.txt is not the program's own (the batch
-// then keeps no log), else empty. convertFiles does it, unless its host says the batch is a
-// part of a larger one.
+// then keeps no log), else empty. The batch queue does it as a batch starts.
 QString startBatch(const QString& outputFolderText, const BatchInputs& inputs);
 
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
@@ -77,19 +57,8 @@ QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
                       const BatchInputs& inputs = BatchInputs(),
                       const QSet<QString>& given = QSet<QString>());
 
-// Converts one file with the batch's CurrentPreset to outputPath: logs the option text, runs
-// the encoder at the batch's priority and feeds its output to the progress parser. Returns
-// what the encoder said and how it ended. Throws NumberedError (log, runner, no preset).
-// started (optional): this very encoder run, started ahead; it is taken over.
-EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath, BatchRun& run,
-                           modPipes::StartedProcess* started = nullptr);
-
 // A file's line in the progress list while it converts, and the word that ends it.
 QString convertingLine(const clsVideoInfo& video);
 QString statusWord(FileOutcome::Kind kind);
-
-// Handles one chunk of the encoder's output: logs it into the output folder's log and moves
-// the view's detail line, bar and caption. A failing step is skipped; never throws.
-void parseProgress(const QByteArray& chunk, BatchRun& run);
 
 } // namespace modConvert

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 frmSettings::frmSettings(QWidget* owner)
@@ -53,13 +54,23 @@ frmSettings::frmSettings(QWidget* owner)
     cmbDone = new QComboBox(GroupBox2);
     cmbDone->setObjectName(QStringLiteral("cmbDone"));
     cmbDone->addItems(settingsChoices::whenDoneNames());
+    lblFilesAtOnce = new QLabel(tr("Files at once:"), GroupBox2);
+    lblFilesAtOnce->setObjectName(QStringLiteral("lblFilesAtOnce"));
+    spinFilesAtOnce = new QSpinBox(GroupBox2);
+    spinFilesAtOnce->setObjectName(QStringLiteral("spinFilesAtOnce"));
+    spinFilesAtOnce->setRange(0, modConfig::kMostFilesAtOnce);
+    // As many as suit the processor cores and the preset.
+    spinFilesAtOnce->setSpecialValueText(tr("Automatic"));
     Label1->setBuddy(cmbPriority);
     Label2->setBuddy(cmbDone);
+    lblFilesAtOnce->setBuddy(spinFilesAtOnce);
     auto* process = new QGridLayout(GroupBox2);
     process->addWidget(Label1, 0, 0);
     process->addWidget(cmbPriority, 0, 1);
     process->addWidget(Label2, 1, 0);
     process->addWidget(cmbDone, 1, 1);
+    process->addWidget(lblFilesAtOnce, 2, 0);
+    process->addWidget(spinFilesAtOnce, 2, 1);
     process->setColumnStretch(1, 1);
     cmbPriority->setMinimumWidth(160);
     cmbDone->setMinimumWidth(160);
@@ -88,6 +99,7 @@ frmSettings::frmSettings(QWidget* owner)
     opRename->button(s.OverwriteExisting ? 1 : 0)->setChecked(true);
     cmbPriority->setCurrentIndex(settingsChoices::priorityListIndex(s.PriorityIndex));
     cmbDone->setCurrentIndex(settingsChoices::whenDoneListIndex(s.WhenDoneIndex));
+    spinFilesAtOnce->setValue(s.FilesAtOnce);
 
     connect(btnOK, &QPushButton::clicked, this, &frmSettings::btnOKClicked);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -98,6 +110,7 @@ void frmSettings::btnOKClicked() {
     s.OverwriteExisting = !opRename->button(0)->isChecked();
     s.PriorityIndex = static_cast<qint16>(cmbPriority->currentIndex());
     s.WhenDoneIndex = static_cast<qint16>(cmbDone->currentIndex());
+    s.FilesAtOnce = spinFilesAtOnce->value();
     modConfig::saveSettings();
     accept();
 }

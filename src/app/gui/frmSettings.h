@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 // "Progrom Settings": what to do with existing output files, the encoder's priority and the
 // action after a batch. Filled from the settings once, when created; afterwards it keeps the
@@ -29,6 +30,8 @@ class frmSettings : public QDialog {
     QComboBox* cmbPriority;
     QLabel* Label2;
     QComboBox* cmbDone;
+    QLabel* lblFilesAtOnce;
+    QSpinBox* spinFilesAtOnce; // 0 shows as "Automatic"
     QPushButton* btnOK;
     QPushButton* btnCancel;
 };

@@ -2,8 +2,13 @@
 
 #include "app/SettingsChoices.h"
 #include "base/AppState.h"
+#include "base/VisibleText.h"
 #include "conversion/BatchControl.h"
 #include "conversion/BatchNotice.h"
+#include "conversion/BatchQueue.h"
+#include "conversion/BatchRequest.h"
+#include "conversion/TimingText.h"
+#include "conversion/modConvert.h"
 #include "conversion/gui/frmComplete.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/BringForward.h"
@@ -13,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,11 +27,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QThread>
+#include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 frmProgress::frmProgress(frmComplete* completion, std::function<void()> showMainWindow,
                          std::function<void()> showAdvancedWindow, QWidget* owner)
@@ -235,32 +240,109 @@ void frmProgress::showProgress() {
     show();
     raise();
     activateWindow();
-    waitUntilShown();
-}
-
-void frmProgress::waitUntilShown() {
-    // The window appears before the first encoder starts: a window being mapped and painted
-    // for the first time waits on the display server, which a starting encoder would slow
-    // down further. Window events keep flowing meanwhile; a display that never shows the window
-    // holds the batch only briefly.
-    const QDeadlineTimer deadline(kShowWaitMs);
-    while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(kShowPollMs);
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents); // its first paint
 }
 
 void frmProgress::setHidePreset(bool hidden) {
     bHidePreset = hidden;
 }
 
-void frmProgress::fileStarted(const QString& statusLine) {
-    appendStatus(statusLine);
+bool frmProgress::runBatch(BatchRequest request, bool editorHidden) {
+    if (bConverting)
+        return false;
+    loadIfClosed();
+    // The lists' choices: the priority chosen last and the when-done choice.
+    request.priority = priorityLevelAt(m_chosenPriority);
+    request.whenDone = cmbDone->currentIndex();
+    auto* queue = new BatchQueue(this);
+    m_queue = queue;
+    m_fileRows.clear();
+    markConverting(*queue);
+    follow(*queue);
+    showProgress();
+    setHidePreset(editorHidden);
+    if (queue->start(std::move(request)))
+        return true;
+    markNotConverting();
+    endProgress();
+    queue->deleteLater();
+    return false;
 }
 
-void frmProgress::fileEnded(const QString& statusLine, const FileOutcome&) {
-    replaceLastStatus(statusLine);
+void frmProgress::follow(BatchQueue& queue) {
+    connect(&queue, &BatchQueue::noticed, this, &frmProgress::appendStatus);
+    connect(&queue, &BatchQueue::totalChanged, this, &frmProgress::setBarMaximum);
+    connect(&queue, &BatchQueue::fileStarted, this, &frmProgress::fileStarted);
+    connect(&queue, &BatchQueue::fileEnded, this, &frmProgress::fileEnded);
+    connect(&queue, &BatchQueue::statusLine, this, &frmProgress::setDetail);
+    connect(&queue, &BatchQueue::priorityInForce, this, &frmProgress::setPriorityIndex);
+    connect(&queue, &BatchQueue::progressed, this, &frmProgress::progressed);
+    connect(&queue, &BatchQueue::batchEnded, this, &frmProgress::ended);
+}
+
+void frmProgress::fileStarted(qsizetype index, const VideoInfoPtr& video) {
+    appendStatus(modConvert::convertingLine(*video));
+    m_fileRows.insert(index, listDetails->count() - 1);
+}
+
+void frmProgress::fileEnded(qsizetype index, const FileOutcome& outcome) {
+    replaceStatus(m_fileRows.value(index, listDetails->count() - 1),
+                  modConvert::convertingLine(*outcome.video) +
+                      modConvert::statusWord(outcome.kind));
+    // The reason may quote names (the output's, the encoder's last line).
+    if (outcome.kind == FileOutcome::Kind::Failed && !outcome.reason.isEmpty())
+        appendStatus(QStringLiteral("  ") + visibleText::shown(outcome.reason));
+}
+
+void frmProgress::progressed(const BatchProgress& progress) {
+    setTiming(progress.filePosition > 0
+                  ? timingText::batchTimingLine(progress.filePosition, progress.fileCount,
+                                                progress.elapsedSeconds, progress.secondsLeft)
+                  : QString());
+    setFileBar(progress.filePercent);
+    if (progress.mediaSeconds)
+        setBarValue(static_cast<int>(std::clamp(std::nearbyint(*progress.mediaSeconds), 0.0,
+                                                double(std::max(m_barMaximum, 0)))));
+    if (progress.fraction)
+        showFraction(*progress.fraction);
+}
+
+void frmProgress::ended(const BatchResult& result) {
+    const QString summary = batchSummary(result, result.rejected);
+    if (result.aborted)
+        appendStatus(QCoreApplication::translate("modConvert", "The convert process aborted by user."));
+    appendStatus(summary);
+    batchEnded(batchNotice(result));
+    const int whenDone = m_queue ? m_queue->whenDone() : -1;
+    if (m_queue)
+        m_queue->deleteLater();
+    // The when-done action runs once the batch's own work has returned to the event loop.
+    QTimer::singleShot(0, this, [this, result, whenDone] {
+        if (!result.aborted)
+            runWhenDone(result, whenDone);
+        markNotConverting();
+        Q_EMIT batchFinished(result);
+    });
+}
+
+void frmProgress::runWhenDone(const BatchResult& result, int whenDone) {
+    const bool complete = result.allDone() && result.rejected == 0;
+    switch (whenDone) {
+    case 0:
+        showCompletion(complete ? QString() : batchSummary(result, result.rejected));
+        endProgress();
+        break;
+    case 1:
+        desktop().runPowerAction(PowerAction::PowerOff);
+        break;
+    case 2:
+        desktop().runPowerAction(PowerAction::Reboot);
+        break;
+    case 3:
+        desktop().runPowerAction(PowerAction::Suspend);
+        break;
+    default:
+        break;
+    }
 }
 
 void frmProgress::appendStatus(const QString& line) {
@@ -269,13 +351,13 @@ void frmProgress::appendStatus(const QString& line) {
     listDetails->scrollToBottom();
 }
 
-void frmProgress::replaceLastStatus(const QString& line) {
-    if (listDetails->count() == 0) {
+void frmProgress::replaceStatus(int row, const QString& line) {
+    if (row < 0 || row >= listDetails->count()) {
         appendStatus(line);
         return;
     }
-    listDetails->item(listDetails->count() - 1)->setText(line);
-    listDetails->setCurrentRow(listDetails->count() - 1);
+    listDetails->item(row)->setText(line);
+    listDetails->setCurrentRow(row);
     listDetails->scrollToBottom();
 }
 
@@ -306,12 +388,10 @@ void frmProgress::showBar() {
     prgOverall->setValue(m_barMaximum > 0 ? m_barValue : 0);
 }
 
-void frmProgress::setBarTooltip(const QString& text) {
-    prgOverall->setToolTip(text);
-}
-
-void frmProgress::setProgressCaption(const QString& text) {
-    grpProgress->setTitle(text);
+void frmProgress::showFraction(double fraction) {
+    const QString percent = QLocale::system().toString(fraction * 100.0, 'f', 1) + u'%';
+    prgOverall->setToolTip(percent);
+    grpProgress->setTitle(QCoreApplication::translate("modConvert", "Progress - %1").arg(percent));
 }
 
 void frmProgress::setTiming(const QString& line) {
@@ -320,13 +400,6 @@ void frmProgress::setTiming(const QString& line) {
 
 void frmProgress::setFileBar(int percent) {
     prgFile->setValue(std::clamp(percent, 0, 100));
-}
-
-void frmProgress::repaintNow() {
-    // The changed controls are already marked for painting and the runner lets window events
-    // through every 10 ms; painting the whole window at once here cost a loaded machine whole
-    // frames of the timer's pace.
-    update();
 }
 
 void frmProgress::showCompletion(const QString& note) {

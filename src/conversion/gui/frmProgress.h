@@ -1,9 +1,18 @@
 #pragma once
 
-#include "conversion/ProgressView.h"
+#include "conversion/BatchResult.h"
+#include "conversion/clsVideoInfo.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+
+class BatchControl;
+class BatchQueue;
+struct BatchNotice;
+struct BatchProgress;
+struct BatchRequest;
 
 class QComboBox;
 class QGroupBox;
@@ -13,8 +22,9 @@ class QProgressBar;
 class QPushButton;
 class frmComplete;
 
-// "Conversion Progress": shown instead of the main window while a batch converts.
-class frmProgress : public QWidget, public ProgressView {
+// "Conversion Progress": shown instead of the main window while a batch converts. It runs the
+// batch and shows its events; the user's abort, priority and when-done choices go to it.
+class frmProgress : public QWidget {
     Q_OBJECT
   public:
     // completion: the completion window shown after a complete batch (may be null).
@@ -22,12 +32,22 @@ class frmProgress : public QWidget, public ProgressView {
     frmProgress(frmComplete* completion, std::function<void()> showMainWindow,
                 std::function<void()> showAdvancedWindow, QWidget* owner = nullptr);
 
+    // Runs request's batch with this window's priority and when-done choices, shown in place of
+    // the main window (editorHidden: the batch hid the advanced settings window, shown again at
+    // its end). False when it did not start (nothing to convert, or a batch runs).
+    bool runBatch(BatchRequest request, bool editorHidden);
+    bool isConverting() const { return bConverting; }
+
     // Asks before aborting a running batch; true when there is nothing to abort or the user
     // confirmed (then the batch is asked to abort).
     bool abortConverting();
-    void endProgress() override;
-    void markConverting(BatchControl& batch) override;
-    void markNotConverting() override;
+    // Hides the window and brings the main window (and a hidden editor) back.
+    void endProgress();
+    // Busy: button "Abort", bar at 0, detail "Initializing ...", status list emptied; the
+    // user's choices go to batch until markNotConverting, the current ones at once.
+    void markConverting(BatchControl& batch);
+    // Idle: button "Close".
+    void markNotConverting();
     void ReloadCaptions();
 
     // A batch is running (markConverting .. markNotConverting).
@@ -35,23 +55,30 @@ class frmProgress : public QWidget, public ProgressView {
     // The batch hid the advanced settings window; endProgress shows it again.
     bool bHidePreset = false;
 
-    // ProgressView
-    void showProgress() override;
-    void setHidePreset(bool hidden) override;
-    void fileStarted(const QString& statusLine) override;
-    void fileEnded(const QString& statusLine, const FileOutcome& outcome) override;
-    void appendStatus(const QString& line) override;
-    void setDetail(const QString& text) override;
-    void setPriorityIndex(int index) override;
-    void setBarMaximum(int maximum) override;
-    void setBarValue(int value) override;
-    void setBarTooltip(const QString& text) override;
-    void setProgressCaption(const QString& text) override;
-    void setTiming(const QString& line) override;
-    void setFileBar(int percent) override;
-    void repaintNow() override;
-    void showCompletion(const QString& note) override;
-    void batchEnded(const BatchNotice& notice) override;
+    // What the window shows of a batch.
+    void showProgress();
+    void setHidePreset(bool hidden);
+    void appendStatus(const QString& line);
+    void setDetail(const QString& text);
+    // The priority in force for the running encoder, as a list index: shown without asking
+    // for it again.
+    void setPriorityIndex(int index);
+    // Overall bar, in whole seconds of the batch.
+    void setBarMaximum(int maximum);
+    void setBarValue(int value);
+    // The share done as the bar's tooltip and the progress group's caption ("Progress - 45.7%").
+    void showFraction(double fraction);
+    void setTiming(const QString& line);
+    void setFileBar(int percent);
+    // Shows the completion window over this one. note: the summary when not every file was
+    // converted, or empty.
+    void showCompletion(const QString& note);
+    // A window the user is not looking at passes the end to the desktop as a notification.
+    void batchEnded(const BatchNotice& notice);
+
+  Q_SIGNALS:
+    // The batch has ended (and its when-done action is done); result tells how each file ended.
+    void batchFinished(const BatchResult& result);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,17 +92,21 @@ class frmProgress : public QWidget, public ProgressView {
     void btnAbortClicked();
     void cmbPriorityChanged(int index);
     void cmbDoneChanged(int index);
-    void replaceLastStatus(const QString& line);
+    void replaceStatus(int row, const QString& line);
     void showBar();
-    // Lets window events run until the window is on screen, for at most kShowWaitMs.
-    void waitUntilShown();
-
-    static constexpr int kShowWaitMs = 300;
-    static constexpr int kShowPollMs = 2;
+    // The batch's events.
+    void follow(BatchQueue& queue);
+    void fileStarted(qsizetype index, const VideoInfoPtr& video);
+    void fileEnded(qsizetype index, const FileOutcome& outcome);
+    void progressed(const BatchProgress& progress);
+    void ended(const BatchResult& result);
+    void runWhenDone(const BatchResult& result, int whenDone);
 
     frmComplete* m_completion;
     BatchControl* m_batch =
         nullptr; // the running batch, between markConverting and markNotConverting
+    QPointer<BatchQueue> m_queue;
+    QHash<qsizetype, int> m_fileRows; // status list row of each file started
     std::function<void()> m_showMainWindow;
     std::function<void()> m_showAdvancedWindow;
     // The level the user chose last (the list shows the running encoder's level in force):

@@ -1,14 +1,17 @@
 #include "mainwindow/gui/frmMain.h"
 
+#include "app/modConfig.h"
 #include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "base/OutputFolderName.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
+#include "base/modStrings.h"
 #include "conversion/ProbeQueue.h"
-#include "conversion/RunStateSignal.h"
+#include "conversion/WindowWait.h"
 #include "conversion/modConvert.h"
-#include "conversion/modPipes.h"
+#include "conversion/BatchRequest.h"
+#include "conversion/gui/frmProgress.h"
 #include "dialogs/modShellEx.h"
 #include "mainwindow/FileListRules.h"
 #include "platform/DesktopSeam.h"
@@ -20,6 +23,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,7 +111,7 @@ frmMain::frmMain(QWidget* parent)
     assignShortcuts();
 
     // Convert follows the runs on this thread (a batch's encoder, a probe) as they start and end.
-    connect(&RunStateSignal::instance(), &RunStateSignal::changed, this,
+    connect(&WindowWaitSignal::instance(), &WindowWaitSignal::changed, this,
             &frmMain::updateConvertAvailability);
 }
 
@@ -143,6 +147,9 @@ QString frmMain::shippedIcon(const QString& fileName) {
 
 void frmMain::setLinks(MainWindowLinks links) {
     m_links = std::move(links);
+    if (m_links.progress)
+        connect(m_links.progress, &frmProgress::batchFinished, this, &frmMain::batchFinished,
+                Qt::UniqueConnection);
 }
 
 void frmMain::buildToolbar() {
@@ -412,9 +419,9 @@ void frmMain::syncDocking() {
 }
 
 void frmMain::updateConvertAvailability() {
-    // No second batch may start inside one whose encoder run is still ending, nor before the
-    // files being checked are in the list.
-    btnConvert->setEnabled(!modPipes::isRunning() && !m_busy);
+    // No batch may start inside a wait that lets window events through, inside a running one,
+    // nor before the files being checked are in the list.
+    btnConvert->setEnabled(!WindowWait::active() && !converting() && !m_busy);
 }
 
 // --- Output folder ---
@@ -457,8 +464,12 @@ void frmMain::openOutputFolder() {
         desktop().showMessage(tr("Can't open the folder \"%1\".").arg(visibleText::shown(folder)));
 }
 
+bool frmMain::converting() const {
+    return m_links.progress && m_links.progress->isConverting();
+}
+
 void frmMain::convert() {
-    if (modPipes::isRunning() || m_busy)
+    if (WindowWait::active() || converting() || m_busy)
         return;
     outputTextEdited();
     const QString problem = FileListRules::prepareOutputFolder(txtOutput->text());
@@ -472,37 +483,42 @@ void frmMain::convert() {
     }
     if (!m_links.progress)
         return;
-    try {
-        keepOutcomes(modConvert::convertFiles(*this, *m_links.progress));
-    } catch (const NumberedError& e) {
+    // The batch's values, taken once: it never reads this window while it runs.
+    BatchRequest request = BatchRequest::fromSettings();
+    if (const PresetPtr preset = presetNamed(modStrings::trimBlanks(cmbPresets->currentText())))
+        request.preset = *preset;
+    request.destination = destinationText();
+    request.outputFolder = txtOutput->text();
+    request.filesAtOnce = appState().FilesAtOnce;
+    request.files = appState().VideoList;
+    if (request.files.isEmpty()) {
         desktop().showMessage(
-            tr("Convert video error: %1 %2").arg(QString::number(e.number()), e.description()));
+            QCoreApplication::translate("modConvert", "Please add video files first."));
+        return;
     }
+    hide();
+    const bool editorHidden = appState().AdvancedShown && m_editor;
+    if (editorHidden)
+        m_editor->hide();
+    if (m_links.progress->runBatch(std::move(request), editorHidden))
+        modConfig::saveSettings(); // the batch has counted itself
 }
 
-// --- BatchHost ---
+void frmMain::batchFinished(const BatchResult& result) {
+    keepOutcomes(result);
+    updateConvertAvailability();
+}
 
 QString frmMain::outputFolderText() const {
     return txtOutput->text();
 }
+
 QString frmMain::destinationText() const {
     return cmbDestination->currentText();
 }
-QString frmMain::presetText() const {
-    return cmbPresets->currentText();
-}
+
 PresetPtr frmMain::presetNamed(const QString& name) const {
     return m_selection.presetNamed(name);
-}
-void frmMain::hideMainWindow() {
-    hide();
-}
-
-bool frmMain::hideAdvancedWindow() {
-    if (!appState().AdvancedShown || !m_editor)
-        return false;
-    m_editor->hide();
-    return true;
 }
 
 // --- Close ---
@@ -510,7 +526,7 @@ bool frmMain::hideAdvancedWindow() {
 void frmMain::closeEvent(QCloseEvent* event) {
     // Closing while an encoder run ends would pull the windows away from under the running
     // work; a check of added files is simply stopped.
-    if (modPipes::isRunning()) {
+    if (WindowWait::active() || converting()) {
         event->ignore();
         return;
     }

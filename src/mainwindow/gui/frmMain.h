@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/OrderedMap.h"
-#include "conversion/BatchHost.h"
 #include "conversion/BatchResult.h"
 #include "conversion/clsVideoInfo.h"
 #include "presets/PresetEditorHost.h"
@@ -13,7 +12,7 @@
 #include <memory>
 
 class ProbeQueue;
-class ProgressView;
+class frmProgress;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -40,14 +39,14 @@ struct MainWindowLinks {
     std::function<void()> showAbout;
     // frmEdit::setInfo with the text, then frmEdit shown modally.
     std::function<void(const QString& rawInfo)> showVideoInfo;
-    // frmProgress.
-    ProgressView* progress = nullptr;
+    // frmProgress, which runs the batches.
+    frmProgress* progress = nullptr;
     // The exit sequence once the window has closed (settings saved, windows unloaded).
     std::function<void()> exitSequence;
 };
 
 // The main window: toolbar, input file list, destination and preset, output folder, Convert.
-class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
+class frmMain : public QWidget, public PresetEditorHost {
     Q_OBJECT
   public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -77,13 +76,12 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     // Ends the check: the files checked so far stay, the others are not added.
     void stopChecking();
 
-    // BatchHost
-    QString outputFolderText() const override;
+    // Text of the output folder box, unchanged.
+    QString outputFolderText() const;
+    // Text of the destination list.
     QString destinationText() const override;
-    QString presetText() const override;
-    PresetPtr presetNamed(const QString& name) const override;
-    void hideMainWindow() override;
-    bool hideAdvancedWindow() override;
+    // The entry of destPresets under name; null when there is none.
+    PresetPtr presetNamed(const QString& name) const;
 
     // PresetEditorHost
     PresetPtr currentPreset() const override;
@@ -171,6 +169,9 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     bool dropFiles(QEvent* event);
     // Each converted file's row tells how its last conversion ended.
     void keepOutcomes(const BatchResult& result);
+    // A batch runs (the progress window shows it).
+    bool converting() const;
+    void batchFinished(const BatchResult& result);
     void showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const;
 
     // Checking added files (frmMainChecking.cpp).
