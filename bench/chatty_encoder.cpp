@@ -1,23 +1,24 @@
 // Runs a very chatty FFmpeg (about 1 MB of debug output per second of input) once with its
-// output thrown away and once through the runner, the progress parser and the conversion log,
-// run after run in turn, and prints the ratio of the wall times. With --names the runner also
+// output thrown away and once as a conversion job whose output is read for progress and logged
+// as a batch does,
+// run after run in turn, and prints the ratio of the wall times. With --names the job also
 // looks in every piece for the names of an input and an output with line breaks, as for a batch
 // of such files.
 #include "BenchSupport.h"
 
 #include "base/AppState.h"
-#include "conversion/BatchHost.h"
-#include "conversion/BatchRun.h"
-#include "conversion/ProgressView.h"
-#include "conversion/modConvert.h"
-#include "conversion/modPipes.h"
+#include "base/NumberedError.h"
+#include "conversion/ConversionJob.h"
+#include "conversion/ProgressText.h"
+#include "conversion/modLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTime>
+#include <QElapsedTimer>
 
 #include <functional>
 
@@ -34,43 +35,6 @@ double processorSeconds(int who) {
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
-
-class QuietHost : public BatchHost {
-  public:
-    explicit QuietHost(QString folder) : m_folder(std::move(folder)) {}
-    QString outputFolderText() const override { return m_folder; }
-    QString destinationText() const override { return {}; }
-    QString presetText() const override { return {}; }
-    PresetPtr presetNamed(const QString&) const override { return nullptr; }
-    void hideMainWindow() override {}
-    bool hideAdvancedWindow() override { return false; }
-
-  private:
-    QString m_folder;
-};
-
-// Takes everything a window would be told and shows nothing.
-class QuietView : public ProgressView {
-  public:
-    int details = 0;
-    void showProgress() override {}
-    void markConverting(BatchControl&) override {}
-    void markNotConverting() override {}
-    void endProgress() override {}
-    void setHidePreset(bool) override {}
-    void fileStarted(const QString&) override {}
-    void fileEnded(const QString&, const FileOutcome&) override {}
-    void appendStatus(const QString&) override {}
-    void setDetail(const QString&) override { ++details; }
-    void setBarMaximum(int) override {}
-    void setBarValue(int) override {}
-    void setBarTooltip(const QString&) override {}
-    void setProgressCaption(const QString&) override {}
-    void setTiming(const QString&) override {}
-    void setFileBar(int) override {}
-    void repaintNow() override {}
-    void showCompletion(const QString&) override {}
-};
 
 } // namespace
 
@@ -119,24 +83,44 @@ int main(int argc, char** argv) {
     };
     qint64 logged = 0;
     auto viaRunner = [&] {
-        QuietHost host(out);
-        QuietView view;
-        BatchRun run(host, view);
+        ConversionJob::Setup setup;
+        setup.program = ffmpeg;
+        setup.arguments = arguments;
+        setup.argumentText = u' ' + arguments.join(u' ');
+        setup.workingFolder = s.AppFolder;
+        setup.transcriptFolder = s.TempFolder;
         if (names)
-            run.NamesShown = {QStringLiteral("/videos/a\nb.mp4"),
-                              QStringLiteral("/videos/.a\nb.m4a~123-abcdefgh.m4a")};
-        run.CurrentVideo = std::make_shared<clsVideoInfo>();
-        run.CurrentVideo->Duration =
-            QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
-        run.TotalSeconds = run.CurrentVideo->getSeconds();
+            setup.namesShown = {QStringLiteral("/videos/a\nb.mp4"),
+                                QStringLiteral("/videos/.a\nb.m4a~123-abcdefgh.m4a")};
         QFile::remove(out + QStringLiteral("/log.txt"));
+        modLog::LogFile log;
+        int details = 0;
+        float furthest = 0;
         QElapsedTimer timer;
         timer.start();
-        modPipes::runPipedProcess(
-            ffmpeg, arguments, u' ' + arguments.join(u' '),
-            s.TempFolder + QStringLiteral("run.txt"),
-            [&run](const QByteArray& chunk) { modConvert::parseProgress(chunk, run); }, run,
-            PriorityLevel::Normal, QString());
+        ConversionJob job(setup);
+        QEventLoop loop;
+        // What the batch does with each piece: log it, read the status line and the time.
+        QObject::connect(&job, &ConversionJob::output, [&](const QByteArray& chunk) {
+            try {
+                log.writeSoon(out, chunk);
+            } catch (const NumberedError&) {
+            }
+            if (!chunk.contains("time="))
+                return;
+            if (statusLineIn(chunk))
+                ++details;
+            if (const std::optional<float> time = progressTimeIn(chunk))
+                furthest = std::max(furthest, *time);
+        });
+        QObject::connect(&job, &ConversionJob::finished, &loop, &QEventLoop::quit);
+        job.start();
+        job.watch();
+        loop.exec();
+        try {
+            log.flush();
+        } catch (const NumberedError&) {
+        }
         const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         logged = QFileInfo(out + QStringLiteral("/log.txt")).size();
         return elapsed;

@@ -1,12 +1,10 @@
 // Window responsiveness while a batch converts, with the real progress window, the real batch
-// driver and the real encoder:
+// queue and the real encoder:
 //  1. the largest gap between two ticks of a 10 ms timer (target: at most 50 ms);
 //  2. the time from an encoder status line to the progress bar's repaint (target: 100 ms).
 // See README.md for how to run it.
 #include "base/AppState.h"
-#include "conversion/BatchControl.h"
-#include "conversion/BatchHost.h"
-#include "conversion/ProgressView.h"
+#include "conversion/BatchRequest.h"
 #include "conversion/gui/frmComplete.h"
 #include "conversion/gui/frmProgress.h"
 #include "conversion/modConvert.h"
@@ -18,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
 #include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
@@ -69,25 +69,6 @@ class QuietDesktop : public ConsoleDesktop {
     void runPowerAction(PowerAction) override {}
 };
 
-class BenchHost : public BatchHost {
-  public:
-    BenchHost(QString output, PresetPtr preset, QWidget& mainWindow)
-        : m_output(std::move(output)), m_preset(std::move(preset)), m_mainWindow(mainWindow) {}
-    QString outputFolderText() const override { return m_output; }
-    QString destinationText() const override { return QStringLiteral("Bench"); }
-    QString presetText() const override { return m_preset->Name; }
-    PresetPtr presetNamed(const QString& name) const override {
-        return name == m_preset->Name ? m_preset : nullptr;
-    }
-    void hideMainWindow() override { m_mainWindow.hide(); }
-    bool hideAdvancedWindow() override { return false; }
-
-  private:
-    QString m_output;
-    PresetPtr m_preset;
-    QWidget& m_mainWindow;
-};
-
 // Stands in for the main window, which is on screen before every batch and hidden as it starts:
 // the same kinds of controls, so the look's first use is paid before the batch as it is there.
 void showMainWindowStandIn(QWidget& window) {
@@ -119,92 +100,20 @@ struct BarUpdate {
     double at;      // when the repaint had finished
 };
 
-// The progress window as the batch driver sees it, noting each repaint that moved the bar.
-class MeasuringView : public ProgressView {
+// Notes each move of the progress window's bar, with the status line shown then.
+class BarWatch {
   public:
-    explicit MeasuringView(frmProgress& window) : w(window) {}
+    explicit BarWatch(frmProgress& window) {
+        auto* bar = window.findChild<QProgressBar*>(QStringLiteral("prgOverall"));
+        auto* detail = window.findChild<QLabel*>(QStringLiteral("lblDetail"));
+        QObject::connect(bar, &QProgressBar::valueChanged, [this, &window, detail](int) {
+            lastCall = QStringLiteral("bar moved");
+            if (window.isConverting())
+                updates.append({detail->text(), monotonicMs()});
+        });
+    }
     QList<BarUpdate> updates;
-    bool converting = false;
-    QString lastCall; // the latest call, named, for the gap report
-
-    void showProgress() override {
-        lastCall = QStringLiteral("showProgress");
-        w.showProgress();
-    }
-    void markConverting(BatchControl& batch) override {
-        lastCall = QStringLiteral("markConverting");
-        converting = true;
-        w.markConverting(batch);
-        batch.setWhenDone(-1); // the batch is measured, not the completion window
-    }
-    void markNotConverting() override {
-        lastCall = QStringLiteral("markNotConverting");
-        converting = false;
-        w.markNotConverting();
-    }
-    void endProgress() override {
-        lastCall = QStringLiteral("endProgress");
-        w.endProgress();
-    }
-    void setHidePreset(bool hidden) override {
-        lastCall = QStringLiteral("setHidePreset");
-        w.setHidePreset(hidden);
-    }
-    void appendStatus(const QString& line) override {
-        lastCall = QStringLiteral("appendStatus");
-        w.appendStatus(line);
-    }
-    void fileStarted(const QString& line) override {
-        lastCall = QStringLiteral("fileStarted");
-        w.fileStarted(line);
-    }
-    void fileEnded(const QString& line, const FileOutcome& outcome) override {
-        lastCall = QStringLiteral("fileEnded");
-        w.fileEnded(line, outcome);
-    }
-    void setDetail(const QString& text) override {
-        lastCall = QStringLiteral("setDetail");
-        m_detail = text;
-        w.setDetail(text);
-    }
-    void setTiming(const QString& line) override {
-        lastCall = QStringLiteral("setTiming");
-        w.setTiming(line);
-    }
-    void setFileBar(int percent) override {
-        lastCall = QStringLiteral("setFileBar");
-        w.setFileBar(percent);
-    }
-    void setBarMaximum(int maximum) override {
-        lastCall = QStringLiteral("setBarMaximum");
-        w.setBarMaximum(maximum);
-    }
-    void setBarValue(int value) override {
-        lastCall = QStringLiteral("setBarValue");
-        m_barMoved = true;
-        w.setBarValue(value);
-    }
-    void setBarTooltip(const QString& text) override {
-        lastCall = QStringLiteral("setBarTooltip");
-        w.setBarTooltip(text);
-    }
-    void setProgressCaption(const QString& text) override {
-        lastCall = QStringLiteral("setProgressCaption");
-        w.setProgressCaption(text);
-    }
-    void repaintNow() override {
-        lastCall = QStringLiteral("repaintNow");
-        w.repaintNow();
-        if (m_barMoved && converting)
-            updates.append({m_detail, monotonicMs()});
-        m_barMoved = false;
-    }
-    void showCompletion(const QString&) override {}
-
-  private:
-    frmProgress& w;
-    QString m_detail;
-    bool m_barMoved = false;
+    QString lastCall = QStringLiteral("-"); // the latest move seen, for the gap report
 };
 
 struct Stamp {
@@ -373,22 +282,30 @@ int main(int argc, char** argv) {
     preset->ext = QStringLiteral("mp4");
     QWidget mainWindow;
     showMainWindowStandIn(mainWindow);
-    BenchHost host(s.OutputFolder, preset, mainWindow);
+    BatchRequest request = BatchRequest::fromSettings();
+    request.preset = *preset;
+    request.destination = QStringLiteral("Bench");
+    request.outputFolder = s.OutputFolder;
+    request.filesAtOnce = 1;
+    request.files = s.VideoList;
 
     frmComplete completion([&s] { return s.OutputFolder; });
     frmProgress window(
         &completion, [] {}, [] {});
-    MeasuringView view(window);
+    // The batch is measured, not the completion window.
+    auto* done = window.findChild<QComboBox*>(QStringLiteral("cmbDone"));
+    done->setCurrentIndex(done->findText(QStringLiteral("Do nothing")));
+    BarWatch view(window);
 
     QList<double> gaps;
-    QStringList longGaps; // what the batch driver did last before each gap over the target
+    QStringList longGaps; // what the window showed last before each gap over the target
     QElapsedTimer sinceTick;
     double busyAtTick = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const double busy = threadBusyMs();
-        if (view.converting && sinceTick.isValid()) {
+        if (window.isConverting() && sinceTick.isValid()) {
             const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
             gaps.append(gap);
             if (gap > kTickGapTargetMs)
@@ -408,7 +325,11 @@ int main(int argc, char** argv) {
     batch.start();
     {
         const BusyProcesses load(busy);
-        modConvert::convertFiles(host, view);
+        QEventLoop loop;
+        QObject::connect(&window, &frmProgress::batchFinished, &loop, &QEventLoop::quit);
+        mainWindow.hide();
+        if (window.runBatch(request, false))
+            loop.exec();
     }
     const double batchMs = static_cast<double>(batch.elapsed());
     ticker.stop();

@@ -156,7 +156,9 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     countFiles();
     m_wall.start();
     m_clock.start(0);
-    pump();
+    // The first file starts from the event loop: a window showing the batch is painted first, and
+    // an abort asked for meanwhile converts nothing.
+    schedulePump();
     return true;
 }
 

@@ -72,6 +72,10 @@ class BatchQueue : public QObject, public BatchControl {
     void setPriority(int index) override;
     void setWhenDone(int index) override { m_whenDone = index; }
 
+    // What became of a level for one of the batch's encoders (its jobs tell it): the list shows
+    // the level in force; a refusal is told once, and the encoders' status lines wait a while.
+    void priorityApplied(const PriorityOutcome& outcome);
+
   Q_SIGNALS:
     // A line for the progress list before the first file (the log cannot be kept).
     void noticed(const QString& line);
@@ -106,7 +110,6 @@ class BatchQueue : public QObject, public BatchControl {
     void checked(qsizetype index, const VideoInfoPtr& written);
     bool moveIntoPlace(FileRun& run);
     void endFile(qsizetype index, bool done);
-    void priorityApplied(const PriorityOutcome& outcome);
     void tellProgress(const FileRun& run, bool moved);
     void tellRejections();
     void finish();

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
+
 namespace {
 
 // Upper bound of one read burst: far more than a pipe holds, small enough that an encoder that
@@ -71,19 +73,21 @@ void ConversionJob::watch() {
         m_endWatch = new QSocketNotifier(fd, QSocketNotifier::Read);
         connect(m_endWatch, &QSocketNotifier::activated, this, &ConversionJob::checkEnd);
     }
+    // What it wrote while it waited for its turn, and an end meanwhile, wake the watches at
+    // once; where the system gives no end descriptor, the tick looks for the end.
     m_tick.start();
-    // What it wrote while it waited for its turn.
-    readSome();
-    checkEnd();
+}
+
+QString ConversionJob::transcriptPath() const {
+    return m_transcriptName ? m_transcriptName->path() : QString();
 }
 
 void ConversionJob::abort() {
     if (!m_started || m_finished)
         return;
     m_aborted = true;
+    // Its end is seen from the event loop, as any end is.
     m_child.killGroup();
-    if (m_watched)
-        checkEnd();
 }
 
 void ConversionJob::setPriority(PriorityLevel level) {
@@ -157,7 +161,8 @@ void ConversionJob::finish() {
     end.exitCode = m_child.exitCode();
     end.signal = m_child.endSignal();
     if (m_stalled)
-        end.stalledSeconds = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::seconds>(m_setup.noProgress).count());
+        end.stalledSeconds = std::max(
+            1, static_cast<int>(
+                   std::chrono::ceil<std::chrono::seconds>(m_setup.noProgress).count()));
     Q_EMIT finished(end);
 }

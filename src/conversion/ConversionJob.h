@@ -72,6 +72,8 @@ class ConversionJob : public QObject {
     bool isStarted() const { return m_started; }
     bool isWatched() const { return m_watched; }
     bool hasFinished() const { return m_finished; }
+    // The run's transcript while the job lives; empty when none is kept.
+    QString transcriptPath() const;
     // The level the encoder was started at.
     PriorityLevel startedAt() const { return m_setup.priority; }
 

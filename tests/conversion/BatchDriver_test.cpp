@@ -1,3 +1,4 @@
+#include "app/modConfig.h"
 #include "base/IniDocument.h"
 #include "conversion/BatchControl.h"
 #include "conversion/modConvert.h"
@@ -63,7 +64,12 @@ class BatchDriver : public AppFixture {
         QFile file(host.folder + QStringLiteral("/log.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void convert() { modConvert::convertFiles(host, view); }
+    // Convert, as the main window does it.
+    void convert() {
+        view.hidePreset = host.hideWindows();
+        if (view.run(host.request(appState().VideoList)))
+            modConfig::saveSettings(); // the batch has counted itself
+    }
     // The stored count a batch counts on: at 4, the next batch is a fifth one.
     void storeRunCount(int count) {
         IniDocument doc = IniDocument::load(appState().ConfigFilePath);
@@ -439,7 +445,8 @@ TEST_F(BatchDriver, AnAudioDestinationSaysSo) {
     addVideo(QStringLiteral("a.avi"));
     convert();
     EXPECT_TRUE(view.details.contains(QStringLiteral("Encoding Audio ...")));
-    EXPECT_TRUE(host.presets.value(QStringLiteral("Small"))->IsAudioOnly);
+    // The shared preset stays as it was: the next batch for a video destination writes pictures.
+    EXPECT_FALSE(host.presets.value(QStringLiteral("Small"))->IsAudioOnly);
 }
 
 TEST_F(BatchDriver, TheBatchIsCountedAndSaved) {
@@ -617,4 +624,97 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
     convert();
     EXPECT_EQ(log().count("\r\n("), first.count("\r\n(")) << log().toStdString();
     EXPECT_TRUE(view.statusLines.filter(QStringLiteral("No conversion log")).isEmpty());
+}
+
+namespace {
+
+// Files in folder, hidden ones included.
+qsizetype entriesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size();
+}
+
+} // namespace
+
+TEST_F(BatchDriver, SeveralFilesAtOnceRunTogetherAndEndAsOneAfterAnotherWould) {
+    for (const char* name : {"a.avi", "b.avi", "c.avi"})
+        addVideo(QString::fromLatin1(name));
+    host.filesAtOnce = 2;
+    // Each encoder notes that it runs, then waits until the test has seen two run at once.
+    const QString encoders = path(QStringLiteral("encoders"));
+    const QString go = path(QStringLiteral("go"));
+    QDir().mkpath(encoders);
+    fakeEncoder::setConvertScript({QStringLiteral("mark-in"), encoders, QStringLiteral("await-file"),
+                                   go, QStringLiteral("fail-without"), go,
+                                   QStringLiteral("touch-output")});
+    bool together = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (entriesIn(encoders) >= 2 && !together) {
+            together = true;
+            QFile(go).open(QIODevice::WriteOnly);
+        }
+    });
+    watch.start(10);
+    convert();
+    EXPECT_TRUE(together);
+    EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... Done."),
+                                             QStringLiteral("Converting b.avi ... Done."),
+                                             QStringLiteral("Converting c.avi ... Done."),
+                                             QStringLiteral("All files converted.")}));
+    EXPECT_EQ(outputFolderNames(),
+              QStringList({QStringLiteral("a.mp4"), QStringLiteral("b.mp4"),
+                           QStringLiteral("c.mp4"), QStringLiteral("log.txt")}));
+}
+
+TEST_F(BatchDriver, AnAbortWithSeveralFilesAtOnceEndsEveryEncoderAndLeavesNothing) {
+    for (const char* name : {"a.avi", "b.avi", "c.avi"})
+        addVideo(QString::fromLatin1(name));
+    host.filesAtOnce = 2;
+    const QString encoders = path(QStringLiteral("encoders"));
+    QDir().mkpath(encoders);
+    fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("mark-in"),
+                                   encoders, QStringLiteral("sleep"), QStringLiteral("600000")});
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (view.batch && entriesIn(encoders) >= 2) {
+            watch.stop();
+            view.batch->requestAbort();
+        }
+    });
+    watch.start(10);
+    convert();
+    EXPECT_EQ(view.statusLines,
+              QStringList({QStringLiteral("Converting a.avi ... Aborted."),
+                           QStringLiteral("Converting b.avi ... Aborted."),
+                           QStringLiteral("The convert process aborted by user."),
+                           QStringLiteral("0 of 3 files converted, 2 aborted, 1 skipped.")}));
+    EXPECT_EQ(outputFolderNames(), QStringList{QStringLiteral("log.txt")});
+    const QStringList ran = QDir(encoders).entryList(QDir::Files);
+    ASSERT_EQ(ran.size(), 2);
+    for (const QString& pid : ran)
+        EXPECT_NE(::kill(static_cast<pid_t>(pid.toInt()), 0), 0) << pid.toStdString();
+}
+
+TEST_F(BatchDriver, APriorityChosenReachesEveryRunningEncoder) {
+    if (niceOfThread(0) > 10)
+        GTEST_SKIP() << "the tests already run below the wanted priority";
+    addVideo(QStringLiteral("a.avi"));
+    addVideo(QStringLiteral("b.avi"));
+    host.filesAtOnce = 2;
+    const QString encoders = path(QStringLiteral("encoders"));
+    QDir().mkpath(encoders);
+    // Both started at Normal; each goes on once it runs at Below normal.
+    fakeEncoder::setConvertScript({QStringLiteral("mark-in"), encoders, QStringLiteral("await-nice"),
+                                   QStringLiteral("10"), QStringLiteral("touch-output")});
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (view.batch && entriesIn(encoders) >= 2) {
+            watch.stop();
+            view.batch->setPriority(3);
+        }
+    });
+    watch.start(10);
+    convert();
+    EXPECT_EQ(log().count("nice=10,10\n"), 2) << log().toStdString();
+    EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted."));
 }

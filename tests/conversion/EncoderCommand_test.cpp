@@ -64,14 +64,16 @@ TEST(EncoderCommand, BuildsTheOptionTextLetterForLetter) {
     }
 }
 
-TEST(EncoderCommand, AudioDestinationMarksTheSharedPresetForGood) {
-    clsPreset preset = videoPreset();
-    buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"), preset,
-                        QStringLiteral("Audio"));
-    EXPECT_TRUE(preset.IsAudioOnly);
+TEST(EncoderCommand, AudioDestinationLeavesThePresetAsItIs) {
+    const clsPreset preset = videoPreset();
+    const EncoderCommand audio = buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"),
+                                                     preset, QStringLiteral("Audio"));
+    EXPECT_FALSE(audio.text.contains(QStringLiteral("-vcodec")));
+    EXPECT_FALSE(preset.IsAudioOnly);
+    // The next batch for another destination writes pictures again.
     const EncoderCommand again = buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"),
                                                      preset, QStringLiteral("TV"));
-    EXPECT_FALSE(again.text.contains(QStringLiteral("-vcodec")));
+    EXPECT_TRUE(again.text.contains(QStringLiteral("-vcodec")));
 }
 
 TEST(EncoderCommand, VolumeTable) {

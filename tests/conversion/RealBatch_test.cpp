@@ -1,3 +1,4 @@
+#include "app/modConfig.h"
 #include "base/IniDocument.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/modConvert.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
@@ -58,6 +60,22 @@ class RealBatch : public AppFixture {
         file.write("(1/2/24 10:00:00 AM)  -i \"old record.avi\"\r\n");
     }
 
+    // Convert, as the main window does it.
+    BatchResult convert(ProbeQueue* arriving = nullptr) {
+        if (view.run(host.request(appState().VideoList), arriving))
+            modConfig::saveSettings(); // the batch has counted itself
+        return view.result;
+    }
+    // The log's records without their time stamps, staged names made alike.
+    QStringList records() const {
+        QStringList lines;
+        static const QRegularExpression stamp(QStringLiteral("^\\([^)]*\\) "));
+        static const QRegularExpression staged(QStringLiteral("~\\d+-\\w{8}"));
+        for (const QString& line : QString::fromUtf8(log()).split(QStringLiteral("\r\n")))
+            lines.append(QString(line).remove(stamp).replace(staged, QStringLiteral("~staged")));
+        return lines;
+    }
+
     ScriptedDesktop desktop;
     RecordingHost host;
     RecordingView view;
@@ -69,7 +87,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     setStoredRunCount(4);
     writeOldLog();
     view.whenDone = 0;
-    modConvert::convertFiles(host, view);
+    convert();
 
     EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting clip.mp4 ... Done."),
                                              QStringLiteral("Converting clip.mp4 ... Done."),
@@ -100,7 +118,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
 
     // The sixth batch appends.
     view.whenDone = -1;
-    modConvert::convertFiles(host, view);
+    convert();
     EXPECT_EQ(IniDocument::load(appState().ConfigFilePath)
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("6"));
@@ -133,7 +151,7 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
                                QFileDevice::ExeOwner);
         const QString realEncoder = appState().EncoderPath;
         appState().EncoderPath = program + QStringLiteral("/encode");
-        modConvert::convertFiles(host, view);
+        convert();
         appState().EncoderPath = realEncoder;
 
         const QString reason = QStringLiteral("  ") + QString::fromLatin1(c.reason).replace(
@@ -165,11 +183,11 @@ TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) 
     arriving.start({endless, second->filePath});
     modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
 
-    const BatchResult result = modConvert::convertFiles(host, view, &arriving);
+    const BatchResult result = convert(&arriving);
     ASSERT_EQ(result.files.size(), 2);
     EXPECT_TRUE(result.allDone());
     EXPECT_EQ(result.files.at(1).video->filePath, second->filePath);
-    EXPECT_EQ(host.rejected, QStringList{endless});
+    EXPECT_EQ(result.rejected, 1);
     // The first file counts every file that may still come, and shows no time left while
     // the total is not known; the second is the last of two.
     ASSERT_FALSE(view.timings.isEmpty());
@@ -185,4 +203,41 @@ TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) 
     EXPECT_TRUE(view.statusLines.contains(QStringLiteral("Left out: ") + endless));
     EXPECT_EQ(view.statusLines.last(), QStringLiteral("2 of 3 files converted, 1 rejected."))
         << view.statusLines.join(u'|').toStdString();
+}
+
+TEST_F(RealBatch, SeveralFilesAtOnceGiveTheNamesOutcomesAndLogOfOneAfterAnother) {
+    QList<QStringList> statusLines;
+    QList<QStringList> names;
+    QList<QStringList> logs;
+    const QString folder = host.folder;
+    for (const int jobs : {1, 2}) {
+        host.folder = folder + QStringLiteral("/jobs%1").arg(jobs);
+        QDir().mkpath(host.folder);
+        host.filesAtOnce = jobs;
+        view = RecordingView();
+        const BatchResult result = convert();
+        ASSERT_TRUE(result.allDone()) << jobs;
+        statusLines.append(view.statusLines);
+        QStringList outputs;
+        for (const FileOutcome& file : result.files)
+            outputs.append(QFileInfo(file.outputPath).fileName());
+        names.append(outputs);
+        // The options and the end of each file, in the order of the list.
+        QStringList kept;
+        for (const QString& record : records())
+            if (record.contains(QStringLiteral(" -i \"")) || record.startsWith(u'['))
+                kept.append(QString(record).replace(host.folder, QStringLiteral("OUT")));
+        logs.append(kept.filter(QStringLiteral(" -i \"")));
+        // Each file's records stay together: nothing of the first after the second's options.
+        const QStringList all = records();
+        const qsizetype second = all.indexOf(
+            all.filter(QStringLiteral(" -i \"")).value(1), 0);
+        ASSERT_GT(second, 0) << jobs;
+        for (qsizetype i = second; i < all.size(); ++i)
+            EXPECT_FALSE(all.at(i).contains(QStringLiteral("/a/clip.mp4"))) << jobs << i;
+    }
+    EXPECT_EQ(statusLines.at(0), statusLines.at(1));
+    EXPECT_EQ(names.at(0), (QStringList{QStringLiteral("clip.mp4"), QStringLiteral("clip(new).mp4")}));
+    EXPECT_EQ(names.at(1), names.at(0));
+    EXPECT_EQ(logs.at(1), logs.at(0));
 }

@@ -33,18 +33,6 @@ case " $* " in *" -y "*) echo "nice $(cut -d' ' -f19 /proc/$$/stat)" >>"$(dirnam
 exit $status
 )sh";
 
-// The user's choices while the first file's encoder runs.
-class ChoosingView : public RecordingView {
-  public:
-    void setPriorityIndex(int index) override {
-        RecordingView::setPriorityIndex(index);
-        if (prioritiesShown.size() == 1)
-            batch->setPriority(4);
-        else if (prioritiesShown.size() == 2)
-            batch->setPriority(2);
-    }
-};
-
 PresetPtr smallPreset() {
     auto preset = std::make_shared<clsPreset>();
     preset->Name = QStringLiteral("Small");
@@ -102,8 +90,16 @@ int main(int argc, char** argv) {
     RecordingHost host;
     host.folder = s.OutputFolder;
     host.presets.insert(QStringLiteral("Small"), smallPreset());
-    ChoosingView view;
-    modConvert::convertFiles(host, view);
+    RecordingView view;
+    // The user's choices while the first file's encoder runs.
+    view.onPriorityShown = [&view](int) {
+        if (view.prioritiesShown.size() == 1)
+            view.batch->setPriority(4);
+        else if (view.prioritiesShown.size() == 2)
+            view.batch->setPriority(2);
+    };
+    host.filesAtOnce = 1;
+    view.run(host.request(s.VideoList));
 
     QString shown = QStringLiteral("shown");
     for (const int level : view.prioritiesShown)

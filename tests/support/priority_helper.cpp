@@ -1,12 +1,11 @@
-// Runs the stand-in encoder through the runner at a starting priority level, then asks for
+// Runs the stand-in encoder as a conversion job at a starting priority level, then asks for
 // each further level in turn, and prints what became of each level and the nice values the
 // encoder's threads then have:
 //   applied WANTED INFORCE        or   refused WANTED INFORCE WHY
 //   nice MAIN,WORKER
 // Levels are list indexes. The priority tests start it as a user without privileges.
 // Usage: priority_helper WORK_FOLDER LEVEL...   (the stand-in encoder copied there)
-#include "conversion/RunRequests.h"
-#include "conversion/modPipes.h"
+#include "conversion/ConversionJob.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,12 +21,14 @@ void print(const QString& line) {
 }
 
 // Tells each outcome and then lets the encoder report its nice values (it waits for a file).
-class Recorder : public RunRequests {
+class Recorder {
   public:
     Recorder(QString folder, QList<PriorityLevel> levels)
         : m_folder(std::move(folder)), m_levels(std::move(levels)) {}
 
-    void priorityApplied(const PriorityOutcome& outcome) override {
+    ConversionJob* job = nullptr;
+
+    void priorityApplied(const PriorityOutcome& outcome) {
         print(QStringLiteral("%1 %2 %3 %4")
                   .arg(outcome.applied() ? QStringLiteral("applied") : QStringLiteral("refused"))
                   .arg(static_cast<int>(outcome.wanted))
@@ -48,7 +49,7 @@ class Recorder : public RunRequests {
                 continue;
             print(QStringLiteral("nice ") + QString::fromLatin1(line.mid(5)));
             if (++m_niceSeen < m_levels.size())
-                PendingPriorityClass = m_levels.at(m_niceSeen);
+                job->setPriority(m_levels.at(m_niceSeen));
         }
     }
 
@@ -80,10 +81,23 @@ int main(int argc, char** argv) {
     QStringList script;
     for (int step = 0; step < levels.size(); ++step)
         script << QStringLiteral("await-file") << recorder.goFile(step) << QStringLiteral("nice");
-    bool normal = false;
-    modPipes::runPipedProcess(
-        encoder, script, QString(), folder + QStringLiteral("/transcript.txt"),
-        [&recorder](const QByteArray& chunk) { recorder.output(chunk); }, recorder, levels.first(),
-        folder, &normal);
-    return normal ? 0 : 1;
+    ConversionJob::Setup setup;
+    setup.program = encoder;
+    setup.arguments = script;
+    setup.workingFolder = folder;
+    setup.priority = levels.first();
+    ConversionJob job(setup);
+    recorder.job = &job;
+    QObject::connect(&job, &ConversionJob::priorityApplied,
+                     [&recorder](const PriorityOutcome& outcome) {
+                         recorder.priorityApplied(outcome);
+                     });
+    QObject::connect(&job, &ConversionJob::output,
+                     [&recorder](const QByteArray& chunk) { recorder.output(chunk); });
+    QObject::connect(&job, &ConversionJob::finished, [](const JobEnd& end) {
+        QCoreApplication::exit(end.exitedNormally ? 0 : 1);
+    });
+    job.start();
+    job.watch();
+    return QCoreApplication::exec();
 }

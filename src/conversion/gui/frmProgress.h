@@ -59,6 +59,9 @@ class frmProgress : public QWidget {
     void showProgress();
     void setHidePreset(bool hidden);
     void appendStatus(const QString& line);
+    // A file's line while it converts, replaced by its final line (and the reason it failed).
+    void fileStarted(qsizetype index, const VideoInfoPtr& video);
+    void fileEnded(qsizetype index, const FileOutcome& outcome);
     void setDetail(const QString& text);
     // The priority in force for the running encoder, as a list index: shown without asking
     // for it again.
@@ -96,8 +99,6 @@ class frmProgress : public QWidget {
     void showBar();
     // The batch's events.
     void follow(BatchQueue& queue);
-    void fileStarted(qsizetype index, const VideoInfoPtr& video);
-    void fileEnded(qsizetype index, const FileOutcome& outcome);
     void progressed(const BatchProgress& progress);
     void ended(const BatchResult& result);
     void runWhenDone(const BatchResult& result, int whenDone);

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -23,7 +24,7 @@
 
 namespace {
 
-// A batch driven by the real batch driver through the real progress window, with a stand-in
+// A batch driven by the real batch queue through the real progress window, with a stand-in
 // encoder that reports once and then works until it is ended.
 class ProgressWindowBatch : public AppFixture {
   protected:
@@ -72,7 +73,14 @@ class ProgressWindowBatch : public AppFixture {
             }
         });
         poll.start(10);
-        result = modConvert::convertFiles(host, *window);
+        QEventLoop loop;
+        QObject::connect(window.get(), &frmProgress::batchFinished, &loop,
+                         [&](const BatchResult& ended) {
+                             result = ended;
+                             loop.quit();
+                         });
+        if (window->runBatch(host.request(appState().VideoList), false))
+            loop.exec();
     }
     QStringList statusLines() const {
         QStringList lines;

@@ -1,17 +1,18 @@
 #include "base/AppState.h"
 #include "conversion/BatchNotice.h"
 #include "conversion/BatchResult.h"
-#include "conversion/BatchRun.h"
+#include "conversion/BatchControl.h"
+#include "conversion/BatchRequest.h"
 #include "conversion/gui/frmComplete.h"
 #include "conversion/gui/frmProgress.h"
-#include "conversion/modPipes.h"
+#include "platform/ProcessPriority.h"
 #include "support/AppFixture.h"
 #include "support/ModalClick.h"
-#include "support/RecordingView.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,22 @@
 #include <memory>
 
 namespace {
+
+// A batch as the window's choices reach it.
+class RecordingControl : public BatchControl {
+  public:
+    void requestAbort() override { aborted = true; }
+    void setPriority(int index) override {
+        Priority = priorityLevelAt(index);
+        pending = Priority;
+    }
+    void setWhenDone(int index) override { WhenDoneIndex = index; }
+
+    bool aborted = false;
+    PriorityLevel Priority = PriorityLevel::Normal;
+    std::optional<PriorityLevel> pending; // the last level asked for, until a test clears it
+    int WhenDoneIndex = -1;
+};
 
 class ProgressWindowTest : public AppFixture {
   protected:
@@ -63,9 +80,9 @@ class ProgressWindowTest : public AppFixture {
             lines.append(list->item(i)->text());
         return lines;
     }
-    // What the batch driver does at the start of a batch.
+    // What the window does at the start of a batch.
     void startBatch(bool hidAdvanced = false) {
-        run = std::make_unique<BatchRun>(host, *window);
+        run = std::make_unique<RecordingControl>();
         window->markConverting(*run);
         window->showProgress();
         window->setHidePreset(hidAdvanced);
@@ -80,10 +97,9 @@ class ProgressWindowTest : public AppFixture {
     }
 
     ScriptedDesktop seam;
-    RecordingHost host;
     std::unique_ptr<frmComplete> completion;
     std::unique_ptr<frmProgress> window;
-    std::unique_ptr<BatchRun> run; // the batch the window was last marked converting for
+    std::unique_ptr<RecordingControl> run; // the batch the window was last marked converting for
     int mainShown = 0;
     int advancedShown = 0;
 };
@@ -116,17 +132,18 @@ TEST_F(ProgressWindowTest, ALevelNotAppliedShowsTheLevelInForceAndStaysTheChoice
     startBatch();
     auto* list = child<QComboBox>("cmbPriority");
     list->setCurrentIndex(4);
-    run->priorityApplied({PriorityLevel::Idle, PriorityLevel::Idle, QString()});
+    window->setPriorityIndex(4); // the batch tells the level in force
     list->setCurrentIndex(2);
-    run->PendingPriorityClass.reset();
-    run->priorityApplied({PriorityLevel::Normal, PriorityLevel::Idle,
-                          QStringLiteral("this user may not raise a priority")});
+    run->pending.reset();
+    // The batch tells the level in force and why the choice was not applied.
+    const QString refusal = QStringLiteral("Could not change the process priority to Normal: this "
+                                           "user may not raise a priority. It stays at Idle.");
+    window->setPriorityIndex(4);
+    window->setDetail(refusal);
     EXPECT_EQ(list->currentText(), QStringLiteral("Idle"));
-    EXPECT_EQ(child<QLabel>("lblDetail")->text(),
-              QStringLiteral("Could not change the process priority to Normal: this user may "
-                             "not raise a priority. It stays at Idle."));
+    EXPECT_EQ(child<QLabel>("lblDetail")->text(), refusal);
     // Showing the level in force asks for nothing.
-    EXPECT_FALSE(run->PendingPriorityClass.has_value());
+    EXPECT_FALSE(run->pending.has_value());
     EXPECT_EQ(run->Priority, PriorityLevel::Normal);
 
     window->markNotConverting();
@@ -179,9 +196,9 @@ TEST_F(ProgressWindowTest, PriorityChoiceSetsThePendingLevelAndTheNextRunsPriori
     startBatch();
     auto* list = child<QComboBox>("cmbPriority");
     for (const Case& c : cases) {
-        run->PendingPriorityClass.reset();
+        run->pending.reset();
         list->setCurrentIndex(list->findText(QString::fromLatin1(c.entry)));
-        EXPECT_EQ(run->PendingPriorityClass, c.level) << c.entry;
+        EXPECT_EQ(run->pending, c.level) << c.entry;
         EXPECT_EQ(run->Priority, c.level) << c.entry;
         EXPECT_EQ(priorityIndex(), c.index) << c.entry;
     }
@@ -194,16 +211,17 @@ TEST_F(ProgressWindowTest, PriorityChoiceSetsThePendingLevelAndTheNextRunsPriori
 
 TEST_F(ProgressWindowTest, MarkConvertingResetsTheBatchPartsButKeepsTheLastPercentage) {
     startBatch();
-    // On screen before the batch starts its first encoder.
-    ASSERT_NE(window->windowHandle(), nullptr);
-    EXPECT_TRUE(window->windowHandle()->isExposed());
-    window->fileStarted(QStringLiteral("Converting a.avi ... "));
-    window->fileEnded(QStringLiteral("Converting a.avi ... Done."), FileOutcome{});
+    auto video = std::make_shared<clsVideoInfo>();
+    video->filePath = QStringLiteral("/in/a.avi");
+    window->fileStarted(0, video);
+    FileOutcome done;
+    done.video = video;
+    done.kind = FileOutcome::Kind::Done;
+    window->fileEnded(0, done);
     window->setDetail(QStringLiteral("frame=  25 time=1.00 "));
     window->setBarMaximum(200);
     window->setBarValue(65);
-    window->setBarTooltip(QStringLiteral("32.5%"));
-    window->setProgressCaption(QStringLiteral("Progress - 32.5%"));
+    window->showFraction(0.325);
     window->markNotConverting();
     EXPECT_FALSE(window->bConverting);
     EXPECT_EQ(abortCaption(), QStringLiteral("Close"));
@@ -248,9 +266,8 @@ TEST_F(ProgressWindowTest, AbortAsksAndOnlyYesSetsTheFlags) {
         EXPECT_EQ(seam.questions.at(0).text,
                   QStringLiteral("Are your sure to abort the converting now?"));
         EXPECT_EQ(seam.questions.at(0).title, QStringLiteral("Abort Converting Process"));
-        EXPECT_EQ(run->AbortRequested, yes);
-        EXPECT_EQ(run->BatchAborted, yes);
-        // The window stays open either way: the batch driver ends the batch and marks it idle.
+        EXPECT_EQ(run->aborted, yes);
+        // The window stays open either way: the batch ends and then marks it idle.
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->bConverting);
         EXPECT_EQ(mainShown, 0);
@@ -276,14 +293,13 @@ TEST_F(ProgressWindowTest, CloseBoxDuringABatchAsksAndYesReturnsToTheMainWindowA
     seam.yesNoAnswers.enqueue(false);
     EXPECT_FALSE(closeWithCloseBox());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(run->AbortRequested);
+    EXPECT_FALSE(run->aborted);
 
     seam.yesNoAnswers.enqueue(true);
     EXPECT_TRUE(closeWithCloseBox());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(mainShown, 1);
-    EXPECT_TRUE(run->AbortRequested);
-    EXPECT_TRUE(run->BatchAborted);
+    EXPECT_TRUE(run->aborted);
     EXPECT_EQ(seam.questions.size(), 2);
 }
 
@@ -356,21 +372,66 @@ QByteArray readAll(const QString& path) {
 } // namespace
 
 TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRun) {
-    startBatch();
-    const QString transcript = path(QStringLiteral("transcript.txt"));
+    appState().EncoderPath = writeNiceReporter(path(QStringLiteral("waiting")));
+    BatchRequest request = BatchRequest::fromSettings();
+    request.preset = clsPreset();
+    request.outputFolder = appState().OutputFolder;
+    request.filesAtOnce = 1;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        auto video = std::make_shared<clsVideoInfo>();
+        video->filePath = path(QLatin1String(name));
+        video->Duration = QStringLiteral("00:00:01");
+        request.files.append(video);
+    }
     auto* list = child<QComboBox>("cmbPriority");
-    // Chosen from the window while the runner keeps its events flowing.
+    // Chosen from the window while the first encoder runs.
     QTimer::singleShot(100, list, [list] { list->setCurrentIndex(list->findText("Idle")); });
-    bool normal = false;
-    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting"))), {}, {},
-                              transcript, {}, *run, run->Priority, {}, &normal);
-    EXPECT_TRUE(readAll(transcript).contains("now at nice 19")) << readAll(transcript).data();
-    EXPECT_TRUE(normal);
+    QEventLoop loop;
+    QObject::connect(window.get(), &frmProgress::batchFinished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(window->runBatch(request, false));
+    loop.exec();
+    // Both encoders ran at it: the second started at what the list showed.
+    const QByteArray log = readAll(appState().OutputFolder + QStringLiteral("/log.txt"));
+    EXPECT_EQ(log.count("now at nice 19"), 2) << log.data();
+    EXPECT_EQ(list->currentText(), QStringLiteral("Idle"));
+}
 
-    // The next run goes to what the list shows, with nothing chosen during it.
-    ASSERT_EQ(list->currentText(), QStringLiteral("Idle"));
-    modPipes::runPipedProcess(writeNiceReporter(path(QStringLiteral("waiting"))), {}, {},
-                              transcript, {}, *run, run->Priority, {}, &normal);
-    EXPECT_TRUE(readAll(transcript).contains("now at nice 19")) << readAll(transcript).data();
-    EXPECT_TRUE(normal);
+TEST_F(ProgressWindowTest, TheWindowAnswersEventsWhileABatchRuns) {
+    // The encoder waits for a file that only the window's own timer makes.
+    const QString marker = path(QStringLiteral("marker"));
+    QFile script(path(QStringLiteral("waiting")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "i=0\n"
+                                "while [ $i -lt 600 ] && [ ! -e '%1' ]; do sleep 0.05; "
+                                "i=$((i+1)); done\n"
+                                "[ -e '%1' ] && echo seen\n")
+                     .arg(marker)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    appState().EncoderPath = script.fileName();
+    BatchRequest request = BatchRequest::fromSettings();
+    request.preset = clsPreset();
+    request.outputFolder = appState().OutputFolder;
+    auto video = std::make_shared<clsVideoInfo>();
+    video->filePath = path(QStringLiteral("a.avi"));
+    video->Duration = QStringLiteral("00:00:01");
+    request.files.append(video);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3)
+            QFile(marker).open(QIODevice::WriteOnly);
+    });
+    timer.start(10);
+    QEventLoop loop;
+    QObject::connect(window.get(), &frmProgress::batchFinished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(window->runBatch(request, false));
+    EXPECT_TRUE(window->isConverting());
+    loop.exec();
+    EXPECT_GE(ticks, 3);
+    const QByteArray log = readAll(appState().OutputFolder + QStringLiteral("/log.txt"));
+    EXPECT_TRUE(log.contains("seen")) << log.data();
+    EXPECT_FALSE(window->isConverting());
 }

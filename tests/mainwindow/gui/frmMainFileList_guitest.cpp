@@ -1,9 +1,10 @@
+#include "conversion/gui/frmProgress.h"
 #include "conversion/modConvert.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "support/Clips.h"
-#include "support/RecordingView.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -144,10 +145,17 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     ASSERT_TRUE(good->isValid) << good->errStr.toStdString();
     appState().VideoList.append(good);
     putFiles(paths("gone.avi"));
-    RecordingView progress;
+    frmProgress progress(nullptr, {}, {});
     MainWindowLinks links;
     links.progress = &progress;
     main->setLinks(links);
+    BatchResult result;
+    QEventLoop batch;
+    QObject::connect(&progress, &frmProgress::batchFinished, &batch,
+                     [&](const BatchResult& ended) {
+                         result = ended;
+                         batch.quit();
+                     });
     auto texts = [this](int row) {
         const QTreeWidgetItem* item = main->listFiles->topLevelItem(row);
         return QStringList{item->text(0), item->text(1), item->text(2)};
@@ -157,9 +165,10 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     for (int row : {0, 1})
         EXPECT_TRUE(main->listFiles->topLevelItem(row)->icon(0).isNull());
 
-    // Convert waits while the probe's encoder run ends.
     QTest::mouseClick(main->btnConvert, Qt::LeftButton);
-    ASSERT_EQ(progress.outcomes.size(), 2) << desktop.messages.value(0).text.toStdString();
+    if (progress.isConverting())
+        batch.exec();
+    ASSERT_EQ(result.files.size(), 2) << desktop.messages.value(0).text.toStdString();
     const QTreeWidgetItem* done = main->listFiles->topLevelItem(0);
     const QTreeWidgetItem* failed = main->listFiles->topLevelItem(1);
     EXPECT_EQ(texts(0), goodTexts);
@@ -168,11 +177,11 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     EXPECT_FALSE(failed->icon(0).isNull());
     EXPECT_TRUE(done->icon(0).cacheKey() != failed->icon(0).cacheKey());
     EXPECT_EQ(done->toolTip(0),
-              clip + QStringLiteral("\nConverted to ") + progress.outcomes.first().outputPath);
+              clip + QStringLiteral("\nConverted to ") + result.files.first().outputPath);
     EXPECT_TRUE(failed->toolTip(0).startsWith(QStringLiteral("/v/gone.avi\nNot converted: ")))
         << failed->toolTip(0).toStdString();
     EXPECT_EQ(done->data(0, Qt::AccessibleDescriptionRole).toString(),
-              QStringLiteral("Converted to ") + progress.outcomes.first().outputPath);
+              QStringLiteral("Converted to ") + result.files.first().outputPath);
 
     // The outcome stays with its file when the rows are rebuilt.
     const QString doneTip = done->toolTip(0);

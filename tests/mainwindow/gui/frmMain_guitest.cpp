@@ -1,4 +1,4 @@
-#include "conversion/modPipes.h"
+#include "conversion/WindowWait.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "presets/gui/frmCustomPreset.h"
 
@@ -201,12 +201,12 @@ TEST_F(MainWindow, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
     EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
 }
 
-// Convert is unavailable while a run on the window's thread (an encoder's, a probe's) goes on.
+// Convert is unavailable while a wait on the window's thread (a probe's) goes on.
 TEST_F(MainWindow, ConvertFollowsTheRunsAsTheyStartAndEnd) {
     openMainWindow();
     EXPECT_TRUE(main->btnConvert->isEnabled());
     {
-        const modPipes::RunMark running;
+        const WindowWait waiting;
         EXPECT_FALSE(main->btnConvert->isEnabled());
     }
     EXPECT_TRUE(main->btnConvert->isEnabled());
