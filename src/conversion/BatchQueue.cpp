@@ -463,7 +463,7 @@ void BatchQueue::jobFinished(FileRun& run, const JobEnd& end) {
     dropJob(run.job, this);
     if (m_aborted || !run.report.exitedNormally) {
         if (!m_aborted)
-            run.reason = failureReason::encoderFailed(run.report);
+            run.reason = asTheUserKnowsIt(failureReason::encoderFailed(run.report), run);
         endFile(index, false);
         return;
     }
@@ -489,15 +489,21 @@ void BatchQueue::checked(qsizetype index, const VideoInfoPtr& written) {
         endFile(index, false);
         return;
     }
-    QString reason = failureReason::outputRejected(*run.video, *written, run.report);
+    run.reason =
+        asTheUserKnowsIt(failureReason::outputRejected(*run.video, *written, run.report), run);
+    endFile(index, run.reason.isEmpty() && moveIntoPlace(run));
+}
+
+QString BatchQueue::asTheUserKnowsIt(QString reason, const FileRun& run) {
     // The user knows the output by its name, not by the staged one. The encoder's lines quote
     // it as the log shows it: as given or as the encoder spells it.
+    if (!run.staged)
+        return reason;
     const QString stagedPath = run.staged->path();
     for (const QString& staged : {stagedPath, visibleText::shown(stagedPath),
                                   visibleText::shown(asEncoderPrintsIt(stagedPath))})
         reason.replace(staged, run.outputPath);
-    run.reason = reason;
-    endFile(index, reason.isEmpty() && moveIntoPlace(run));
+    return reason;
 }
 
 bool BatchQueue::moveIntoPlace(FileRun& run) {
@@ -526,39 +532,42 @@ void BatchQueue::endFile(qsizetype index, bool done) {
     const auto found = m_runs.find(index);
     if (found == m_runs.end())
         return;
-    std::unique_ptr<FileRun> run = std::move(found->second);
+    FileRun& run = *found->second;
     FileOutcome outcome;
-    outcome.video = run->video;
-    outcome.outputPath = run->outputPath;
+    outcome.video = run.video;
+    outcome.outputPath = run.outputPath;
     if (m_aborted) {
         outcome.kind = FileOutcome::Kind::Aborted;
     } else if (done) {
         outcome.kind = FileOutcome::Kind::Done;
     } else {
         outcome.kind = FileOutcome::Kind::Failed;
-        outcome.reason = run->reason;
+        outcome.reason = run.reason;
     }
     if (outcome.kind == FileOutcome::Kind::Failed && !outcome.reason.isEmpty()) {
         try {
-            logRecord(*run, modConvert::convertingLine(*run->video) +
-                                modConvert::statusWord(outcome.kind) + u' ' +
-                                visibleText::shown(outcome.reason));
+            logRecord(run, modConvert::convertingLine(*run.video) +
+                               modConvert::statusWord(outcome.kind) + u' ' +
+                               visibleText::shown(outcome.reason));
         } catch (const NumberedError&) {
             // The progress list still says it.
         }
     }
-    const bool owned = ownsLog(*run);
-    dropJob(run->job, this); // aborted before its turn
-    run->staged.reset(); // a file not moved into place goes
-    m_runs.erase(found);
+    const bool owned = ownsLog(run);
+    // A file ended before an earlier one: its records wait for their turn.
+    if (!owned && !run.heldRecords.isEmpty())
+        m_heldLogs[index] = std::exchange(run.heldRecords, {});
+    const std::optional<NumberedError> failure = run.failure;
+    dropJob(run.job, this); // aborted before its turn
+    m_runs.erase(found);    // a staged file not moved into place goes with it
     if (owned)
         handLogOn();
     m_doneSeconds = clampToInt(qint64(m_doneSeconds) + secondsOf(*outcome.video));
     m_result.files[index] = outcome;
     Q_EMIT fileEnded(index, outcome);
     tellRejections();
-    if (run->failure && !m_aborted)
-        showConvertError(*run->failure);
+    if (failure && !m_aborted)
+        showConvertError(*failure);
     schedulePump();
 }
 
@@ -640,10 +649,15 @@ void BatchQueue::logOutput(FileRun& run, const QByteArray& chunk) {
 }
 
 void BatchQueue::handLogOn() {
+    FileRun* owner = nullptr;
     for (const auto& [index, run] : m_runs) {
-        if (!run->shown)
-            continue;
-        for (const auto& [piece, bytes] : std::exchange(run->heldRecords, {})) {
+        if (run->shown) {
+            owner = run.get();
+            break;
+        }
+    }
+    const auto write = [this](const QList<std::pair<bool, QByteArray>>& records) {
+        for (const auto& [piece, bytes] : records) {
             try {
                 if (piece)
                     m_log.writeSoon(m_request.outputFolder, bytes);
@@ -652,8 +666,14 @@ void BatchQueue::handLogOn() {
             } catch (const NumberedError&) {
             }
         }
-        return;
+    };
+    // The files ended before it, in the list's order, then what it has said so far.
+    while (!m_heldLogs.empty() && (!owner || m_heldLogs.begin()->first < owner->index)) {
+        write(m_heldLogs.begin()->second);
+        m_heldLogs.erase(m_heldLogs.begin());
     }
+    if (owner)
+        write(std::exchange(owner->heldRecords, {}));
 }
 
 void BatchQueue::finish() {
@@ -685,6 +705,9 @@ void BatchQueue::finish() {
         finished.mediaSeconds = m_totalSeconds;
         Q_EMIT progressed(finished);
     }
+    for (auto& [index, run] : m_runs)
+        run->shown = false; // nothing runs any more: every record waiting is written
+    handLogOn();
     try {
         m_log.flush();
     } catch (const NumberedError&) {

@@ -109,6 +109,7 @@ class BatchQueue : public QObject, public BatchControl {
     void jobFinished(FileRun& run, const JobEnd& end);
     void checked(qsizetype index, const VideoInfoPtr& written);
     bool moveIntoPlace(FileRun& run);
+    static QString asTheUserKnowsIt(QString reason, const FileRun& run);
     void endFile(qsizetype index, bool done);
     void tellProgress(const FileRun& run, bool moved);
     void tellRejections();
@@ -140,6 +141,8 @@ class BatchQueue : public QObject, public BatchControl {
     QList<VideoInfoPtr> m_rejections; // waiting to be told between files
     qsizetype m_nextToShow = 0;
     std::map<qsizetype, std::unique_ptr<FileRun>> m_runs;
+    // Log records of files that ended while an earlier one still wrote the log.
+    std::map<qsizetype, QList<std::pair<bool, QByteArray>>> m_heldLogs;
 
     BatchInputs m_inputs;
     // Names of outputs put in place; no other file of the batch takes one, overwriting or not.

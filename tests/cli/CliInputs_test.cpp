@@ -137,81 +137,22 @@ TEST_F(CliInputs, AFileNamedLikeAnOptionAfterTheEndOfOptionsIsAFile) {
     }
 }
 
-TEST_F(CliInputs, HiddenOptionsReadOnlyARegularFileOfSaneSize) {
-    const CliProgramFolder program(path(QStringLiteral("program")),
-                                   CliProgramFolder::Encoder::StandIn);
-    describeAsTenSeconds();
-    const QString fifo = path(QStringLiteral("fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString huge = path(QStringLiteral("huge"));
-    ASSERT_TRUE(writeFile(huge, QByteArray()));
-    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), qint64(1) << 32), 0); // sparse
-    const QString clip = path(QStringLiteral("a.avi"));
-    ASSERT_TRUE(writeFile(clip, QByteArray()));
-    const QString out = path(QStringLiteral("out"));
-    const struct {
-        const char* name;
-        const char* option;
-        QString file;
-        const char* says;
-    } cases[] = {
-        {"list that is a FIFO", "--batch-part", fifo, "not a regular file"},
-        {"list that never ends", "--batch-part", QStringLiteral("/dev/zero"), "not a regular file"},
-        {"list that is a folder", "--batch-part", m_dir.path(), "not a regular file"},
-        {"list too large", "--batch-part", huge, "larger than"},
-        {"record that is a FIFO", "--probed", fifo, "not a regular file"},
-        {"record that never ends", "--probed", QStringLiteral("/dev/zero"), "not a regular file"},
-        {"record too large", "--probed", huge, "larger than"},
-    };
-    for (const auto& c : cases) {
-        QProcess cli;
-        cli.start(program.cli(),
-                  convertArguments(out) + QStringList{QString::fromLatin1(c.option), c.file, clip});
-        const bool ended = cli.waitForFinished(60000);
-        if (!ended)
-            cli.kill();
-        ASSERT_TRUE(ended) << c.name << ": held up";
-        const QByteArray err = cli.readAllStandardError();
-        EXPECT_EQ(cli.exitCode(), 2) << c.name << err.toStdString();
-        EXPECT_TRUE(err.contains(c.says)) << c.name << err.toStdString();
-    }
-}
-
-TEST_F(CliInputs, APartsPlaceMustHoldTheFileItIsGiven) {
+// Several files at once run in one process: no option hands a part of a batch to a copy.
+TEST_F(CliInputs, NoOptionForAPartOfABatchRemains) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::StandIn);
     describeAsTenSeconds();
     const QString clip = path(QStringLiteral("a.avi"));
-    const QString other = path(QStringLiteral("b.avi"));
     ASSERT_TRUE(writeFile(clip, QByteArray()));
-    ASSERT_TRUE(writeFile(other, QByteArray()));
     const QString list = path(QStringLiteral("list"));
-    ASSERT_TRUE(writeFile(list, QFile::encodeName(clip) + '\0' + QFile::encodeName(other) + '\0'));
+    ASSERT_TRUE(writeFile(list, QFile::encodeName(clip) + '\0'));
     const QString out = path(QStringLiteral("out"));
-    const struct {
-        const char* name;
-        QStringList options;
-    } cases[] = {
-        {"no place", {QStringLiteral("--batch-part"), list}},
-        {"place without a list", {QStringLiteral("--batch-position"), QStringLiteral("0")}},
-        {"place past the list",
-         {QStringLiteral("--batch-part"), list, QStringLiteral("--batch-position"),
-          QStringLiteral("2")}},
-        {"place before it",
-         {QStringLiteral("--batch-part"), list, QStringLiteral("--batch-position"),
-          QStringLiteral("-1")}},
-        {"no number",
-         {QStringLiteral("--batch-part"), list, QStringLiteral("--batch-position"),
-          QStringLiteral("one")}},
-        {"another file there",
-         {QStringLiteral("--batch-part"), list, QStringLiteral("--batch-position"),
-          QStringLiteral("1")}},
-    };
-    for (const auto& c : cases) {
-        const auto r = program.run(convertArguments(out) + c.options + QStringList{clip});
-        EXPECT_EQ(r.exitCode, 2) << c.name << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("--batch-position")) << c.name << r.err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(out)) << c.name;
+    for (const char* option : {"--batch-part", "--batch-position", "--probed"}) {
+        const auto r = program.run(convertArguments(out) +
+                                   QStringList{QString::fromLatin1(option), list, clip});
+        EXPECT_EQ(r.exitCode, 2) << option << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Unknown option")) << option << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << option;
     }
 }
 

@@ -1059,7 +1059,7 @@ TEST_F(Cli, AnotherCopysBatchNeverRemovesAStagedFileOrTheLogOfARunningCopy) {
     EXPECT_TRUE(hiddenEntriesOf(out).isEmpty());
 }
 
-TEST_F(Cli, APartKilledOutrightLeavesNoStagedFile) {
+TEST_F(Cli, AnEncoderKilledOutrightFailsItsFileAndLeavesNoStagedFile) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::StandIn);
     fakeEncoder::setProbeScript(kTenSeconds);
@@ -1077,11 +1077,11 @@ TEST_F(Cli, APartKilledOutrightLeavesNoStagedFile) {
     const QStringList running = startTwoAtOnce(cli, program.cli(), files, out, encoders);
     ASSERT_EQ(running.size(), 2) << cli.readAllStandardError().toStdString();
     ASSERT_EQ(hiddenEntriesOf(out).size(), 2);
-    const qint64 part = parentOf(running.first().toLongLong());
-    ASSERT_GT(part, 0);
-    ASSERT_NE(part, cli.processId());
-    ::kill(static_cast<pid_t>(part), SIGKILL);
-    // The batch goes on with the other part; the killed part's staged file is gone by then.
+    // Both encoders are children of the one quorvane-cli.
+    for (const QString& encoder : running)
+        EXPECT_EQ(parentOf(encoder.toLongLong()), cli.processId());
+    ::kill(static_cast<pid_t>(running.first().toLongLong()), SIGKILL);
+    // The batch goes on with the other file; the killed encoder's staged file is gone by then.
     const QDeadlineTimer patience(30000);
     while (hiddenEntriesOf(out).size() > 1 && !patience.hasExpired())
         QThread::msleep(20);
@@ -1089,7 +1089,7 @@ TEST_F(Cli, APartKilledOutrightLeavesNoStagedFile) {
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
     ASSERT_TRUE(cli.waitForFinished(60000));
     const QByteArray err = cli.readAllStandardError();
-    EXPECT_TRUE(err.contains("quorvane-cli was ended by signal 9")) << err.toStdString();
+    EXPECT_TRUE(err.contains("The encoder was ended by signal 9 (Killed).")) << err.toStdString();
     EXPECT_EQ(joined(entriesOf(out)), "log.txt");
 }
 

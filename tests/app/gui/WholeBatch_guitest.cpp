@@ -1,5 +1,6 @@
 #include "app/gui/modMain.h"
 #include "base/AppState.h"
+#include "conversion/gui/frmProgress.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "support/Clips.h"
 #include "support/ModalClick.h"
@@ -8,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,7 +67,14 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     auto* complete = main->findChild<QWidget*>(QStringLiteral("frmComplete"));
     ASSERT_TRUE(complete);
     clickWhenShown(complete, QStringLiteral("btnOk"));
+    auto* window = qobject_cast<frmProgress*>(progress);
+    ASSERT_TRUE(window);
+    QEventLoop batch;
+    QObject::connect(window, &frmProgress::batchFinished, &batch, &QEventLoop::quit);
     QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    // The batch runs from the event loop; the window's click has long returned.
+    if (window->isConverting())
+        batch.exec();
 
     auto* details = progress->findChild<QListWidget*>(QStringLiteral("listDetails"));
     ASSERT_TRUE(details);
