@@ -10,7 +10,7 @@
 #include "base/NumberedError.h"
 #include "conversion/ConversionJob.h"
 #include "conversion/ProgressText.h"
-#include "conversion/modLog.h"
+#include "conversion/ConversionLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,10 +61,10 @@ int main(int argc, char** argv) {
         QStringLiteral("-")};
 
     AppState& s = appState();
-    s.AppFolder = work.path() + u'/';
-    s.TempFolder = work.filePath(QStringLiteral("temp")) + u'/';
+    s.appFolder = work.path() + u'/';
+    s.tempFolder = work.filePath(QStringLiteral("temp")) + u'/';
     const QString out = work.filePath(QStringLiteral("out"));
-    QDir().mkpath(s.TempFolder);
+    QDir().mkpath(s.tempFolder);
     QDir().mkpath(out);
 
     struct Timing {
@@ -87,13 +87,13 @@ int main(int argc, char** argv) {
         setup.program = ffmpeg;
         setup.arguments = arguments;
         setup.argumentText = u' ' + arguments.join(u' ');
-        setup.workingFolder = s.AppFolder;
-        setup.transcriptFolder = s.TempFolder;
+        setup.workingFolder = s.appFolder;
+        setup.transcriptFolder = s.tempFolder;
         if (names)
             setup.namesShown = {QStringLiteral("/videos/a\nb.mp4"),
                                 QStringLiteral("/videos/.a\nb.m4a~123-abcdefgh.m4a")};
         QFile::remove(out + QStringLiteral("/log.txt"));
-        modLog::LogFile log;
+        ConversionLog::LogFile log;
         int details = 0;
         float furthest = 0;
         QElapsedTimer timer;

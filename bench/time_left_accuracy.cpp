@@ -6,7 +6,7 @@
 #include "base/NumberedError.h"
 #include "conversion/BatchQueue.h"
 #include "conversion/BatchRequest.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,15 +47,15 @@ int main(int argc, char** argv) {
     const PresetTablePtr& table = batch->chosen.table;
 
     AppState& s = appState();
-    s.VideoList.clear();
+    s.videoList.clear();
     const QStringList& clips = batch->clips;
     for (const QString& clip : clips) {
-        const VideoInfoPtr info = modConvert::getVideoInfo(clip);
+        const VideoInfoPtr info = Conversion::getVideoInfo(clip);
         if (!info->isValid) {
-            std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errStr));
+            std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errorText));
             return 1;
         }
-        s.VideoList.append(info);
+        s.videoList.append(info);
     }
 
     const QString output = work.filePath(QStringLiteral("out"));
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     request.destination = destination;
     request.outputFolder = output;
     request.overwrite = true;
-    request.files = s.VideoList;
+    request.files = s.videoList;
     request.whenDone = -1;
     BatchQueue queue;
     // At each step forward: the wall time, the media done and the batch's estimate.

@@ -5,9 +5,9 @@
 // See README.md for how to run it.
 #include "base/AppState.h"
 #include "conversion/BatchRequest.h"
-#include "conversion/gui/frmComplete.h"
-#include "conversion/gui/frmProgress.h"
-#include "conversion/modConvert.h"
+#include "conversion/gui/CompletionWindow.h"
+#include "conversion/gui/ProgressWindow.h"
+#include "conversion/Conversion.h"
 #include "platform/ConsoleDesktop.h"
 #include "platform/DesktopSeam.h"
 #include "platform/ProcessPriority.h"
@@ -103,7 +103,7 @@ struct BarUpdate {
 // Notes each move of the progress window's bar, with the status line shown then.
 class BarWatch {
   public:
-    explicit BarWatch(frmProgress& window) {
+    explicit BarWatch(ProgressWindow& window) {
         auto* bar = window.findChild<QProgressBar*>(QStringLiteral("prgOverall"));
         auto* detail = window.findChild<QLabel*>(QStringLiteral("lblDetail"));
         QObject::connect(bar, &QProgressBar::valueChanged, [this, &window, detail](int) {
@@ -244,13 +244,13 @@ int main(int argc, char** argv) {
     qputenv("QUORVANE_BENCH_STAMPS", stamps.toUtf8());
     if (qEnvironmentVariableIsEmpty("QUORVANE_BENCH_ENCODER"))
         qputenv("QUORVANE_BENCH_ENCODER", QUORVANE_PROGRAM_DIR "/encode");
-    s.AppFolder = app;
-    s.EncoderPath = app + QStringLiteral("encode");
-    s.TempFolder = dir.filePath(QStringLiteral("temp/"));
-    s.DataFolder = dir.path();
-    s.ConfigFilePath = dir.filePath(QStringLiteral("config.ini"));
-    s.OutputFolder = dir.filePath(QStringLiteral("out"));
-    s.PriorityIndex = static_cast<qint16>(PriorityLevel::Normal);
+    s.appFolder = app;
+    s.encoderPath = app + QStringLiteral("encode");
+    s.tempFolder = dir.filePath(QStringLiteral("temp/"));
+    s.dataFolder = dir.path();
+    s.configFilePath = dir.filePath(QStringLiteral("config.ini"));
+    s.outputFolder = dir.filePath(QStringLiteral("out"));
+    s.priorityIndex = static_cast<qint16>(PriorityLevel::Normal);
 
     const QString clip = dir.filePath(QStringLiteral("clip.avi"));
     std::printf("making a %d s clip ...\n", seconds);
@@ -259,38 +259,38 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int i = 0; i < files; ++i) {
-        VideoInfoPtr info = modConvert::getVideoInfo(clip);
+        VideoInfoPtr info = Conversion::getVideoInfo(clip);
         if (!info || !info->isValid) {
             std::fprintf(stderr, "the probe refused the clip: %s\n",
-                         info ? qPrintable(info->errStr) : "no record");
+                         info ? qPrintable(info->errorText) : "no record");
             return 2;
         }
-        s.VideoList.append(info);
+        s.videoList.append(info);
     }
 
-    auto preset = std::make_shared<clsPreset>();
-    preset->Name = QStringLiteral("Bench 640x360");
-    preset->VideoWidth = QStringLiteral("640");
-    preset->VideoHight = QStringLiteral("360");
-    preset->VideoBitrate = QStringLiteral("800k");
-    preset->FrameRate = QStringLiteral("25");
-    preset->AudioBitrate = QStringLiteral("128k");
-    preset->SampleRate = QStringLiteral("44100");
-    preset->Channels = QStringLiteral("2");
-    preset->vcodec = QStringLiteral("mpeg4");
-    preset->acodec = QStringLiteral("aac");
-    preset->ext = QStringLiteral("mp4");
+    auto preset = std::make_shared<Preset>();
+    preset->name = QStringLiteral("Bench 640x360");
+    preset->videoWidth = QStringLiteral("640");
+    preset->videoHeight = QStringLiteral("360");
+    preset->videoBitrate = QStringLiteral("800k");
+    preset->frameRate = QStringLiteral("25");
+    preset->audioBitrate = QStringLiteral("128k");
+    preset->sampleRate = QStringLiteral("44100");
+    preset->channels = QStringLiteral("2");
+    preset->videoCodec = QStringLiteral("mpeg4");
+    preset->audioCodec = QStringLiteral("aac");
+    preset->extension = QStringLiteral("mp4");
     QWidget mainWindow;
     showMainWindowStandIn(mainWindow);
     BatchRequest request = BatchRequest::fromSettings();
     request.preset = *preset;
     request.destination = QStringLiteral("Bench");
-    request.outputFolder = s.OutputFolder;
+    request.outputFolder = s.outputFolder;
     request.filesAtOnce = 1;
-    request.files = s.VideoList;
+    request.files = s.videoList;
 
-    frmComplete completion([&s] { return s.OutputFolder; });
-    frmProgress window(
+    CompletionWindow completion([&s] { return s.outputFolder; });
+    ProgressWindow window(
         &completion, [] {}, [] {});
     // The batch is measured, not the completion window.
     auto* done = window.findChild<QComboBox*>(QStringLiteral("cmbDone"));
@@ -326,7 +326,7 @@ int main(int argc, char** argv) {
     {
         const BusyProcesses load(busy);
         QEventLoop loop;
-        QObject::connect(&window, &frmProgress::batchFinished, &loop, &QEventLoop::quit);
+        QObject::connect(&window, &ProgressWindow::batchFinished, &loop, &QEventLoop::quit);
         mainWindow.hide();
         if (window.runBatch(request, false))
             loop.exec();

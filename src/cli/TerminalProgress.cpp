@@ -4,7 +4,7 @@
 #include "cli/TerminalText.h"
 #include "conversion/BatchQueue.h"
 #include "conversion/TimingText.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -22,7 +22,7 @@ int terminalColumns() {
 }
 
 QString liveRow(const QString& line) {
-    return QStringLiteral("\r\x1b[K") + terminalText::cut(line, qMax(1, terminalColumns() - 1));
+    return QStringLiteral("\r\x1b[K") + TerminalText::cut(line, qMax(1, terminalColumns() - 1));
 }
 
 namespace {
@@ -72,14 +72,14 @@ void TerminalProgress::started(const VideoInfoPtr& video) {
     // The previous file's encoder line says nothing about this one.
     m_detail.clear();
     m_filePercent = 0;
-    showLine(modConvert::convertingLine(*video), false);
+    showLine(Conversion::convertingLine(*video), false);
 }
 
 void TerminalProgress::ended(const FileOutcome& outcome) {
     const QString line =
-        modConvert::convertingLine(*outcome.video) + modConvert::statusWord(outcome.kind);
+        Conversion::convertingLine(*outcome.video) + Conversion::statusWord(outcome.kind);
     const QString reason = outcome.kind == FileOutcome::Kind::Failed && !outcome.reason.isEmpty()
-                               ? QStringLiteral("  ") + visibleText::shown(outcome.reason)
+                               ? QStringLiteral("  ") + VisibleText::shown(outcome.reason)
                                : QString();
     if (m_several) {
         // The file's lines whole, under the ended files' lines.
@@ -96,15 +96,15 @@ void TerminalProgress::ended(const FileOutcome& outcome) {
         appendStatus(reason);
 }
 
-void TerminalProgress::rejected(const clsVideoInfo& video) {
+void TerminalProgress::rejected(const VideoInfo& video) {
     appendStatus(QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
-                     .arg(visibleText::shown(video.filePath), visibleText::shown(video.errStr)));
+                     .arg(VisibleText::shown(video.filePath), VisibleText::shown(video.errorText)));
 }
 
 void TerminalProgress::progressed(const BatchProgress& progress) {
     m_files = progress.fileCount;
     m_timing = progress.filePosition > 0
-                   ? timingText::batchTimingLine(progress.filePosition, progress.fileCount,
+                   ? TimingText::batchTimingLine(progress.filePosition, progress.fileCount,
                                                  progress.elapsedSeconds, progress.secondsLeft)
                    : QString();
     m_filePercent = progress.filePercent;
@@ -118,7 +118,7 @@ void TerminalProgress::progressed(const BatchProgress& progress) {
 
 void TerminalProgress::batchEnded(const BatchResult& result) {
     if (result.aborted)
-        appendStatus(QCoreApplication::translate("modConvert",
+        appendStatus(QCoreApplication::translate("Conversion",
                                                  "The convert process aborted by user."));
     appendStatus(batchSummary(result, result.rejected));
     finishPending();
@@ -164,7 +164,7 @@ void TerminalProgress::drawCount() {
             .arg(m_ended)
             .arg(m_files)
             .arg(m_running)
-            .arg(timingText::clockText(m_clock.elapsed() / 1000));
+            .arg(TimingText::clockText(m_clock.elapsed() / 1000));
     if (line == m_countShown)
         return;
     m_countShown = line;
@@ -201,12 +201,12 @@ void TerminalProgress::draw() {
         for (const auto& [elapsed, fileShare] :
              {std::pair{true, true}, {false, true}, {false, false}}) {
             essentials = essentialsText(elapsed, fileShare);
-            if (width - terminalText::columnsOf(essentials) >= kShortestName)
+            if (width - TerminalText::columnsOf(essentials) >= kShortestName)
                 break;
         }
-        const int room = width - terminalText::columnsOf(essentials);
-        if (terminalText::columnsOf(line) > room)
-            line = room >= kShortestName ? terminalText::elideMiddle(line, room) : QString();
+        const int room = width - TerminalText::columnsOf(essentials);
+        if (TerminalText::columnsOf(line) > room)
+            line = room >= kShortestName ? TerminalText::elideMiddle(line, room) : QString();
         line += essentials + m_detail;
     }
     // One terminal row, so the next draw overwrites all of it.

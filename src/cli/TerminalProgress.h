@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/BatchResult.h"
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -30,7 +30,7 @@ class TerminalProgress {
   private:
     void started(const VideoInfoPtr& video);
     void ended(const FileOutcome& outcome);
-    void rejected(const clsVideoInfo& video);
+    void rejected(const VideoInfo& video);
     void progressed(const BatchProgress& progress);
     void batchEnded(const BatchResult& result);
 

@@ -2,12 +2,12 @@
 // and presets as the desktop program.
 #include "app/ProgramFolders.h"
 #include "app/Translations.h"
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "base/OutputFolderName.h"
 #include "base/VisibleText.h"
-#include "base/modStrings.h"
-#include "base/modUtil.h"
+#include "base/StringHelpers.h"
+#include "base/FileHelpers.h"
 #include "cli/FfmpegPreview.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
@@ -20,8 +20,8 @@
 #include "conversion/ParallelJobs.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/modConvert.h"
-#include "presets/modPreset.h"
+#include "conversion/Conversion.h"
+#include "presets/PresetLibrary.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,8 +54,8 @@ void err(const QString& line) {
 }
 
 int listPresets() {
-    for (const QString& destination : appState().DestinationFiles.keys()) {
-        modPreset::loadPresets(destination);
+    for (const QString& destination : appState().destinationFiles.keys()) {
+        PresetLibrary::loadPresets(destination);
         const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
         if (!table)
             continue;
@@ -85,11 +85,11 @@ int probeFiles(const QStringList& files, bool json, InterruptWatcher& interrupt)
                 return;
             }
             QStringList fields{file,
-                               info->Duration,
-                               info->Size,
-                               info->VideoWidth.value_or(QString()),
-                               info->VideoHeight.value_or(QString()),
-                               info->isValid ? QStringLiteral("OK") : info->errStr};
+                               info->duration,
+                               info->size,
+                               info->videoWidth.value_or(QString()),
+                               info->videoHeight.value_or(QString()),
+                               info->isValid ? QStringLiteral("OK") : info->errorText};
             for (QString& field : fields)
                 field = recordField(field);
             out(fields.join(u'\t'));
@@ -108,13 +108,13 @@ struct ConvertRequest {
 };
 
 // Why a file given could not be loaded.
-QString rejectionLine(const clsVideoInfo& video) {
+QString rejectionLine(const VideoInfo& video) {
     return QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
-        .arg(visibleText::shown(video.filePath), visibleText::shown(video.errStr));
+        .arg(VisibleText::shown(video.filePath), VisibleText::shown(video.errorText));
 }
 
 int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
-                  const clsPreset& preset, const ConvertRequest& request, qsizetype rejected) {
+                  const Preset& preset, const ConvertRequest& request, qsizetype rejected) {
     QStringList inputPaths;
     for (const VideoInfoPtr& video : videos)
         inputPaths.append(video->filePath);
@@ -124,11 +124,11 @@ int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
     // Exact for a script to run; on a terminal, names must not reach it raw.
     const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
     const auto shown = [toTerminal](const QString& text) {
-        return toTerminal ? visibleText::shown(text) : text;
+        return toTerminal ? VisibleText::shown(text) : text;
     };
     QSet<QString> given;
     for (const VideoInfoPtr& video : videos) {
-        const QString output = modConvert::getOutputPath(video->filePath, folder, preset,
+        const QString output = Conversion::getOutputPath(video->filePath, folder, preset,
                                                          request.overwrite, inputs, given);
         given.insert(output);
         const EncoderCommand command =
@@ -136,9 +136,9 @@ int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
         out(shown(command.text));
         // Under the options, what the encoder makes of them.
         const FfmpegPreview ffmpeg =
-            previewFfmpegCommand(appState().EncoderPath, command.arguments);
+            previewFfmpegCommand(appState().encoderPath, command.arguments);
         if (!ffmpeg.notes.isEmpty())
-            err(visibleText::shown(ffmpeg.notes));
+            err(VisibleText::shown(ffmpeg.notes));
         if (ffmpeg.ok)
             out(shown(ffmpeg.command));
         else
@@ -149,44 +149,44 @@ int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
 
 int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     AppState& s = appState();
-    if (!s.DestinationFiles.contains(request.destination)) {
+    if (!s.destinationFiles.contains(request.destination)) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "Unknown destination \"%1\". quorvane-cli --list shows the "
                                         "destinations and presets.")
-                .arg(visibleText::shown(request.destination)));
+                .arg(VisibleText::shown(request.destination)));
         return kBadUsage;
     }
-    modPreset::loadPresets(request.destination);
+    PresetLibrary::loadPresets(request.destination);
     const PresetTablePtr table = s.presetCache.value(request.destination).value_or(nullptr);
     if (!table || !table->contains(request.preset)) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
                 "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
-                .arg(visibleText::shown(request.preset), visibleText::shown(request.destination)));
+                .arg(VisibleText::shown(request.preset), VisibleText::shown(request.destination)));
         return kBadUsage;
     }
     if (request.files.isEmpty()) {
         err(QCoreApplication::translate("quorvane-cli", "No files to convert were given."));
         return kBadUsage;
     }
-    if (modStrings::trimBlanks(request.output).isEmpty()) {
+    if (StringHelpers::trimBlanks(request.output).isEmpty()) {
         err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
         return kBadUsage;
     }
     // The folder is used as given or not at all: the batch would drop blanks around it, and a
     // name that is not UTF-8 would be made as another folder.
-    if (const QString problem = outputFolderName::problem(request.output); !problem.isEmpty()) {
+    if (const QString problem = OutputFolderName::problem(request.output); !problem.isEmpty()) {
         err(problem);
         return kBadUsage;
     }
     // The encoder runs in the program folder: every path it gets must be absolute.
     const QString folder = QFileInfo(request.output).absoluteFilePath();
     if (!request.printCommand) {
-        const QString reason = modUtil::createFolder(folder);
+        const QString reason = FileHelpers::createFolder(folder);
         if (!reason.isEmpty()) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't create the output folder \"%1\": %2.")
-                    .arg(visibleText::shown(folder), reason));
+                    .arg(VisibleText::shown(folder), reason));
             return kBadUsage;
         }
     }
@@ -231,7 +231,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         }
         interrupt.setHandler([&queue] { queue.requestAbort(); });
         if (queue.start(batch, stillProbing() ? &probes : nullptr))
-            modConfig::saveSettings(); // the batch has counted itself
+            Configuration::saveSettings(); // the batch has counted itself
     };
     QObject::connect(&queue, &BatchQueue::batchEnded, &loop, [&](const BatchResult& result) {
         interrupt.setHandler({});
@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("FILE..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
-        err(visibleText::shown(parser.errorText()));
+        err(VisibleText::shown(parser.errorText()));
         return kBadUsage;
     }
     if (parser.isSet(help)) {
@@ -375,20 +375,20 @@ int main(int argc, char** argv) {
                     "quorvane-cli",
                     "--jobs takes a whole number of files to convert at once, 0 or more (0: as "
                     "many as suit the cores and the preset), not \"%1\".")
-                    .arg(visibleText::shown(parser.value(jobs))));
+                    .arg(VisibleText::shown(parser.value(jobs))));
             return kBadUsage;
         }
     }
 
     // Describing files or presets makes no folder and writes no settings.
     const bool converting = parser.isSet(destination);
-    if (!modConfig::initApplication(QCoreApplication::applicationDirPath(),
-                                    converting ? modConfig::StartUp::Full
-                                               : modConfig::StartUp::LookOnly))
+    if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
+                                    converting ? Configuration::StartUp::Full
+                                               : Configuration::StartUp::LookOnly))
         return kBadUsage;
     // Loaded while the presets are read, so the first file is probed without its start-up.
     if (converting || parser.isSet(probe))
-        modConvert::startProbeWorker();
+        Conversion::startProbeWorker();
     InterruptWatcher interrupt;
 
     if (parser.isSet(list))

@@ -4,7 +4,7 @@
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
-#include "base/modStrings.h"
+#include "base/StringHelpers.h"
 #include "conversion/ConversionJob.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
@@ -14,7 +14,7 @@
 #include "conversion/ProgressText.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "platform/DesktopSeam.h"
 
 #include <QCoreApplication>
@@ -33,9 +33,9 @@ namespace {
 constexpr int kRefusalShownMs = 6000;
 
 // Duration of a record in whole seconds; a record without a readable duration counts 0.
-qint64 secondsOf(const clsVideoInfo& video) {
+qint64 secondsOf(const VideoInfo& video) {
     try {
-        return video.getSeconds();
+        return video.durationSeconds();
     } catch (const NumberedError&) {
         return 0;
     }
@@ -54,18 +54,18 @@ void dropJob(std::unique_ptr<ConversionJob>& job, QObject* receiver) {
 }
 
 bool isRunnerError(const NumberedError& error) {
-    return error.number() == errorNumber::kPipeCreate ||
-           error.number() == errorNumber::kPipeState ||
-           error.number() == errorNumber::kProcessStart;
+    return error.number() == ErrorNumber::kPipeCreate ||
+           error.number() == ErrorNumber::kPipeState ||
+           error.number() == ErrorNumber::kProcessStart;
 }
 
 void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QCoreApplication::translate("modConvert", "Convert video error: %1 %2")
+    desktop().showMessage(QCoreApplication::translate("Conversion", "Convert video error: %1 %2")
                               .arg(QString::number(error.number()), error.description()));
 }
 
 QString levelName(PriorityLevel level) {
-    return settingsChoices::priorityNames().value(static_cast<int>(level));
+    return SettingsChoices::priorityNames().value(static_cast<int>(level));
 }
 
 } // namespace
@@ -111,7 +111,7 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
         return false;
     if (request.files.isEmpty()) {
         desktop().showMessage(
-            QCoreApplication::translate("modConvert", "Please add video files first."));
+            QCoreApplication::translate("Conversion", "Please add video files first."));
         return false;
     }
     m_request = std::move(request);
@@ -136,11 +136,11 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     m_log.setInputs(m_inputs);
 
     const QString notice =
-        modConvert::startBatch(m_request.outputFolder, m_inputs);
+        Conversion::startBatch(m_request.outputFolder, m_inputs);
     if (!notice.isEmpty())
         Q_EMIT noticed(notice);
     m_keepAwake.acquire(m_request.productName,
-                        QCoreApplication::translate("modConvert", "Converting videos"));
+                        QCoreApplication::translate("Conversion", "Converting videos"));
 
     for (const VideoInfoPtr& video : std::as_const(m_request.files))
         join(video);
@@ -251,7 +251,7 @@ QString BatchQueue::outputPathFor(const FileRun& run, bool withOthers) const {
         for (const auto& [index, other] : m_runs)
             if (other.get() != &run && other->shown && !other->outputPath.isEmpty())
                 given.insert(other->outputPath);
-    return modConvert::getOutputPath(run.video->filePath, m_request.outputFolder,
+    return Conversion::getOutputPath(run.video->filePath, m_request.outputFolder,
                                      *m_request.preset, m_request.overwrite, m_inputs, given);
 }
 
@@ -334,8 +334,8 @@ void BatchQueue::showFile(qsizetype index) {
 bool BatchQueue::beginEncoding(FileRun& run) {
     try {
         if (!m_request.preset)
-            throw NumberedError(errorNumber::kObjectRequired,
-                                QCoreApplication::translate("modConvert", "Object required"));
+            throw NumberedError(ErrorNumber::kObjectRequired,
+                                QCoreApplication::translate("Conversion", "Object required"));
         if (run.job) {
             // Started at another level than the one chosen since: a user without privileges may
             // not raise a running encoder's priority, but may start one at any level offered.
@@ -352,7 +352,7 @@ bool BatchQueue::beginEncoding(FileRun& run) {
             run.outputPath = outputPathFor(run, true);
             run.staged = std::make_unique<StagedOutput>(run.outputPath);
             if (run.staged->path().isEmpty()) {
-                run.reason = failureReason::cannotWriteFolder(run.staged->error());
+                run.reason = FailureReason::cannotWriteFolder(run.staged->error());
                 run.staged.reset();
                 return false;
             }
@@ -360,9 +360,9 @@ bool BatchQueue::beginEncoding(FileRun& run) {
                                               *m_request.preset, m_request.destination);
         }
         if (m_request.destination.contains(QStringLiteral("Audio")))
-            Q_EMIT statusLine(QCoreApplication::translate("modConvert", "Encoding Audio ..."));
+            Q_EMIT statusLine(QCoreApplication::translate("Conversion", "Encoding Audio ..."));
         // One record, one line: a line break in a name must not start a record of its own.
-        logRecord(run, visibleText::shown(run.command.text));
+        logRecord(run, VisibleText::shown(run.command.text));
         if (!run.job)
             startJob(run);
         run.job->watch();
@@ -370,13 +370,13 @@ bool BatchQueue::beginEncoding(FileRun& run) {
     } catch (const NumberedError& error) {
         dropJob(run.job, this);
         run.failure = error;
-        run.reason = isRunnerError(error) ? failureReason::encoderNotStarted(error.description())
+        run.reason = isRunnerError(error) ? FailureReason::encoderNotStarted(error.description())
                                           : error.description();
     } catch (const std::exception& error) {
         // Anything else (out of memory, a library's own exception) fails this file only.
         dropJob(run.job, this);
-        run.failure = NumberedError(errorNumber::kInternal,
-                                    QCoreApplication::translate("modConvert", "Internal error: %1")
+        run.failure = NumberedError(ErrorNumber::kInternal,
+                                    QCoreApplication::translate("Conversion", "Internal error: %1")
                                         .arg(QString::fromLocal8Bit(error.what())));
         run.reason = run.failure->description();
     }
@@ -396,7 +396,7 @@ void BatchQueue::output(FileRun& run, const QByteArray& chunk) {
         return;
     float elapsed = *time;
     try {
-        const qint32 duration = run.video->getSeconds();
+        const qint32 duration = run.video->durationSeconds();
         if (elapsed > static_cast<float>(duration))
             elapsed = static_cast<float>(duration);
     } catch (const NumberedError&) {
@@ -419,7 +419,7 @@ double BatchQueue::mediaDone() const {
 void BatchQueue::tellProgress(const FileRun& run, bool moved) {
     double fileSeconds = 0.0;
     try {
-        fileSeconds = run.video->getSeconds();
+        fileSeconds = run.video->durationSeconds();
     } catch (const NumberedError&) {
         // No readable duration: the file's bar stays empty.
     }
@@ -463,17 +463,17 @@ void BatchQueue::jobFinished(FileRun& run, const JobEnd& end) {
     dropJob(run.job, this);
     if (m_aborted || !run.report.exitedNormally) {
         if (!m_aborted)
-            run.reason = asTheUserKnowsIt(failureReason::encoderFailed(run.report), run);
+            run.reason = asTheUserKnowsIt(FailureReason::encoderFailed(run.report), run);
         endFile(index, false);
         return;
     }
     run.stage = Stage::Checking;
     const QString path = run.staged->path();
-    modConvert::ProbeSettings settings{m_request.encoderPath, m_request.tempFolder,
+    Conversion::ProbeSettings settings{m_request.encoderPath, m_request.tempFolder,
                                        m_request.workingFolder, m_request.probeTimeLimit};
     const std::shared_ptr<std::atomic_bool> stop = m_stopChecks;
     m_checks.start([this, index, path, settings, stop] {
-        const VideoInfoPtr written = modConvert::probeWrittenFile(path, settings, stop.get());
+        const VideoInfoPtr written = Conversion::probeWrittenFile(path, settings, stop.get());
         QMetaObject::invokeMethod(
             this, [this, index, written] { checked(index, written); }, Qt::QueuedConnection);
     });
@@ -490,7 +490,7 @@ void BatchQueue::checked(qsizetype index, const VideoInfoPtr& written) {
         return;
     }
     run.reason =
-        asTheUserKnowsIt(failureReason::outputRejected(*run.video, *written, run.report), run);
+        asTheUserKnowsIt(FailureReason::outputRejected(*run.video, *written, run.report), run);
     endFile(index, run.reason.isEmpty() && moveIntoPlace(run));
 }
 
@@ -500,8 +500,8 @@ QString BatchQueue::asTheUserKnowsIt(QString reason, const FileRun& run) {
     if (!run.staged)
         return reason;
     const QString stagedPath = run.staged->path();
-    for (const QString& staged : {stagedPath, visibleText::shown(stagedPath),
-                                  visibleText::shown(asEncoderPrintsIt(stagedPath))})
+    for (const QString& staged : {stagedPath, VisibleText::shown(stagedPath),
+                                  VisibleText::shown(asEncoderPrintsIt(stagedPath))})
         reason.replace(staged, run.outputPath);
     return reason;
 }
@@ -518,13 +518,13 @@ bool BatchQueue::moveIntoPlace(FileRun& run) {
             return true;
         }
         if (result == RenameResult::Failed && !isRealFolder(run.outputPath)) {
-            run.reason = failureReason::cannotName(error);
+            run.reason = FailureReason::cannotName(error);
             return false;
         }
         run.outputPath = outputPathFor(run, true);
     }
     run.reason =
-        failureReason::cannotName(QCoreApplication::translate("modConvert", "every name is taken"));
+        FailureReason::cannotName(QCoreApplication::translate("Conversion", "every name is taken"));
     return false;
 }
 
@@ -546,9 +546,9 @@ void BatchQueue::endFile(qsizetype index, bool done) {
     }
     if (outcome.kind == FileOutcome::Kind::Failed && !outcome.reason.isEmpty()) {
         try {
-            logRecord(run, modConvert::convertingLine(*run.video) +
-                               modConvert::statusWord(outcome.kind) + u' ' +
-                               visibleText::shown(outcome.reason));
+            logRecord(run, Conversion::convertingLine(*run.video) +
+                               Conversion::statusWord(outcome.kind) + u' ' +
+                               VisibleText::shown(outcome.reason));
         } catch (const NumberedError&) {
             // The progress list still says it.
         }

@@ -4,8 +4,8 @@
 #include "conversion/BatchInputs.h"
 #include "conversion/BatchRequest.h"
 #include "conversion/BatchResult.h"
-#include "conversion/clsVideoInfo.h"
-#include "conversion/modLog.h"
+#include "conversion/VideoInfo.h"
+#include "conversion/ConversionLog.h"
 #include "platform/EncoderPriority.h"
 #include "platform/LogindPower.h"
 #include "conversion/BatchClock.h"
@@ -148,7 +148,7 @@ class BatchQueue : public QObject, public BatchControl {
     // Names of outputs put in place; no other file of the batch takes one, overwriting or not.
     QSet<QString> m_outputNames;
     BatchResult m_result;
-    modLog::LogFile m_log;
+    ConversionLog::LogFile m_log;
     KeepAwakeLock m_keepAwake;
 
     qint32 m_totalSeconds = 0;

@@ -3,22 +3,22 @@
 #include "app/SettingsChoices.h"
 #include "base/AppState.h"
 #include "conversion/ParallelJobs.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 
 #include <algorithm>
 
 BatchRequest BatchRequest::fromSettings() {
     const AppState& s = appState();
     BatchRequest request;
-    request.overwrite = s.OverwriteExisting;
-    request.priority = priorityLevelAt(settingsChoices::priorityListIndex(s.PriorityIndex));
-    request.whenDone = settingsChoices::whenDoneListIndex(s.WhenDoneIndex);
-    request.encoderPath = s.EncoderPath;
-    request.tempFolder = s.TempFolder;
-    request.workingFolder = s.AppFolder;
-    request.productName = s.ProductName;
-    request.noProgress = std::chrono::seconds(std::max<qint32>(1, s.NoProgressSeconds));
-    request.probeTimeLimit = modConvert::ProbeSettings::current().timeLimit;
+    request.overwrite = s.overwriteExisting;
+    request.priority = priorityLevelAt(SettingsChoices::priorityListIndex(s.priorityIndex));
+    request.whenDone = SettingsChoices::whenDoneListIndex(s.whenDoneIndex);
+    request.encoderPath = s.encoderPath;
+    request.tempFolder = s.tempFolder;
+    request.workingFolder = s.appFolder;
+    request.productName = s.productName;
+    request.noProgress = std::chrono::seconds(std::max<qint32>(1, s.noProgressSeconds));
+    request.probeTimeLimit = Conversion::ProbeSettings::current().timeLimit;
     return request;
 }
 

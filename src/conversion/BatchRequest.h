@@ -1,8 +1,8 @@
 #pragma once
 
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 #include "platform/ProcessPriority.h"
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +14,7 @@
 // or the settings while it runs, and never changes the preset the windows share.
 struct BatchRequest {
     // A copy of the chosen preset; none when no preset was chosen (each file then fails).
-    std::optional<clsPreset> preset;
+    std::optional<Preset> preset;
     // The destination's name: one that holds "Audio" writes sound alone.
     QString destination;
     // As the user gave it; blanks around it are not part of it.

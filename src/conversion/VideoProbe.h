@@ -1,12 +1,12 @@
 #pragma once
 
-#include "conversion/clsVideoInfo.h"
-#include "conversion/modConvert.h"
+#include "conversion/VideoInfo.h"
+#include "conversion/Conversion.h"
 
 #include <QString>
 
-// The probe's parts beside getVideoInfo (modConvert.h).
-namespace modConvert {
+// The probe's parts beside getVideoInfo (Conversion.h).
+namespace Conversion {
 
 // The probe worker's program: `probe`, beside the encoder at encoderPath.
 QString probeWorkerPath(const QString& encoderPath);
@@ -20,4 +20,4 @@ VideoInfoPtr probeWrittenFile(const QString& filePath);
 VideoInfoPtr probeWrittenFile(const QString& filePath, const ProbeSettings& settings,
                               const std::atomic_bool* stop);
 
-} // namespace modConvert
+} // namespace Conversion

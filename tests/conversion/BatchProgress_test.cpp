@@ -15,15 +15,15 @@ class BatchProgressTest : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().EncoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setProbeScript(
             {QStringLiteral("out"),
              QStringLiteral("  Duration: 00:00:40.00, start: 0.000000, bitrate: 5 kb/s\\n"
                             "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\\n")});
-        host.folder = appState().OutputFolder;
-        auto preset = std::make_shared<clsPreset>();
-        preset->Name = QStringLiteral("Small");
-        host.presets.insert(preset->Name, preset);
+        host.folder = appState().outputFolder;
+        auto preset = std::make_shared<Preset>();
+        preset->name = QStringLiteral("Small");
+        host.presets.insert(preset->name, preset);
         QFile(path(QStringLiteral("a.avi"))).open(QIODevice::WriteOnly);
     }
     void TearDown() override {
@@ -35,9 +35,9 @@ class BatchProgressTest : public AppFixture {
         view = RecordingView();
         fakeEncoder::setConvertScript(
             {QStringLiteral("out"), chunk, QStringLiteral("touch-output")});
-        auto video = std::make_shared<clsVideoInfo>();
+        auto video = std::make_shared<VideoInfo>();
         video->filePath = path(QStringLiteral("a.avi"));
-        video->Duration = duration;
+        video->duration = duration;
         view.run(host.request({video}));
     }
     // The bar's values while the file converted (the batch's end fills it).
@@ -100,7 +100,7 @@ TEST_F(BatchProgressTest, ReadsEachChunkOnItsOwn) {
 
 TEST_F(BatchProgressTest, LogsEveryChunk) {
     convertWith(QStringLiteral("Input #0, avi\\n") + kStatus + QStringLiteral("\\r"));
-    QFile log(appState().OutputFolder + QStringLiteral("/log.txt"));
+    QFile log(appState().outputFolder + QStringLiteral("/log.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains(") Input #0, avi\n" + kStatus.toUtf8() + "\r\r\n"))
@@ -135,9 +135,9 @@ TEST_F(BatchProgressTest, APriorityRefusalShowsTheLevelInForceAndHoldsTheStatusL
         view.batch->priorityApplied(refused);
         QFile(go).open(QIODevice::WriteOnly);
     };
-    auto video = std::make_shared<clsVideoInfo>();
+    auto video = std::make_shared<VideoInfo>();
     video->filePath = path(QStringLiteral("a.avi"));
-    video->Duration = QStringLiteral("00:00:40");
+    video->duration = QStringLiteral("00:00:40");
     view.run(host.request({video}));
     EXPECT_EQ(view.prioritiesShown, (QList<int>{2, 2, 2}));
     EXPECT_EQ(view.details.size(), detailsAfterRefusal);
@@ -147,9 +147,9 @@ TEST_F(BatchProgressTest, APriorityRefusalShowsTheLevelInForceAndHoldsTheStatusL
 }
 
 TEST_F(BatchProgressTest, ABatchStoppedShowsWhereItStoppedWithoutATimeLeft) {
-    auto video = std::make_shared<clsVideoInfo>();
+    auto video = std::make_shared<VideoInfo>();
     video->filePath = path(QStringLiteral("a.avi"));
-    video->Duration = QStringLiteral("00:00:40");
+    video->duration = QStringLiteral("00:00:40");
     // Before its first file: nothing to tell.
     view.onShowProgress = [this] { view.batch->requestAbort(); };
     view.run(host.request({video}));

@@ -6,7 +6,7 @@
 #include "conversion/BatchRequest.h"
 #include "conversion/BatchResult.h"
 #include "conversion/TimingText.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "platform/DesktopSeam.h"
 
 #include <QEventLoop>
@@ -88,14 +88,14 @@ class RecordingView {
         });
         QObject::connect(&queue, &BatchQueue::fileStarted, &queue,
                          [this](qsizetype index, const VideoInfoPtr& video) {
-                             appendStatus(modConvert::convertingLine(*video));
+                             appendStatus(Conversion::convertingLine(*video));
                              m_rows.insert(index, statusLines.size() - 1);
                          });
         QObject::connect(&queue, &BatchQueue::fileEnded, &queue,
                          [this](qsizetype index, const FileOutcome& outcome) {
                              outcomes.append(outcome);
-                             const QString line = modConvert::convertingLine(*outcome.video) +
-                                                  modConvert::statusWord(outcome.kind);
+                             const QString line = Conversion::convertingLine(*outcome.video) +
+                                                  Conversion::statusWord(outcome.kind);
                              const int row = m_rows.value(index, -1);
                              if (row < 0 || row >= statusLines.size())
                                  statusLines.append(line);
@@ -104,7 +104,7 @@ class RecordingView {
                              if (outcome.kind == FileOutcome::Kind::Failed &&
                                  !outcome.reason.isEmpty())
                                  appendStatus(QStringLiteral("  ") +
-                                              visibleText::shown(outcome.reason));
+                                              VisibleText::shown(outcome.reason));
                          });
         QObject::connect(&queue, &BatchQueue::fileRejected, &queue,
                          [this](const VideoInfoPtr& video) {
@@ -123,7 +123,7 @@ class RecordingView {
         QObject::connect(&queue, &BatchQueue::progressed, &queue,
                          [this](const BatchProgress& progress) {
                              timings.append(progress.filePosition > 0
-                                                ? timingText::batchTimingLine(
+                                                ? TimingText::batchTimingLine(
                                                       progress.filePosition, progress.fileCount,
                                                       progress.elapsedSeconds,
                                                       progress.secondsLeft)

@@ -1,6 +1,6 @@
-#include "app/gui/modMain.h"
+#include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
-#include "conversion/gui/frmProgress.h"
+#include "conversion/gui/ProgressWindow.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "support/Clips.h"
 #include "support/ModalClick.h"
@@ -49,8 +49,8 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     ASSERT_TRUE(clips::makeClip(a, 1.0));
     ASSERT_TRUE(clips::makeClip(b, 1.0, QStringLiteral("176x144")));
 
-    ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
-    frmMain* main = modMain::mainWindow();
+    ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    MainWindow* main = GuiLifecycle::mainWindow();
     ASSERT_TRUE(main);
     desktop.openFilesAnswers.enqueue({a, b});
     QTest::mouseClick(main->btnAdd, Qt::LeftButton);
@@ -58,19 +58,19 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     ASSERT_EQ(main->listFiles->topLevelItemCount(), 2)
         << desktop.messages.value(0).text.toStdString();
     ASSERT_TRUE(main->currentPreset());
-    const QString ext = main->currentPreset()->ext;
+    const QString ext = main->currentPreset()->extension;
 
     const QString out = work.filePath(QStringLiteral("converted"));
     main->txtOutput->setText(out);
-    auto* progress = topLevelNamed("frmProgress");
+    auto* progress = topLevelNamed("ProgressWindow");
     ASSERT_TRUE(progress);
-    auto* complete = main->findChild<QWidget*>(QStringLiteral("frmComplete"));
+    auto* complete = main->findChild<QWidget*>(QStringLiteral("CompletionWindow"));
     ASSERT_TRUE(complete);
     clickWhenShown(complete, QStringLiteral("btnOk"));
-    auto* window = qobject_cast<frmProgress*>(progress);
+    auto* window = qobject_cast<ProgressWindow*>(progress);
     ASSERT_TRUE(window);
     QEventLoop batch;
-    QObject::connect(window, &frmProgress::batchFinished, &batch, &QEventLoop::quit);
+    QObject::connect(window, &ProgressWindow::batchFinished, &batch, &QEventLoop::quit);
     QTest::mouseClick(main->btnConvert, Qt::LeftButton);
     // The batch runs from the event loop; the window's click has long returned.
     if (window->isConverting())
@@ -90,6 +90,6 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     EXPECT_TRUE(desktop.powerActions.isEmpty());
     // The list stays for another batch.
     EXPECT_EQ(main->listFiles->topLevelItemCount(), 2);
-    modMain::releaseMainWindow();
+    GuiLifecycle::releaseMainWindow();
     resetAppState();
 }
