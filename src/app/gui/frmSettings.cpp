@@ -21,7 +21,6 @@ frmSettings::frmSettings(QWidget* owner)
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(tr("Progrom Settings"));
-    setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
     GroupBox1 = new QGroupBox(tr("Output"), this);

@@ -18,16 +18,14 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
       m_outputFolderText(std::move(outputFolderText)) {
     setObjectName(QStringLiteral("frmComplete"));
     setWindowTitle(tr("Conversion Completed"));
-    setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
     lblHint = new QLabel(tr("All convertion jobs completed. Enjoy your videos! "), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
-    lblHint->setFont(tahomaFont(11.25));
+    lblHint->setFont(enlargedFont(lblHint, 1.35));
 
     lblSummary = new QLabel(this);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
-    lblSummary->setFont(tahomaFont(8.25));
     lblSummary->hide();
 
     Line1 = new QFrame(this);

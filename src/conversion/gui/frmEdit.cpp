@@ -18,7 +18,6 @@ frmEdit::frmEdit(QWidget* owner)
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(tr("Video File Information"));
-    setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
     txtInfo = new QPlainTextEdit(this);

@@ -37,7 +37,6 @@ frmProgress::frmProgress(frmComplete* completion, std::function<void()> showMain
       m_completion(completion), m_showMainWindow(std::move(showMainWindow)),
       m_showAdvancedWindow(std::move(showAdvancedWindow)) {
     setObjectName(QStringLiteral("frmProgress"));
-    setFont(tahomaFont(8.25));
     buildControls();
     letReturnPressButtons(*this);
     load();

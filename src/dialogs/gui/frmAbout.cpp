@@ -16,11 +16,10 @@ frmAbout::frmAbout(QWidget* owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
-    setFont(tahomaFont(8.25));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(tahomaFont(12, true));
+    lblTitle->setFont(enlargedFont(lblTitle, 1.45, true));
     lblTitle->setTextFormat(Qt::PlainText);
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
