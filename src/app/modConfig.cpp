@@ -1,6 +1,7 @@
 #include "app/modConfig.h"
 
 #include "app/ProgramFolders.h"
+#include "app/SettingKeys.h"
 #include "app/modProfile.h"
 #include "base/AppState.h"
 #include "base/FileIdentity.h"
@@ -20,7 +21,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <limits>
 
 using modProfile::readProfileString;
 
@@ -30,43 +30,10 @@ namespace {
 
 constexpr int kCorruptConfig = 1001;
 
-// Empty, not a decimal number or out of range: the key's default.
-template <typename Int> Int readInteger(const QString& section, const QString& key, Int fallback) {
-    const QString text =
-        readProfileString(section, key, QString::number(fallback), appState().ConfigFilePath);
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
-        return fallback;
-    return static_cast<Int>(value);
-}
-
-// The settings in the order the file lists them, with the text each is written as.
-struct SettingText {
-    QString section;
-    QString key;
-    QString text;
-    QString id() const { return section + u'/' + key; }
-};
-
-QList<SettingText> settingTexts(const AppState& s) {
-    const QString gui = QStringLiteral("GUI");
-    const QString settings = QStringLiteral("Settings");
-    return {
-        {gui, QStringLiteral("Output"), s.OutputFolder},
-        {gui, QStringLiteral("DestIndex"), QString::number(s.DestIndex)},
-        {gui, QStringLiteral("RunCount"), QString::number(s.RunCount)},
-        {settings, QStringLiteral("Rename"), QString::number(s.OverwriteExisting ? 1 : 0)},
-        {settings, QStringLiteral("Process"), QString::number(s.PriorityIndex)},
-        {settings, QStringLiteral("Done"), QString::number(s.WhenDoneIndex)},
-        {settings, QStringLiteral("NoProgressSeconds"), QString::number(s.NoProgressSeconds)},
-    };
-}
-
 void rememberSettingsOnDisk(AppState& s) {
     s.SettingsOnDisk.clear();
-    for (const SettingText& setting : settingTexts(s))
-        s.SettingsOnDisk.add(setting.id(), setting.text);
+    for (const SettingKey& setting : settingKeys())
+        s.SettingsOnDisk.add(setting.id(), setting.textOf(s));
 }
 
 // How long a save waits for another copy's save to finish before it goes ahead anyway.
@@ -161,15 +128,10 @@ bool loadProductInfo(const QString& programFolder) {
 
 namespace {
 
-// The values a first run writes; a key the file lacks takes its value from here too.
+// The values a first run writes.
 void applyFirstRunValues(AppState& s) {
-    const AppState fresh;
-    s.DestIndex = 0;
-    s.OutputFolder = modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos");
-    s.OverwriteExisting = false;
-    s.PriorityIndex = 2;
-    s.WhenDoneIndex = 0;
-    s.NoProgressSeconds = fresh.NoProgressSeconds;
+    for (const SettingKey& setting : settingKeys())
+        setting.read(s, std::nullopt);
 }
 
 void makeFirstRunFolder(const QString& folder) {
@@ -181,7 +143,6 @@ void makeFirstRunFolder(const QString& folder) {
 
 void loadSettings() {
     AppState& s = appState();
-    const AppState fresh;
     s.SettingsFileRefused = false;
     // A FIFO or a device there would block every start, and renaming a new file over it would
     // replace something that is not ours: the settings then last for this run only.
@@ -209,26 +170,12 @@ void loadSettings() {
         return;
     }
     s.SettingsFileExisted = true;
-    const QString gui = QStringLiteral("GUI");
-    const QString settings = QStringLiteral("Settings");
     // A key the file lacks takes the value a first run writes.
-    applyFirstRunValues(s);
-    const std::optional<QString> output =
-        IniDocument::load(s.ConfigFilePath).value(gui, QStringLiteral("Output"));
-    if (output)
-        s.OutputFolder = output->left(modProfile::kMaxValueLength);
-    else
+    const IniDocument doc = IniDocument::load(s.ConfigFilePath);
+    for (const SettingKey& setting : settingKeys())
+        setting.read(s, doc.value(setting.section, setting.key));
+    if (!doc.value(QStringLiteral("GUI"), QStringLiteral("Output")))
         makeFirstRunFolder(s.OutputFolder);
-    s.DestIndex = readInteger<qint16>(gui, QStringLiteral("DestIndex"), s.DestIndex);
-    s.RunCount = readInteger<qint32>(gui, QStringLiteral("RunCount"), 0);
-    s.OverwriteExisting =
-        readInteger<qint16>(settings, QStringLiteral("Rename"), s.OverwriteExisting) != 0;
-    s.PriorityIndex = readInteger<qint16>(settings, QStringLiteral("Process"), s.PriorityIndex);
-    s.WhenDoneIndex = readInteger<qint16>(settings, QStringLiteral("Done"), s.WhenDoneIndex);
-    s.NoProgressSeconds =
-        readInteger<qint32>(settings, QStringLiteral("NoProgressSeconds"), s.NoProgressSeconds);
-    if (s.NoProgressSeconds <= 0)
-        s.NoProgressSeconds = fresh.NoProgressSeconds;
     rememberSettingsOnDisk(s);
     if (!s.OutputFolder.isEmpty() && QFileInfo(s.OutputFolder).isDir())
         return;
@@ -250,10 +197,11 @@ bool saveSettings() {
     if (regularFile::problemWith(lockPath, regularFile::kSmallFileLimit).isEmpty())
         lock.tryLock(kSettingsLockWaitMs);
     IniDocument doc = IniDocument::load(s.ConfigFilePath);
-    for (const SettingText& setting : settingTexts(s)) {
-        const std::optional<QString> known = s.SettingsOnDisk.value(setting.id());
-        if (known != setting.text || !doc.value(setting.section, setting.key))
-            doc.setValue(setting.section, setting.key, setting.text);
+    for (const SettingKey& setting : settingKeys()) {
+        const QString text = setting.textOf(s);
+        if (s.SettingsOnDisk.value(setting.id()) != text ||
+            !doc.value(setting.section, setting.key))
+            doc.setValue(setting.section, setting.key, text);
     }
     if (!doc.save(s.ConfigFilePath))
         return false;

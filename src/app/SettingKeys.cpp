@@ -1,0 +1,82 @@
+#include "app/SettingKeys.h"
+
+#include "app/modProfile.h"
+#include "base/modUtil.h"
+
+namespace {
+
+QString zero() {
+    return QStringLiteral("0");
+}
+
+// A stored number in the range of Int and at least least, or nothing.
+template <typename Int> std::optional<Int> numberIn(const QString& text, qint64 least) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max() ||
+        value < least)
+        return std::nullopt;
+    return static_cast<Int>(value);
+}
+
+template <typename Int> void readNumber(Int& field, const QString& text, const QString& fallback,
+                                        qint64 least) {
+    field = numberIn<Int>(text, least).value_or(numberIn<Int>(fallback, least).value_or(0));
+}
+
+} // namespace
+
+QString SettingKey::textOf(const AppState& state) const {
+    return std::visit(
+        [&state](auto member) -> QString {
+            const auto& value = state.*member;
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, QString>)
+                return value;
+            else if constexpr (std::is_same_v<Value, bool>)
+                return value ? QStringLiteral("1") : QStringLiteral("0");
+            else
+                return QString::number(value);
+        },
+        field);
+}
+
+void SettingKey::read(AppState& state, const std::optional<QString>& stored) const {
+    const QString fallback = defaultText();
+    const QString text = stored.value_or(fallback).left(modProfile::kMaxValueLength);
+    std::visit(
+        [&](auto member) {
+            auto& value = state.*member;
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, QString>) {
+                value = text;
+            } else if constexpr (std::is_same_v<Value, bool>) {
+                qint16 number = 0;
+                readNumber(number, text, fallback, least);
+                value = number != 0;
+            } else {
+                readNumber(value, text, fallback, least);
+            }
+        },
+        field);
+}
+
+const QList<SettingKey>& settingKeys() {
+    static const QString gui = QStringLiteral("GUI");
+    static const QString settings = QStringLiteral("Settings");
+    static const QList<SettingKey> keys = {
+        {gui, QStringLiteral("Output"),
+         [] { return modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos"); },
+         &AppState::OutputFolder},
+        {gui, QStringLiteral("DestIndex"), zero, &AppState::DestIndex},
+        {gui, QStringLiteral("RunCount"), zero, &AppState::RunCount},
+        {settings, QStringLiteral("Rename"), zero, &AppState::OverwriteExisting},
+        {settings, QStringLiteral("Process"), [] { return QStringLiteral("2"); },
+         &AppState::PriorityIndex},
+        {settings, QStringLiteral("Done"), zero, &AppState::WhenDoneIndex},
+        // Seconds an encoder may go without progress; none or fewer than one is the default.
+        {settings, QStringLiteral("NoProgressSeconds"), [] { return QStringLiteral("300"); },
+         &AppState::NoProgressSeconds, 1},
+    };
+    return keys;
+}
