@@ -112,8 +112,8 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     if (g_running)
         throw NumberedError(errorNumber::kProcessStart,
                             QCoreApplication::translate(
-                                "modPipes", "Could not create piped process. System error code %1")
-                                .arg(EBUSY));
+                                "modPipes", "Could not create piped process: %1")
+                                .arg(qt_error_string(EBUSY)));
     RunningFlag running;
 
     const QString folder = workingFolder.isEmpty() ? appState().AppFolder : workingFolder;
@@ -131,7 +131,7 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     EncoderPriority& level = *started->level;
     requests.priorityApplied(started->outcome);
 
-    Transcript transcript(transcriptPath, (programPath + text + QStringLiteral("\r\n")).toUtf8());
+    Transcript transcript(transcriptPath, (programPath + text + u'\n').toUtf8());
     VisibleNames names(requests.NamesShown);
     const auto handOn = [&](const QByteArray& shown) {
         transcript.append(shown);

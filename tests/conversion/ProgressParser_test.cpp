@@ -83,8 +83,8 @@ TEST_F(ProgressParser, LogsEveryChunk) {
     QFile log(appState().OutputFolder + QStringLiteral("/log.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
-    EXPECT_TRUE(text.contains(") Input #0, avi\n\r\n"));
-    EXPECT_TRUE(text.contains(") " + kStatus + "\r\r\n"));
+    EXPECT_TRUE(text.contains(") Input #0, avi\n\n"));
+    EXPECT_TRUE(text.contains(") " + kStatus + "\r\n"));
 }
 
 TEST_F(ProgressParser, FailingStepsAreSkippedNotRaised) {

@@ -74,7 +74,7 @@ TEST_F(Runner, TranscriptAndChunksHoldEveryByteInOrderLinesStraddlingReads) {
         run({QStringLiteral("out"), QStringLiteral("to stdout\\n"), QStringLiteral("err"),
              QStringLiteral("to stderr\\n"), QStringLiteral("flood"), QStringLiteral("300000")});
     EXPECT_TRUE(r.exitedNormally);
-    const QByteArray firstLine = QFile::encodeName(fakeEncoder::path()) + " script\r\n";
+    const QByteArray firstLine = QFile::encodeName(fakeEncoder::path()) + " script\n";
     ASSERT_TRUE(r.transcript.startsWith(firstLine));
     EXPECT_EQ(r.transcript.mid(firstLine.size()), r.output());
     EXPECT_TRUE(r.output().startsWith("to stdout\nto stderr\nline 0 of the flood\n"));
@@ -90,7 +90,7 @@ TEST_F(Runner, ArgumentTextGetsOneLeadingBlank) {
     } cases[] = {{" -i x", " -i x"}, {"-i x", " -i x"}, {"", " "}};
     for (const auto& c : cases) {
         const RunResult r = run({}, 2, {}, QString::fromUtf8(c.given));
-        EXPECT_EQ(r.transcript, QFile::encodeName(fakeEncoder::path()) + c.written + "\r\n")
+        EXPECT_EQ(r.transcript, QFile::encodeName(fakeEncoder::path()) + c.written + "\n")
             << c.given;
     }
 }
@@ -144,7 +144,7 @@ TEST_F(Runner, AMissingProgramRaises2003AndLeavesTheLastTranscript) {
     } catch (const NumberedError& e) {
         EXPECT_EQ(e.number(), 2003);
         EXPECT_EQ(e.description(),
-                  QStringLiteral("Could not create piped process. System error code 2"));
+                  QStringLiteral("Could not create piped process: No such file or directory"));
     }
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "earlier run");
@@ -171,9 +171,8 @@ TEST_F(Runner, AProgramThatCannotBecomeTheChildRaises2003WithTheReason) {
             ADD_FAILURE() << "no error raised for " << c.program.toStdString();
         } catch (const NumberedError& e) {
             EXPECT_EQ(e.number(), 2003);
-            EXPECT_EQ(
-                e.description(),
-                QStringLiteral("Could not create piped process. System error code %1").arg(c.code));
+            EXPECT_EQ(e.description(), QStringLiteral("Could not create piped process: %1")
+                                           .arg(qt_error_string(c.code)));
         }
     }
     EXPECT_FALSE(modPipes::isRunning());
