@@ -119,8 +119,7 @@ int main(int argc, char** argv) {
     const QString& presetName = batch->chosen.name;
     const PresetTablePtr& table = batch->chosen.table;
 
-    AppState& s = appState();
-    s.VideoList.clear();
+    QList<VideoInfoPtr> videos;
     const QStringList& clips = batch->clips;
     for (const QString& clip : clips) {
         const VideoInfoPtr info = modConvert::getVideoInfo(clip);
@@ -128,7 +127,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errStr));
             return 1;
         }
-        s.VideoList.append(info);
+        videos.append(info);
     }
 
     const QString output = work.filePath(QStringLiteral("out"));
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
     EstimateView view;
     std::printf("%s / %s\n", qPrintable(destination), qPrintable(presetName));
     view.wall.start();
-    const BatchResult result = modConvert::convertFiles(host, view);
+    const BatchResult result = modConvert::convertFiles(videos, host, view);
     const qint64 endMs = view.wall.elapsed();
     if (!result.allDone()) {
         std::fprintf(stderr, "A conversion failed.\n");

@@ -349,6 +349,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ffmpeg could not make the clip\n");
         return 2;
     }
+    QList<VideoInfoPtr> videos;
     for (int i = 0; i < files; ++i) {
         VideoInfoPtr info = modConvert::getVideoInfo(clip);
         if (!info || !info->isValid) {
@@ -356,7 +357,7 @@ int main(int argc, char** argv) {
                          info ? qPrintable(info->errStr) : "no record");
             return 2;
         }
-        s.VideoList.append(info);
+        videos.append(info);
     }
 
     auto preset = std::make_shared<clsPreset>();
@@ -408,7 +409,7 @@ int main(int argc, char** argv) {
     batch.start();
     {
         const BusyProcesses load(busy);
-        modConvert::convertFiles(host, view);
+        modConvert::convertFiles(videos, host, view);
     }
     const double batchMs = static_cast<double>(batch.elapsed());
     ticker.stop();

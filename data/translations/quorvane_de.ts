@@ -67,16 +67,16 @@
 <context>
     <name>ChildProcess</name>
     <message>
-        <source>Could not create pipe LastError %1</source>
-        <translation>Pipe konnte nicht erstellt werden, LastError %1</translation>
+        <source>Could not create pipe: %1</source>
+        <translation>Pipe konnte nicht erstellt werden: %1</translation>
     </message>
     <message>
-        <source>Could not set pipe state LastError %1</source>
-        <translation>Pipe-Status konnte nicht gesetzt werden, LastError %1</translation>
+        <source>Could not set pipe state: %1</source>
+        <translation>Pipe-Status konnte nicht gesetzt werden: %1</translation>
     </message>
     <message>
-        <source>Could not create piped process. System error code %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+        <source>Could not create piped process: %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
 </context>
 <context>
@@ -116,6 +116,21 @@
     </message>
 </context>
 <context>
+    <name>FileListModel</name>
+    <message>
+        <source>Video File</source>
+        <translation>Videodatei</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+</context>
+<context>
     <name>FileListRules</name>
     <message>
         <source>Please select an output folder first.</source>
@@ -137,12 +152,12 @@
 <context>
     <name>PipedWorker</name>
     <message>
-        <source>Could not create pipe LastError %1</source>
-        <translation>Pipe konnte nicht erstellt werden, LastError %1</translation>
+        <source>Could not create pipe: %1</source>
+        <translation>Pipe konnte nicht erstellt werden: %1</translation>
     </message>
     <message>
-        <source>Could not create piped process. System error code %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+        <source>Could not create piped process: %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
     <message>
         <source>it stopped answering</source>
@@ -582,8 +597,8 @@
         <translation>Bitte wählen Sie zuerst eine Voreinstellung.</translation>
     </message>
     <message>
-        <source>Convert video error: %1 %2</source>
-        <translation>Fehler beim Konvertieren: %1 %2</translation>
+        <source>Convert video error: %1</source>
+        <translation>Fehler beim Konvertieren: %1</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -600,18 +615,6 @@
     <message>
         <source>Input Files</source>
         <translation>Eingabedateien</translation>
-    </message>
-    <message>
-        <source>Video File</source>
-        <translation>Videodatei</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>Dauer</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Größe</translation>
     </message>
     <message>
         <source>Add...</source>
@@ -869,12 +872,16 @@
         <translation>Die Datei konnte nicht innerhalb von %1 Sekunden gelesen werden.</translation>
     </message>
     <message>
-        <source>Convert video error: %1 %2</source>
-        <translation>Fehler beim Konvertieren: %1 %2</translation>
+        <source>Convert video error: %1</source>
+        <translation>Fehler beim Konvertieren: %1</translation>
     </message>
     <message>
-        <source>Object required</source>
-        <translation>Objekt erforderlich</translation>
+        <source>There is no preset named &quot;%1&quot;.</source>
+        <translation>Es gibt keine Voreinstellung namens „%1“.</translation>
+    </message>
+    <message>
+        <source>No preset is selected.</source>
+        <translation>Keine Voreinstellung ist gewählt.</translation>
     </message>
     <message>
         <source>Internal error: %1</source>
@@ -959,8 +966,8 @@
 <context>
     <name>modPipes</name>
     <message>
-        <source>Could not create piped process. System error code %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+        <source>Could not create piped process: %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,7 @@
 #include "conversion/VideoInfoFile.h"
 #include "conversion/VideoProbe.h"
 #include "conversion/modConvert.h"
+#include "presets/LoadedPresets.h"
 #include "presets/modPreset.h"
 
 #include <QCommandLineParser>
@@ -60,7 +61,7 @@ void err(const QString& line) {
 int listPresets() {
     for (const QString& destination : appState().DestinationFiles.keys()) {
         modPreset::loadPresets(destination);
-        const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
+        const PresetTablePtr table = loadedPresets().table(destination);
         if (!table)
             continue;
         // Records, escaped as --probe's are: a name may hold a tab, a line break or an escape.
@@ -146,7 +147,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         return kBadUsage;
     }
     modPreset::loadPresets(request.destination);
-    const PresetTablePtr table = s.presetCache.value(request.destination).value_or(nullptr);
+    const PresetTablePtr table = loadedPresets().table(request.destination);
     if (!table || !table->contains(request.preset)) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
@@ -183,19 +184,19 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     // Probes run several at once; the batch starts as soon as its first file is known and the
     // rest join it as their answers come, in the order given.
     CliHost host(folder, request.destination, request.preset, table, request.overwrite);
-    s.VideoList.clear();
+    QList<VideoInfoPtr> videos;
     ProbeQueue probes;
     const QMetaObject::Connection beforeBatch =
         QObject::connect(&probes, &ProbeQueue::probed, [&](qsizetype, const VideoInfoPtr& info) {
             if (info->isValid)
-                s.VideoList.append(info);
+                videos.append(info);
             else
                 err(host.rejectFile(*info));
         });
     interrupt.setHandler([&probes] { probes.stop(); });
     // A part of a batch takes over what the batch's probe learned of its file.
     if (const VideoInfoPtr known = takenOverProbe(request))
-        s.VideoList.append(known);
+        videos.append(known);
     else
         probes.start(absolutePaths(request.files));
     const auto stillProbing = [&probes] { return probes.total() > 0 && !probes.isFinished(); };
@@ -204,7 +205,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     const bool wantsAll = request.printCommand ||
                           filesAtOnce(request, *table->value(request.preset).value_or(nullptr),
                                       request.files.size()) > 1;
-    while (stillProbing() && (wantsAll || s.VideoList.isEmpty()))
+    while (stillProbing() && (wantsAll || videos.isEmpty()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(beforeBatch);
     interrupt.setHandler({});
@@ -215,7 +216,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     if (request.printCommand) {
         const PresetPtr preset = host.presetNamed(request.preset);
         QStringList inputPaths;
-        for (const VideoInfoPtr& video : s.VideoList)
+        for (const VideoInfoPtr& video : videos)
             inputPaths.append(video->filePath);
         // The names the batch would choose: never over one of its inputs.
         const BatchInputs inputs(inputPaths);
@@ -226,7 +227,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             return toTerminal ? visibleText::shown(text) : text;
         };
         QSet<QString> given;
-        for (const VideoInfoPtr& video : s.VideoList) {
+        for (const VideoInfoPtr& video : videos) {
             const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
                                                              request.overwrite, inputs, given);
             given.insert(output);
@@ -244,14 +245,14 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         }
         return host.rejectedCount() > 0 || previewFailed ? kSomeFailed : kAllDone;
     }
-    if (s.VideoList.isEmpty()) {
+    if (videos.isEmpty()) {
         // A part's summary is the whole batch's.
         if (!request.wholeBatch)
             err(batchSummary(BatchResult(), host.rejectedCount()));
         return kSomeFailed;
     }
 
-    const int jobs = filesAtOnce(request, *host.presetNamed(request.preset), s.VideoList.size());
+    const int jobs = filesAtOnce(request, *host.presetNamed(request.preset), videos.size());
     if (jobs > 1) {
         PartsRequest parts;
         parts.outputFolder = folder;
@@ -263,7 +264,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         parts.jobs = jobs;
         parts.rejected = host.rejectedCount();
         if (const std::optional<BatchResult> result =
-                convertInParts(s.VideoList, parts, interrupt)) {
+                convertInParts(videos, parts, interrupt)) {
             if (interrupt.interrupted())
                 return interruptedStatus(interrupt);
             return host.rejectedCount() == 0 && result->allDone() ? kAllDone : kSomeFailed;
@@ -276,7 +277,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             : std::make_unique<TerminalProgress>(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
     interrupt.setHandler([&view] { view->requestAbort(); });
     const BatchResult result =
-        modConvert::convertFiles(host, *view, stillProbing() ? &probes : nullptr);
+        modConvert::convertFiles(videos, host, *view, stillProbing() ? &probes : nullptr);
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);

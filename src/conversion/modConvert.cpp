@@ -71,8 +71,8 @@ qint32 clampToInt(qint64 value) {
 }
 
 void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QCoreApplication::translate("modConvert", "Convert video error: %1 %2")
-                              .arg(QString::number(error.number()), error.description()));
+    desktop().showMessage(QCoreApplication::translate("modConvert", "Convert video error: %1")
+                              .arg(error.description()));
 }
 
 // note: the batch's summary when not every file was converted, else empty.
@@ -125,10 +125,13 @@ FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure,
     bool done = false;
     QString reason;
     try {
-        run.CurrentPreset = run.host.presetNamed(modStrings::trimBlanks(run.host.presetText()));
+        const QString presetName = modStrings::trimBlanks(run.host.presetText());
+        run.CurrentPreset = run.host.presetNamed(presetName);
         if (!run.CurrentPreset)
             throw NumberedError(errorNumber::kObjectRequired,
-                                QCoreApplication::translate("modConvert", "Object required"));
+                                QCoreApplication::translate("modConvert",
+                                                            "There is no preset named \"%1\".")
+                                    .arg(visibleText::shown(presetName)));
         done = convertChecked(run, outcome, reason, early, nextVideo);
     } catch (const NumberedError& error) {
         failure = error;
@@ -200,7 +203,7 @@ EncoderReport convertVideo(const clsVideoInfo& video, const QString& outputPath,
                            modPipes::StartedProcess* started) {
     if (!run.CurrentPreset)
         throw NumberedError(errorNumber::kObjectRequired,
-                            QCoreApplication::translate("modConvert", "Object required"));
+                            QCoreApplication::translate("modConvert", "No preset is selected."));
     const AppState& s = appState();
     const QString destination = run.host.destinationText();
     const EncoderCommand command =
@@ -265,10 +268,10 @@ QString startBatch(const QString& outputFolderText, const BatchInputs& inputs) {
         .arg(notOwn);
 }
 
-BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving) {
-    AppState& s = appState();
+BatchResult convertFiles(const QList<VideoInfoPtr>& listed, BatchHost& host, ProgressView& view,
+                         ProbeQueue* arriving) {
     BatchRun run(host, view);
-    if (s.VideoList.isEmpty()) {
+    if (listed.isEmpty()) {
         desktop().showMessage(
             QCoreApplication::translate("modConvert", "Please add video files first."));
         return run.result;
@@ -276,7 +279,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     run.result.started = true;
     // The list cannot change during the batch (the main window is hidden); a copy keeps the
     // records alive whatever a window event does meanwhile.
-    QList<VideoInfoPtr> videos = s.VideoList;
+    QList<VideoInfoPtr> videos = listed;
     QStringList inputPaths;
     for (const VideoInfoPtr& video : videos)
         inputPaths.append(video->filePath);
@@ -299,7 +302,7 @@ BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arrivi
     view.setHidePreset(editorHidden);
 
     KeepAwakeLock keepAwake;
-    keepAwake.acquire(s.ProductName,
+    keepAwake.acquire(appState().ProductName,
                       QCoreApplication::translate("modConvert", "Converting videos"));
 
     qint64 total = 0;

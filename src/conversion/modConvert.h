@@ -46,7 +46,7 @@ VideoInfoPtr getVideoInfo(const QString& filePath);
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop = nullptr);
 
-// Converts appState().VideoList with the host's preset, one file after another, and returns
+// Converts videos with the host's preset, one file after another, and returns
 // how each file ended (nothing started when the list is empty). Each output is written to a
 // staged file beside its name and moved into place only once it plays for the source's
 // duration; the next file's encoder starts while that check runs, but nothing of it shows or is
@@ -54,7 +54,8 @@ VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings
 // after the list, in its order, as they are known; the host hears of the files it rejects.
 // Until every answer is in, the batch's total is not known: no percentage or time left is
 // shown then.
-BatchResult convertFiles(BatchHost& host, ProgressView& view, ProbeQueue* arriving = nullptr);
+BatchResult convertFiles(const QList<VideoInfoPtr>& videos, BatchHost& host, ProgressView& view,
+                         ProbeQueue* arriving = nullptr);
 
 // What a batch does once before its first file: counts itself in RunCount (and saves it), at
 // every fifth batch deletes the output folder's log (only the program's own, never one of

@@ -44,7 +44,7 @@ class BatchDriver : public AppFixture {
         auto video = std::make_shared<clsVideoInfo>();
         video->filePath = file;
         video->Duration = duration;
-        appState().VideoList.append(video);
+        videos.append(video);
     }
     static void setOutputDuration(const QString& duration) {
         fakeEncoder::setProbeScript(
@@ -63,7 +63,9 @@ class BatchDriver : public AppFixture {
         QFile file(host.folder + QStringLiteral("/log.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void convert() { modConvert::convertFiles(host, view); }
+    void convert() { modConvert::convertFiles(videos, host, view); }
+    // The file list the batch is given.
+    QList<VideoInfoPtr> videos;
     // The stored count a batch counts on: at 4, the next batch is a fifth one.
     void storeRunCount(int count) {
         IniDocument doc = IniDocument::load(appState().ConfigFilePath);
@@ -179,7 +181,7 @@ TEST_F(BatchDriver, AFailureSaysWhyInTheListTheLogAndTheSummary) {
          "The output lasts 00:00:04 instead of 00:00:10."},
     };
     for (const auto& c : cases) {
-        appState().VideoList.clear();
+        videos.clear();
         addVideo(QStringLiteral("a.avi"));
         addVideo(QStringLiteral("b.avi"));
         fakeEncoder::setConvertScript(c.script);
@@ -196,7 +198,7 @@ TEST_F(BatchDriver, AFailureSaysWhyInTheListTheLogAndTheSummary) {
             << c.what;
         EXPECT_EQ(view.completionNote, QStringLiteral("0 of 2 files converted, 2 failed."))
             << c.what;
-        EXPECT_TRUE(log().contains(("Converting b.avi ... Failed. " + reason + "\r\n").toUtf8()))
+        EXPECT_TRUE(log().contains(("Converting b.avi ... Failed. " + reason + "\n").toUtf8()))
             << c.what;
         EXPECT_EQ(outputFolderNames(), QStringList{QStringLiteral("log.txt")}) << c.what;
     }
@@ -300,7 +302,7 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
     view.whenDone = 0;
     convert();
     const QString reason = QStringLiteral("  The encoder could not be started: Could not create "
-                                          "piped process. System error code 2");
+                                          "piped process: No such file or directory");
     EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... Failed."), reason,
                                              QStringLiteral("Converting b.avi ... Failed."), reason,
                                              QStringLiteral("0 of 2 files converted, 2 failed.")}));
@@ -308,8 +310,8 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
     for (const auto& m : desktop.messages) {
         EXPECT_EQ(
             m.text,
-            QStringLiteral(
-                "Convert video error: 2003 Could not create piped process. System error code 2"));
+            QStringLiteral("Convert video error: Could not create piped process: No such file or "
+                           "directory"));
         EXPECT_TRUE(m.title.isEmpty());
     }
     // The notice comes before the when-done action, which may keep the batch waiting.
@@ -325,10 +327,10 @@ TEST_F(BatchDriver, AMissingPresetFailsTheFileWithAMessage) {
     addVideo(QStringLiteral("a.avi"));
     convert();
     EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting a.avi ... Failed."));
-    EXPECT_EQ(view.statusLines.at(1), QStringLiteral("  Object required"));
+    EXPECT_EQ(view.statusLines.at(1), QStringLiteral("  There is no preset named \"Gone\"."));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text,
-              QStringLiteral("Convert video error: 424 Object required"));
+              QStringLiteral("Convert video error: There is no preset named \"Gone\"."));
 }
 
 TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
@@ -466,7 +468,7 @@ TEST_F(BatchDriver, OverwritingNeverReplacesAnotherInputOfTheBatch) {
         auto video = std::make_shared<clsVideoInfo>();
         video->filePath = file;
         video->Duration = QStringLiteral("00:00:10");
-        appState().VideoList.append(video);
+        videos.append(video);
     }
     host.overwrite = true;
     convert();
@@ -515,7 +517,7 @@ TEST_F(BatchDriver, ALinkAtTheOutputNameIsReplacedItselfOrAvoided) {
 
 TEST_F(BatchDriver, TwoFilesOfOneNameNeverShareAnOutputOverwritingOrNot) {
     for (const bool overwrite : {false, true}) {
-        appState().VideoList.clear();
+        videos.clear();
         QDir(host.folder).removeRecursively();
         QDir().mkpath(host.folder);
         // An output of an earlier batch, which overwriting may replace.
@@ -556,7 +558,7 @@ TEST_F(BatchDriver, FilesThatOnlyLookStagedAreNeverRemovedNorTakenForAResult) {
     auto video = std::make_shared<clsVideoInfo>();
     video->filePath = input;
     video->Duration = QStringLiteral("00:00:10");
-    appState().VideoList.append(video);
+    videos.append(video);
     convert();
     EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a.mp4"));
     EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted."));
@@ -576,10 +578,10 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
     } cases[] = {
         {"a video called like the log", true, "a video"},
         {"the user's notes", false, "my notes\n(12:00) call back\n"},
-        {"records of another kind", false, "(12/16/26 10:00:00 AM) a line\n"},
+        {"records of another kind", false, "(ticket 4711) a line\n"},
     };
     for (const auto& c : cases) {
-        appState().VideoList.clear();
+        videos.clear();
         QFile::remove(host.folder + QStringLiteral("/a.mp4"));
         QFile::remove(host.folder + QStringLiteral("/log.mp4"));
         QFile file(logFile);
@@ -590,7 +592,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
             auto record = std::make_shared<clsVideoInfo>();
             record->filePath = logFile;
             record->Duration = QStringLiteral("00:00:10");
-            appState().VideoList.append(record);
+            videos.append(record);
         } else {
             addVideo(QStringLiteral("a.avi"));
         }
@@ -606,7 +608,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
         EXPECT_TRUE(desktop.messages.isEmpty()) << c.what;
     }
     // The program's own log goes at every fifth batch.
-    appState().VideoList.clear();
+    videos.clear();
     QFile::remove(logFile);
     addVideo(QStringLiteral("a.avi"));
     convert();
@@ -615,6 +617,6 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
     storeRunCount(4);
     QFile::remove(host.folder + QStringLiteral("/a.mp4"));
     convert();
-    EXPECT_EQ(log().count("\r\n("), first.count("\r\n(")) << log().toStdString();
+    EXPECT_EQ(log().count("\n("), first.count("\n(")) << log().toStdString();
     EXPECT_TRUE(view.statusLines.filter(QStringLiteral("No conversion log")).isEmpty());
 }

@@ -25,7 +25,7 @@ class RealBatch : public AppFixture {
             ASSERT_TRUE(clips::makeClip(clip));
             const VideoInfoPtr info = modConvert::getVideoInfo(clip);
             ASSERT_TRUE(info->isValid) << info->errStr.toStdString();
-            appState().VideoList.append(info);
+            videos.append(info);
         }
         auto preset = std::make_shared<clsPreset>();
         preset->Name = QStringLiteral("Small");
@@ -58,6 +58,7 @@ class RealBatch : public AppFixture {
         file.write("(1/2/24 10:00:00 AM)  -i \"old record.avi\"\r\n");
     }
 
+    QList<VideoInfoPtr> videos;
     ScriptedDesktop desktop;
     RecordingHost host;
     RecordingView view;
@@ -69,7 +70,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     setStoredRunCount(4);
     writeOldLog();
     view.whenDone = 0;
-    modConvert::convertFiles(host, view);
+    modConvert::convertFiles(videos, host, view);
 
     EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting clip.mp4 ... Done."),
                                              QStringLiteral("Converting clip.mp4 ... Done."),
@@ -90,17 +91,17 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     EXPECT_FALSE(fifth.contains("old record"));
     const qsizetype firstRecord = fifth.indexOf(")  -i \"");
     ASSERT_GT(firstRecord, 0);
-    EXPECT_EQ(fifth.left(firstRecord).count("\r\n"), 0);
+    EXPECT_EQ(fifth.left(firstRecord).count('\n'), 0);
     // The encoder writes beside the output's name; the file takes the name once it plays.
     const QRegularExpression staged(
-        QStringLiteral("-y  \"%1/\\.clip\\(new\\)\\.mp4~\\d+-\\w{8}\\.mp4\"\r\n")
+        QStringLiteral("-y  \"%1/\\.clip\\(new\\)\\.mp4~\\d+-\\w{8}\\.mp4\"\n")
             .arg(QRegularExpression::escape(host.folder)));
     EXPECT_TRUE(staged.match(QString::fromUtf8(fifth)).hasMatch());
     EXPECT_TRUE(fifth.contains("frame="));
 
     // The sixth batch appends.
     view.whenDone = -1;
-    modConvert::convertFiles(host, view);
+    modConvert::convertFiles(videos, host, view);
     EXPECT_EQ(IniDocument::load(appState().ConfigFilePath)
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("6"));
@@ -133,7 +134,7 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
                                QFileDevice::ExeOwner);
         const QString realEncoder = appState().EncoderPath;
         appState().EncoderPath = program + QStringLiteral("/encode");
-        modConvert::convertFiles(host, view);
+        modConvert::convertFiles(videos, host, view);
         appState().EncoderPath = realEncoder;
 
         const QString reason = QStringLiteral("  ") + QString::fromLatin1(c.reason).replace(
@@ -157,7 +158,7 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
 
 TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) {
     // The first file is known; an endless source and the second clip are still being probed.
-    const VideoInfoPtr second = appState().VideoList.takeLast();
+    const VideoInfoPtr second = videos.takeLast();
     modConvert::setProbeTimeLimit(std::chrono::milliseconds(4000));
     const QString endless = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(endless.isEmpty());
@@ -165,7 +166,7 @@ TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) 
     arriving.start({endless, second->filePath});
     modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
 
-    const BatchResult result = modConvert::convertFiles(host, view, &arriving);
+    const BatchResult result = modConvert::convertFiles(videos, host, view, &arriving);
     ASSERT_EQ(result.files.size(), 2);
     EXPECT_TRUE(result.allDone());
     EXPECT_EQ(result.files.at(1).video->filePath, second->filePath);

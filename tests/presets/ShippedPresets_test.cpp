@@ -11,6 +11,7 @@
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/ScriptedDesktop.h"
+#include "presets/LoadedPresets.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -102,10 +103,12 @@ QStringList formProblems(const clsPreset& p, bool audioOnly) {
 
 QStringList shippedDestinations() {
     resetAppState();
+    resetLoadedPresets();
     QStringList names;
     if (modConfig::loadProductInfo(kProgramFolder))
         names = appState().DestinationFiles.keys();
     resetAppState();
+    resetLoadedPresets();
     return names;
 }
 
@@ -213,7 +216,7 @@ TEST_F(ShippedPresets, EveryDestinationLoadsWithoutAMessageAndHasSoundPresets) {
     EXPECT_GE(std::count_if(destinations.begin(), destinations.end(), isAudioDestination), 2);
     for (const QString& destination : destinations) {
         modPreset::loadPresets(destination);
-        const PresetTablePtr table = *appState().presetCache.value(destination);
+        const PresetTablePtr table = loadedPresets().table(destination);
         EXPECT_GE(table->count(), 2) << qPrintable(destination);
         EXPECT_LE(table->count(), 5) << qPrintable(destination);
         for (const auto& [name, preset] : *table)
@@ -234,7 +237,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     ASSERT_FALSE(clip.isEmpty());
     ASSERT_TRUE(modConfig::loadProductInfo(kProgramFolder));
     modPreset::loadPresets(destination);
-    const PresetTablePtr table = *appState().presetCache.value(destination);
+    const PresetTablePtr table = loadedPresets().table(destination);
     const bool audioOnly = isAudioDestination(destination);
     const VideoInfoPtr source = modConvert::getVideoInfo(clip);
     int index = 0;

@@ -4,6 +4,7 @@
 #include "base/NumberedError.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
+#include "presets/LoadedPresets.h"
 
 #include <QDir>
 #include <QFile>
@@ -401,7 +402,7 @@ class LoadPresets : public AppFixture {
     }
 
     PresetTablePtr cached(const QString& destination) {
-        return appState().presetCache.value(destination).value_or(nullptr);
+        return loadedPresets().table(destination);
     }
 
     ScriptedDesktop desktop;
@@ -428,7 +429,7 @@ TEST_F(LoadPresets, ReadsEachFileOnceAndKeepsEditsForTheRun) {
     EXPECT_EQ(cached(QStringLiteral("A")), a);
     EXPECT_EQ(*a->value(QStringLiteral("One")), edited);
     EXPECT_EQ(names(*cached(QStringLiteral("B"))), QStringList{QStringLiteral("Three")});
-    EXPECT_EQ(appState().presetCache.keys(),
+    EXPECT_EQ(loadedPresets().destinations(),
               (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }

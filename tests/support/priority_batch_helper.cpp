@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ExeOwner);
 
+    QList<VideoInfoPtr> videos;
     for (const char* name : {"a.mp4", "b.mp4"}) {
         const QString clip = work.filePath(QString::fromLatin1(name));
         if (!clips::makeClip(clip, 2.0))
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         const VideoInfoPtr info = modConvert::getVideoInfo(clip);
         if (!info->isValid)
             return 5;
-        s.VideoList.append(info);
+        videos.append(info);
     }
 
     ScriptedDesktop desktop;
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     host.folder = s.OutputFolder;
     host.presets.insert(QStringLiteral("Small"), smallPreset());
     ChoosingView view;
-    modConvert::convertFiles(host, view);
+    modConvert::convertFiles(videos, host, view);
 
     QString shown = QStringLiteral("shown");
     for (const int level : view.prioritiesShown)

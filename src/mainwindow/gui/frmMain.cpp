@@ -10,6 +10,7 @@
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
 #include "dialogs/modShellEx.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/ContentSizedScrollArea.h"
@@ -30,7 +31,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -48,7 +49,8 @@ QPushButton* pushButton(const char* name, const QString& caption, const QString&
 frmMain::frmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      m_files(new FileListModel(this)) {
     setObjectName(QStringLiteral("frmMain"));
     // The skin reaches every widget below the one that carries it, windows owned by this one
     // too; so it goes on this area, which holds the controls, menus and nothing else.
@@ -466,17 +468,18 @@ void frmMain::convert() {
         desktop().showMessage(problem);
         return;
     }
-    if (!appState().VideoList.isEmpty() && !m_selection.curPreset) {
+    if (!m_files->isEmpty() && !m_selection.curPreset) {
         desktop().showMessage(tr("Please select a preset first."));
         return;
     }
     if (!m_links.progress)
         return;
     try {
-        keepOutcomes(modConvert::convertFiles(*this, *m_links.progress));
+        m_files->keepOutcomes(
+            modConvert::convertFiles(m_files->records(), *this, *m_links.progress));
     } catch (const NumberedError& e) {
         desktop().showMessage(
-            tr("Convert video error: %1 %2").arg(QString::number(e.number()), e.description()));
+            tr("Convert video error: %1").arg(e.description()));
     }
 }
 

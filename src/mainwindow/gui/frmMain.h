@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class FileListModel;
 class ProbeQueue;
 class ProgressView;
 class QAction;
@@ -22,8 +23,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class frmCustomPreset;
 
 // The other windows and the shared file dialog, as the main window reaches them. A link that
@@ -67,7 +67,9 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     void syncDocking();
 
     const PresetSelection& selection() const { return m_selection; }
-    // Rebuilds the rows of listFiles from VideoList; row 1 becomes the current, selected row.
+    // The input file list, in the order its files are converted.
+    FileListModel& fileList() const { return *m_files; }
+    // Row 1 of the list becomes the current, selected row.
     void refreshFileList();
     // Probes each file as Add... does: valid ones join the list, each other one is reported.
     // Several files are checked at once while the window goes on; rows appear in the order of
@@ -98,7 +100,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QAction* actHelp = nullptr;
     QAction* actAbout = nullptr;
     QGroupBox* Frame1 = nullptr;
-    QTreeWidget* listFiles = nullptr;
+    QTreeView* listFiles = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnAddFolder = nullptr;
     QPushButton* btnRemove = nullptr;
@@ -169,9 +171,6 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QList<int> selectedRows() const;
     int currentRow() const;
     bool dropFiles(QEvent* event);
-    // Each converted file's row tells how its last conversion ended.
-    void keepOutcomes(const BatchResult& result);
-    void showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const;
 
     // Checking added files (frmMainChecking.cpp).
     QWidget* buildCheckingBar();
@@ -209,8 +208,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     void updateConvertAvailability();
 
     MainWindowLinks m_links;
-    // The last outcome of each listed record that a batch converted.
-    QHash<const clsVideoInfo*, FileOutcome> m_outcomes;
+    FileListModel* m_files = nullptr;
     PresetSelection m_selection;
     frmCustomPreset* m_editor = nullptr;
     bool m_busy = false;

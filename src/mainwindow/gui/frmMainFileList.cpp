@@ -1,11 +1,13 @@
-// The main window's input file list: VideoList and its view listFiles.
+// The main window's input file list: the file list model and its view listFiles.
 #include "mainwindow/gui/frmMain.h"
 
 #include "base/AppState.h"
 #include "base/VisibleText.h"
 #include "conversion/modConvert.h"
 #include "dialogs/clsFilterList.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
+#include "mainwindow/gui/FileListIcons.h"
 #include "mainwindow/LastOutcome.h"
 #include "mainwindow/MediaFolder.h"
 #include "platform/DesktopSeam.h"
@@ -22,8 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,10 +61,11 @@ QStringList mediaPatterns() {
 void frmMain::buildFileList() {
     Frame1 = new QGroupBox(tr("Input Files"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    listFiles = new QTreeWidget;
+    listFiles = new QTreeView;
     listFiles->setObjectName(QStringLiteral("listFiles"));
-    listFiles->setColumnCount(3);
-    listFiles->setHeaderLabels({tr("Video File"), tr("Duration"), tr("Size")});
+    auto* shown = new FileListIcons(listFiles);
+    shown->setSourceModel(m_files);
+    listFiles->setModel(shown);
     listFiles->setRootIsDecorated(false);
     listFiles->setUniformRowHeights(true);
     listFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -161,105 +163,54 @@ void frmMain::addVideoFolder() {
 }
 
 void frmMain::removeSelectedFiles() {
-    const int row = FileListRules::removeSelected(appState().VideoList, selectedRows());
-    refreshFileList();
-    selectRow(row);
-}
-
-void frmMain::moveSelectedUp() {
-    const int row = FileListRules::moveUp(appState().VideoList, currentRow());
-    refreshFileList();
-    selectRow(row);
-}
-
-void frmMain::moveSelectedDown() {
-    const int row = FileListRules::moveDown(appState().VideoList, currentRow());
-    refreshFileList();
-    selectRow(row);
-}
-
-void frmMain::removeAllFiles() {
-    FileListRules::removeAll(appState().VideoList);
-    refreshFileList();
-}
-
-void frmMain::refreshFileList() {
-    listFiles->clear();
-    QHash<const clsVideoInfo*, FileOutcome> listed;
-    for (const VideoInfoPtr& info : appState().VideoList) {
-        // A line break or a reversing mark in a name must not disguise it in the list.
-        auto* row = new QTreeWidgetItem(
-            listFiles, {visibleText::shown(info->filePath), info->Duration, info->Size});
-        showOutcome(row, info);
-        if (const auto kept = m_outcomes.constFind(info.get()); kept != m_outcomes.cend())
-            listed.insert(info.get(), *kept);
-    }
-    m_outcomes = std::move(listed); // removed rows' outcomes go with them
-    selectRow(listFiles->topLevelItemCount() > 0 ? 0 : FileListRules::kNoRow);
+    selectRow(m_files->removeSelected(selectedRows()));
     updateListMenu();
 }
 
-void frmMain::keepOutcomes(const BatchResult& result) {
-    for (const FileOutcome& outcome : result.files)
-        if (outcome.video)
-            m_outcomes.insert(outcome.video.get(), outcome);
-    for (int i = 0; i < listFiles->topLevelItemCount(); ++i)
-        showOutcome(listFiles->topLevelItem(i), appState().VideoList.value(i));
+void frmMain::moveSelectedUp() {
+    selectRow(m_files->moveUp(currentRow()));
 }
 
-void frmMain::showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const {
-    if (!row || !info)
-        return;
-    const auto kept = m_outcomes.constFind(info.get());
-    if (kept == m_outcomes.cend()) {
-        row->setIcon(0, QIcon());
-        row->setToolTip(0, visibleText::shown(info->filePath));
-        row->setData(0, Qt::AccessibleDescriptionRole, QVariant());
-        return;
-    }
-    QStyle::StandardPixmap icon = QStyle::SP_DialogApplyButton;
-    switch (kept->kind) {
-    case FileOutcome::Kind::Done:
-        break;
-    case FileOutcome::Kind::Failed:
-        icon = QStyle::SP_MessageBoxCritical;
-        break;
-    case FileOutcome::Kind::Aborted:
-    case FileOutcome::Kind::Skipped:
-        icon = QStyle::SP_BrowserStop;
-        break;
-    }
-    const QString said = lastOutcome::text(*kept);
-    row->setIcon(0, style()->standardIcon(icon, nullptr, listFiles));
-    row->setToolTip(0, visibleText::shown(info->filePath) + u'\n' + said);
-    row->setData(0, Qt::AccessibleDescriptionRole, said);
+void frmMain::moveSelectedDown() {
+    selectRow(m_files->moveDown(currentRow()));
+}
+
+void frmMain::removeAllFiles() {
+    m_files->removeAll();
+    updateListMenu();
+}
+
+void frmMain::refreshFileList() {
+    selectRow(m_files->isEmpty() ? FileListRules::kNoRow : 0);
+    updateListMenu();
 }
 
 void frmMain::selectRow(int row) {
-    listFiles->clearSelection();
-    QTreeWidgetItem* item = listFiles->topLevelItem(row);
-    if (!item)
+    QItemSelectionModel* selection = listFiles->selectionModel();
+    selection->clearSelection();
+    const QModelIndex index = listFiles->model()->index(row, 0);
+    if (!index.isValid())
         return;
-    listFiles->setCurrentItem(item);
-    item->setSelected(true);
-    listFiles->scrollToItem(item);
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+    listFiles->scrollTo(index);
 }
 
 QList<int> frmMain::selectedRows() const {
     QList<int> rows;
-    for (int i = 0; i < listFiles->topLevelItemCount(); ++i)
-        if (listFiles->topLevelItem(i)->isSelected())
-            rows.append(i);
+    for (const QModelIndex& index : listFiles->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 int frmMain::currentRow() const {
-    QTreeWidgetItem* item = listFiles->currentItem();
-    return item ? listFiles->indexOfTopLevelItem(item) : FileListRules::kNoRow;
+    const QModelIndex index = listFiles->currentIndex();
+    return index.isValid() ? index.row() : FileListRules::kNoRow;
 }
 
 void frmMain::updateListMenu() {
-    const bool any = !appState().VideoList.isEmpty();
+    const bool any = !m_files->isEmpty();
     menuRemove->setEnabled(any);
     menuRemoveAll->setEnabled(any);
 }
@@ -270,8 +221,8 @@ void frmMain::showVideoInfo() {
         desktop().showMessage(tr("No video file selected."));
         return;
     }
-    const VideoInfoPtr& info = appState().VideoList.at(rows.first());
-    if (m_links.showVideoInfo)
+    const VideoInfoPtr info = m_files->record(rows.first());
+    if (info && m_links.showVideoInfo)
         m_links.showVideoInfo(info->rawInfo);
 }
 

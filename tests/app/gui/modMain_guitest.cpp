@@ -1,6 +1,7 @@
 #include "app/gui/modMain.h"
 #include "app/modProfile.h"
 #include "base/AppState.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "platform/gui/QtDesktop.h"
 #include "presets/gui/frmCustomPreset.h"
@@ -8,6 +9,8 @@
 #include "support/ModalClick.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
+#include "presets/LoadedPresets.h"
+#include "support/ListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@ class StartAndExit : public ::testing::Test {
   protected:
     void SetUp() override {
         resetAppState();
+        resetLoadedPresets();
         QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
         write(QStringLiteral("quorvane.cbin"),
               "[Basic]\nName=Quorvane\n[Profile]\nName=Web,Tablet\nFile=web.xml,tablet.xml\n");
@@ -43,6 +47,7 @@ class StartAndExit : public ::testing::Test {
     void TearDown() override {
         modMain::releaseMainWindow();
         resetAppState();
+        resetLoadedPresets();
     }
     void write(const QString& name, const QByteArray& text) {
         QFile file(m_program.filePath(name));
@@ -79,6 +84,7 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     EXPECT_FALSE(modMain::mainWindow());
 
     resetAppState();
+    resetLoadedPresets();
     ASSERT_TRUE(modMain::startApplication(m_program.path()));
     EXPECT_EQ(modMain::mainWindow()->cmbDestination->currentText(), QStringLiteral("Tablet"));
     EXPECT_EQ(modMain::mainWindow()->cmbPresets->currentText(), QStringLiteral("tablet preset"));
@@ -105,11 +111,11 @@ TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
 
     frmMain* main = modMain::mainWindow();
     ASSERT_TRUE(waitForCheck(*main));
-    ASSERT_EQ(appState().VideoList.size(), 2);
-    ASSERT_EQ(main->listFiles->topLevelItemCount(), 2);
+    ASSERT_EQ(main->fileList().records().size(), 2);
+    ASSERT_EQ(ListView::rows(main->listFiles), 2);
     for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(main->listFiles->topLevelItem(row)->text(0), clip);
-        EXPECT_EQ(main->listFiles->topLevelItem(row)->text(1), QStringLiteral("00:00:01"));
+        EXPECT_EQ(ListView::text(main->listFiles, row, 0), clip);
+        EXPECT_EQ(ListView::text(main->listFiles, row, 1), QStringLiteral("00:00:01"));
     }
     ASSERT_EQ(m_desktop.messages.size(), 1);
     EXPECT_TRUE(m_desktop.messages.first().text.startsWith(

@@ -42,7 +42,7 @@ class ProgressWindowBatch : public AppFixture {
             video->filePath = path(QString::fromLatin1(name));
             QFile(video->filePath).open(QIODevice::WriteOnly);
             video->Duration = QStringLiteral("00:00:10");
-            appState().VideoList.append(video);
+            videos.append(video);
         }
         completion = std::make_unique<frmComplete>([this] { return host.folder; });
         window = std::make_unique<frmProgress>(
@@ -72,7 +72,7 @@ class ProgressWindowBatch : public AppFixture {
             }
         });
         poll.start(10);
-        result = modConvert::convertFiles(host, *window);
+        result = modConvert::convertFiles(videos, host, *window);
     }
     QStringList statusLines() const {
         QStringList lines;
@@ -87,6 +87,7 @@ class ProgressWindowBatch : public AppFixture {
 
     ScriptedDesktop seam;
     RecordingHost host;
+    QList<VideoInfoPtr> videos;
     std::unique_ptr<frmComplete> completion;
     std::unique_ptr<frmProgress> window;
     BatchResult result;

@@ -1,9 +1,11 @@
 #include "app/gui/modMain.h"
 #include "base/AppState.h"
 #include "conversion/clsVideoInfo.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/frmMain.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
+#include "presets/LoadedPresets.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -19,7 +21,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +31,7 @@ class Skin : public ::testing::Test {
   protected:
     void SetUp() override {
         resetAppState();
+        resetLoadedPresets();
         QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
         ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
         main = modMain::mainWindow();
@@ -36,13 +39,14 @@ class Skin : public ::testing::Test {
         for (const char* name : {"a.avi", "b.avi"}) {
             auto video = std::make_shared<clsVideoInfo>();
             video->filePath = QStringLiteral("/videos/") + QString::fromLatin1(name);
-            appState().VideoList.append(video);
+            main->fileList().append(video);
         }
         main->refreshFileList();
     }
     void TearDown() override {
         modMain::releaseMainWindow();
         resetAppState();
+        resetLoadedPresets();
     }
 
     static bool skinned(const QWidget* widget) {
@@ -134,6 +138,7 @@ TEST_F(Skin, FollowsTheDesktopsFontSize) {
     QApplication::setFont(desktopFont);
     modMain::releaseMainWindow();
     resetAppState();
+    resetLoadedPresets();
     ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
     main = modMain::mainWindow();
     const QWidget* const controls[] = {main->listFiles, main->cmbPresets, main->txtOutput,
@@ -170,6 +175,7 @@ TEST_F(Skin, DropDownListsShowTheirRowsAndAReadableCurrentRow) {
         // The program started under this colour scheme.
         modMain::releaseMainWindow();
         resetAppState();
+        resetLoadedPresets();
         QApplication::setPalette(scheme);
         ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
         main = modMain::mainWindow();

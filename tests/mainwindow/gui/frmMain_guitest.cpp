@@ -1,6 +1,7 @@
 #include "conversion/modPipes.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "presets/gui/frmCustomPreset.h"
+#include "presets/LoadedPresets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +18,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class MainWindow : public MainWindowFixture {};
 
@@ -33,7 +34,7 @@ TEST_F(MainWindow, StartsWithTheStoredDestinationOnlyWhenTheSettingsFileExisted)
         {true, 9, "Phone", "Small"},
     };
     for (const Case& c : cases) {
-        appState().presetCache.clear();
+        resetLoadedPresets();
         appState().SettingsFileExisted = c.existed;
         appState().DestIndex = c.destIndex;
         openMainWindow();
