@@ -28,13 +28,13 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
     lblSummary->hide();
 
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Plain);
-    QPalette linePalette = Line1->palette();
+    lineSeparator = new QFrame(this);
+    lineSeparator->setObjectName(QStringLiteral("lineSeparator"));
+    lineSeparator->setFrameShape(QFrame::HLine);
+    lineSeparator->setFrameShadow(QFrame::Plain);
+    QPalette linePalette = lineSeparator->palette();
     linePalette.setColor(QPalette::WindowText, linePalette.color(QPalette::Dark));
-    Line1->setPalette(linePalette);
+    lineSeparator->setPalette(linePalette);
 
     btnOk = new QPushButton(tr("Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -51,7 +51,7 @@ frmComplete::frmComplete(std::function<QString()> outputFolderText, QWidget* own
     layout->setSpacing(14);
     layout->addWidget(lblHint);
     layout->addWidget(lblSummary);
-    layout->addWidget(Line1);
+    layout->addWidget(lineSeparator);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -26,10 +26,10 @@ frmAbout::frmAbout(QWidget* owner)
     lblVersion->setTextFormat(Qt::PlainText);
     lblVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
+    lineSeparator = new QFrame(this);
+    lineSeparator->setObjectName(QStringLiteral("lineSeparator"));
+    lineSeparator->setFrameShape(QFrame::HLine);
+    lineSeparator->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
 
     lblDisclaimer = new QLabel(
         tr("Warning: this program is protected by copyright law. Copying or distributing it, in "
@@ -64,7 +64,7 @@ frmAbout::frmAbout(QWidget* owner)
     layout->addWidget(lblTitle, 0, 0, 1, 2);
     layout->addWidget(lblVersion, 1, 0, 1, 2);
     layout->setRowMinimumHeight(2, 24);
-    layout->addWidget(Line1, 3, 0, 1, 2);
+    layout->addWidget(lineSeparator, 3, 0, 1, 2);
     layout->addWidget(lblDisclaimer, 4, 0, 2, 1);
     layout->addWidget(cmdOK, 4, 1);
     layout->addWidget(cmdSysInfo, 5, 1, Qt::AlignTop);

@@ -90,8 +90,8 @@ frmMain::frmMain(QWidget* parent)
     frames->setObjectName(QStringLiteral("frames"));
     auto* body = new QVBoxLayout(frames);
     body->setContentsMargins(10, 4, 10, 0);
-    body->addWidget(Frame1, 1);
-    body->addWidget(frmOutput);
+    body->addWidget(groupInputFiles, 1);
+    body->addWidget(groupOutputSettings);
     auto* scroller = new ContentSizedScrollArea;
     scroller->setObjectName(QStringLiteral("framesScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
@@ -185,16 +185,16 @@ void frmMain::buildToolbar() {
 }
 
 void frmMain::buildOutputSettings() {
-    frmOutput = new QGroupBox(tr("Output Settings"));
-    frmOutput->setObjectName(QStringLiteral("frmOutput"));
+    groupOutputSettings = new QGroupBox(tr("Output Settings"));
+    groupOutputSettings->setObjectName(QStringLiteral("groupOutputSettings"));
     auto label = [](const char* name, const QString& caption) {
         auto* l = new QLabel(caption);
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    Label1 = label("Label1", tr("Destination:"));
-    Label2 = label("Label2", tr("Presets:"));
-    Label3 = label("Label3", tr("Output Folder:"));
+    lblDestination = label("lblDestination", tr("Destination:"));
+    lblPresets = label("lblPresets", tr("Presets:"));
+    lblOutputFolder = label("lblOutputFolder", tr("Output Folder:"));
     cmbDestination = new QComboBox;
     cmbDestination->setObjectName(QStringLiteral("cmbDestination"));
     cmbPresets = new QComboBox;
@@ -203,8 +203,8 @@ void frmMain::buildOutputSettings() {
         list->setMinimumContentsLength(kUsualLists);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
-    Label1->setBuddy(cmbDestination);
-    Label2->setBuddy(cmbPresets);
+    lblDestination->setBuddy(cmbDestination);
+    lblPresets->setBuddy(cmbPresets);
     lblPresetChanged = label("lblPresetChanged", tr("Changed, not saved as a preset"));
     lblPresetChanged->setToolTip(tr("Changed in the advanced settings"));
     // It never widens the window; the list above gives its width.
@@ -215,7 +215,7 @@ void frmMain::buildOutputSettings() {
     btnAdvanced->setCheckable(true);
     txtOutput = new QLineEdit;
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
-    Label3->setBuddy(txtOutput);
+    lblOutputFolder->setBuddy(txtOutput);
     btnBrowser = pushButton("btnBrowser", tr("Browse..."), tr("Set/Config output files"));
     menuBrowse = new QMenu(skinArea);
     menuBrowse->setObjectName(QStringLiteral("menuBrowse"));
@@ -224,15 +224,15 @@ void frmMain::buildOutputSettings() {
     menuOpenFolder = menuBrowse->addAction(tr("Open output folder"));
     menuOpenFolder->setObjectName(QStringLiteral("menuOpenFolder"));
 
-    auto* grid = new QGridLayout(frmOutput);
-    grid->addWidget(Label1, 0, 0);
+    auto* grid = new QGridLayout(groupOutputSettings);
+    grid->addWidget(lblDestination, 0, 0);
     grid->addWidget(cmbDestination, 0, 1);
-    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(lblPresets, 1, 0);
     grid->addWidget(cmbPresets, 1, 1);
     grid->addWidget(btnAdvanced, 1, 2);
     // Under the preset's name, which keeps its whole width.
     grid->addWidget(lblPresetChanged, 2, 1);
-    grid->addWidget(Label3, 3, 0);
+    grid->addWidget(lblOutputFolder, 3, 0);
     grid->addWidget(txtOutput, 3, 1);
     grid->addWidget(btnBrowser, 3, 2);
     grid->setColumnStretch(1, 1);

@@ -99,7 +99,7 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QAction* actSettings = nullptr;
     QAction* actHelp = nullptr;
     QAction* actAbout = nullptr;
-    QGroupBox* Frame1 = nullptr;
+    QGroupBox* groupInputFiles = nullptr;
     QTreeView* listFiles = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnAddFolder = nullptr;
@@ -115,17 +115,17 @@ class frmMain : public QWidget, public BatchHost, public PresetEditorHost {
     QAction* menuAddFolder = nullptr;
     QAction* menuRemove = nullptr;
     QAction* menuRemoveAll = nullptr;
-    QGroupBox* frmOutput = nullptr;
-    QLabel* Label1 = nullptr;
+    QGroupBox* groupOutputSettings = nullptr;
+    QLabel* lblDestination = nullptr;
     QComboBox* cmbDestination = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* lblPresets = nullptr;
     QComboBox* cmbPresets = nullptr;
     // Under cmbPresets while the current preset holds settings changed in the editor.
     QLabel* lblPresetChanged = nullptr;
     QMenu* menuPresets = nullptr;
     QAction* menuDeletePreset = nullptr;
     QPushButton* btnAdvanced = nullptr;
-    QLabel* Label3 = nullptr;
+    QLabel* lblOutputFolder = nullptr;
     QLineEdit* txtOutput = nullptr;
     QPushButton* btnBrowser = nullptr;
     QMenu* menuBrowse = nullptr;

@@ -59,8 +59,8 @@ QStringList mediaPatterns() {
 } // namespace
 
 void frmMain::buildFileList() {
-    Frame1 = new QGroupBox(tr("Input Files"));
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    groupInputFiles = new QGroupBox(tr("Input Files"));
+    groupInputFiles->setObjectName(QStringLiteral("groupInputFiles"));
     listFiles = new QTreeView;
     listFiles->setObjectName(QStringLiteral("listFiles"));
     auto* shown = new FileListIcons(listFiles);
@@ -120,7 +120,7 @@ void frmMain::buildFileList() {
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(listFiles, 1);
     listColumn->addWidget(buildCheckingBar());
-    auto* layout = new QHBoxLayout(Frame1);
+    auto* layout = new QHBoxLayout(groupInputFiles);
     layout->addLayout(listColumn, 1);
     layout->addLayout(buttons);
 

@@ -142,7 +142,7 @@ TEST_F(Skin, FollowsTheDesktopsFontSize) {
     ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
     main = modMain::mainWindow();
     const QWidget* const controls[] = {main->listFiles, main->cmbPresets, main->txtOutput,
-                                       main->btnAdd, main->Label1};
+                                       main->btnAdd, main->lblDestination};
     for (const QWidget* control : controls)
         EXPECT_EQ(control->font().pointSizeF(), desktopFont.pointSizeF())
             << control->objectName().toStdString();
