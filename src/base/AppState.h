@@ -2,9 +2,7 @@
 
 #include "base/OrderedMap.h"
 
-#include <QList>
 #include <QString>
-
 
 // The program's global state: one instance per process, set during start-up and changed only
 // by the modules that own each value. A batch keeps its own values (BatchRun).
