@@ -2,7 +2,7 @@
 
 #include <sys/resource.h>
 
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
 #include "presets/LoadedPresets.h"
@@ -117,7 +117,7 @@ inline QString textArgument(const QStringList& arguments, const QString& name,
 
 // Starts the program's core from the folder of --program (default: the built program folder).
 inline bool startProgram(const QStringList& arguments) {
-    return modConfig::initApplication(
+    return Configuration::initApplication(
         textArgument(arguments, QStringLiteral("--program"), QStringLiteral(QUORVANE_PROGRAM_DIR)));
 }
 
@@ -180,10 +180,10 @@ inline double plainEncoderLoop(const ClipBatch& batch, const QString& folder,
         *processor = 0;
     for (const QString& clip : batch.clips) {
         const QString output =
-            folder + u'/' + QFileInfo(clip).completeBaseName() + u'.' + chosen.preset->ext;
+            folder + u'/' + QFileInfo(clip).completeBaseName() + u'.' + chosen.preset->extension;
         double used = 0;
         const double t = timedRun(
-            appState().EncoderPath,
+            appState().encoderPath,
             buildEncoderCommand(clip, output, *chosen.preset, chosen.destination).arguments, &used);
         if (t < 0)
             return -1.0;

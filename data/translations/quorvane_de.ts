@@ -202,7 +202,7 @@
     </message>
 </context>
 <context>
-    <name>clsFilterList</name>
+    <name>FilterList</name>
     <message>
         <source>All files (*.*)</source>
         <translation>Alle Dateien (*.*)</translation>
@@ -305,7 +305,7 @@
     </message>
 </context>
 <context>
-    <name>clsVideoInfo</name>
+    <name>VideoInfo</name>
     <message>
         <source>Type mismatch</source>
         <translation>Typen unverträglich</translation>
@@ -316,7 +316,7 @@
     </message>
 </context>
 <context>
-    <name>failureReason</name>
+    <name>FailureReason</name>
     <message>
         <source>No space left in the output folder.</source>
         <translation>Im Ausgabeordner ist kein Platz mehr frei.</translation>
@@ -359,7 +359,7 @@
     </message>
 </context>
 <context>
-    <name>frmAbout</name>
+    <name>AboutWindow</name>
     <message>
         <source>Warning: this program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of its makers is not allowed and may be prosecuted.</source>
         <translation>Warnung: Dieses Programm ist urheberrechtlich geschützt. Es ganz oder teilweise ohne die Erlaubnis seiner Urheber zu kopieren oder zu verbreiten, ist nicht gestattet und kann strafrechtlich verfolgt werden.</translation>
@@ -394,7 +394,7 @@
     </message>
 </context>
 <context>
-    <name>frmComplete</name>
+    <name>CompletionWindow</name>
     <message>
         <source>Conversion Completed</source>
         <translation>Konvertierung abgeschlossen</translation>
@@ -413,7 +413,7 @@
     </message>
 </context>
 <context>
-    <name>frmCustomPreset</name>
+    <name>AdvancedEditor</name>
     <message>
         <source>Advanced Settings</source>
         <translation>Erweiterte Einstellungen</translation>
@@ -484,7 +484,7 @@
     </message>
 </context>
 <context>
-    <name>frmEdit</name>
+    <name>TextWindow</name>
     <message>
         <source>Video File Information</source>
         <translation>Informationen zur Videodatei</translation>
@@ -499,7 +499,7 @@
     </message>
 </context>
 <context>
-    <name>frmMain</name>
+    <name>MainWindow</name>
     <message>
         <source>Convert</source>
         <translation>Konvertieren</translation>
@@ -698,7 +698,7 @@
     </message>
 </context>
 <context>
-    <name>frmProgress</name>
+    <name>ProgressWindow</name>
     <message>
         <source>Details</source>
         <translation>Details</translation>
@@ -749,7 +749,7 @@
     </message>
 </context>
 <context>
-    <name>frmSettings</name>
+    <name>SettingsWindow</name>
     <message>
         <source>Progrom Settings</source>
         <translation>Programmeinstellungen</translation>
@@ -792,7 +792,7 @@
     </message>
 </context>
 <context>
-    <name>lastOutcome</name>
+    <name>LastOutcome</name>
     <message>
         <source>Aborted</source>
         <translation>Abgebrochen</translation>
@@ -811,7 +811,7 @@
     </message>
 </context>
 <context>
-    <name>modConfig</name>
+    <name>Configuration</name>
     <message>
         <source>Can&apos;t create the folder &quot;%1&quot;: %2.</source>
         <translation>Der Ordner „%1“ kann nicht erstellt werden: %2.</translation>
@@ -838,7 +838,7 @@
     </message>
 </context>
 <context>
-    <name>modConvert</name>
+    <name>Conversion</name>
     <message>
         <source>The convert process aborted by user.</source>
         <translation>Die Konvertierung wurde vom Benutzer abgebrochen.</translation>
@@ -929,7 +929,7 @@
     </message>
 </context>
 <context>
-    <name>modLog</name>
+    <name>ConversionLog</name>
     <message>
         <source>Path/File access error: %1</source>
         <translation>Pfad-/Dateizugriffsfehler: %1</translation>
@@ -964,14 +964,14 @@
     </message>
 </context>
 <context>
-    <name>modPipes</name>
+    <name>PipedRun</name>
     <message>
         <source>Could not create piped process: %1</source>
         <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
 </context>
 <context>
-    <name>modPreset</name>
+    <name>PresetLibrary</name>
     <message>
         <source>%1 nests elements more than %2 levels deep (line %3).</source>
         <translation>%1 verschachtelt Elemente tiefer als %2 Ebenen (Zeile %3).</translation>
@@ -1014,7 +1014,7 @@
     </message>
 </context>
 <context>
-    <name>modUtil</name>
+    <name>FileHelpers</name>
     <message>
         <source>Path/File access error: %1</source>
         <translation>Pfad-/Dateizugriffsfehler: %1</translation>
@@ -1025,7 +1025,7 @@
     </message>
 </context>
 <context>
-    <name>outputFolderName</name>
+    <name>OutputFolderName</name>
     <message>
         <source>The output folder &quot;%1&quot; begins or ends with a blank, which would be dropped. Please choose a folder whose name has none.</source>
         <translation>Der Ausgabeordner „%1“ beginnt oder endet mit einem Leerzeichen, das verloren ginge. Bitte wählen Sie einen Ordner, dessen Name keines hat.</translation>
@@ -1036,7 +1036,7 @@
     </message>
 </context>
 <context>
-    <name>profileSetWriter</name>
+    <name>ProfileSetWriter</name>
     <message>
         <source>Can&apos;t write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
@@ -1205,7 +1205,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>regularFile</name>
+    <name>RegularFile</name>
     <message>
         <source>it is larger than %1 bytes</source>
         <translation>sie ist größer als %1 Bytes</translation>
@@ -1216,7 +1216,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>settingsChoices</name>
+    <name>SettingsChoices</name>
     <message>
         <source>High</source>
         <translation>Hoch</translation>
@@ -1255,7 +1255,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>timingText</name>
+    <name>TimingText</name>
     <message>
         <source>less than a minute left</source>
         <translation>weniger als eine Minute übrig</translation>
@@ -1278,7 +1278,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>userPresets</name>
+    <name>UserPresets</name>
     <message>
         <source>Can&apos;t create the folder of %1.</source>
         <translation>Der Ordner von %1 kann nicht erstellt werden.</translation>

@@ -1,6 +1,6 @@
 #include "base/IniDocument.h"
 #include "conversion/ProbeQueue.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/RecordingView.h"
@@ -27,26 +27,26 @@ class RealBatch : public AppFixture {
             ASSERT_TRUE(info->isValid) << info->errStr.toStdString();
             videos.append(info);
         }
-        auto preset = std::make_shared<clsPreset>();
-        preset->Name = QStringLiteral("Small");
-        preset->VideoWidth = QStringLiteral("160");
-        preset->VideoHight = QStringLiteral("120");
-        preset->VideoBitrate = QStringLiteral("200000");
-        preset->FrameRate = QStringLiteral("25");
-        preset->AspRatio = QStringLiteral("4:3");
-        preset->AudioBitrate = QStringLiteral("64000");
-        preset->Channels = QStringLiteral("1");
-        preset->SampleRate = QStringLiteral("44100");
-        preset->vcodec = QStringLiteral("mpeg4");
-        preset->acodec = QStringLiteral("aac");
-        preset->ext = QStringLiteral("mp4");
-        host.presets.insert(preset->Name, preset);
-        host.folder = appState().OutputFolder;
+        auto preset = std::make_shared<Preset>();
+        preset->name = QStringLiteral("Small");
+        preset->videoWidth = QStringLiteral("160");
+        preset->videoHeight = QStringLiteral("120");
+        preset->videoBitrate = QStringLiteral("200000");
+        preset->frameRate = QStringLiteral("25");
+        preset->aspectRatio = QStringLiteral("4:3");
+        preset->audioBitrate = QStringLiteral("64000");
+        preset->channels = QStringLiteral("1");
+        preset->sampleRate = QStringLiteral("44100");
+        preset->videoCodec = QStringLiteral("mpeg4");
+        preset->audioCodec = QStringLiteral("aac");
+        preset->extension = QStringLiteral("mp4");
+        host.presets.insert(preset->name, preset);
+        host.folder = appState().outputFolder;
     }
     void setStoredRunCount(int count) {
-        IniDocument doc = IniDocument::load(appState().ConfigFilePath);
+        IniDocument doc = IniDocument::load(appState().configFilePath);
         doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QString::number(count));
-        ASSERT_TRUE(doc.save(appState().ConfigFilePath));
+        ASSERT_TRUE(doc.save(appState().configFilePath));
     }
     QByteArray log() const {
         QFile file(host.folder + QStringLiteral("/log.txt"));
@@ -78,9 +78,9 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     EXPECT_TRUE(desktop.messages.isEmpty());
     for (const char* name : {"clip.mp4", "clip(new).mp4"}) {
         const VideoInfoPtr output =
-            modConvert::getVideoInfo(host.folder + u'/' + QString::fromLatin1(name));
+            Conversion::getVideoInfo(host.folder + u'/' + QString::fromLatin1(name));
         EXPECT_TRUE(output->isValid) << name;
-        EXPECT_EQ(output->VideoWidth, QStringLiteral("160")) << name;
+        EXPECT_EQ(output->videoWidth, QStringLiteral("160")) << name;
     }
     EXPECT_EQ(view.value, 2);
     EXPECT_EQ(view.caption,
@@ -128,7 +128,7 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
         ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
         // 32 blocks of 512 bytes: far less than a converted second.
         wrapper.write("#!/bin/sh\n" + QByteArray(c.signalLine) + "ulimit -f 32\nexec '" +
-                      QFile::encodeName(appState().EncoderPath) + "' \"$@\"\n");
+                      QFile::encodeName(appState().encoderPath) + "' \"$@\"\n");
         wrapper.close();
         wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                QFileDevice::ExeOwner);
@@ -164,7 +164,7 @@ TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) 
     ASSERT_FALSE(endless.isEmpty());
     ProbeQueue arriving(2);
     arriving.start({endless, second->filePath});
-    modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
+    Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
 
     const BatchResult result = modConvert::convertFiles(videos, host, view, &arriving);
     ASSERT_EQ(result.files.size(), 2);
