@@ -6,8 +6,8 @@
 #include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
 #include "presets/LoadedPresets.h"
-#include "presets/clsPreset.h"
-#include "presets/modPreset.h"
+#include "presets/Preset.h"
+#include "presets/PresetLibrary.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ struct ChosenPreset {
 // Loads destination's presets and picks name, or the last one (usually the smallest) when name
 // is empty; nothing, after saying why, when either is missing.
 inline std::optional<ChosenPreset> choosePreset(const QString& destination, QString name) {
-    modPreset::loadPresets(destination);
+    PresetLibrary::loadPresets(destination);
     const PresetTablePtr table = loadedPresets().table(destination);
     if (!table || table->isEmpty()) {
         std::fprintf(stderr, "No presets for \"%s\".\n", qPrintable(destination));

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     EstimateView view;
     std::printf("%s / %s\n", qPrintable(destination), qPrintable(presetName));
     view.wall.start();
-    const BatchResult result = modConvert::convertFiles(videos, host, view);
+    const BatchResult result = Conversion::convertFiles(videos, host, view);
     const qint64 endMs = view.wall.elapsed();
     if (!result.allDone()) {
         std::fprintf(stderr, "A conversion failed.\n");

@@ -409,7 +409,7 @@ int main(int argc, char** argv) {
     batch.start();
     {
         const BusyProcesses load(busy);
-        modConvert::convertFiles(videos, host, view);
+        Conversion::convertFiles(videos, host, view);
     }
     const double batchMs = static_cast<double>(batch.elapsed());
     ticker.stop();

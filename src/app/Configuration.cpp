@@ -1,15 +1,15 @@
 #include "app/Configuration.h"
 
+#include "app/IniValue.h"
 #include "app/ProgramFolders.h"
 #include "app/SettingKeys.h"
-#include "app/modProfile.h"
 #include "base/AppState.h"
+#include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/IniDocument.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
-#include "base/FileHelpers.h"
 #include "dialogs/FilterList.h"
 #include "platform/DesktopSeam.h"
 #include "platform/OwnFileRecord.h"
@@ -21,7 +21,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-
 using IniValue::readProfileString;
 
 namespace Configuration {
@@ -31,9 +30,9 @@ namespace {
 constexpr int kCorruptConfig = 1001;
 
 void rememberSettingsOnDisk(AppState& s) {
-    s.SettingsOnDisk.clear();
+    s.settingsOnDisk.clear();
     for (const SettingKey& setting : settingKeys())
-        s.SettingsOnDisk.add(setting.id(), setting.textOf(s));
+        s.settingsOnDisk.add(setting.id(), setting.textOf(s));
 }
 
 // How long a save waits for another copy's save to finish before it goes ahead anyway.
@@ -143,7 +142,7 @@ void makeFirstRunFolder(const QString& folder) {
 
 void loadSettings() {
     AppState& s = appState();
-    s.SettingsFileRefused = false;
+    s.settingsFileRefused = false;
     // A FIFO or a device there would block every start, and renaming a new file over it would
     // replace something that is not ours: the settings then last for this run only.
     if (anythingAt(s.configFilePath)) {
@@ -169,13 +168,13 @@ void loadSettings() {
         saveSettings();
         return;
     }
-    s.SettingsFileExisted = true;
+    s.settingsFileExisted = true;
     // A key the file lacks takes the value a first run writes.
-    const IniDocument doc = IniDocument::load(s.ConfigFilePath);
+    const IniDocument doc = IniDocument::load(s.configFilePath);
     for (const SettingKey& setting : settingKeys())
         setting.read(s, doc.value(setting.section, setting.key));
     if (!doc.value(QStringLiteral("GUI"), QStringLiteral("Output")))
-        makeFirstRunFolder(s.OutputFolder);
+        makeFirstRunFolder(s.outputFolder);
     rememberSettingsOnDisk(s);
     if (!s.outputFolder.isEmpty() && QFileInfo(s.outputFolder).isDir())
         return;
@@ -196,10 +195,10 @@ bool saveSettings() {
     // The lock's owner is read from the file: a FIFO there would hold the save for ever.
     if (RegularFile::problemWith(lockPath, RegularFile::kSmallFileLimit).isEmpty())
         lock.tryLock(kSettingsLockWaitMs);
-    IniDocument doc = IniDocument::load(s.ConfigFilePath);
+    IniDocument doc = IniDocument::load(s.configFilePath);
     for (const SettingKey& setting : settingKeys()) {
         const QString text = setting.textOf(s);
-        if (s.SettingsOnDisk.value(setting.id()) != text ||
+        if (s.settingsOnDisk.value(setting.id()) != text ||
             !doc.value(setting.section, setting.key))
             doc.setValue(setting.section, setting.key, text);
     }

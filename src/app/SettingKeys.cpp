@@ -1,7 +1,7 @@
 #include "app/SettingKeys.h"
 
-#include "app/modProfile.h"
-#include "base/modUtil.h"
+#include "app/IniValue.h"
+#include "base/FileHelpers.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ template <typename Int> std::optional<Int> numberIn(const QString& text, qint64 
     return static_cast<Int>(value);
 }
 
-template <typename Int> void readNumber(Int& field, const QString& text, const QString& fallback,
-                                        qint64 least) {
+template <typename Int>
+void readNumber(Int& field, const QString& text, const QString& fallback, qint64 least) {
     field = numberIn<Int>(text, least).value_or(numberIn<Int>(fallback, least).value_or(0));
 }
 
@@ -43,7 +43,7 @@ QString SettingKey::textOf(const AppState& state) const {
 
 void SettingKey::read(AppState& state, const std::optional<QString>& stored) const {
     const QString fallback = defaultText();
-    const QString text = stored.value_or(fallback).left(modProfile::kMaxValueLength);
+    const QString text = stored.value_or(fallback).left(IniValue::kMaxValueLength);
     std::visit(
         [&](auto member) {
             auto& value = state.*member;
@@ -66,17 +66,19 @@ const QList<SettingKey>& settingKeys() {
     static const QString settings = QStringLiteral("Settings");
     static const QList<SettingKey> keys = {
         {gui, QStringLiteral("Output"),
-         [] { return modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos"); },
-         &AppState::OutputFolder},
-        {gui, QStringLiteral("DestIndex"), zero, &AppState::DestIndex},
-        {gui, QStringLiteral("RunCount"), zero, &AppState::RunCount},
-        {settings, QStringLiteral("Rename"), zero, &AppState::OverwriteExisting},
+         [] {
+             return FileHelpers::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos");
+         },
+         &AppState::outputFolder},
+        {gui, QStringLiteral("DestIndex"), zero, &AppState::destIndex},
+        {gui, QStringLiteral("RunCount"), zero, &AppState::runCount},
+        {settings, QStringLiteral("Rename"), zero, &AppState::overwriteExisting},
         {settings, QStringLiteral("Process"), [] { return QStringLiteral("2"); },
-         &AppState::PriorityIndex},
-        {settings, QStringLiteral("Done"), zero, &AppState::WhenDoneIndex},
+         &AppState::priorityIndex},
+        {settings, QStringLiteral("Done"), zero, &AppState::whenDoneIndex},
         // Seconds an encoder may go without progress; none or fewer than one is the default.
         {settings, QStringLiteral("NoProgressSeconds"), [] { return QStringLiteral("300"); },
-         &AppState::NoProgressSeconds, 1},
+         &AppState::noProgressSeconds, 1},
     };
     return keys;
 }

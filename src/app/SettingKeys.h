@@ -13,8 +13,8 @@
 // file lacks or holds no usable value for takes), and the field that holds it while the
 // program runs. Numbers are stored in decimal, a yes/no as 1 or 0.
 struct SettingKey {
-    using Field = std::variant<QString AppState::*, qint16 AppState::*, qint32 AppState::*,
-                               bool AppState::*>;
+    using Field =
+        std::variant<QString AppState::*, qint16 AppState::*, qint32 AppState::*, bool AppState::*>;
 
     QString section;
     QString key;

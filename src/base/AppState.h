@@ -43,7 +43,7 @@ struct AppState {
     OrderedMap<QString, QString> settingsOnDisk;
 
     // Main window.
-    bool AdvancedShown = false;
+    bool advancedShown = false;
 };
 
 AppState& appState();

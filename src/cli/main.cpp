@@ -1,14 +1,14 @@
 // quorvane-cli: the batch converter without a display, on the same core, product information
 // and presets as the desktop program.
+#include "app/Configuration.h"
 #include "app/ProgramFolders.h"
 #include "app/Translations.h"
-#include "app/Configuration.h"
 #include "base/AppState.h"
+#include "base/FileHelpers.h"
 #include "base/OutputFolderName.h"
 #include "base/RegularFile.h"
-#include "base/VisibleText.h"
 #include "base/StringHelpers.h"
-#include "base/FileHelpers.h"
+#include "base/VisibleText.h"
 #include "cli/CliHost.h"
 #include "cli/FfmpegPreview.h"
 #include "cli/FileList.h"
@@ -19,14 +19,14 @@
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
+#include "conversion/Conversion.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/ParallelJobs.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/VideoInfoFile.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/modConvert.h"
 #include "presets/LoadedPresets.h"
-#include "presets/modPreset.h"
+#include "presets/PresetLibrary.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,8 +59,8 @@ void err(const QString& line) {
 }
 
 int listPresets() {
-    for (const QString& destination : appState().DestinationFiles.keys()) {
-        modPreset::loadPresets(destination);
+    for (const QString& destination : appState().destinationFiles.keys()) {
+        PresetLibrary::loadPresets(destination);
         const PresetTablePtr table = loadedPresets().table(destination);
         if (!table)
             continue;
@@ -146,7 +146,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
                 .arg(VisibleText::shown(request.destination)));
         return kBadUsage;
     }
-    modPreset::loadPresets(request.destination);
+    PresetLibrary::loadPresets(request.destination);
     const PresetTablePtr table = loadedPresets().table(request.destination);
     if (!table || !table->contains(request.preset)) {
         err(QCoreApplication::translate(
@@ -228,7 +228,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         };
         QSet<QString> given;
         for (const VideoInfoPtr& video : videos) {
-            const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
+            const QString output = Conversion::getOutputPath(video->filePath, folder, *preset,
                                                              request.overwrite, inputs, given);
             given.insert(output);
             const EncoderCommand command =
@@ -263,8 +263,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             parts.partArguments.append(QStringLiteral("--overwrite"));
         parts.jobs = jobs;
         parts.rejected = host.rejectedCount();
-        if (const std::optional<BatchResult> result =
-                convertInParts(videos, parts, interrupt)) {
+        if (const std::optional<BatchResult> result = convertInParts(videos, parts, interrupt)) {
             if (interrupt.interrupted())
                 return interruptedStatus(interrupt);
             return host.rejectedCount() == 0 && result->allDone() ? kAllDone : kSomeFailed;
@@ -277,7 +276,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             : std::make_unique<TerminalProgress>(::isatty(STDERR_FILENO) == 1, s.priorityIndex);
     interrupt.setHandler([&view] { view->requestAbort(); });
     const BatchResult result =
-        modConvert::convertFiles(videos, host, *view, stillProbing() ? &probes : nullptr);
+        Conversion::convertFiles(videos, host, *view, stillProbing() ? &probes : nullptr);
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);

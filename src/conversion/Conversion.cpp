@@ -71,7 +71,7 @@ qint32 clampToInt(qint64 value) {
 }
 
 void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QCoreApplication::translate("modConvert", "Convert video error: %1")
+    desktop().showMessage(QCoreApplication::translate("Conversion", "Convert video error: %1")
                               .arg(error.description()));
 }
 
@@ -125,13 +125,13 @@ FileOutcome convertOne(BatchRun& run, std::optional<NumberedError>& failure,
     bool done = false;
     QString reason;
     try {
-        const QString presetName = modStrings::trimBlanks(run.host.presetText());
+        const QString presetName = StringHelpers::trimBlanks(run.host.presetText());
         run.CurrentPreset = run.host.presetNamed(presetName);
         if (!run.CurrentPreset)
-            throw NumberedError(errorNumber::kObjectRequired,
-                                QCoreApplication::translate("modConvert",
-                                                            "There is no preset named \"%1\".")
-                                    .arg(visibleText::shown(presetName)));
+            throw NumberedError(
+                ErrorNumber::kObjectRequired,
+                QCoreApplication::translate("Conversion", "There is no preset named \"%1\".")
+                    .arg(VisibleText::shown(presetName)));
         done = convertChecked(run, outcome, reason, early, nextVideo);
     } catch (const NumberedError& error) {
         failure = error;
@@ -202,8 +202,8 @@ QString convertingLine(const VideoInfo& video) {
 EncoderReport convertVideo(const VideoInfo& video, const QString& outputPath, BatchRun& run,
                            PipedRun::StartedProcess* started) {
     if (!run.CurrentPreset)
-        throw NumberedError(errorNumber::kObjectRequired,
-                            QCoreApplication::translate("modConvert", "No preset is selected."));
+        throw NumberedError(ErrorNumber::kObjectRequired,
+                            QCoreApplication::translate("Conversion", "No preset is selected."));
     const AppState& s = appState();
     const QString destination = run.host.destinationText();
     const EncoderCommand command =
@@ -302,8 +302,8 @@ BatchResult convertFiles(const QList<VideoInfoPtr>& listed, BatchHost& host, Pro
     view.setHidePreset(editorHidden);
 
     KeepAwakeLock keepAwake;
-    keepAwake.acquire(appState().ProductName,
-                      QCoreApplication::translate("modConvert", "Converting videos"));
+    keepAwake.acquire(appState().productName,
+                      QCoreApplication::translate("Conversion", "Converting videos"));
 
     qint64 total = 0;
     auto join = [&](const VideoInfoPtr& video) {

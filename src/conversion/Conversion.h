@@ -50,8 +50,8 @@ VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings
 // how each file ended (nothing started when the list is empty). Each output is written to a
 // staged file beside its name and moved into place only once it plays for the source's
 // duration; the next file's encoder starts while that check runs, but nothing of it shows or is
-// logged before its turn. arriving (optional): a queue still probing further files, which join the batch
-// after the list, in its order, as they are known; the host hears of the files it rejects.
+// logged before its turn. arriving (optional): a queue still probing further files, which join the
+// batch after the list, in its order, as they are known; the host hears of the files it rejects.
 // Until every answer is in, the batch's total is not known: no percentage or time left is
 // shown then.
 BatchResult convertFiles(const QList<VideoInfoPtr>& videos, BatchHost& host, ProgressView& view,

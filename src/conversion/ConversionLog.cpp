@@ -64,8 +64,8 @@ bool isLogStamp(const QString& stamp) {
     if (numericDate.match(stamp).hasMatch())
         return true;
     const QLocale locale = QLocale::system();
-    const QString withTime = locale.dateFormat(QLocale::ShortFormat) + u' ' +
-                             locale.timeFormat(QLocale::LongFormat);
+    const QString withTime =
+        locale.dateFormat(QLocale::ShortFormat) + u' ' + locale.timeFormat(QLocale::LongFormat);
     return locale.toDateTime(stamp, withTime).isValid() ||
            locale.toDate(stamp, QLocale::ShortFormat).isValid();
 }

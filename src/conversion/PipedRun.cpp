@@ -110,10 +110,10 @@ bool runPipedProcess(const QString& programPath, const QStringList& arguments,
     // One encoder at a time: a second run started from a window event inside this one would
     // nest inside its loop.
     if (g_running)
-        throw NumberedError(ErrorNumber::kProcessStart,
-                            QCoreApplication::translate(
-                                "modPipes", "Could not create piped process: %1")
-                                .arg(qt_error_string(EBUSY)));
+        throw NumberedError(
+            ErrorNumber::kProcessStart,
+            QCoreApplication::translate("PipedRun", "Could not create piped process: %1")
+                .arg(qt_error_string(EBUSY)));
     RunningFlag running;
 
     const QString folder = workingFolder.isEmpty() ? appState().appFolder : workingFolder;

@@ -4,14 +4,16 @@
 #include "mainwindow/FileListRules.h"
 #include "mainwindow/LastOutcome.h"
 
-#include <QCoreApplication>
+#include <QSet>
+
+#include <utility>
 
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 template <typename Rule> auto FileListModel::rebuilt(Rule rule) {
     beginResetModel();
     const auto result = rule(m_records);
-    QHash<const clsVideoInfo*, FileOutcome> kept;
+    QHash<const VideoInfo*, FileOutcome> kept;
     for (const VideoInfoPtr& info : std::as_const(m_records))
         if (const auto found = m_outcomes.constFind(info.get()); found != m_outcomes.cend())
             kept.insert(info.get(), *found);
@@ -40,8 +42,9 @@ int FileListModel::removeSelected(const QList<int>& selectedRows) {
 }
 
 int FileListModel::moveUp(int currentRow) {
-    return rebuilt(
-        [currentRow](QList<VideoInfoPtr>& list) { return FileListRules::moveUp(list, currentRow); });
+    return rebuilt([currentRow](QList<VideoInfoPtr>& list) {
+        return FileListRules::moveUp(list, currentRow);
+    });
 }
 
 int FileListModel::moveDown(int currentRow) {
@@ -55,8 +58,11 @@ void FileListModel::removeAll() {
 }
 
 void FileListModel::keepOutcomes(const BatchResult& result) {
+    QSet<const VideoInfo*> listed;
+    for (const VideoInfoPtr& info : std::as_const(m_records))
+        listed.insert(info.get());
     for (const FileOutcome& outcome : result.files)
-        if (outcome.video && m_records.contains(outcome.video))
+        if (listed.contains(outcome.video.get()))
             m_outcomes.insert(outcome.video.get(), outcome);
     if (!m_records.isEmpty())
         Q_EMIT dataChanged(index(0, FileColumn), index(rowCount() - 1, FileColumn));
@@ -88,11 +94,11 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         switch (index.column()) {
         case FileColumn:
             // A line break or a reversing mark in a name must not disguise it in the list.
-            return visibleText::shown(info->filePath);
+            return VisibleText::shown(info->filePath);
         case DurationColumn:
-            return info->Duration;
+            return info->duration;
         case SizeColumn:
-            return info->Size;
+            return info->size;
         default:
             return {};
         }
@@ -102,10 +108,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const std::optional<FileOutcome> outcome = outcomeOf(index.row());
     switch (role) {
     case Qt::ToolTipRole:
-        return outcome ? visibleText::shown(info->filePath) + u'\n' + lastOutcome::text(*outcome)
-                       : visibleText::shown(info->filePath);
+        return outcome ? VisibleText::shown(info->filePath) + u'\n' + LastOutcome::text(*outcome)
+                       : VisibleText::shown(info->filePath);
     case Qt::AccessibleDescriptionRole:
-        return outcome ? QVariant(lastOutcome::text(*outcome)) : QVariant();
+        return outcome ? QVariant(LastOutcome::text(*outcome)) : QVariant();
     case OutcomeRole:
         return outcome ? QVariant(static_cast<int>(outcome->kind)) : QVariant();
     default:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/BatchResult.h"
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -50,5 +50,5 @@ class FileListModel : public QAbstractTableModel {
     template <typename Rule> auto rebuilt(Rule rule);
 
     QList<VideoInfoPtr> m_records;
-    QHash<const clsVideoInfo*, FileOutcome> m_outcomes;
+    QHash<const VideoInfo*, FileOutcome> m_outcomes;
 };

@@ -38,12 +38,11 @@ void forgetGroup(pid_t group) {
 
 // text holds %1 for what the system says of its error code.
 [[noreturn]] void raise(int number, const char* text, int code) {
-    throw NumberedError(number,
-                        QCoreApplication::translate("ChildProcess", text).arg(qt_error_string(code)));
+    throw NumberedError(
+        number, QCoreApplication::translate("ChildProcess", text).arg(qt_error_string(code)));
 }
 
-const char* const kPipeFailed =
-    QT_TRANSLATE_NOOP("ChildProcess", "Could not create pipe: %1");
+const char* const kPipeFailed = QT_TRANSLATE_NOOP("ChildProcess", "Could not create pipe: %1");
 const char* const kPipeStateFailed =
     QT_TRANSLATE_NOOP("ChildProcess", "Could not set pipe state: %1");
 const char* const kStartFailed =

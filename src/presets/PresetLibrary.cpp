@@ -245,7 +245,7 @@ void loadPresets(const QString& destination) {
         failure = error;
     }
     // The user's presets follow the shipped ones, also when the shipped file failed.
-    const std::optional<QString> userFailure = userPresets::mergeInto(destination, *table);
+    const std::optional<QString> userFailure = UserPresets::mergeInto(destination, *table);
     loaded.addTable(destination, table);
     if (failure)
         desktop().showMessage(

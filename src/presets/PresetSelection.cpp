@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "presets/LoadedPresets.h"
-#include "presets/modPreset.h"
+#include "presets/PresetLibrary.h"
 
 QStringList PresetSelection::destinationNames() {
     return appState().destinationFiles.keys();
@@ -25,7 +25,7 @@ bool PresetSelection::selectDestination(int position, const QString& destination
     if (position == lastDestIndex)
         return false;
     lastDestIndex = static_cast<qint16>(position);
-    modPreset::loadPresets(destination);
+    PresetLibrary::loadPresets(destination);
     const PresetTablePtr table = loadedPresets().table(destination);
     destPresets = table ? table : std::make_shared<PresetTable>();
     curPreset.reset();

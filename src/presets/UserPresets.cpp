@@ -6,8 +6,8 @@
 #include "base/VisibleText.h"
 #include "platform/DesktopSeam.h"
 #include "presets/LoadedPresets.h"
-#include "presets/ProfileSetWriter.h"
 #include "presets/PresetLibrary.h"
+#include "presets/ProfileSetWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

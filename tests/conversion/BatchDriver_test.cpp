@@ -43,7 +43,7 @@ class BatchDriver : public AppFixture {
         QFile(file).open(QIODevice::WriteOnly);
         auto video = std::make_shared<VideoInfo>();
         video->filePath = file;
-        video->Duration = duration;
+        video->duration = duration;
         videos.append(video);
     }
     static void setOutputDuration(const QString& duration) {
@@ -63,7 +63,7 @@ class BatchDriver : public AppFixture {
         QFile file(host.folder + QStringLiteral("/log.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void convert() { modConvert::convertFiles(videos, host, view); }
+    void convert() { Conversion::convertFiles(videos, host, view); }
     // The file list the batch is given.
     QList<VideoInfoPtr> videos;
     // The stored count a batch counts on: at 4, the next batch is a fifth one.
@@ -467,7 +467,7 @@ TEST_F(BatchDriver, OverwritingNeverReplacesAnotherInputOfTheBatch) {
         input.close();
         auto video = std::make_shared<VideoInfo>();
         video->filePath = file;
-        video->Duration = QStringLiteral("00:00:10");
+        video->duration = QStringLiteral("00:00:10");
         videos.append(video);
     }
     host.overwrite = true;
@@ -557,7 +557,7 @@ TEST_F(BatchDriver, FilesThatOnlyLookStagedAreNeverRemovedNorTakenForAResult) {
     addVideo(QStringLiteral("a.avi"));
     auto video = std::make_shared<VideoInfo>();
     video->filePath = input;
-    video->Duration = QStringLiteral("00:00:10");
+    video->duration = QStringLiteral("00:00:10");
     videos.append(video);
     convert();
     EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a.mp4"));
@@ -591,7 +591,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
         if (c.input) {
             auto record = std::make_shared<VideoInfo>();
             record->filePath = logFile;
-            record->Duration = QStringLiteral("00:00:10");
+            record->duration = QStringLiteral("00:00:10");
             videos.append(record);
         } else {
             addVideo(QStringLiteral("a.avi"));

@@ -112,7 +112,7 @@ TEST(ConversionLog, EncoderOutputGathersUntilTheNextPassOfTheEventLoop) {
     const QByteArray text = readAll(log);
     EXPECT_EQ(text.count('\n'), 2 + 1000 + 1);
     EXPECT_TRUE(text.endsWith(") last\n"));
-    EXPECT_THROW(modLog::LogFile().writeSoon(dir.filePath(QStringLiteral("missing")), "x"),
+    EXPECT_THROW(ConversionLog::LogFile().writeSoon(dir.filePath(QStringLiteral("missing")), "x"),
                  NumberedError);
 }
 
@@ -184,7 +184,7 @@ TEST(ConversionLog, AppendsToItsLogsOfEarlierAndThisVersion) {
     const QDateTime when(QDate(2024, 3, 9), QTime(13, 5, 7));
     const QByteArray written[] = {
         "(1/2/24 10:00:00 AM)  -i \"old record.avi\"\r\n",
-        "(" + modLog::timeStamp(when).toUtf8() + ")  -i \"a.avi\"\n",
+        "(" + ConversionLog::timeStamp(when).toUtf8() + ")  -i \"a.avi\"\n",
         "(" + locale.toString(when.date(), QLocale::ShortFormat).toUtf8() + ") x\n",
         "(16.12.2026 09:56:31) x\n",
         "(2026-12-16 09:56:31) x\n",
@@ -194,8 +194,8 @@ TEST(ConversionLog, AppendsToItsLogsOfEarlierAndThisVersion) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(before);
         file.close();
-        EXPECT_EQ(modLog::notOwnLog(dir.path(), BatchInputs()), QString()) << before.data();
-        modLog::writeLog(dir.path(), QStringLiteral("next"));
+        EXPECT_EQ(ConversionLog::notOwnLog(dir.path(), BatchInputs()), QString()) << before.data();
+        ConversionLog::writeLog(dir.path(), QStringLiteral("next"));
         EXPECT_TRUE(readAll(log).startsWith(before)) << before.data();
         EXPECT_TRUE(readAll(log).endsWith(") next\n")) << before.data();
     }
@@ -210,7 +210,7 @@ TEST(ConversionLog, ACleanUpNeverDeletesTheLogWhileACopyWritesIt) {
         ConversionLog::clearLog(dir.path());
         writing.write(dir.path(), QStringLiteral(" -i \"b.avi\""));
         EXPECT_EQ(readAll(log).count('\n'), 2);
-        EXPECT_EQ(modLog::notOwnLog(dir.path(), BatchInputs()), QString());
+        EXPECT_EQ(ConversionLog::notOwnLog(dir.path(), BatchInputs()), QString());
     }
     ConversionLog::clearLog(dir.path());
     EXPECT_FALSE(QFile::exists(log));

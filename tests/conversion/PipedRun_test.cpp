@@ -171,8 +171,9 @@ TEST_F(Runner, AProgramThatCannotBecomeTheChildRaises2003WithTheReason) {
             ADD_FAILURE() << "no error raised for " << c.program.toStdString();
         } catch (const NumberedError& e) {
             EXPECT_EQ(e.number(), 2003);
-            EXPECT_EQ(e.description(), QStringLiteral("Could not create piped process: %1")
-                                           .arg(qt_error_string(c.code)));
+            EXPECT_EQ(
+                e.description(),
+                QStringLiteral("Could not create piped process: %1").arg(qt_error_string(c.code)));
         }
     }
     EXPECT_FALSE(PipedRun::isRunning());

@@ -23,8 +23,8 @@ class RealBatch : public AppFixture {
             const QString clip = path(QString::fromLatin1(folder) + QStringLiteral("/clip.mp4"));
             QDir().mkpath(path(QString::fromLatin1(folder)));
             ASSERT_TRUE(clips::makeClip(clip));
-            const VideoInfoPtr info = modConvert::getVideoInfo(clip);
-            ASSERT_TRUE(info->isValid) << info->errStr.toStdString();
+            const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+            ASSERT_TRUE(info->isValid) << info->errorText.toStdString();
             videos.append(info);
         }
         auto preset = std::make_shared<Preset>();
@@ -70,7 +70,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     setStoredRunCount(4);
     writeOldLog();
     view.whenDone = 0;
-    modConvert::convertFiles(videos, host, view);
+    Conversion::convertFiles(videos, host, view);
 
     EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting clip.mp4 ... Done."),
                                              QStringLiteral("Converting clip.mp4 ... Done."),
@@ -101,8 +101,8 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
 
     // The sixth batch appends.
     view.whenDone = -1;
-    modConvert::convertFiles(videos, host, view);
-    EXPECT_EQ(IniDocument::load(appState().ConfigFilePath)
+    Conversion::convertFiles(videos, host, view);
+    EXPECT_EQ(IniDocument::load(appState().configFilePath)
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("6"));
     EXPECT_TRUE(log().startsWith(fifth));
@@ -132,10 +132,10 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
         wrapper.close();
         wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                QFileDevice::ExeOwner);
-        const QString realEncoder = appState().EncoderPath;
-        appState().EncoderPath = program + QStringLiteral("/encode");
-        modConvert::convertFiles(videos, host, view);
-        appState().EncoderPath = realEncoder;
+        const QString realEncoder = appState().encoderPath;
+        appState().encoderPath = program + QStringLiteral("/encode");
+        Conversion::convertFiles(videos, host, view);
+        appState().encoderPath = realEncoder;
 
         const QString reason = QStringLiteral("  ") + QString::fromLatin1(c.reason).replace(
                                                           QStringLiteral("%1"), host.folder);
@@ -159,14 +159,14 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
 TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) {
     // The first file is known; an endless source and the second clip are still being probed.
     const VideoInfoPtr second = videos.takeLast();
-    modConvert::setProbeTimeLimit(std::chrono::milliseconds(4000));
+    Conversion::setProbeTimeLimit(std::chrono::milliseconds(4000));
     const QString endless = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(endless.isEmpty());
     ProbeQueue arriving(2);
     arriving.start({endless, second->filePath});
     Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
 
-    const BatchResult result = modConvert::convertFiles(videos, host, view, &arriving);
+    const BatchResult result = Conversion::convertFiles(videos, host, view, &arriving);
     ASSERT_EQ(result.files.size(), 2);
     EXPECT_TRUE(result.allDone());
     EXPECT_EQ(result.files.at(1).video->filePath, second->filePath);

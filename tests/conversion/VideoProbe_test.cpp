@@ -142,7 +142,7 @@ TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
     appState().encoderPath = path(QStringLiteral("no program/encode"));
     const VideoInfoPtr missing = Conversion::getVideoInfo(clip);
     EXPECT_FALSE(missing->isValid);
-    EXPECT_EQ(missing->errStr,
+    EXPECT_EQ(missing->errorText,
               QStringLiteral("The probe could not be started: Could not create piped process: "
                              "No such file or directory."));
     EXPECT_TRUE(missing->rawInfo.isEmpty());

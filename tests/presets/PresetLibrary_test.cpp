@@ -2,9 +2,9 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
+#include "presets/LoadedPresets.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
-#include "presets/LoadedPresets.h"
 
 #include <QDir>
 #include <QFile>
@@ -401,9 +401,7 @@ class LoadPresets : public AppFixture {
         }
     }
 
-    PresetTablePtr cached(const QString& destination) {
-        return loadedPresets().table(destination);
-    }
+    PresetTablePtr cached(const QString& destination) { return loadedPresets().table(destination); }
 
     ScriptedDesktop desktop;
 };

@@ -1,7 +1,7 @@
 #include "presets/PresetSelection.h"
 
-#include "support/AppFixture.h"
 #include "presets/LoadedPresets.h"
+#include "support/AppFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ class PresetSelectionTest : public AppFixture {
         s.destinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
         // The tables are in the cache already, as after a first reading.
         loadedPresets().addTable(QStringLiteral("Phone"),
-                          tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
+                                 tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
         loadedPresets().addTable(QStringLiteral("Web"), tableOf({QStringLiteral("Web HD")}));
         loadedPresets().addTable(QStringLiteral("MP3 Audio"), tableOf({}));
     }

@@ -3,15 +3,15 @@
 // converts a real clip through the real encoder into a file that FFmpeg reads back.
 #include "app/Configuration.h"
 #include "base/AppState.h"
+#include "conversion/Conversion.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
 #include "conversion/FailureReason.h"
-#include "conversion/Conversion.h"
+#include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/ScriptedDesktop.h"
-#include "presets/LoadedPresets.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -215,7 +215,7 @@ TEST_F(ShippedPresets, EveryDestinationLoadsWithoutAMessageAndHasSoundPresets) {
     ASSERT_GE(destinations.size(), 10);
     EXPECT_GE(std::count_if(destinations.begin(), destinations.end(), isAudioDestination), 2);
     for (const QString& destination : destinations) {
-        modPreset::loadPresets(destination);
+        PresetLibrary::loadPresets(destination);
         const PresetTablePtr table = loadedPresets().table(destination);
         EXPECT_GE(table->count(), 2) << qPrintable(destination);
         EXPECT_LE(table->count(), 5) << qPrintable(destination);
@@ -235,8 +235,8 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     const QString destination = QString::fromStdString(GetParam());
     const QString clip = presetClip();
     ASSERT_FALSE(clip.isEmpty());
-    ASSERT_TRUE(modConfig::loadProductInfo(kProgramFolder));
-    modPreset::loadPresets(destination);
+    ASSERT_TRUE(Configuration::loadProductInfo(kProgramFolder));
+    PresetLibrary::loadPresets(destination);
     const PresetTablePtr table = loadedPresets().table(destination);
     const bool audioOnly = isAudioDestination(destination);
     const VideoInfoPtr source = Conversion::getVideoInfo(clip);

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     host.folder = s.outputFolder;
     host.presets.insert(QStringLiteral("Small"), smallPreset());
     ChoosingView view;
-    modConvert::convertFiles(videos, host, view);
+    Conversion::convertFiles(videos, host, view);
 
     QString shown = QStringLiteral("shown");
     for (const int level : view.prioritiesShown)

@@ -46,12 +46,12 @@ SettingsWindow::SettingsWindow(QWidget* owner)
     lblPriority->setObjectName(QStringLiteral("lblPriority"));
     cmbPriority = new QComboBox(groupConvertProcess);
     cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
-    cmbPriority->addItems(settingsChoices::priorityNames());
+    cmbPriority->addItems(SettingsChoices::priorityNames());
     lblWhenDone = new QLabel(tr("When done:"), groupConvertProcess);
     lblWhenDone->setObjectName(QStringLiteral("lblWhenDone"));
     cmbDone = new QComboBox(groupConvertProcess);
     cmbDone->setObjectName(QStringLiteral("cmbDone"));
-    cmbDone->addItems(settingsChoices::whenDoneNames());
+    cmbDone->addItems(SettingsChoices::whenDoneNames());
     lblPriority->setBuddy(cmbPriority);
     lblWhenDone->setBuddy(cmbDone);
     auto* process = new QGridLayout(groupConvertProcess);

@@ -36,7 +36,7 @@ ProgressWindow::ProgressWindow(CompletionWindow* completion, std::function<void(
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_completion(completion), m_showMainWindow(std::move(showMainWindow)),
       m_showAdvancedWindow(std::move(showAdvancedWindow)) {
-    setObjectName(QStringLiteral("frmProgress"));
+    setObjectName(QStringLiteral("ProgressWindow"));
     buildControls();
     letReturnPressButtons(*this);
     load();

@@ -5,11 +5,11 @@
 #include "base/OutputFolderName.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
+#include "conversion/Conversion.h"
+#include "conversion/PipedRun.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/RunStateSignal.h"
-#include "conversion/modConvert.h"
-#include "conversion/modPipes.h"
-#include "dialogs/modShellEx.h"
+#include "dialogs/ShellOpen.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
 #include "platform/DesktopSeam.h"
@@ -51,7 +51,7 @@ MainWindow::MainWindow(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_files(new FileListModel(this)) {
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(QStringLiteral("MainWindow"));
     // The skin reaches every widget below the one that carries it, windows owned by this one
     // too; so it goes on this area, which holds the controls, menus and nothing else.
     skinArea = new QWidget(this);
@@ -184,7 +184,7 @@ void MainWindow::buildToolbar() {
     });
 }
 
-void frmMain::buildOutputSettings() {
+void MainWindow::buildOutputSettings() {
     groupOutputSettings = new QGroupBox(tr("Output Settings"));
     groupOutputSettings->setObjectName(QStringLiteral("groupOutputSettings"));
     auto label = [](const char* name, const QString& caption) {
@@ -476,10 +476,9 @@ void MainWindow::convert() {
         return;
     try {
         m_files->keepOutcomes(
-            modConvert::convertFiles(m_files->records(), *this, *m_links.progress));
+            Conversion::convertFiles(m_files->records(), *this, *m_links.progress));
     } catch (const NumberedError& e) {
-        desktop().showMessage(
-            tr("Convert video error: %1").arg(e.description()));
+        desktop().showMessage(tr("Convert video error: %1").arg(e.description()));
     }
 }
 

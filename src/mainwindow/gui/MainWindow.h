@@ -24,7 +24,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QTreeView;
-class frmCustomPreset;
+class AdvancedEditor;
 
 // The other windows and the shared file dialog, as the main window reaches them. A link that
 // is not set makes its command do nothing.

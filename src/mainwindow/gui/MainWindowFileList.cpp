@@ -1,15 +1,15 @@
 // The main window's input file list: the file list model and its view listFiles.
-#include "mainwindow/gui/frmMain.h"
+#include "mainwindow/gui/MainWindow.h"
 
 #include "base/AppState.h"
 #include "base/VisibleText.h"
-#include "conversion/modConvert.h"
-#include "dialogs/clsFilterList.h"
+#include "conversion/Conversion.h"
+#include "dialogs/FilterList.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
-#include "mainwindow/gui/FileListIcons.h"
 #include "mainwindow/LastOutcome.h"
 #include "mainwindow/MediaFolder.h"
+#include "mainwindow/gui/FileListIcons.h"
 #include "platform/DesktopSeam.h"
 #include "presets/gui/AdvancedEditor.h"
 
@@ -58,7 +58,7 @@ QStringList mediaPatterns() {
 
 } // namespace
 
-void frmMain::buildFileList() {
+void MainWindow::buildFileList() {
     groupInputFiles = new QGroupBox(tr("Input Files"));
     groupInputFiles->setObjectName(QStringLiteral("groupInputFiles"));
     listFiles = new QTreeView;
@@ -162,37 +162,37 @@ void MainWindow::addVideoFolder() {
     addProbedFiles(files);
 }
 
-void frmMain::removeSelectedFiles() {
+void MainWindow::removeSelectedFiles() {
     selectRow(m_files->removeSelected(selectedRows()));
     updateListMenu();
 }
 
-void frmMain::moveSelectedUp() {
+void MainWindow::moveSelectedUp() {
     selectRow(m_files->moveUp(currentRow()));
 }
 
-void frmMain::moveSelectedDown() {
+void MainWindow::moveSelectedDown() {
     selectRow(m_files->moveDown(currentRow()));
 }
 
-void frmMain::removeAllFiles() {
+void MainWindow::removeAllFiles() {
     m_files->removeAll();
     updateListMenu();
 }
 
-void frmMain::refreshFileList() {
+void MainWindow::refreshFileList() {
     selectRow(m_files->isEmpty() ? FileListRules::kNoRow : 0);
     updateListMenu();
 }
 
-void frmMain::selectRow(int row) {
+void MainWindow::selectRow(int row) {
     QItemSelectionModel* selection = listFiles->selectionModel();
     selection->clearSelection();
     const QModelIndex index = listFiles->model()->index(row, 0);
     if (!index.isValid())
         return;
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                          QItemSelectionModel::Rows);
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     listFiles->scrollTo(index);
 }
 
@@ -204,12 +204,12 @@ QList<int> MainWindow::selectedRows() const {
     return rows;
 }
 
-int frmMain::currentRow() const {
+int MainWindow::currentRow() const {
     const QModelIndex index = listFiles->currentIndex();
     return index.isValid() ? index.row() : FileListRules::kNoRow;
 }
 
-void frmMain::updateListMenu() {
+void MainWindow::updateListMenu() {
     const bool any = !m_files->isEmpty();
     menuRemove->setEnabled(any);
     menuRemoveAll->setEnabled(any);

@@ -1,16 +1,16 @@
-#include "app/gui/GuiLifecycle.h"
 #include "app/IniValue.h"
+#include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "platform/gui/QtDesktop.h"
+#include "presets/LoadedPresets.h"
 #include "presets/gui/AdvancedEditor.h"
 #include "support/Clips.h"
+#include "support/ListView.h"
 #include "support/ModalClick.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
-#include "presets/LoadedPresets.h"
-#include "support/ListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,9 +85,9 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
 
     resetAppState();
     resetLoadedPresets();
-    ASSERT_TRUE(modMain::startApplication(m_program.path()));
-    EXPECT_EQ(modMain::mainWindow()->cmbDestination->currentText(), QStringLiteral("Tablet"));
-    EXPECT_EQ(modMain::mainWindow()->cmbPresets->currentText(), QStringLiteral("tablet preset"));
+    ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
+    EXPECT_EQ(GuiLifecycle::mainWindow()->cmbDestination->currentText(), QStringLiteral("Tablet"));
+    EXPECT_EQ(GuiLifecycle::mainWindow()->cmbPresets->currentText(), QStringLiteral("tablet preset"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 

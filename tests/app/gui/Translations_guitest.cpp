@@ -1,8 +1,8 @@
 #include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
+#include "presets/LoadedPresets.h"
 #include "support/MarkingTranslator.h"
 #include "support/ScriptedDesktop.h"
-#include "presets/LoadedPresets.h"
 
 #include <QAbstractButton>
 #include <QAction>

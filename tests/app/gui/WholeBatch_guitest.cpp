@@ -1,12 +1,12 @@
 #include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
 #include "mainwindow/gui/WaitForCheck.h"
+#include "presets/LoadedPresets.h"
 #include "support/Clips.h"
+#include "support/ListView.h"
 #include "support/ModalClick.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
-#include "presets/LoadedPresets.h"
-#include "support/ListView.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -56,8 +56,7 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     desktop.openFilesAnswers.enqueue({a, b});
     QTest::mouseClick(main->btnAdd, Qt::LeftButton);
     ASSERT_TRUE(waitForCheck(*main));
-    ASSERT_EQ(ListView::rows(main->listFiles), 2)
-        << desktop.messages.value(0).text.toStdString();
+    ASSERT_EQ(ListView::rows(main->listFiles), 2) << desktop.messages.value(0).text.toStdString();
     ASSERT_TRUE(main->currentPreset());
     const QString ext = main->currentPreset()->extension;
 
@@ -84,7 +83,7 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     EXPECT_TRUE(desktop.powerActions.isEmpty());
     // The list stays for another batch.
     EXPECT_EQ(ListView::rows(main->listFiles), 2);
-    modMain::releaseMainWindow();
+    GuiLifecycle::releaseMainWindow();
     resetAppState();
     resetLoadedPresets();
 }

@@ -41,7 +41,7 @@ class ProgressWindowBatch : public AppFixture {
             auto video = std::make_shared<VideoInfo>();
             video->filePath = path(QString::fromLatin1(name));
             QFile(video->filePath).open(QIODevice::WriteOnly);
-            video->Duration = QStringLiteral("00:00:10");
+            video->duration = QStringLiteral("00:00:10");
             videos.append(video);
         }
         completion = std::make_unique<CompletionWindow>([this] { return host.folder; });
@@ -72,7 +72,7 @@ class ProgressWindowBatch : public AppFixture {
             }
         });
         poll.start(10);
-        result = modConvert::convertFiles(videos, host, *window);
+        result = Conversion::convertFiles(videos, host, *window);
     }
     QStringList statusLines() const {
         QStringList lines;
@@ -88,8 +88,8 @@ class ProgressWindowBatch : public AppFixture {
     ScriptedDesktop seam;
     RecordingHost host;
     QList<VideoInfoPtr> videos;
-    std::unique_ptr<frmComplete> completion;
-    std::unique_ptr<frmProgress> window;
+    std::unique_ptr<CompletionWindow> completion;
+    std::unique_ptr<ProgressWindow> window;
     BatchResult result;
     int mainShown = 0;
 };

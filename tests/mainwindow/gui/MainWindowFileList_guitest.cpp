@@ -140,8 +140,8 @@ TEST_F(FileListWindow, CancelledOpenDialogAddsNothingButRebuildsTheRows) {
 TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     const QString clip = path(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(clips::makeClip(clip));
-    const VideoInfoPtr good = modConvert::getVideoInfo(clip);
-    ASSERT_TRUE(good->isValid) << good->errStr.toStdString();
+    const VideoInfoPtr good = Conversion::getVideoInfo(clip);
+    ASSERT_TRUE(good->isValid) << good->errorText.toStdString();
     main->fileList().append(good);
     putFiles(paths("gone.avi"));
     RecordingView progress;
@@ -170,7 +170,8 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     EXPECT_TRUE(done.cacheKey() != failed.cacheKey());
     EXPECT_EQ(ListView::toolTip(list, 0),
               clip + QStringLiteral("\nConverted to ") + progress.outcomes.first().outputPath);
-    EXPECT_TRUE(ListView::toolTip(list, 1).startsWith(QStringLiteral("/v/gone.avi\nNot converted: ")))
+    EXPECT_TRUE(
+        ListView::toolTip(list, 1).startsWith(QStringLiteral("/v/gone.avi\nNot converted: ")))
         << ListView::toolTip(list, 1).toStdString();
     EXPECT_EQ(ListView::data(list, 0, 0, Qt::AccessibleDescriptionRole).toString(),
               QStringLiteral("Converted to ") + progress.outcomes.first().outputPath);
@@ -182,7 +183,7 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     // Removed and added again, the file has no outcome yet.
     selectRows({2}, 2);
     QTest::mouseClick(main->btnRemove, Qt::LeftButton);
-    main->fileList().append(modConvert::getVideoInfo(clip));
+    main->fileList().append(Conversion::getVideoInfo(clip));
     main->refreshFileList();
     EXPECT_TRUE(ListView::icon(list, 1).isNull());
     EXPECT_EQ(ListView::toolTip(list, 1), clip);

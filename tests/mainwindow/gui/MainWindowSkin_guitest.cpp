@@ -1,11 +1,11 @@
 #include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 #include "mainwindow/FileListModel.h"
-#include "mainwindow/gui/frmMain.h"
+#include "mainwindow/gui/MainWindow.h"
+#include "presets/LoadedPresets.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
-#include "presets/LoadedPresets.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -139,8 +139,8 @@ TEST_F(Skin, FollowsTheDesktopsFontSize) {
     GuiLifecycle::releaseMainWindow();
     resetAppState();
     resetLoadedPresets();
-    ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
-    main = modMain::mainWindow();
+    ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    main = GuiLifecycle::mainWindow();
     const QWidget* const controls[] = {main->listFiles, main->cmbPresets, main->txtOutput,
                                        main->btnAdd, main->lblDestination};
     for (const QWidget* control : controls)

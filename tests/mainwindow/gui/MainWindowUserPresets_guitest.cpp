@@ -1,6 +1,6 @@
 #include "mainwindow/gui/MainWindowFixture.h"
-#include "presets/gui/frmCustomPreset.h"
 #include "presets/LoadedPresets.h"
+#include "presets/gui/AdvancedEditor.h"
 
 #include <QAction>
 #include <QComboBox>

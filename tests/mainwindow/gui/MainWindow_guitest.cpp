@@ -1,7 +1,7 @@
 #include "conversion/PipedRun.h"
 #include "mainwindow/gui/MainWindowFixture.h"
-#include "presets/gui/frmCustomPreset.h"
 #include "presets/LoadedPresets.h"
+#include "presets/gui/AdvancedEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,8 +35,8 @@ TEST_F(MainWindowTest, StartsWithTheStoredDestinationOnlyWhenTheSettingsFileExis
     };
     for (const Case& c : cases) {
         resetLoadedPresets();
-        appState().SettingsFileExisted = c.existed;
-        appState().DestIndex = c.destIndex;
+        appState().settingsFileExisted = c.existed;
+        appState().destIndex = c.destIndex;
         openMainWindow();
         EXPECT_EQ(main->cmbDestination->currentText(), QString::fromLatin1(c.destination));
         EXPECT_EQ(main->cmbPresets->currentText(), QString::fromLatin1(c.firstPreset));

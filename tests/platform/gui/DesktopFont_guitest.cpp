@@ -1,8 +1,8 @@
-#include "app/gui/frmSettings.h"
-#include "conversion/gui/frmComplete.h"
-#include "conversion/gui/frmEdit.h"
-#include "conversion/gui/frmProgress.h"
-#include "dialogs/gui/frmAbout.h"
+#include "app/gui/SettingsWindow.h"
+#include "conversion/gui/CompletionWindow.h"
+#include "conversion/gui/ProgressWindow.h"
+#include "conversion/gui/TextWindow.h"
+#include "dialogs/gui/AboutWindow.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
@@ -36,10 +36,12 @@ class DesktopFont : public AppFixture {
 // No window forces a face or size of its own; a title or hint is larger than the rest.
 TEST_F(DesktopFont, EveryWindowWritesInTheDesktopsFont) {
     const QFont desktop = QApplication::font();
-    auto completion = std::make_unique<frmComplete>([] { return QString(); });
-    const std::unique_ptr<QWidget> windows[] = {
-        std::make_unique<frmAbout>(), std::make_unique<frmEdit>(), std::make_unique<frmSettings>(),
-        std::make_unique<frmProgress>(completion.get(), [] {}, [] {})};
+    auto completion = std::make_unique<CompletionWindow>([] { return QString(); });
+    const std::unique_ptr<QWidget> windows[] = {std::make_unique<AboutWindow>(),
+                                                std::make_unique<TextWindow>(),
+                                                std::make_unique<SettingsWindow>(),
+                                                std::make_unique<ProgressWindow>(
+                                                    completion.get(), [] {}, [] {})};
     const QList<const QWidget*> all = {completion.get(), windows[0].get(), windows[1].get(),
                                        windows[2].get(), windows[3].get()};
     for (const QWidget* window : all) {
