@@ -1,0 +1,5 @@
+#include "cli/HostsRun.h"
+
+int runOnHosts(const HostsRequest&, InterruptWatcher&) {
+    return 2;
+}
