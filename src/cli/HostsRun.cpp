@@ -1,5 +1,412 @@
 #include "cli/HostsRun.h"
 
-int runOnHosts(const HostsRequest&, InterruptWatcher&) {
-    return 2;
+#include "base/FileIdentity.h"
+#include "base/NumberedError.h"
+#include "base/VisibleText.h"
+#include "base/modUtil.h"
+#include "cli/FileList.h"
+#include "cli/HostCheck.h"
+#include "cli/HostFile.h"
+#include "cli/InterruptWatcher.h"
+#include "cli/JobLog.h"
+#include "cli/PlanWriting.h"
+#include "cli/ReturnedOutput.h"
+#include "conversion/BatchInputs.h"
+#include "conversion/BatchPlan.h"
+#include "conversion/BatchResult.h"
+#include "conversion/modConvert.h"
+#include "platform/ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+constexpr int kBadUsage = 2;
+// Ctrl+C reaches GNU Parallel, and the job log is read, within this time.
+constexpr int kWaitSliceMs = 200;
+constexpr qsizetype kReadChunk = 64 * 1024;
+constexpr qsizetype kReadBurst = 1024 * 1024;
+// The job log's status of a job GNU Parallel killed; 255 is ssh's own failure.
+constexpr int kKilledStatus = -1;
+constexpr int kSshFailed = 255;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("quorvane-cli", text);
+}
+
+void put(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+void err(const QString& line) {
+    put((line + u'\n').toUtf8());
+}
+
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QString folderOf(const PlanLine& line) {
+    return QFileInfo(absolute(line.output)).absolutePath();
+}
+
+QString statusLine(const PlanLine& line, FileOutcome::Kind kind) {
+    clsVideoInfo video;
+    video.filePath = absolute(line.input);
+    return modConvert::convertingLine(video) + modConvert::statusWord(kind);
+}
+
+// The plan to run: a new one made from the files, or the one at planPath run again.
+std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWatcher& interrupt,
+                                        qsizetype* rejected, int* status) {
+    *status = kBadUsage;
+    QString error;
+    if (!request.choice) {
+        std::optional<QList<PlanLine>> lines = readPlanFile(request.planPath, &error);
+        if (!lines)
+            err(tr("Can't read the plan \"%1\": %2.").arg(visibleText::shown(request.planPath), error));
+        return lines;
+    }
+    if (anythingAt(request.planPath)) {
+        err(tr("The plan \"%1\" exists: give --hosts and --plan alone to run it again (only what "
+               "did not finish), or another name for a new plan.")
+                .arg(visibleText::shown(request.planPath)));
+        return std::nullopt;
+    }
+    std::optional<QList<PlanLine>> lines =
+        planFiles(request.files, *request.choice, request.overwrite, interrupt, rejected);
+    if (!lines) {
+        *status = 128 + interrupt.signal();
+        return std::nullopt;
+    }
+    if (!writePlanFile(request.planPath, *lines, &error)) {
+        err(tr("Can't write the plan \"%1\": %2.").arg(visibleText::shown(request.planPath), error));
+        return std::nullopt;
+    }
+    return lines;
+}
+
+// One batch of a plan's files on the hosts, from the check of the hosts to the summary.
+class HostsBatch {
+  public:
+    HostsBatch(const HostsRequest& request, QList<PlanLine> lines, QList<HostLogin> hosts,
+               InterruptWatcher& interrupt)
+        : m_request(request), m_lines(std::move(lines)), m_hosts(std::move(hosts)),
+          m_interrupt(interrupt), m_runFolder(request.planPath + QStringLiteral(".run")),
+          m_jobLog(m_runFolder + QStringLiteral("/joblog")) {
+        QStringList inputs;
+        for (const PlanLine& line : m_lines)
+            inputs.append(absolute(line.input));
+        m_inputs = BatchInputs(inputs);
+        m_kinds.fill(FileOutcome::Kind::Skipped, m_lines.size());
+    }
+
+    int run(const QString& parallel, qsizetype rejected) {
+        if (const int status = prepareFolders(); status != 0)
+            return status;
+        if (const int status = check(parallel); status != 0)
+            return status;
+        const QString notice = modConvert::startBatch(folderOf(m_lines.first()), m_inputs);
+        if (!notice.isEmpty())
+            err(notice);
+        // Jobs that ended in an earlier run of this plan are not run again.
+        const QList<qsizetype> earlier = m_jobLog.readNew();
+        for (const qsizetype seq : earlier)
+            jobEnded(seq, false);
+        if (!earlier.isEmpty())
+            err(tr("%1 of %2 files done in an earlier run of this plan.").arg(doneCount()).arg(m_lines.size()));
+        QStringList arguments;
+        if (!writeJobs(arguments))
+            return kBadUsage;
+        runParallel(parallel, arguments);
+        return finish(rejected);
+    }
+
+  private:
+    int prepareFolders() {
+        for (const PlanLine& line : m_lines) {
+            const QString reason = modUtil::createFolder(folderOf(line));
+            if (!reason.isEmpty()) {
+                err(tr("Can't create the output folder \"%1\": %2.")
+                        .arg(visibleText::shown(folderOf(line)), reason));
+                return kBadUsage;
+            }
+        }
+        if (!QDir().mkpath(m_runFolder)) {
+            err(tr("Can't create the folder \"%1\" for the run's job log.")
+                    .arg(visibleText::shown(m_runFolder)));
+            return kBadUsage;
+        }
+        return 0;
+    }
+
+    int check(const QString& parallel) {
+        // A file made just now, seen by a host only when it shares this very folder.
+        QTemporaryFile marker(folderOf(m_lines.first()) + QStringLiteral("/.quorvane-hosts-XXXXXX"));
+        if (!marker.open()) {
+            err(tr("Can't write in the output folder \"%1\": %2.")
+                    .arg(visibleText::shown(folderOf(m_lines.first())), marker.errorString()));
+            return kBadUsage;
+        }
+        const HostCheck check = checkHosts(parallel, m_request.hostFile, m_hosts, marker.fileName(),
+                                           absolute(m_lines.first().input), m_interrupt);
+        if (check.interrupted)
+            return 128 + m_interrupt.signal();
+        if (!check.problems.isEmpty()) {
+            for (const QString& problem : check.problems)
+                err(problem);
+            err(tr("Nothing was converted."));
+            return kBadUsage;
+        }
+        m_transfer = m_request.transfer || !check.shared;
+        if (m_transfer && !check.withoutRsync.isEmpty()) {
+            for (const QString& host : check.withoutRsync)
+                err(tr("Host %1 has no rsync, which copies the files to the hosts and back.")
+                        .arg(visibleText::shown(host)));
+            err(tr("Nothing was converted."));
+            return kBadUsage;
+        }
+        QStringList names;
+        for (const HostLogin& host : m_hosts)
+            names.append(visibleText::shown(host.name));
+        err((m_transfer ? tr("%1 files on %2, each copied to its host and back.")
+                        : tr("%1 files on %2, in the folders they share."))
+                .arg(m_lines.size())
+                .arg(names.join(QStringLiteral(", "))));
+        return 0;
+    }
+
+    // The job sources for GNU Parallel, NUL-separated (a name may hold a line break), one job
+    // per plan line in its order, so a run of the same plan gives each job the same number.
+    bool writeJobs(QStringList& arguments) {
+        QString error;
+        const auto source = [&](const QString& name, const QStringList& records) {
+            const QString path = m_runFolder + u'/' + name;
+            arguments += {QStringLiteral("-a"), path};
+            return writeFileList(path, records, &error);
+        };
+        bool written = true;
+        if (!m_transfer) {
+            QStringList jobs;
+            for (const PlanLine& line : m_lines)
+                jobs.append(writePlanLine(line));
+            written = source(QStringLiteral("jobs"), jobs);
+            arguments += {QStringLiteral("quorvane-cli --run-job {}")};
+        } else {
+            QStringList sends, returns, logs, remote, local;
+            for (qsizetype i = 0; i < m_lines.size(); ++i) {
+                const PlanLine& line = m_lines.at(i);
+                const ReturnPlace place = returnPlace(line, i + 1);
+                const QFileInfo input(absolute(line.input));
+                sends.append(input.absolutePath() + QStringLiteral("/./") + input.fileName());
+                returns.append(place.returnSpec());
+                logs.append(place.logReturnSpec());
+                PlanLine there = line;
+                there.input = input.fileName();
+                there.output = place.relative;
+                there.overwrite = false;
+                remote.append(writePlanLine(there));
+                PlanLine here = there;
+                here.input = input.absoluteFilePath();
+                here.output = place.output();
+                local.append(writePlanLine(here));
+            }
+            written = source(QStringLiteral("send"), sends) &&
+                      source(QStringLiteral("return"), returns) &&
+                      source(QStringLiteral("return-log"), logs) &&
+                      source(QStringLiteral("remote"), remote) &&
+                      source(QStringLiteral("local"), local);
+            // GNU Parallel copies nothing for this computer (":"): there the job reads the input
+            // where it is and writes where the copy would have come back to.
+            arguments += {QStringLiteral("--link"), QStringLiteral("--wd"), QStringLiteral("..."),
+                          QStringLiteral("--transferfile"), QStringLiteral("{1}"),
+                          QStringLiteral("--return"), QStringLiteral("{2}"),
+                          QStringLiteral("--return"), QStringLiteral("{3}"),
+                          QStringLiteral("--cleanup"),
+                          QStringLiteral("if [ \"$PARALLEL_SSHLOGIN\" = : ]; then quorvane-cli "
+                                         "--run-job {5}; else quorvane-cli --run-job {4}; fi")};
+        }
+        if (!written)
+            err(tr("Can't write the run's job list in \"%1\": %2.")
+                    .arg(visibleText::shown(m_runFolder), error));
+        return written;
+    }
+
+    void runParallel(const QString& parallel, const QStringList& jobArguments) {
+        QStringList arguments = {QStringLiteral("--sshloginfile"), m_request.hostFile,
+                                 QStringLiteral("--joblog"),       m_jobLog.path(),
+                                 QStringLiteral("--resume-failed"), QStringLiteral("--null")};
+        // A job whose host went away runs again on another one.
+        if (m_hosts.size() > 1)
+            arguments += {QStringLiteral("--retries"), QStringLiteral("2")};
+        arguments += jobArguments;
+        ChildProcess child;
+        try {
+            child.start(parallel, arguments, QString());
+        } catch (const NumberedError& error) {
+            err(tr("GNU Parallel could not be started: %1").arg(error.description()));
+            return;
+        }
+        // GNU Parallel ends its running jobs, remote ones included, on SIGINT; on SIGTERM it
+        // would wait for them.
+        m_interrupt.setHandler([&child, this] {
+            m_stopping = true;
+            child.sendSignal(SIGINT);
+        });
+        QByteArray pending;
+        const auto relay = [&pending](const QByteArray& chunk) {
+            pending += chunk;
+            const qsizetype end = pending.lastIndexOf('\n');
+            if (end >= 0) {
+                put(pending.left(end + 1));
+                pending.remove(0, end + 1);
+            }
+        };
+        for (;;) {
+            const bool ended = child.hasEnded();
+            child.waitForActivity(ended ? 0 : kWaitSliceMs);
+            QCoreApplication::processEvents();
+            child.readAvailable(relay, kReadChunk, kReadBurst);
+            for (const qsizetype seq : m_jobLog.readNew())
+                jobEnded(seq, true);
+            if (ended)
+                break;
+        }
+        if (!pending.isEmpty())
+            put(pending + '\n');
+        m_interrupt.setHandler({});
+        m_parallelStatus = child.exitCode();
+    }
+
+    void jobEnded(qsizetype seq, bool now) {
+        if (seq < 1 || seq > m_lines.size())
+            return;
+        const PlanLine& line = m_lines.at(seq - 1);
+        const JobLog::Entry entry = m_jobLog.entries().value(seq);
+        if (now)
+            m_hostsInUse.insert(hostName(entry.login));
+        FileOutcome::Kind kind = FileOutcome::Kind::Failed;
+        QString reason;
+        if (entry.exitStatus == 0) {
+            kind = FileOutcome::Kind::Done;
+            if (m_transfer || anythingAt(returnPlace(line, seq).output())) {
+                const ReturnPlace place = returnPlace(line, seq);
+                // Placed by the run that converted it, unless that run stopped first.
+                if (now || anythingAt(place.output()))
+                    reason = placeReturned(line, place, m_inputs);
+                tidyReturnPlace(place);
+                if (!reason.isEmpty())
+                    kind = FileOutcome::Kind::Failed;
+            }
+        } else if (m_stopping && (entry.exitStatus == kKilledStatus || entry.signal != 0 ||
+                                  entry.exitStatus > 128)) {
+            kind = FileOutcome::Kind::Aborted;
+        } else if (entry.exitStatus != 1) {
+            // Status 1: the job said itself why its file failed.
+            reason = entry.exitStatus == kSshFailed
+                         ? tr("The host could not be reached or the connection was lost (ssh "
+                              "ended with status 255).")
+                         : entry.signal != 0 ? tr("The job was ended by signal %1.").arg(entry.signal)
+                                             : tr("The job ended with status %1.").arg(entry.exitStatus);
+        }
+        m_kinds[seq - 1] = kind;
+        if (now && !reason.isEmpty()) {
+            err(statusLine(line, kind));
+            err(QStringLiteral("  ") + visibleText::shown(reason));
+            err(tr("  on host %1").arg(visibleText::shown(hostName(entry.login))));
+        }
+        if (now) {
+            QStringList hosts(m_hostsInUse.cbegin(), m_hostsInUse.cend());
+            hosts.sort();
+            err(tr("%1 of %2 files done \u00b7 hosts in use: %3")
+                    .arg(doneCount())
+                    .arg(m_lines.size())
+                    .arg(visibleText::shown(hosts.join(QStringLiteral(", ")))));
+        }
+    }
+
+    qsizetype doneCount() const {
+        return std::count(m_kinds.cbegin(), m_kinds.cend(), FileOutcome::Kind::Done);
+    }
+
+    int finish(qsizetype rejected) {
+        BatchResult result;
+        result.started = true;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            FileOutcome outcome;
+            auto video = std::make_shared<clsVideoInfo>();
+            video->filePath = absolute(m_lines.at(i).input);
+            outcome.video = video;
+            outcome.kind = m_kinds.at(i);
+            outcome.outputPath = absolute(m_lines.at(i).output);
+            result.files.append(outcome);
+        }
+        if (m_stopping) {
+            result.aborted = true;
+            err(QCoreApplication::translate("modConvert", "The convert process aborted by user."));
+        } else if (m_parallelStatus == kSshFailed || m_parallelStatus < 0) {
+            err(tr("GNU Parallel ended with status %1.").arg(m_parallelStatus));
+        }
+        err(batchSummary(result, rejected));
+        if (m_stopping)
+            return 128 + m_interrupt.signal();
+        return result.allDone() && rejected == 0 ? 0 : 1;
+    }
+
+    const HostsRequest& m_request;
+    QList<PlanLine> m_lines;
+    QList<HostLogin> m_hosts;
+    InterruptWatcher& m_interrupt;
+    QString m_runFolder;
+    JobLog m_jobLog;
+    BatchInputs m_inputs;
+    QList<FileOutcome::Kind> m_kinds;
+    QSet<QString> m_hostsInUse;
+    bool m_transfer = false;
+    bool m_stopping = false;
+    int m_parallelStatus = 0;
+};
+
+} // namespace
+
+int runOnHosts(const HostsRequest& request, InterruptWatcher& interrupt) {
+    const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+    if (parallel.isEmpty()) {
+        err(tr("--hosts runs the files through GNU Parallel, which is not installed (Debian "
+               "package \"parallel\")."));
+        return kBadUsage;
+    }
+    QString error;
+    std::optional<QList<HostLogin>> hosts = readHostFile(request.hostFile, &error);
+    if (!hosts) {
+        err(tr("Can't read the host file \"%1\": %2.")
+                .arg(visibleText::shown(request.hostFile), error));
+        return kBadUsage;
+    }
+    qsizetype rejected = 0;
+    int status = 0;
+    std::optional<QList<PlanLine>> lines = takePlan(request, interrupt, &rejected, &status);
+    if (!lines)
+        return status;
+    if (lines->isEmpty()) {
+        err(batchSummary(BatchResult(), rejected));
+        return 1;
+    }
+    // This computer's jobs (":") run this very program.
+    qputenv("PATH", QFile::encodeName(QCoreApplication::applicationDirPath()) + ':' + qgetenv("PATH"));
+    HostsRequest absoluteRequest = request;
+    // GNU Parallel runs from this folder too, but the job log's name must not depend on it.
+    absoluteRequest.planPath = absolute(request.planPath);
+    absoluteRequest.hostFile = absolute(request.hostFile);
+    HostsBatch batch(absoluteRequest, std::move(*lines), std::move(*hosts), interrupt);
+    return batch.run(parallel, rejected);
 }
