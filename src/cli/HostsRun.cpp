@@ -128,6 +128,10 @@ class HostsBatch {
         if (!writeJobs(arguments))
             return kBadUsage;
         runParallel(parallel, arguments);
+        // A job stopped before its end leaves its emptied folder of returns.
+        if (m_transfer)
+            for (qsizetype i = 0; i < m_lines.size(); ++i)
+                tidyReturnPlace(returnPlace(m_lines.at(i), i + 1));
         return finish(rejected);
     }
 
