@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -37,6 +38,8 @@ constexpr qsizetype kReadBurst = 1024 * 1024;
 // The job log's status of a job GNU Parallel killed; 255 is ssh's own failure.
 constexpr int kKilledStatus = -1;
 constexpr int kSshFailed = 255;
+// A file that fails everywhere (a broken input) is not converted on more hosts than this.
+constexpr qsizetype kMostTries = 3;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("quorvane-cli", text);
@@ -249,9 +252,11 @@ class HostsBatch {
         QStringList arguments = {QStringLiteral("--sshloginfile"), m_request.hostFile,
                                  QStringLiteral("--joblog"),       m_jobLog.path(),
                                  QStringLiteral("--resume-failed"), QStringLiteral("--null")};
-        // A job whose host went away runs again on another one.
+        // A job whose host failed or went away runs again on another one (GNU Parallel never
+        // tries a job twice on one host while there are others).
         if (m_hosts.size() > 1)
-            arguments += {QStringLiteral("--retries"), QStringLiteral("2")};
+            arguments += {QStringLiteral("--retries"),
+                          QString::number(std::min<qsizetype>(m_hosts.size(), kMostTries))};
         arguments += jobArguments;
         ChildProcess child;
         try {
