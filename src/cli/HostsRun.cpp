@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -116,6 +117,19 @@ class HostsBatch {
     int run(const QString& parallel, qsizetype rejected) {
         if (const int status = prepareFolders(); status != 0)
             return status;
+        // Two runs of one plan at once would convert its files twice.
+        QLockFile running(m_runFolder + QStringLiteral("/lock"));
+        if (!running.tryLock(0)) {
+            qint64 pid = 0;
+            QString host;
+            QString program;
+            running.getLockInfo(&pid, &host, &program);
+            err(tr("The plan \"%1\" is being run by another quorvane-cli (process %2 on %3).")
+                    .arg(visibleText::shown(m_request.planPath))
+                    .arg(pid)
+                    .arg(visibleText::shown(host)));
+            return kBadUsage;
+        }
         if (const int status = check(parallel); status != 0)
             return status;
         const QString notice = modConvert::startBatch(folderOf(m_lines.first()), m_inputs);
@@ -126,7 +140,10 @@ class HostsBatch {
         for (const qsizetype seq : earlier)
             jobEnded(seq, false);
         if (!earlier.isEmpty())
-            err(tr("%1 of %2 files done in an earlier run of this plan.").arg(doneCount()).arg(m_lines.size()));
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "%1 of %n file(s) done in an earlier run of this plan.",
+                                            nullptr, static_cast<int>(m_lines.size()))
+                    .arg(doneCount()));
         QStringList arguments;
         if (!writeJobs(arguments))
             return kBadUsage;
@@ -185,9 +202,13 @@ class HostsBatch {
         QStringList names;
         for (const HostLogin& host : m_hosts)
             names.append(visibleText::shown(host.name));
-        err((m_transfer ? tr("%1 files on %2, each copied to its host and back.")
-                        : tr("%1 files on %2, in the folders they share."))
-                .arg(m_lines.size())
+        const int files = static_cast<int>(m_lines.size());
+        err((m_transfer ? QCoreApplication::translate(
+                              "quorvane-cli", "%n file(s) on %1, each copied to its host and back.",
+                              nullptr, files)
+                        : QCoreApplication::translate(
+                              "quorvane-cli", "%n file(s) on %1, in the folders they share.",
+                              nullptr, files))
                 .arg(names.join(QStringLiteral(", "))));
         return 0;
     }
@@ -336,9 +357,10 @@ class HostsBatch {
         if (now) {
             QStringList hosts(m_hostsInUse.cbegin(), m_hostsInUse.cend());
             hosts.sort();
-            err(tr("%1 of %2 files done \u00b7 hosts in use: %3")
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "%1 of %n file(s) done \u00b7 hosts in use: %2", nullptr,
+                                            static_cast<int>(m_lines.size()))
                     .arg(doneCount())
-                    .arg(m_lines.size())
                     .arg(visibleText::shown(hosts.join(QStringLiteral(", ")))));
         }
     }
@@ -412,6 +434,11 @@ int runOnHosts(const HostsRequest& request, InterruptWatcher& interrupt) {
     }
     // This computer's jobs (":") run this very program.
     qputenv("PATH", QFile::encodeName(QCoreApplication::applicationDirPath()) + ':' + qgetenv("PATH"));
+    // A host's job starts in another folder: every name it gets is whole.
+    for (PlanLine& line : *lines) {
+        line.input = absolute(line.input);
+        line.output = absolute(line.output);
+    }
     HostsRequest absoluteRequest = request;
     // GNU Parallel runs from this folder too, but the job log's name must not depend on it.
     absoluteRequest.planPath = absolute(request.planPath);

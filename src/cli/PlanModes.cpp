@@ -56,6 +56,15 @@ bool PlanOptions::anySet(const QCommandLineParser& parser) const {
 
 int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
                 const BatchOptionRefs& batch) {
+    // The local batch's other options (--jobs, --print-command, ...) mean nothing here.
+    QStringList allowed = {batch.destination.names().constFirst(), batch.preset.names().constFirst(),
+                           batch.output.names().constFirst(), batch.overwrite.names().constFirst()};
+    for (const QCommandLineOption& option : options.all())
+        allowed += option.names();
+    for (const QString& name : parser.optionNames())
+        if (!allowed.contains(name))
+            return usage(tr("--%1 does not go with --plan, --run-job, --run-job-from or --hosts.")
+                             .arg(visibleText::shown(name)));
     const QStringList files = parser.positionalArguments();
     const bool batchGiven = parser.isSet(batch.destination) || parser.isSet(batch.preset) ||
                             parser.isSet(batch.output) || parser.isSet(batch.overwrite);

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/VisibleText.h"
+#include "cli/HostFile.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/TerminalProgress.h"
 #include "conversion/BatchPlan.h"
@@ -33,7 +34,7 @@ int runLine(const PlanLine& line, InterruptWatcher& interrupt) {
     const QString host = qEnvironmentVariable("PARALLEL_SSHLOGIN");
     if (!host.isEmpty())
         err(QCoreApplication::translate("quorvane-cli", "  on host %1")
-                .arg(visibleText::shown(host)));
+                .arg(visibleText::shown(hostName(host))));
     return 1;
 }
 

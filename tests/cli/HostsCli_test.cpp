@@ -191,6 +191,20 @@ TEST_F(HostsCli, NamesEveryHostThatCannotTakePartBeforeConvertingAnything) {
     EXPECT_FALSE(r.err.contains("hostA"));
     EXPECT_TRUE(r.err.contains("Nothing was converted."));
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // A file that fails wherever it runs is reported with its host.
+    const QString broken = path(QStringLiteral("broken.mp4"));
+    ASSERT_TRUE(QFile::copy(clips::sharedClip(), broken));
+    const QString plan = path(QStringLiteral("broken.plan"));
+    ASSERT_EQ(program->run(batch(plan, out, {broken})).exitCode, 0);
+    write(broken, QByteArray(4096, 'x'));
+    const QString good = hostFile(QStringLiteral("good"), {server->login(0), QStringLiteral(":")});
+    const auto failed = program->run({QStringLiteral("--hosts"), good, QStringLiteral("--plan"), plan});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains("Converting broken.mp4 ... Failed.")) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("  on host hostA") || failed.err.contains("  on host this computer (:)"))
+        << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("0 of 1 file converted, 1 failed.")) << failed.err.toStdString();
 }
 
 TEST_F(HostsCli, AHostLostMidFileIsRunElsewhereAndAnInterruptedRunResumes) {

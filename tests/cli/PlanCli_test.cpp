@@ -125,6 +125,9 @@ TEST_F(PlanCli, RefusesBadLinesAndNeverReplacesWhatIsNotAPlan) {
           QStringLiteral("--output"), path(QStringLiteral("out")), QStringLiteral("--"),
           clips::sharedClip()}},
         {"hosts without a plan", {QStringLiteral("--hosts"), notPlan}},
+        {"a local batch's option with a plan",
+         {QStringLiteral("--hosts"), notPlan, QStringLiteral("--plan"), notPlan,
+          QStringLiteral("--jobs"), QStringLiteral("2")}},
     };
     for (const auto& c : cases) {
         const auto r = program.run(c.arguments);
