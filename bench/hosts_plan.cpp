@@ -34,9 +34,10 @@ int main(int argc, char** argv) {
         [&](double* processor) {
             const QString out = work.filePath(QStringLiteral("local"));
             return bench::timedRun(cli,
-                                   options + QStringList{QStringLiteral("--output"), out,
-                                                         QStringLiteral("--jobs"),
-                                                         QStringLiteral("0"), QStringLiteral("--")} +
+                                   options +
+                                       QStringList{QStringLiteral("--output"), out,
+                                                   QStringLiteral("--jobs"), QStringLiteral("0"),
+                                                   QStringLiteral("--")} +
                                        batch->clips,
                                    processor);
         },
@@ -44,14 +45,12 @@ int main(int argc, char** argv) {
             // A plan of its own each run: a plan run again converts only what did not finish.
             const QString plan = work.filePath(QStringLiteral("run%1.plan").arg(++planned));
             const QString out = work.filePath(QStringLiteral("through-hosts"));
-            return bench::timedRun(cli,
-                                   QStringList{QStringLiteral("--hosts"), hosts,
-                                               QStringLiteral("--plan"), plan} +
-                                       options +
-                                       QStringList{QStringLiteral("--output"), out,
-                                                   QStringLiteral("--")} +
-                                       batch->clips,
-                                   processor);
+            return bench::timedRun(
+                cli,
+                QStringList{QStringLiteral("--hosts"), hosts, QStringLiteral("--plan"), plan} +
+                    options + QStringList{QStringLiteral("--output"), out, QStringLiteral("--")} +
+                    batch->clips,
+                processor);
         }};
 
     std::printf("%s / %s, %lld clips, %d runs\n", qPrintable(batch->chosen.destination),

@@ -16,19 +16,14 @@ namespace {
 constexpr int kWaitSliceMs = 100;
 constexpr qsizetype kOutputLimit = 1024 * 1024;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("quorvane-cli", text);
-}
-
 } // namespace
 
 QString shellQuoted(const QString& text) {
     return u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\'';
 }
 
-HostCheck checkHosts(const QString& program, const QString& hostFile,
-                     const QList<HostLogin>& hosts, const QString& marker, const QString& input,
-                     InterruptWatcher& interrupt) {
+HostCheck checkHosts(const QString& program, const QString& hostFile, const QList<HostLogin>& hosts,
+                     const QString& marker, const QString& input, InterruptWatcher& interrupt) {
     HostCheck check;
     const QString script =
         QStringLiteral("if quorvane-cli --version >/dev/null 2>&1; then echo quorvane-cli; fi; "
@@ -44,7 +39,9 @@ HostCheck checkHosts(const QString& program, const QString& hostFile,
                      QStringLiteral("--sshloginfile"), hostFile, script},
                     QString());
     } catch (const NumberedError& error) {
-        check.problems.append(tr("GNU Parallel could not be started: %1").arg(error.description()));
+        check.problems.append(
+            QCoreApplication::translate("quorvane-cli", "GNU Parallel could not be started: %1")
+                .arg(error.description()));
         return check;
     }
     interrupt.setHandler([&child, &interrupt] { child.sendSignal(interrupt.signal()); });
@@ -82,17 +79,20 @@ HostCheck checkHosts(const QString& program, const QString& hostFile,
     for (const HostLogin& host : hosts) {
         const QSet<QString> has = found.value(host.login);
         if (has.isEmpty()) {
-            check.problems.append(tr("Host %1 cannot be reached: %2")
-                                      .arg(visibleText::shown(host.name),
-                                           said.value(host.login).join(QStringLiteral("; "))));
+            check.problems.append(
+                QCoreApplication::translate("quorvane-cli", "Host %1 cannot be reached: %2")
+                    .arg(visibleText::shown(host.name),
+                         said.value(host.login).join(QStringLiteral("; "))));
             continue;
         }
         if (!has.contains(QStringLiteral("quorvane-cli")))
-            check.problems.append(
-                tr("Host %1 has no quorvane-cli on its PATH.").arg(visibleText::shown(host.name)));
+            check.problems.append(QCoreApplication::translate(
+                                      "quorvane-cli", "Host %1 has no quorvane-cli on its PATH.")
+                                      .arg(visibleText::shown(host.name)));
         if (!has.contains(QStringLiteral("ffmpeg")))
-            check.problems.append(
-                tr("Host %1 has no FFmpeg (ffmpeg) on its PATH.").arg(visibleText::shown(host.name)));
+            check.problems.append(QCoreApplication::translate(
+                                      "quorvane-cli", "Host %1 has no FFmpeg (ffmpeg) on its PATH.")
+                                      .arg(visibleText::shown(host.name)));
         if (!has.contains(QStringLiteral("shared")))
             check.shared = false;
         if (!has.contains(QStringLiteral("rsync")))

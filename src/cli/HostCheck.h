@@ -17,9 +17,8 @@ struct HostCheck {
 
 // Asks every host through GNU Parallel (program) whether it runs quorvane-cli and has FFmpeg
 // and rsync, and whether it sees marker (a file just made in the output folder) and input.
-HostCheck checkHosts(const QString& program, const QString& hostFile,
-                     const QList<HostLogin>& hosts, const QString& marker, const QString& input,
-                     InterruptWatcher& interrupt);
+HostCheck checkHosts(const QString& program, const QString& hostFile, const QList<HostLogin>& hosts,
+                     const QString& marker, const QString& input, InterruptWatcher& interrupt);
 
 // text quoted for a POSIX shell as one word.
 QString shellQuoted(const QString& text);

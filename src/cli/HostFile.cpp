@@ -11,9 +11,9 @@ QString hostName(const QString& login) {
         return login;
     // "user@host": the host is what differs between lines.
     const QString last = words.constLast();
-    return last == QStringLiteral(":") ? QCoreApplication::translate("quorvane-cli",
-                                                                     "this computer (:)")
-                                       : last;
+    return last == QStringLiteral(":")
+               ? QCoreApplication::translate("quorvane-cli", "this computer (:)")
+               : last;
 }
 
 std::optional<QList<HostLogin>> readHostFile(const QString& path, QString* error) {

@@ -42,10 +42,6 @@ constexpr int kSshFailed = 255;
 // A file that fails everywhere (a broken input) is not converted on more hosts than this.
 constexpr qsizetype kMostTries = 3;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("quorvane-cli", text);
-}
-
 void put(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
@@ -77,12 +73,15 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
     if (!request.choice) {
         std::optional<QList<PlanLine>> lines = readPlanFile(request.planPath, &error);
         if (!lines)
-            err(tr("Can't read the plan \"%1\": %2.").arg(visibleText::shown(request.planPath), error));
+            err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
+                    .arg(visibleText::shown(request.planPath), error));
         return lines;
     }
     if (anythingAt(request.planPath)) {
-        err(tr("The plan \"%1\" exists: give --hosts and --plan alone to run it again (only what "
-               "did not finish), or another name for a new plan.")
+        err(QCoreApplication::translate(
+                "quorvane-cli",
+                "The plan \"%1\" exists: give --hosts and --plan alone to run it again (only what "
+                "did not finish), or another name for a new plan.")
                 .arg(visibleText::shown(request.planPath)));
         return std::nullopt;
     }
@@ -93,7 +92,8 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
         return std::nullopt;
     }
     if (!writePlanFile(request.planPath, *lines, &error)) {
-        err(tr("Can't write the plan \"%1\": %2.").arg(visibleText::shown(request.planPath), error));
+        err(QCoreApplication::translate("quorvane-cli", "Can't write the plan \"%1\": %2.")
+                .arg(visibleText::shown(request.planPath), error));
         return std::nullopt;
     }
     return lines;
@@ -124,7 +124,9 @@ class HostsBatch {
             QString host;
             QString program;
             running.getLockInfo(&pid, &host, &program);
-            err(tr("The plan \"%1\" is being run by another quorvane-cli (process %2 on %3).")
+            err(QCoreApplication::translate(
+                    "quorvane-cli",
+                    "The plan \"%1\" is being run by another quorvane-cli (process %2 on %3).")
                     .arg(visibleText::shown(m_request.planPath))
                     .arg(pid)
                     .arg(visibleText::shown(host)));
@@ -160,13 +162,15 @@ class HostsBatch {
         for (const PlanLine& line : m_lines) {
             const QString reason = modUtil::createFolder(folderOf(line));
             if (!reason.isEmpty()) {
-                err(tr("Can't create the output folder \"%1\": %2.")
+                err(QCoreApplication::translate("quorvane-cli",
+                                                "Can't create the output folder \"%1\": %2.")
                         .arg(visibleText::shown(folderOf(line)), reason));
                 return kBadUsage;
             }
         }
         if (!QDir().mkpath(m_runFolder)) {
-            err(tr("Can't create the folder \"%1\" for the run's job log.")
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "Can't create the folder \"%1\" for the run's job log.")
                     .arg(visibleText::shown(m_runFolder)));
             return kBadUsage;
         }
@@ -175,9 +179,11 @@ class HostsBatch {
 
     int check(const QString& parallel) {
         // A file made just now, seen by a host only when it shares this very folder.
-        QTemporaryFile marker(folderOf(m_lines.first()) + QStringLiteral("/.quorvane-hosts-XXXXXX"));
+        QTemporaryFile marker(folderOf(m_lines.first()) +
+                              QStringLiteral("/.quorvane-hosts-XXXXXX"));
         if (!marker.open()) {
-            err(tr("Can't write in the output folder \"%1\": %2.")
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "Can't write in the output folder \"%1\": %2.")
                     .arg(visibleText::shown(folderOf(m_lines.first())), marker.errorString()));
             return kBadUsage;
         }
@@ -188,15 +194,17 @@ class HostsBatch {
         if (!check.problems.isEmpty()) {
             for (const QString& problem : check.problems)
                 err(problem);
-            err(tr("Nothing was converted."));
+            err(QCoreApplication::translate("quorvane-cli", "Nothing was converted."));
             return kBadUsage;
         }
         m_transfer = m_request.transfer || !check.shared;
         if (m_transfer && !check.withoutRsync.isEmpty()) {
             for (const QString& host : check.withoutRsync)
-                err(tr("Host %1 has no rsync, which copies the files to the hosts and back.")
+                err(QCoreApplication::translate(
+                        "quorvane-cli",
+                        "Host %1 has no rsync, which copies the files to the hosts and back.")
                         .arg(visibleText::shown(host)));
-            err(tr("Nothing was converted."));
+            err(QCoreApplication::translate("quorvane-cli", "Nothing was converted."));
             return kBadUsage;
         }
         QStringList names;
@@ -255,23 +263,29 @@ class HostsBatch {
                       source(QStringLiteral("local"), local);
             // GNU Parallel copies nothing for this computer (":"): there the job reads the input
             // where it is and writes where the copy would have come back to.
-            arguments += {QStringLiteral("--link"), QStringLiteral("--wd"), QStringLiteral("..."),
-                          QStringLiteral("--transferfile"), QStringLiteral("{1}"),
-                          QStringLiteral("--return"), QStringLiteral("{2}"),
-                          QStringLiteral("--return"), QStringLiteral("{3}"),
+            arguments += {QStringLiteral("--link"),
+                          QStringLiteral("--wd"),
+                          QStringLiteral("..."),
+                          QStringLiteral("--transferfile"),
+                          QStringLiteral("{1}"),
+                          QStringLiteral("--return"),
+                          QStringLiteral("{2}"),
+                          QStringLiteral("--return"),
+                          QStringLiteral("{3}"),
                           QStringLiteral("--cleanup"),
                           QStringLiteral("if [ \"$PARALLEL_SSHLOGIN\" = : ]; then quorvane-cli "
                                          "--run-job {5}; else quorvane-cli --run-job {4}; fi")};
         }
         if (!written)
-            err(tr("Can't write the run's job list in \"%1\": %2.")
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "Can't write the run's job list in \"%1\": %2.")
                     .arg(visibleText::shown(m_runFolder), error));
         return written;
     }
 
     void runParallel(const QString& parallel, const QStringList& jobArguments) {
-        QStringList arguments = {QStringLiteral("--sshloginfile"), m_request.hostFile,
-                                 QStringLiteral("--joblog"),       m_jobLog.path(),
+        QStringList arguments = {QStringLiteral("--sshloginfile"),  m_request.hostFile,
+                                 QStringLiteral("--joblog"),        m_jobLog.path(),
                                  QStringLiteral("--resume-failed"), QStringLiteral("--null")};
         // A job whose host failed or went away runs again on another one (GNU Parallel never
         // tries a job twice on one host while there are others).
@@ -283,7 +297,8 @@ class HostsBatch {
         try {
             child.start(parallel, arguments, QString());
         } catch (const NumberedError& error) {
-            err(tr("GNU Parallel could not be started: %1").arg(error.description()));
+            err(QCoreApplication::translate("quorvane-cli", "GNU Parallel could not be started: %1")
+                    .arg(error.description()));
             return;
         }
         // GNU Parallel ends its running jobs, remote ones included, on SIGINT; on SIGTERM it
@@ -342,24 +357,31 @@ class HostsBatch {
             kind = FileOutcome::Kind::Aborted;
         } else if (entry.exitStatus != 1) {
             // Status 1: the job said itself why its file failed.
-            reason = entry.exitStatus == kSshFailed
-                         ? tr("The host could not be reached or the connection was lost (ssh "
-                              "ended with status 255).")
-                         : entry.signal != 0 ? tr("The job was ended by signal %1.").arg(entry.signal)
-                                             : tr("The job ended with status %1.").arg(entry.exitStatus);
+            reason =
+                entry.exitStatus == kSshFailed
+                    ? QCoreApplication::translate(
+                          "quorvane-cli",
+                          "The host could not be reached or the connection was lost (ssh "
+                          "ended with status 255).")
+                : entry.signal != 0
+                    ? QCoreApplication::translate("quorvane-cli", "The job was ended by signal %1.")
+                          .arg(entry.signal)
+                    : QCoreApplication::translate("quorvane-cli", "The job ended with status %1.")
+                          .arg(entry.exitStatus);
         }
         m_kinds[seq - 1] = kind;
         if (now && !reason.isEmpty()) {
             err(statusLine(line, kind));
             err(QStringLiteral("  ") + visibleText::shown(reason));
-            err(tr("  on host %1").arg(visibleText::shown(hostName(entry.login))));
+            err(QCoreApplication::translate("quorvane-cli", "  on host %1")
+                    .arg(visibleText::shown(hostName(entry.login))));
         }
         if (now) {
             QStringList hosts(m_hostsInUse.cbegin(), m_hostsInUse.cend());
             hosts.sort();
             err(QCoreApplication::translate("quorvane-cli",
-                                            "%1 of %n file(s) done \u00b7 hosts in use: %2", nullptr,
-                                            static_cast<int>(m_lines.size()))
+                                            "%1 of %n file(s) done \u00b7 hosts in use: %2",
+                                            nullptr, static_cast<int>(m_lines.size()))
                     .arg(doneCount())
                     .arg(visibleText::shown(hosts.join(QStringLiteral(", ")))));
         }
@@ -385,7 +407,8 @@ class HostsBatch {
             result.aborted = true;
             err(QCoreApplication::translate("modConvert", "The convert process aborted by user."));
         } else if (m_parallelStatus == kSshFailed || m_parallelStatus < 0) {
-            err(tr("GNU Parallel ended with status %1.").arg(m_parallelStatus));
+            err(QCoreApplication::translate("quorvane-cli", "GNU Parallel ended with status %1.")
+                    .arg(m_parallelStatus));
         }
         err(batchSummary(result, rejected));
         if (m_stopping)
@@ -412,14 +435,16 @@ class HostsBatch {
 int runOnHosts(const HostsRequest& request, InterruptWatcher& interrupt) {
     const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
     if (parallel.isEmpty()) {
-        err(tr("--hosts runs the files through GNU Parallel, which is not installed (Debian "
-               "package \"parallel\")."));
+        err(QCoreApplication::translate(
+            "quorvane-cli",
+            "--hosts runs the files through GNU Parallel, which is not installed (Debian "
+            "package \"parallel\")."));
         return kBadUsage;
     }
     QString error;
     std::optional<QList<HostLogin>> hosts = readHostFile(request.hostFile, &error);
     if (!hosts) {
-        err(tr("Can't read the host file \"%1\": %2.")
+        err(QCoreApplication::translate("quorvane-cli", "Can't read the host file \"%1\": %2.")
                 .arg(visibleText::shown(request.hostFile), error));
         return kBadUsage;
     }
@@ -433,7 +458,8 @@ int runOnHosts(const HostsRequest& request, InterruptWatcher& interrupt) {
         return 1;
     }
     // This computer's jobs (":") run this very program.
-    qputenv("PATH", QFile::encodeName(QCoreApplication::applicationDirPath()) + ':' + qgetenv("PATH"));
+    qputenv("PATH",
+            QFile::encodeName(QCoreApplication::applicationDirPath()) + ':' + qgetenv("PATH"));
     // A host's job starts in another folder: every name it gets is whole.
     for (PlanLine& line : *lines) {
         line.input = absolute(line.input);

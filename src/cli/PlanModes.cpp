@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kBadUsage = 2;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("quorvane-cli", text);
-}
-
 int usage(const QString& why) {
     std::fputs((why + u'\n').toUtf8().constData(), stderr);
     std::fflush(stderr);
@@ -30,22 +26,33 @@ int usage(const QString& why) {
 } // namespace
 
 PlanOptions::PlanOptions()
-    : plan(QStringLiteral("plan"),
-           tr("Write the batch's plan to file (one line per file: input, output name decided now, "
+    : plan(
+          QStringLiteral("plan"),
+          QCoreApplication::translate(
+              "quorvane-cli",
+              "Write the batch's plan to file (one line per file: input, output name decided now, "
               "the preset's values) and convert nothing; with --hosts, the plan to run or resume."),
-           tr("file")),
+          QCoreApplication::translate("quorvane-cli", "file")),
       runJob(QStringLiteral("run-job"),
-             tr("Convert the file of one plan line into exactly its output name."), tr("line")),
+             QCoreApplication::translate(
+                 "quorvane-cli", "Convert the file of one plan line into exactly its output name."),
+             QCoreApplication::translate("quorvane-cli", "line")),
       runJobFrom(QStringLiteral("run-job-from"),
-                 tr("Convert the Nth file of the plan (N, from 1, follows the plan's name)."),
-                 tr("plan")),
+                 QCoreApplication::translate(
+                     "quorvane-cli",
+                     "Convert the Nth file of the plan (N, from 1, follows the plan's name)."),
+                 QCoreApplication::translate("quorvane-cli", "plan")),
       hosts(QStringLiteral("hosts"),
-            tr("Convert the plan's files on the hosts of file (GNU Parallel's --sshloginfile: one "
-               "ssh login a line, \":\" for this computer)."),
-            tr("file")),
+            QCoreApplication::translate(
+                "quorvane-cli",
+                "Convert the plan's files on the hosts of file (GNU Parallel's --sshloginfile: one "
+                "ssh login a line, \":\" for this computer)."),
+            QCoreApplication::translate("quorvane-cli", "file")),
       transfer(QStringLiteral("transfer"),
-               tr("With --hosts: copy each input to its host and the output back, even where the "
-                  "hosts share the folders.")) {}
+               QCoreApplication::translate(
+                   "quorvane-cli",
+                   "With --hosts: copy each input to its host and the output back, even where the "
+                   "hosts share the folders.")) {}
 
 bool PlanOptions::anySet(const QCommandLineParser& parser) const {
     for (const QCommandLineOption& option : all())
@@ -57,13 +64,16 @@ bool PlanOptions::anySet(const QCommandLineParser& parser) const {
 int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
                 const BatchOptionRefs& batch) {
     // The local batch's other options (--jobs, --print-command, ...) mean nothing here.
-    QStringList allowed = {batch.destination.names().constFirst(), batch.preset.names().constFirst(),
-                           batch.output.names().constFirst(), batch.overwrite.names().constFirst()};
+    QStringList allowed = {batch.destination.names().constFirst(),
+                           batch.preset.names().constFirst(), batch.output.names().constFirst(),
+                           batch.overwrite.names().constFirst()};
     for (const QCommandLineOption& option : options.all())
         allowed += option.names();
     for (const QString& name : parser.optionNames())
         if (!allowed.contains(name))
-            return usage(tr("--%1 does not go with --plan, --run-job, --run-job-from or --hosts.")
+            return usage(QCoreApplication::translate(
+                             "quorvane-cli",
+                             "--%1 does not go with --plan, --run-job, --run-job-from or --hosts.")
                              .arg(visibleText::shown(name)));
     const QStringList files = parser.positionalArguments();
     const bool batchGiven = parser.isSet(batch.destination) || parser.isSet(batch.preset) ||
@@ -71,8 +81,9 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
     const int modes = int(parser.isSet(options.runJob)) + int(parser.isSet(options.runJobFrom)) +
                       int(parser.isSet(options.hosts) || parser.isSet(options.plan));
     if (modes != 1 || (parser.isSet(options.transfer) && !parser.isSet(options.hosts)))
-        return usage(tr("Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N or "
-                        "--hosts FILE --plan FILE (with --transfer to copy the files)."));
+        return usage(QCoreApplication::translate(
+            "quorvane-cli", "Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N or "
+                            "--hosts FILE --plan FILE (with --transfer to copy the files)."));
 
     const bool running = !parser.isSet(options.plan) || parser.isSet(options.hosts);
     if (!modConfig::initApplication(QCoreApplication::applicationDirPath(),
@@ -83,34 +94,42 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
 
     if (parser.isSet(options.runJob) || parser.isSet(options.runJobFrom)) {
         if (batchGiven)
-            return usage(tr("A plan line holds its own destination, preset, output and "
-                            "overwrite choice: give none of those options with it."));
+            return usage(QCoreApplication::translate(
+                "quorvane-cli", "A plan line holds its own destination, preset, output and "
+                                "overwrite choice: give none of those options with it."));
         modConvert::startProbeWorker();
         if (parser.isSet(options.runJob)) {
             if (!files.isEmpty())
-                return usage(tr("--run-job takes one plan line and no files."));
+                return usage(QCoreApplication::translate(
+                    "quorvane-cli", "--run-job takes one plan line and no files."));
             return runPlanLine(parser.value(options.runJob), interrupt);
         }
         if (files.size() != 1)
-            return usage(tr("--run-job-from takes a plan and the number of one of its files."));
+            return usage(QCoreApplication::translate(
+                "quorvane-cli", "--run-job-from takes a plan and the number of one of its files."));
         return runPlanFileLine(parser.value(options.runJobFrom), files.constFirst(), interrupt);
     }
 
     const QString planPath = parser.value(options.plan);
     if (planPath.isEmpty())
-        return usage(tr("--hosts needs --plan FILE: the plan it runs, and resumes when run again."));
+        return usage(QCoreApplication::translate(
+            "quorvane-cli",
+            "--hosts needs --plan FILE: the plan it runs, and resumes when run again."));
     std::optional<BatchChoice> choice;
     if (batchGiven || !parser.isSet(options.hosts)) {
         if (!parser.isSet(batch.destination) || !parser.isSet(batch.preset) ||
             !parser.isSet(batch.output) || files.isEmpty())
-            return usage(tr("A plan needs --destination NAME --preset NAME --output DIR and the "
-                            "files."));
+            return usage(QCoreApplication::translate(
+                "quorvane-cli",
+                "A plan needs --destination NAME --preset NAME --output DIR and the "
+                "files."));
         choice = chooseBatch(parser.value(batch.destination), parser.value(batch.preset),
                              parser.value(batch.output));
         if (!choice)
             return kBadUsage;
     } else if (!files.isEmpty()) {
-        return usage(tr("Files go with --destination, --preset and --output."));
+        return usage(QCoreApplication::translate(
+            "quorvane-cli", "Files go with --destination, --preset and --output."));
     }
     modConvert::startProbeWorker();
     if (!parser.isSet(options.hosts))

@@ -40,8 +40,8 @@ std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchCh
         });
     if (!whole)
         return std::nullopt;
-    return planBatch(loaded, PlanRequest{choice.outputFolder, choice.destination, choice.preset,
-                                         overwrite});
+    return planBatch(
+        loaded, PlanRequest{choice.outputFolder, choice.destination, choice.preset, overwrite});
 }
 
 int writeBatchPlan(const QString& planPath, const QStringList& files, const BatchChoice& choice,

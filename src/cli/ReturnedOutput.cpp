@@ -13,10 +13,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("quorvane-cli", text);
-}
-
 QString jobFolder(qsizetype seq) {
     return QStringLiteral("J%1").arg(seq);
 }
@@ -50,8 +46,8 @@ ReturnPlace returnPlace(const PlanLine& line, qsizetype seq) {
     const QString suffix = output.suffix();
     ReturnPlace place;
     place.base = output.absolutePath() + QStringLiteral("/.quorvane-returned");
-    place.relative = jobFolder(seq) + QStringLiteral("/output") +
-                     (suffix.isEmpty() ? QString() : u'.' + suffix);
+    place.relative =
+        jobFolder(seq) + QStringLiteral("/output") + (suffix.isEmpty() ? QString() : u'.' + suffix);
     return place;
 }
 
@@ -59,21 +55,27 @@ QString placeReturned(const PlanLine& line, const ReturnPlace& place, const Batc
     const QString output = QFileInfo(line.output).absoluteFilePath();
     addLogRecords(QFileInfo(output).absolutePath(), place.log(), inputs);
     if (!anythingAt(place.output()))
-        return tr("The host returned no output.");
+        return QCoreApplication::translate("quorvane-cli", "The host returned no output.");
     if (inputs.contains(output))
-        return tr("The output name \"%1\" is the input's own; the converted file waits at \"%2\".")
+        return QCoreApplication::translate(
+                   "quorvane-cli",
+                   "The output name \"%1\" is the input's own; the converted file waits at \"%2\".")
             .arg(output, place.output());
     QString error;
     switch (renameFile(place.output(), output, line.overwrite, &error)) {
     case RenameResult::Done:
         return {};
     case RenameResult::Taken:
-        return tr("The output name \"%1\" is taken; the converted file waits at \"%2\".")
+        return QCoreApplication::translate(
+                   "quorvane-cli",
+                   "The output name \"%1\" is taken; the converted file waits at \"%2\".")
             .arg(output, place.output());
     case RenameResult::Failed:
         break;
     }
-    return tr("The output can't be named \"%1\" (%2); the converted file waits at \"%3\".")
+    return QCoreApplication::translate(
+               "quorvane-cli",
+               "The output can't be named \"%1\" (%2); the converted file waits at \"%3\".")
         .arg(output, error, place.output());
 }
 

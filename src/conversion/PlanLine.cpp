@@ -90,10 +90,6 @@ const Field* fieldNamed(QStringView name) {
     return nullptr;
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("PlanLine", text);
-}
-
 bool fail(QString* error, const QString& why) {
     if (error)
         *error = why;
@@ -115,21 +111,26 @@ bool readValue(const QString& text, qsizetype& pos, QString& value, QString* err
             continue;
         }
         if (mustBeEscaped(c))
-            return fail(error, tr("a control character stands unescaped at column %1")
+            return fail(error, QCoreApplication::translate(
+                                   "PlanLine", "a control character stands unescaped at column %1")
                                    .arg(pos + 1));
         if (c == u'"')
             break;
     }
     if (pos >= text.size())
-        return fail(error, tr("a quoted value does not end"));
+        return fail(error, QCoreApplication::translate("PlanLine", "a quoted value does not end"));
     const std::optional<QString> plain = visibleText::unescaped(text.mid(start, pos - start));
     if (!plain)
-        return fail(error, tr("a value holds an escape that is not \\\\, \\\", \\t, \\n, \\r, "
-                              "\\xHH or \\uHHHH (column %1)")
+        return fail(error, QCoreApplication::translate(
+                               "PlanLine",
+                               "a value holds an escape that is not \\\\, \\\", \\t, \\n, \\r, "
+                               "\\xHH or \\uHHHH (column %1)")
                                .arg(start + 1));
     // A lone surrogate has no UTF-8 form: no file name or option could carry it.
     if (!plain->isValidUtf16())
-        return fail(error, tr("a value holds half of a surrogate pair (column %1)").arg(start + 1));
+        return fail(error, QCoreApplication::translate(
+                               "PlanLine", "a value holds half of a surrogate pair (column %1)")
+                               .arg(start + 1));
     value = *plain;
     ++pos;
     return true;
@@ -165,23 +166,29 @@ std::optional<PlanLine> readPlanLine(const QString& text, QString* error) {
     while (pos < text.size()) {
         const qsizetype equals = text.indexOf(u'=', pos);
         if (equals < 0) {
-            fail(error, tr("\"name=\\\"value\\\"\" expected at column %1").arg(pos + 1));
+            fail(error, QCoreApplication::translate("PlanLine",
+                                                    "\"name=\\\"value\\\"\" expected at column %1")
+                            .arg(pos + 1));
             return std::nullopt;
         }
         const QString name = text.mid(pos, equals - pos);
         const Field* field = fieldNamed(name);
         if (!field) {
-            fail(error, tr("unknown field \"%1\"").arg(visibleText::shown(name)));
+            fail(error, QCoreApplication::translate("PlanLine", "unknown field \"%1\"")
+                            .arg(visibleText::shown(name)));
             return std::nullopt;
         }
         if (seen.contains(name)) {
-            fail(error, tr("the field \"%1\" is given twice").arg(name));
+            fail(error, QCoreApplication::translate("PlanLine", "the field \"%1\" is given twice")
+                            .arg(name));
             return std::nullopt;
         }
         seen.insert(name);
         pos = equals + 1;
         if (pos >= text.size() || text.at(pos) != u'"') {
-            fail(error, tr("the value of \"%1\" is not in double quotes").arg(name));
+            fail(error, QCoreApplication::translate("PlanLine",
+                                                    "the value of \"%1\" is not in double quotes")
+                            .arg(name));
             return std::nullopt;
         }
         ++pos;
@@ -189,12 +196,15 @@ std::optional<PlanLine> readPlanLine(const QString& text, QString* error) {
         if (!readValue(text, pos, value, error))
             return std::nullopt;
         if (!field->set(line, value)) {
-            fail(error, tr("\"%1\" is True or False, not \"%2\"")
-                            .arg(name, visibleText::shown(value)));
+            fail(error,
+                 QCoreApplication::translate("PlanLine", "\"%1\" is True or False, not \"%2\"")
+                     .arg(name, visibleText::shown(value)));
             return std::nullopt;
         }
         if (pos < text.size() && !isBlank(text.at(pos))) {
-            fail(error, tr("a blank must follow the value of \"%1\"").arg(name));
+            fail(error,
+                 QCoreApplication::translate("PlanLine", "a blank must follow the value of \"%1\"")
+                     .arg(name));
             return std::nullopt;
         }
         while (pos < text.size() && isBlank(text.at(pos)))
@@ -202,16 +212,17 @@ std::optional<PlanLine> readPlanLine(const QString& text, QString* error) {
     }
     for (const Field& field : fields()) {
         if (!seen.contains(QLatin1String(field.name))) {
-            fail(error, tr("the field \"%1\" is missing").arg(QLatin1String(field.name)));
+            fail(error, QCoreApplication::translate("PlanLine", "the field \"%1\" is missing")
+                            .arg(QLatin1String(field.name)));
             return std::nullopt;
         }
     }
     if (line.input.isEmpty() || line.output.isEmpty()) {
-        fail(error, tr("the input or the output is empty"));
+        fail(error, QCoreApplication::translate("PlanLine", "the input or the output is empty"));
         return std::nullopt;
     }
     if (line.input.contains(QChar(0)) || line.output.contains(QChar(0))) {
-        fail(error, tr("a file name holds a NUL character"));
+        fail(error, QCoreApplication::translate("PlanLine", "a file name holds a NUL character"));
         return std::nullopt;
     }
     return line;

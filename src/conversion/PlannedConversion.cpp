@@ -46,26 +46,28 @@ class PlannedHost : public BatchHost {
     bool m_overwrite;
 };
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("PlannedConversion", text);
-}
-
 QString takenReason(const QString& output) {
-    return tr("The output name \"%1\" is taken; a planned file never writes over anything "
-              "unless its line says overwrite=\"True\".")
+    return QCoreApplication::translate(
+               "PlannedConversion",
+               "The output name \"%1\" is taken; a planned file never writes over anything "
+               "unless its line says overwrite=\"True\".")
         .arg(output);
 }
 
 // Why the output cannot go to its name, checked before converting; empty when it can.
 QString nameProblem(const QString& output, const PlanLine& line, const BatchInputs& inputs) {
     if (inputs.contains(output))
-        return tr("The output name \"%1\" is the input's own.").arg(output);
+        return QCoreApplication::translate("PlannedConversion",
+                                           "The output name \"%1\" is the input's own.")
+            .arg(output);
     if (!anythingAt(output))
         return {};
     if (!line.overwrite)
         return takenReason(output);
     if (isRealFolder(output))
-        return tr("The output name \"%1\" is a folder.").arg(output);
+        return QCoreApplication::translate("PlannedConversion",
+                                           "The output name \"%1\" is a folder.")
+            .arg(output);
     return {};
 }
 
@@ -106,7 +108,9 @@ QString convertAndPlace(BatchRun& run, const clsVideoInfo& video, const QString&
     case RenameResult::Failed:
         break;
     }
-    return isRealFolder(output) ? tr("The output name \"%1\" is a folder.").arg(output)
+    return isRealFolder(output) ? QCoreApplication::translate("PlannedConversion",
+                                                              "The output name \"%1\" is a folder.")
+                                      .arg(output)
                                 : failureReason::cannotName(error);
 }
 
@@ -152,7 +156,9 @@ FileOutcome convertPlanned(const PlanLine& line, ProgressView& view) {
 
     QString reason;
     if (!outcome.video->isValid) {
-        reason = tr("Failed to load video file: %1. %2").arg(input, outcome.video->errStr);
+        reason =
+            QCoreApplication::translate("PlannedConversion", "Failed to load video file: %1. %2")
+                .arg(input, outcome.video->errStr);
     } else if (const QString created = modUtil::createFolder(folder); !created.isEmpty()) {
         reason = failureReason::cannotWriteFolder(created);
     } else if (reason = nameProblem(output, line, run.Inputs); reason.isEmpty()) {

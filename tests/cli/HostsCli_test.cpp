@@ -38,7 +38,8 @@ class HostsCli : public ::testing::Test {
                                                      CliProgramFolder::Encoder::Real);
         const QString broken = path(QStringLiteral("broken"));
         QDir().mkpath(broken);
-        write(broken + QStringLiteral("/ffmpeg"), "#!/bin/sh\necho 'this host cannot encode' >&2\nexit 1\n");
+        write(broken + QStringLiteral("/ffmpeg"),
+              "#!/bin/sh\necho 'this host cannot encode' >&2\nexit 1\n");
         QFile::setPermissions(broken + QStringLiteral("/ffmpeg"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString system = QStringLiteral("/usr/bin:/bin");
@@ -65,7 +66,9 @@ class HostsCli : public ::testing::Test {
     // A host file of the logins, one job at a time on each.
     QString hostFile(const QString& name, const QStringList& logins) const {
         const QString file = path(name);
-        write(file, (QStringLiteral("# test hosts\n1/") + logins.join(QStringLiteral("\n1/")) + u'\n').toUtf8());
+        write(file,
+              (QStringLiteral("# test hosts\n1/") + logins.join(QStringLiteral("\n1/")) + u'\n')
+                  .toUtf8());
         return file;
     }
     QStringList makeClips(const QString& folder, int count, double seconds, const QString& size) {
@@ -79,9 +82,14 @@ class HostsCli : public ::testing::Test {
         return files;
     }
     QStringList batch(const QString& plan, const QString& out, const QStringList& files) const {
-        return QStringList{QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
-                           QStringLiteral("Test Player"), QStringLiteral("--preset"),
-                           QStringLiteral("Small"), QStringLiteral("--output"), out,
+        return QStringList{QStringLiteral("--plan"),
+                           plan,
+                           QStringLiteral("--destination"),
+                           QStringLiteral("Test Player"),
+                           QStringLiteral("--preset"),
+                           QStringLiteral("Small"),
+                           QStringLiteral("--output"),
+                           out,
                            QStringLiteral("--")} +
                files;
     }
@@ -102,12 +110,15 @@ class HostsCli : public ::testing::Test {
     // Every output of files in out plays, under its own name; nothing else is there but the log.
     static void expectConverted(const QString& out, const QStringList& files) {
         for (const QString& file : files) {
-            const QString output = out + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".mp4");
+            const QString output =
+                out + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".mp4");
             EXPECT_TRUE(media::inspect(output).readable) << output.toStdString();
         }
-        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-                  files.size() + 1)
-            << QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+        EXPECT_EQ(
+            QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+            files.size() + 1)
+            << QDir(out)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                    .join(u' ')
                    .toStdString();
     }
@@ -135,8 +146,10 @@ class HostsCli : public ::testing::Test {
 } // namespace
 
 TEST_F(HostsCli, ConvertsInSharedFoldersOrByCopiesAndWhatFailsOnOneHostRunsOnAnother) {
-    const QStringList files = makeClips(path(QStringLiteral("in")), 5, 1.0, QStringLiteral("160x120"));
-    const QString hosts = hostFile(QStringLiteral("hosts"), {server->login(0), server->login(1), QStringLiteral(":")});
+    const QStringList files =
+        makeClips(path(QStringLiteral("in")), 5, 1.0, QStringLiteral("160x120"));
+    const QString hosts = hostFile(QStringLiteral("hosts"),
+                                   {server->login(0), server->login(1), QStringLiteral(":")});
 
     const QString shared = path(QStringLiteral("shared"));
     const auto r = program->run(QStringList{QStringLiteral("--hosts"), hosts} +
@@ -157,8 +170,9 @@ TEST_F(HostsCli, ConvertsInSharedFoldersOrByCopiesAndWhatFailsOnOneHostRunsOnAno
     EXPECT_TRUE(onHostA);
 
     const QString copied = path(QStringLiteral("copied"));
-    const auto t = program->run(QStringList{QStringLiteral("--hosts"), hosts, QStringLiteral("--transfer")} +
-                                batch(path(QStringLiteral("copied.plan")), copied, files));
+    const auto t =
+        program->run(QStringList{QStringLiteral("--hosts"), hosts, QStringLiteral("--transfer")} +
+                     batch(path(QStringLiteral("copied.plan")), copied, files));
     EXPECT_EQ(t.exitCode, 0) << t.err.toStdString();
     EXPECT_TRUE(t.err.contains("each copied to its host and back")) << t.err.toStdString();
     expectConverted(copied, files);
@@ -179,9 +193,10 @@ TEST_F(HostsCli, ConvertsInSharedFoldersOrByCopiesAndWhatFailsOnOneHostRunsOnAno
 
 TEST_F(HostsCli, NamesEveryHostThatCannotTakePartBeforeConvertingAnything) {
     const QStringList files = {clips::sharedClip()};
-    const QString hosts = hostFile(QStringLiteral("hosts"),
-                                   {server->login(0), server->login(2),
-                                    QStringLiteral("ssh -F %1/ssh/ssh_config hostZ").arg(dir.path())});
+    const QString hosts =
+        hostFile(QStringLiteral("hosts"),
+                 {server->login(0), server->login(2),
+                  QStringLiteral("ssh -F %1/ssh/ssh_config hostZ").arg(dir.path())});
     const QString out = path(QStringLiteral("out"));
     const auto r = program->run(QStringList{QStringLiteral("--hosts"), hosts} +
                                 batch(path(QStringLiteral("p.plan")), out, files));
@@ -199,17 +214,23 @@ TEST_F(HostsCli, NamesEveryHostThatCannotTakePartBeforeConvertingAnything) {
     ASSERT_EQ(program->run(batch(plan, out, {broken})).exitCode, 0);
     write(broken, QByteArray(4096, 'x'));
     const QString good = hostFile(QStringLiteral("good"), {server->login(0), QStringLiteral(":")});
-    const auto failed = program->run({QStringLiteral("--hosts"), good, QStringLiteral("--plan"), plan});
+    const auto failed =
+        program->run({QStringLiteral("--hosts"), good, QStringLiteral("--plan"), plan});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(failed.err.contains("Converting broken.mp4 ... Failed.")) << failed.err.toStdString();
-    EXPECT_TRUE(failed.err.contains("  on host hostA") || failed.err.contains("  on host this computer (:)"))
+    EXPECT_TRUE(failed.err.contains("Converting broken.mp4 ... Failed."))
         << failed.err.toStdString();
-    EXPECT_TRUE(failed.err.contains("0 of 1 file converted, 1 failed.")) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("  on host hostA") ||
+                failed.err.contains("  on host this computer (:)"))
+        << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("0 of 1 file converted, 1 failed."))
+        << failed.err.toStdString();
 }
 
 TEST_F(HostsCli, AHostLostMidFileIsRunElsewhereAndAnInterruptedRunResumes) {
-    const QStringList files = makeClips(path(QStringLiteral("in")), 3, 20.0, QStringLiteral("640x480"));
-    const QString hosts = hostFile(QStringLiteral("hosts"), {server->login(0), QStringLiteral(":")});
+    const QStringList files =
+        makeClips(path(QStringLiteral("in")), 3, 20.0, QStringLiteral("640x480"));
+    const QString hosts =
+        hostFile(QStringLiteral("hosts"), {server->login(0), QStringLiteral(":")});
 
     // The host goes away while its encoder runs.
     const QString lost = path(QStringLiteral("lost"));
@@ -234,7 +255,8 @@ TEST_F(HostsCli, AHostLostMidFileIsRunElsewhereAndAnInterruptedRunResumes) {
     ASSERT_TRUE(server->start()) << server->problem().toStdString();
     const QString resumed = path(QStringLiteral("resumed"));
     const QString plan = path(QStringLiteral("resumed.plan"));
-    run.start(program->cli(), QStringList{QStringLiteral("--hosts"), hosts} + batch(plan, resumed, files));
+    run.start(program->cli(),
+              QStringList{QStringLiteral("--hosts"), hosts} + batch(plan, resumed, files));
     ASSERT_TRUE(run.waitForStarted());
     const QDeadlineTimer started(60000);
     while (!serverRuns(*server, QStringLiteral("ffmpeg")) && !started.hasExpired() &&
@@ -251,7 +273,8 @@ TEST_F(HostsCli, AHostLostMidFileIsRunElsewhereAndAnInterruptedRunResumes) {
     EXPECT_FALSE(serverRuns(*server, QStringLiteral("ffmpeg")));
     EXPECT_FALSE(anyProcessWorksIn(resumed));
 
-    const auto again = program->run({QStringLiteral("--hosts"), hosts, QStringLiteral("--plan"), plan});
+    const auto again =
+        program->run({QStringLiteral("--hosts"), hosts, QStringLiteral("--plan"), plan});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_TRUE(again.err.contains("All files converted.")) << again.err.toStdString();
     expectConverted(resumed, files);

@@ -52,17 +52,18 @@ TEST_F(PlanCli, PlansUpFrontThenEachLineMakesExactlyItsNameAndNoOther) {
     write(out + QStringLiteral("/a \"b\".mp4"), "someone's");
     const QString plan = path(QStringLiteral("batch.plan"));
 
-    const auto planned = program.run({QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
-                                      QStringLiteral("Test Player"), QStringLiteral("--preset"),
-                                      QStringLiteral("Small"), QStringLiteral("--output"), out,
-                                      QStringLiteral("--"), clip, junk, dashed});
+    const auto planned = program.run(
+        {QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
+         QStringLiteral("Test Player"), QStringLiteral("--preset"), QStringLiteral("Small"),
+         QStringLiteral("--output"), out, QStringLiteral("--"), clip, junk, dashed});
     EXPECT_EQ(planned.exitCode, 1) << planned.err.toStdString(); // junk.avi left out
     EXPECT_TRUE(planned.err.contains("junk.avi"));
     const QStringList jobs = jobLines(plan);
     ASSERT_EQ(jobs.size(), 2) << read(plan).toStdString();
     EXPECT_TRUE(jobs[0].contains(QStringLiteral("output=\"") + out +
                                  QStringLiteral("/a \\\"b\\\"(new).mp4\"")));
-    EXPECT_TRUE(jobs[1].contains(QStringLiteral("output=\"") + out + QStringLiteral("/-dash.mp4\"")));
+    EXPECT_TRUE(
+        jobs[1].contains(QStringLiteral("output=\"") + out + QStringLiteral("/-dash.mp4\"")));
     // Nothing converted, nothing logged.
     EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("a \"b\".mp4")});
@@ -103,7 +104,8 @@ TEST_F(PlanCli, PlansUpFrontThenEachLineMakesExactlyItsNameAndNoOther) {
     ASSERT_NE(inspected.first("video"), nullptr);
     EXPECT_EQ(inspected.first("video")->width, 160);
     // No staged file is left anywhere.
-    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+              4);
 }
 
 TEST_F(PlanCli, RefusesBadLinesAndNeverReplacesWhatIsNotAPlan) {
@@ -117,8 +119,10 @@ TEST_F(PlanCli, RefusesBadLinesAndNeverReplacesWhatIsNotAPlan) {
     } cases[] = {
         {"not a plan line", {QStringLiteral("--run-job"), QStringLiteral("input=\"x\"")}},
         {"a line with batch options",
-         {QStringLiteral("--run-job"), QStringLiteral("input=\"x\""), QStringLiteral("--overwrite")}},
-        {"a number past the plan's end", {QStringLiteral("--run-job-from"), notPlan, QStringLiteral("1")}},
+         {QStringLiteral("--run-job"), QStringLiteral("input=\"x\""),
+          QStringLiteral("--overwrite")}},
+        {"a number past the plan's end",
+         {QStringLiteral("--run-job-from"), notPlan, QStringLiteral("1")}},
         {"a plan over a file that is not one",
          {QStringLiteral("--plan"), notPlan, QStringLiteral("--destination"),
           QStringLiteral("Test Player"), QStringLiteral("--preset"), QStringLiteral("Small"),

@@ -57,8 +57,8 @@ TEST(PlanLine, EveryNameComesBackExactlyOnOneLineThatStartsWithItsFirstField) {
             EXPECT_GE(c.unicode(), 0x20);
             EXPECT_NE(c.unicode(), 0x7f);
             EXPECT_FALSE(c.unicode() >= 0x80 && c.unicode() <= 0x9f);
-            EXPECT_FALSE(c.unicode() == 0x2028 || c.unicode() == 0x2029 ||
-                         c.unicode() == 0x202e || c.unicode() == 0x2066);
+            EXPECT_FALSE(c.unicode() == 0x2028 || c.unicode() == 0x2029 || c.unicode() == 0x202e ||
+                         c.unicode() == 0x2066);
         }
         QString error;
         const std::optional<PlanLine> read = readPlanLine(text, &error);
@@ -86,32 +86,32 @@ TEST(PlanLine, RefusesAnythingButItsOwnForm) {
         QString text;
     } cases[] = {
         {"empty", QString()},
-        {"a field missing", QString(good).remove(QRegularExpression(QStringLiteral(
-                                " overwrite=\"[^\"]*\"")))},
+        {"a field missing",
+         QString(good).remove(QRegularExpression(QStringLiteral(" overwrite=\"[^\"]*\"")))},
         {"a field twice", good + QStringLiteral(" ext=\"mkv\"")},
         {"an unknown field", good + QStringLiteral(" Bogus=\"1\"")},
-        {"a field named in another case", QString(good).replace(QStringLiteral("ext="),
-                                                                 QStringLiteral("EXT="))},
-        {"an unquoted value", QString(good).replace(QStringLiteral("ext=\"mp4\""),
-                                                    QStringLiteral("ext=mp4"))},
+        {"a field named in another case",
+         QString(good).replace(QStringLiteral("ext="), QStringLiteral("EXT="))},
+        {"an unquoted value",
+         QString(good).replace(QStringLiteral("ext=\"mp4\""), QStringLiteral("ext=mp4"))},
         {"an unended quote", good + QStringLiteral(" x=\"")},
         {"a value run into the next field",
          QString(good).replace(QStringLiteral("\" acodec="), QStringLiteral("\"acodec="))},
-        {"a raw tab", QString(good).replace(QStringLiteral("holiday.mov"),
-                                            QStringLiteral("holi\tday.mov"))},
-        {"a raw line separator", QString(good).replace(QStringLiteral("holiday.mov"),
-                                                       QStringLiteral("holi\u2028day.mov"))},
-        {"an unknown escape", QString(good).replace(QStringLiteral("holiday.mov"),
-                                                    QStringLiteral("holi\\qday.mov"))},
+        {"a raw tab",
+         QString(good).replace(QStringLiteral("holiday.mov"), QStringLiteral("holi\tday.mov"))},
+        {"a raw line separator",
+         QString(good).replace(QStringLiteral("holiday.mov"), QStringLiteral("holi\u2028day.mov"))},
+        {"an unknown escape",
+         QString(good).replace(QStringLiteral("holiday.mov"), QStringLiteral("holi\\qday.mov"))},
         {"a lone surrogate", QString(good).replace(QStringLiteral("holiday.mov"),
                                                    QStringLiteral("holi\\ud800day.mov"))},
-        {"a NUL in a name", QString(good).replace(QStringLiteral("holiday.mov"),
-                                                  QStringLiteral("holi\\x00day.mov"))},
+        {"a NUL in a name",
+         QString(good).replace(QStringLiteral("holiday.mov"), QStringLiteral("holi\\x00day.mov"))},
         {"a flag that is not True or False",
          QString(good).replace(QStringLiteral("overwrite=\"False\""),
                                QStringLiteral("overwrite=\"yes\""))},
-        {"an empty input", QString(good).replace(QStringLiteral("\"/videos/holiday.mov\""),
-                                                 QStringLiteral("\"\""))},
+        {"an empty input",
+         QString(good).replace(QStringLiteral("\"/videos/holiday.mov\""), QStringLiteral("\"\""))},
         {"garbage after the last field", good + QStringLiteral(" trailing")},
     };
     for (const auto& c : cases) {

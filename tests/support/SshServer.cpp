@@ -102,9 +102,9 @@ bool SshServer::start() {
         const QString path = m_folder + u'/' + QLatin1String(key);
         QFile::remove(path);
         QFile::remove(path + QStringLiteral(".pub"));
-        if (!run(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
-                                                QStringLiteral("ed25519"), QStringLiteral("-N"),
-                                                QString(), QStringLiteral("-f"), path})) {
+        if (!run(QStringLiteral("ssh-keygen"),
+                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                  QStringLiteral("-N"), QString(), QStringLiteral("-f"), path})) {
             m_problem = QStringLiteral("ssh-keygen failed");
             return false;
         }
@@ -158,8 +158,9 @@ bool SshServer::start() {
     }
     const QDeadlineTimer deadline(20000);
     for (int i = 0; i < m_paths.size(); ++i) {
-        while (!run(QStringLiteral("ssh"), {QStringLiteral("-F"), m_folder + QStringLiteral("/ssh_config"),
-                                            hostName(i), QStringLiteral("true")})) {
+        while (!run(QStringLiteral("ssh"),
+                    {QStringLiteral("-F"), m_folder + QStringLiteral("/ssh_config"), hostName(i),
+                     QStringLiteral("true")})) {
             if (m_server.state() == QProcess::NotRunning || deadline.hasExpired()) {
                 m_problem = QStringLiteral("sshd takes no logins: ") +
                             QString::fromUtf8(m_server.readAll());

@@ -9,7 +9,8 @@
 
 // A real OpenSSH server of the test's own on 127.0.0.1: host and user keys made for it, no
 // password, one port per "host" (hostA, hostB, ...), each login with its own PATH and the test's
-// home and folders (the same user on the same machine). Logins go through `ssh -F clientConfig() hostX`.
+// home and folders (the same user on the same machine). Logins go through `ssh -F clientConfig()
+// hostX`.
 class SshServer {
   public:
     // paths: the PATH of each host's logins, in the order hostA, hostB, ...
