@@ -68,7 +68,7 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
             continue;
-        const QString login = line.left(tab);
+        const QString login = line.left(tab).simplified();
         const QString word = line.mid(tab + 1).trimmed();
         if (word == QStringLiteral("quorvane-cli") || word == QStringLiteral("ffmpeg") ||
             word == QStringLiteral("rsync") || word == QStringLiteral("shared"))
@@ -77,12 +77,12 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
             said[login].append(visibleText::shown(word));
     }
     for (const HostLogin& host : hosts) {
-        const QSet<QString> has = found.value(host.login);
+        const QSet<QString> has = found.value(host.login.simplified());
         if (has.isEmpty()) {
             check.problems.append(
                 QCoreApplication::translate("quorvane-cli", "Host %1 cannot be reached: %2")
                     .arg(visibleText::shown(host.name),
-                         said.value(host.login).join(QStringLiteral("; "))));
+                         said.value(host.login.simplified()).join(QStringLiteral("; "))));
             continue;
         }
         if (!has.contains(QStringLiteral("quorvane-cli")))

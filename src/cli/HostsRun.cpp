@@ -112,6 +112,7 @@ class HostsBatch {
             inputs.append(absolute(line.input));
         m_inputs = BatchInputs(inputs);
         m_kinds.fill(FileOutcome::Kind::Skipped, m_lines.size());
+        m_fileCount = static_cast<int>(m_lines.size());
     }
 
     int run(const QString& parallel, qsizetype rejected) {
@@ -144,7 +145,7 @@ class HostsBatch {
         if (!earlier.isEmpty())
             err(QCoreApplication::translate("quorvane-cli",
                                             "%1 of %n file(s) done in an earlier run of this plan.",
-                                            nullptr, static_cast<int>(m_lines.size()))
+                                            nullptr, m_fileCount)
                     .arg(doneCount()));
         QStringList arguments;
         if (!writeJobs(arguments))
@@ -210,13 +211,12 @@ class HostsBatch {
         QStringList names;
         for (const HostLogin& host : m_hosts)
             names.append(visibleText::shown(host.name));
-        const int files = static_cast<int>(m_lines.size());
         err((m_transfer ? QCoreApplication::translate(
                               "quorvane-cli", "%n file(s) on %1, each copied to its host and back.",
-                              nullptr, files)
+                              nullptr, m_fileCount)
                         : QCoreApplication::translate(
                               "quorvane-cli", "%n file(s) on %1, in the folders they share.",
-                              nullptr, files))
+                              nullptr, m_fileCount))
                 .arg(names.join(QStringLiteral(", "))));
         return 0;
     }
@@ -381,7 +381,7 @@ class HostsBatch {
             hosts.sort();
             err(QCoreApplication::translate("quorvane-cli",
                                             "%1 of %n file(s) done \u00b7 hosts in use: %2",
-                                            nullptr, static_cast<int>(m_lines.size()))
+                                            nullptr, m_fileCount)
                     .arg(doneCount())
                     .arg(visibleText::shown(hosts.join(QStringLiteral(", ")))));
         }
@@ -424,6 +424,7 @@ class HostsBatch {
     JobLog m_jobLog;
     BatchInputs m_inputs;
     QList<FileOutcome::Kind> m_kinds;
+    int m_fileCount = 0; // for the texts that count files (lupdate misses a cast in the call)
     QSet<QString> m_hostsInUse;
     bool m_transfer = false;
     bool m_stopping = false;

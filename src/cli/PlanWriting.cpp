@@ -65,8 +65,9 @@ int writeBatchPlan(const QString& planPath, const QStringList& files, const Batc
                 .arg(visibleText::shown(planPath), error));
         return 2;
     }
+    const int planned = static_cast<int>(lines->size()); // a cast in the call hides it from lupdate
     err(QCoreApplication::translate("quorvane-cli", "%n file(s) planned in \"%1\".", nullptr,
-                                    static_cast<int>(lines->size()))
+                                    planned)
             .arg(visibleText::shown(planPath)));
     return rejected > 0 ? 1 : 0;
 }
