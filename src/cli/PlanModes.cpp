@@ -45,8 +45,8 @@ PlanOptions::PlanOptions()
       hosts(QStringLiteral("hosts"),
             QCoreApplication::translate(
                 "quorvane-cli",
-                "Convert the plan's files on the hosts of file (GNU Parallel's --sshloginfile: one "
-                "ssh login a line, \":\" for this computer)."),
+                "Convert the plan's files on the hosts of file (in GNU Parallel's sshloginfile form: "
+                "one ssh login a line, \":\" for this computer)."),
             QCoreApplication::translate("quorvane-cli", "file")),
       transfer(QStringLiteral("transfer"),
                QCoreApplication::translate(
