@@ -269,7 +269,7 @@
     </message>
 </context>
 <context>
-    <name>clsFilterList</name>
+    <name>FilterList</name>
     <message>
         <source>All files (*.*)</source>
         <translation>Alle Dateien (*.*)</translation>
@@ -372,7 +372,7 @@
     </message>
 </context>
 <context>
-    <name>clsVideoInfo</name>
+    <name>VideoInfo</name>
     <message>
         <source>Type mismatch</source>
         <translation>Typen unverträglich</translation>
@@ -383,7 +383,7 @@
     </message>
 </context>
 <context>
-    <name>failureReason</name>
+    <name>FailureReason</name>
     <message>
         <source>No space left in the output folder.</source>
         <translation>Im Ausgabeordner ist kein Platz mehr frei.</translation>
@@ -426,7 +426,7 @@
     </message>
 </context>
 <context>
-    <name>frmAbout</name>
+    <name>AboutWindow</name>
     <message>
         <source>Warning: this program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of its makers is not allowed and may be prosecuted.</source>
         <translation>Warnung: Dieses Programm ist urheberrechtlich geschützt. Es ganz oder teilweise ohne die Erlaubnis seiner Urheber zu kopieren oder zu verbreiten, ist nicht gestattet und kann strafrechtlich verfolgt werden.</translation>
@@ -461,7 +461,7 @@
     </message>
 </context>
 <context>
-    <name>frmComplete</name>
+    <name>CompletionWindow</name>
     <message>
         <source>Conversion Completed</source>
         <translation>Konvertierung abgeschlossen</translation>
@@ -480,7 +480,7 @@
     </message>
 </context>
 <context>
-    <name>frmCustomPreset</name>
+    <name>AdvancedEditor</name>
     <message>
         <source>Advanced Settings</source>
         <translation>Erweiterte Einstellungen</translation>
@@ -551,7 +551,7 @@
     </message>
 </context>
 <context>
-    <name>frmEdit</name>
+    <name>TextWindow</name>
     <message>
         <source>Video File Information</source>
         <translation>Informationen zur Videodatei</translation>
@@ -566,7 +566,7 @@
     </message>
 </context>
 <context>
-    <name>frmMain</name>
+    <name>MainWindow</name>
     <message>
         <source>Convert</source>
         <translation>Konvertieren</translation>
@@ -777,7 +777,7 @@
     </message>
 </context>
 <context>
-    <name>frmProgress</name>
+    <name>ProgressWindow</name>
     <message>
         <source>Details</source>
         <translation>Details</translation>
@@ -828,7 +828,7 @@
     </message>
 </context>
 <context>
-    <name>frmSettings</name>
+    <name>SettingsWindow</name>
     <message>
         <source>Progrom Settings</source>
         <translation>Programmeinstellungen</translation>
@@ -871,7 +871,7 @@
     </message>
 </context>
 <context>
-    <name>lastOutcome</name>
+    <name>LastOutcome</name>
     <message>
         <source>Aborted</source>
         <translation>Abgebrochen</translation>
@@ -890,7 +890,7 @@
     </message>
 </context>
 <context>
-    <name>modConfig</name>
+    <name>Configuration</name>
     <message>
         <source>Can&apos;t create the folder &quot;%1&quot;: %2.</source>
         <translation>Der Ordner „%1“ kann nicht erstellt werden: %2.</translation>
@@ -917,7 +917,7 @@
     </message>
 </context>
 <context>
-    <name>modConvert</name>
+    <name>Conversion</name>
     <message>
         <source>The convert process aborted by user.</source>
         <translation>Die Konvertierung wurde vom Benutzer abgebrochen.</translation>
@@ -1004,7 +1004,7 @@
     </message>
 </context>
 <context>
-    <name>modLog</name>
+    <name>ConversionLog</name>
     <message>
         <source>Path/File access error: %1</source>
         <translation>Pfad-/Dateizugriffsfehler: %1</translation>
@@ -1039,14 +1039,14 @@
     </message>
 </context>
 <context>
-    <name>modPipes</name>
+    <name>PipedRun</name>
     <message>
         <source>Could not create piped process. System error code %1</source>
         <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
     </message>
 </context>
 <context>
-    <name>modPreset</name>
+    <name>PresetLibrary</name>
     <message>
         <source>%1 nests elements more than %2 levels deep (line %3).</source>
         <translation>%1 verschachtelt Elemente tiefer als %2 Ebenen (Zeile %3).</translation>
@@ -1089,7 +1089,7 @@
     </message>
 </context>
 <context>
-    <name>modUtil</name>
+    <name>FileHelpers</name>
     <message>
         <source>Path/File access error: %1</source>
         <translation>Pfad-/Dateizugriffsfehler: %1</translation>
@@ -1100,7 +1100,7 @@
     </message>
 </context>
 <context>
-    <name>outputFolderName</name>
+    <name>OutputFolderName</name>
     <message>
         <source>The output folder &quot;%1&quot; begins or ends with a blank, which would be dropped. Please choose a folder whose name has none.</source>
         <translation>Der Ausgabeordner „%1“ beginnt oder endet mit einem Leerzeichen, das verloren ginge. Bitte wählen Sie einen Ordner, dessen Name keines hat.</translation>
@@ -1111,7 +1111,7 @@
     </message>
 </context>
 <context>
-    <name>profileSetWriter</name>
+    <name>ProfileSetWriter</name>
     <message>
         <source>Can&apos;t write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
@@ -1495,7 +1495,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>regularFile</name>
+    <name>RegularFile</name>
     <message>
         <source>it is larger than %1 bytes</source>
         <translation>sie ist größer als %1 Bytes</translation>
@@ -1506,7 +1506,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>settingsChoices</name>
+    <name>SettingsChoices</name>
     <message>
         <source>High</source>
         <translation>Hoch</translation>
@@ -1545,7 +1545,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>timingText</name>
+    <name>TimingText</name>
     <message>
         <source>less than a minute left</source>
         <translation>weniger als eine Minute übrig</translation>
@@ -1568,7 +1568,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>userPresets</name>
+    <name>UserPresets</name>
     <message>
         <source>Can&apos;t create the folder of %1.</source>
         <translation>Der Ordner von %1 kann nicht erstellt werden.</translation>

@@ -152,7 +152,7 @@ ProbeAnswer ProbeService::ask(const QString& program, const ProbeRequest& reques
                                {"path", QFile::encodeName(request.path)},
                                {"text", request.withText ? "1" : "0"}};
     PipedWorker& process = *worker->process;
-    if (!process.send(probeWire::encode(fields))) {
+    if (!process.send(ProbeWire::encode(fields))) {
         answer.outcome = ProbeAnswer::Outcome::WorkerFailed;
         answer.problem = process.howItEnded();
         return answer;
@@ -160,7 +160,7 @@ ProbeAnswer ProbeService::ask(const QString& program, const ProbeRequest& reques
     bool closed = false;
     for (;;) {
         WireFieldList reply;
-        const int taken = probeWire::takeRecord(worker->buffer, reply);
+        const int taken = ProbeWire::takeRecord(worker->buffer, reply);
         if (taken < 0 || worker->buffer.size() > kLargestReply) {
             answer.outcome = ProbeAnswer::Outcome::WorkerFailed;
             answer.problem = garbled();

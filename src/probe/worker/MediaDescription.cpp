@@ -97,7 +97,7 @@ WireRecord describeMedia(const std::string& path, bool withText) {
     WireRecord record;
     // The name as the encoder adapter hands it to FFmpeg: never a protocol of its own.
     const std::string url = "file:" + path;
-    logCapture::begin();
+    LogCapture::begin();
 
     AVFormatContext* input = avformat_alloc_context();
     if (!input) {
@@ -116,7 +116,7 @@ WireRecord describeMedia(const std::string& path, bool withText) {
         record.emplace_back("result", resultOfOpenError(error));
         record.emplace_back("error", errorText(error));
         if (withText)
-            record.emplace_back("text", logCapture::take());
+            record.emplace_back("text", LogCapture::take());
         return record;
     }
 
@@ -129,7 +129,7 @@ WireRecord describeMedia(const std::string& path, bool withText) {
         guessChannelLayouts(input);
         if (withText)
             av_dump_format(input, 0, url.c_str(), 0);
-        if (logCapture::sawMissingParameters())
+        if (LogCapture::sawMissingParameters())
             result = "unsupported";
     }
     record.emplace_back("result", result);
@@ -148,6 +148,6 @@ WireRecord describeMedia(const std::string& path, bool withText) {
     }
     avformat_close_input(&input);
     if (withText)
-        record.emplace_back("text", logCapture::take());
+        record.emplace_back("text", LogCapture::take());
     return record;
 }
