@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         bench::prepareClipBatch(work, args, QStringLiteral("MP3 Audio"), 12, 3);
     if (!batch)
         return 1;
-    const QString cli = appState().AppFolder + QStringLiteral("quorvane-cli");
+    const QString cli = appState().appFolder + QStringLiteral("quorvane-cli");
     const QString hosts = work.filePath(QStringLiteral("hostfile"));
     QFile hostFile(hosts);
     if (!hostFile.open(QIODevice::WriteOnly) || hostFile.write(":\n") != 2)

@@ -2,9 +2,9 @@
 
 #include "base/AppState.h"
 #include "base/OutputFolderName.h"
+#include "base/StringHelpers.h"
 #include "base/VisibleText.h"
-#include "base/modStrings.h"
-#include "presets/modPreset.h"
+#include "presets/PresetLibrary.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,28 +23,28 @@ void err(const QString& line) {
 std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
                                        const QString& output) {
     AppState& s = appState();
-    if (!s.DestinationFiles.contains(destination)) {
+    if (!s.destinationFiles.contains(destination)) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "Unknown destination \"%1\". quorvane-cli --list shows the "
                                         "destinations and presets.")
-                .arg(visibleText::shown(destination)));
+                .arg(VisibleText::shown(destination)));
         return std::nullopt;
     }
-    modPreset::loadPresets(destination);
+    PresetLibrary::loadPresets(destination);
     const PresetTablePtr table = s.presetCache.value(destination).value_or(nullptr);
     const PresetPtr chosen = table ? table->value(preset).value_or(nullptr) : nullptr;
     if (!chosen) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
                 "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
-                .arg(visibleText::shown(preset), visibleText::shown(destination)));
+                .arg(VisibleText::shown(preset), VisibleText::shown(destination)));
         return std::nullopt;
     }
-    if (modStrings::trimBlanks(output).isEmpty()) {
+    if (StringHelpers::trimBlanks(output).isEmpty()) {
         err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
         return std::nullopt;
     }
-    if (const QString problem = outputFolderName::problem(output); !problem.isEmpty()) {
+    if (const QString problem = OutputFolderName::problem(output); !problem.isEmpty()) {
         err(problem);
         return std::nullopt;
     }

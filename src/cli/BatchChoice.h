@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@
 // them.
 struct BatchChoice {
     QString destination;
-    clsPreset preset;
+    Preset preset;
     QString outputFolder; // absolute; not made here
 };
 

@@ -74,25 +74,25 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
             word == QStringLiteral("rsync") || word == QStringLiteral("shared"))
             found[login].insert(word);
         else if (!word.isEmpty())
-            said[login].append(visibleText::shown(word));
+            said[login].append(VisibleText::shown(word));
     }
     for (const HostLogin& host : hosts) {
         const QSet<QString> has = found.value(host.login.simplified());
         if (has.isEmpty()) {
             check.problems.append(
                 QCoreApplication::translate("quorvane-cli", "Host %1 cannot be reached: %2")
-                    .arg(visibleText::shown(host.name),
+                    .arg(VisibleText::shown(host.name),
                          said.value(host.login.simplified()).join(QStringLiteral("; "))));
             continue;
         }
         if (!has.contains(QStringLiteral("quorvane-cli")))
             check.problems.append(QCoreApplication::translate(
                                       "quorvane-cli", "Host %1 has no quorvane-cli on its PATH.")
-                                      .arg(visibleText::shown(host.name)));
+                                      .arg(VisibleText::shown(host.name)));
         if (!has.contains(QStringLiteral("ffmpeg")))
             check.problems.append(QCoreApplication::translate(
                                       "quorvane-cli", "Host %1 has no FFmpeg (ffmpeg) on its PATH.")
-                                      .arg(visibleText::shown(host.name)));
+                                      .arg(VisibleText::shown(host.name)));
         if (!has.contains(QStringLiteral("shared")))
             check.shared = false;
         if (!has.contains(QStringLiteral("rsync")))

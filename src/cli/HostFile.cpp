@@ -18,7 +18,7 @@ QString hostName(const QString& login) {
 
 std::optional<QList<HostLogin>> readHostFile(const QString& path, QString* error) {
     const std::optional<QByteArray> bytes =
-        regularFile::read(path, regularFile::kSmallFileLimit, error);
+        RegularFile::read(path, RegularFile::kSmallFileLimit, error);
     if (!bytes)
         return std::nullopt;
     // "@group+group/" and "ncpus/" in front, in that order, as GNU Parallel reads them.

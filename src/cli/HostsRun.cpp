@@ -1,9 +1,9 @@
 #include "cli/HostsRun.h"
 
+#include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
-#include "base/modUtil.h"
 #include "cli/FileList.h"
 #include "cli/HostCheck.h"
 #include "cli/HostFile.h"
@@ -14,7 +14,7 @@
 #include "conversion/BatchInputs.h"
 #include "conversion/BatchPlan.h"
 #include "conversion/BatchResult.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "platform/ChildProcess.h"
 
 #include <QCoreApplication>
@@ -60,9 +60,9 @@ QString folderOf(const PlanLine& line) {
 }
 
 QString statusLine(const PlanLine& line, FileOutcome::Kind kind) {
-    clsVideoInfo video;
+    VideoInfo video;
     video.filePath = absolute(line.input);
-    return modConvert::convertingLine(video) + modConvert::statusWord(kind);
+    return Conversion::convertingLine(video) + Conversion::statusWord(kind);
 }
 
 // The plan to run: a new one made from the files, or the one at planPath run again.
@@ -74,7 +74,7 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
         std::optional<QList<PlanLine>> lines = readPlanFile(request.planPath, &error);
         if (!lines)
             err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
-                    .arg(visibleText::shown(request.planPath), error));
+                    .arg(VisibleText::shown(request.planPath), error));
         return lines;
     }
     if (anythingAt(request.planPath)) {
@@ -82,7 +82,7 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
                 "quorvane-cli",
                 "The plan \"%1\" exists: give --hosts and --plan alone to run it again (only what "
                 "did not finish), or another name for a new plan.")
-                .arg(visibleText::shown(request.planPath)));
+                .arg(VisibleText::shown(request.planPath)));
         return std::nullopt;
     }
     std::optional<QList<PlanLine>> lines =
@@ -93,7 +93,7 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
     }
     if (!writePlanFile(request.planPath, *lines, &error)) {
         err(QCoreApplication::translate("quorvane-cli", "Can't write the plan \"%1\": %2.")
-                .arg(visibleText::shown(request.planPath), error));
+                .arg(VisibleText::shown(request.planPath), error));
         return std::nullopt;
     }
     return lines;
@@ -128,14 +128,14 @@ class HostsBatch {
             err(QCoreApplication::translate(
                     "quorvane-cli",
                     "The plan \"%1\" is being run by another quorvane-cli (process %2 on %3).")
-                    .arg(visibleText::shown(m_request.planPath))
+                    .arg(VisibleText::shown(m_request.planPath))
                     .arg(pid)
-                    .arg(visibleText::shown(host)));
+                    .arg(VisibleText::shown(host)));
             return kBadUsage;
         }
         if (const int status = check(parallel); status != 0)
             return status;
-        const QString notice = modConvert::startBatch(folderOf(m_lines.first()), m_inputs);
+        const QString notice = Conversion::startBatch(folderOf(m_lines.first()), m_inputs);
         if (!notice.isEmpty())
             err(notice);
         // Jobs that ended in an earlier run of this plan are not run again.
@@ -161,18 +161,18 @@ class HostsBatch {
   private:
     int prepareFolders() {
         for (const PlanLine& line : m_lines) {
-            const QString reason = modUtil::createFolder(folderOf(line));
+            const QString reason = FileHelpers::createFolder(folderOf(line));
             if (!reason.isEmpty()) {
                 err(QCoreApplication::translate("quorvane-cli",
                                                 "Can't create the output folder \"%1\": %2.")
-                        .arg(visibleText::shown(folderOf(line)), reason));
+                        .arg(VisibleText::shown(folderOf(line)), reason));
                 return kBadUsage;
             }
         }
         if (!QDir().mkpath(m_runFolder)) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't create the folder \"%1\" for the run's job log.")
-                    .arg(visibleText::shown(m_runFolder)));
+                    .arg(VisibleText::shown(m_runFolder)));
             return kBadUsage;
         }
         return 0;
@@ -185,7 +185,7 @@ class HostsBatch {
         if (!marker.open()) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't write in the output folder \"%1\": %2.")
-                    .arg(visibleText::shown(folderOf(m_lines.first())), marker.errorString()));
+                    .arg(VisibleText::shown(folderOf(m_lines.first())), marker.errorString()));
             return kBadUsage;
         }
         const HostCheck check = checkHosts(parallel, m_request.hostFile, m_hosts, marker.fileName(),
@@ -204,13 +204,13 @@ class HostsBatch {
                 err(QCoreApplication::translate(
                         "quorvane-cli",
                         "Host %1 has no rsync, which copies the files to the hosts and back.")
-                        .arg(visibleText::shown(host)));
+                        .arg(VisibleText::shown(host)));
             err(QCoreApplication::translate("quorvane-cli", "Nothing was converted."));
             return kBadUsage;
         }
         QStringList names;
         for (const HostLogin& host : m_hosts)
-            names.append(visibleText::shown(host.name));
+            names.append(VisibleText::shown(host.name));
         err((m_transfer ? QCoreApplication::translate(
                               "quorvane-cli", "%n file(s) on %1, each copied to its host and back.",
                               nullptr, m_fileCount)
@@ -279,7 +279,7 @@ class HostsBatch {
         if (!written)
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't write the run's job list in \"%1\": %2.")
-                    .arg(visibleText::shown(m_runFolder), error));
+                    .arg(VisibleText::shown(m_runFolder), error));
         return written;
     }
 
@@ -372,9 +372,9 @@ class HostsBatch {
         m_kinds[seq - 1] = kind;
         if (now && !reason.isEmpty()) {
             err(statusLine(line, kind));
-            err(QStringLiteral("  ") + visibleText::shown(reason));
+            err(QStringLiteral("  ") + VisibleText::shown(reason));
             err(QCoreApplication::translate("quorvane-cli", "  on host %1")
-                    .arg(visibleText::shown(hostName(entry.login))));
+                    .arg(VisibleText::shown(hostName(entry.login))));
         }
         if (now) {
             QStringList hosts(m_hostsInUse.cbegin(), m_hostsInUse.cend());
@@ -383,7 +383,7 @@ class HostsBatch {
                                             "%1 of %n file(s) done \u00b7 hosts in use: %2",
                                             nullptr, m_fileCount)
                     .arg(doneCount())
-                    .arg(visibleText::shown(hosts.join(QStringLiteral(", ")))));
+                    .arg(VisibleText::shown(hosts.join(QStringLiteral(", ")))));
         }
     }
 
@@ -396,7 +396,7 @@ class HostsBatch {
         result.started = true;
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
             FileOutcome outcome;
-            auto video = std::make_shared<clsVideoInfo>();
+            auto video = std::make_shared<VideoInfo>();
             video->filePath = absolute(m_lines.at(i).input);
             outcome.video = video;
             outcome.kind = m_kinds.at(i);
@@ -405,7 +405,7 @@ class HostsBatch {
         }
         if (m_stopping) {
             result.aborted = true;
-            err(QCoreApplication::translate("modConvert", "The convert process aborted by user."));
+            err(QCoreApplication::translate("Conversion", "The convert process aborted by user."));
         } else if (m_parallelStatus == kSshFailed || m_parallelStatus < 0) {
             err(QCoreApplication::translate("quorvane-cli", "GNU Parallel ended with status %1.")
                     .arg(m_parallelStatus));
@@ -446,7 +446,7 @@ int runOnHosts(const HostsRequest& request, InterruptWatcher& interrupt) {
     std::optional<QList<HostLogin>> hosts = readHostFile(request.hostFile, &error);
     if (!hosts) {
         err(QCoreApplication::translate("quorvane-cli", "Can't read the host file \"%1\": %2.")
-                .arg(visibleText::shown(request.hostFile), error));
+                .arg(VisibleText::shown(request.hostFile), error));
         return kBadUsage;
     }
     qsizetype rejected = 0;

@@ -1,6 +1,6 @@
 #include "cli/PlanModes.h"
 
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/VisibleText.h"
 #include "cli/BatchChoice.h"
 #include "cli/HostsRun.h"
@@ -42,12 +42,13 @@ PlanOptions::PlanOptions()
                      "quorvane-cli",
                      "Convert the Nth file of the plan (N, from 1, follows the plan's name)."),
                  QCoreApplication::translate("quorvane-cli", "plan")),
-      hosts(QStringLiteral("hosts"),
-            QCoreApplication::translate(
-                "quorvane-cli",
-                "Convert the plan's files on the hosts of file (in GNU Parallel's sshloginfile form: "
-                "one ssh login a line, \":\" for this computer)."),
-            QCoreApplication::translate("quorvane-cli", "file")),
+      hosts(
+          QStringLiteral("hosts"),
+          QCoreApplication::translate(
+              "quorvane-cli",
+              "Convert the plan's files on the hosts of file (in GNU Parallel's sshloginfile form: "
+              "one ssh login a line, \":\" for this computer)."),
+          QCoreApplication::translate("quorvane-cli", "file")),
       transfer(QStringLiteral("transfer"),
                QCoreApplication::translate(
                    "quorvane-cli",
@@ -74,7 +75,7 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
             return usage(QCoreApplication::translate(
                              "quorvane-cli",
                              "--%1 does not go with --plan, --run-job, --run-job-from or --hosts.")
-                             .arg(visibleText::shown(name)));
+                             .arg(VisibleText::shown(name)));
     const QStringList files = parser.positionalArguments();
     const bool batchGiven = parser.isSet(batch.destination) || parser.isSet(batch.preset) ||
                             parser.isSet(batch.output) || parser.isSet(batch.overwrite);
@@ -86,9 +87,9 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
                             "--hosts FILE --plan FILE (with --transfer to copy the files)."));
 
     const bool running = !parser.isSet(options.plan) || parser.isSet(options.hosts);
-    if (!modConfig::initApplication(QCoreApplication::applicationDirPath(),
-                                    running ? modConfig::StartUp::Full
-                                            : modConfig::StartUp::LookOnly))
+    if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
+                                        running ? Configuration::StartUp::Full
+                                                : Configuration::StartUp::LookOnly))
         return kBadUsage;
     InterruptWatcher interrupt;
 
@@ -97,7 +98,7 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
             return usage(QCoreApplication::translate(
                 "quorvane-cli", "A plan line holds its own destination, preset, output and "
                                 "overwrite choice: give none of those options with it."));
-        modConvert::startProbeWorker();
+        Conversion::startProbeWorker();
         if (parser.isSet(options.runJob)) {
             if (!files.isEmpty())
                 return usage(QCoreApplication::translate(
@@ -131,7 +132,7 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
         return usage(QCoreApplication::translate(
             "quorvane-cli", "Files go with --destination, --preset and --output."));
     }
-    modConvert::startProbeWorker();
+    Conversion::startProbeWorker();
     if (!parser.isSet(options.hosts))
         return writeBatchPlan(planPath, files, *choice, parser.isSet(batch.overwrite), interrupt);
 

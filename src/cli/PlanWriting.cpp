@@ -36,7 +36,7 @@ std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchCh
             }
             ++*rejected;
             err(QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
-                    .arg(visibleText::shown(info->filePath), visibleText::shown(info->errStr)));
+                    .arg(VisibleText::shown(info->filePath), VisibleText::shown(info->errorText)));
         });
     if (!whole)
         return std::nullopt;
@@ -51,7 +51,7 @@ int writeBatchPlan(const QString& planPath, const QStringList& files, const Batc
         err(QCoreApplication::translate("quorvane-cli",
                                         "\"%1\" is not a plan: it is left as it is and no plan "
                                         "is written.")
-                .arg(visibleText::shown(planPath)));
+                .arg(VisibleText::shown(planPath)));
         return 2;
     }
     qsizetype rejected = 0;
@@ -62,12 +62,12 @@ int writeBatchPlan(const QString& planPath, const QStringList& files, const Batc
     QString error;
     if (!writePlanFile(planPath, *lines, &error)) {
         err(QCoreApplication::translate("quorvane-cli", "Can't write the plan \"%1\": %2.")
-                .arg(visibleText::shown(planPath), error));
+                .arg(VisibleText::shown(planPath), error));
         return 2;
     }
     const int planned = static_cast<int>(lines->size()); // a cast in the call hides it from lupdate
     err(QCoreApplication::translate("quorvane-cli", "%n file(s) planned in \"%1\".", nullptr,
                                     planned)
-            .arg(visibleText::shown(planPath)));
+            .arg(VisibleText::shown(planPath)));
     return rejected > 0 ? 1 : 0;
 }

@@ -3,7 +3,7 @@
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
-#include "conversion/modLog.h"
+#include "conversion/ConversionLog.h"
 #include "platform/FileRename.h"
 
 #include <QCoreApplication>
@@ -23,10 +23,10 @@ void addLogRecords(const QString& folder, const QString& returnedLog, const Batc
     if (!anythingAt(returnedLog))
         return;
     const std::optional<QByteArray> records =
-        regularFile::read(returnedLog, regularFile::kLibraryLimit);
+        RegularFile::read(returnedLog, RegularFile::kLibraryLimit);
     try {
         if (records && !records->isEmpty()) {
-            if (const std::unique_ptr<QFile> log = modLog::openLog(folder, inputs))
+            if (const std::unique_ptr<QFile> log = ConversionLog::openLog(folder, inputs))
                 log->write(*records);
         }
     } catch (const NumberedError&) {

@@ -22,7 +22,7 @@ void err(const QString& line) {
 }
 
 int runLine(const PlanLine& line, InterruptWatcher& interrupt) {
-    TerminalProgress view(::isatty(STDERR_FILENO) == 1, appState().PriorityIndex);
+    TerminalProgress view(::isatty(STDERR_FILENO) == 1, appState().priorityIndex);
     interrupt.setHandler([&view] { view.requestAbort(); });
     const FileOutcome outcome = convertPlanned(line, view);
     interrupt.setHandler({});
@@ -34,7 +34,7 @@ int runLine(const PlanLine& line, InterruptWatcher& interrupt) {
     const QString host = qEnvironmentVariable("PARALLEL_SSHLOGIN");
     if (!host.isEmpty())
         err(QCoreApplication::translate("quorvane-cli", "  on host %1")
-                .arg(visibleText::shown(hostName(host))));
+                .arg(VisibleText::shown(hostName(host))));
     return 1;
 }
 
@@ -55,7 +55,7 @@ int runPlanFileLine(const QString& planPath, const QString& number, InterruptWat
     const std::optional<QList<PlanLine>> lines = readPlanFile(planPath, &error);
     if (!lines) {
         err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
-                .arg(visibleText::shown(planPath), error));
+                .arg(VisibleText::shown(planPath), error));
         return 2;
     }
     bool ok = false;
@@ -63,9 +63,9 @@ int runPlanFileLine(const QString& planPath, const QString& number, InterruptWat
     if (!ok || n < 1 || n > lines->size()) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "The plan \"%1\" has files 1 to %2, not \"%3\".")
-                .arg(visibleText::shown(planPath))
+                .arg(VisibleText::shown(planPath))
                 .arg(lines->size())
-                .arg(visibleText::shown(number)));
+                .arg(VisibleText::shown(number)));
         return 2;
     }
     return runLine(lines->at(n - 1), interrupt);

@@ -3,8 +3,8 @@
 #include "base/FileIdentity.h"
 #include "base/RegularFile.h"
 #include "conversion/BatchInputs.h"
+#include "conversion/Conversion.h"
 #include "conversion/EncoderCommand.h"
-#include "conversion/modConvert.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,9 +29,9 @@ QList<PlanLine> planBatch(const QStringList& inputs, const PlanRequest& request)
         line.destination = request.destination;
         line.preset = request.preset;
         // Written out, so the line reads the same on a host whatever its destinations are.
-        line.preset.IsAudioOnly = writesAudioOnly(request.preset, request.destination);
+        line.preset.isAudioOnly = writesAudioOnly(request.preset, request.destination);
         line.overwrite = request.overwrite;
-        line.output = modConvert::getOutputPath(input, request.outputFolder, request.preset,
+        line.output = Conversion::getOutputPath(input, request.outputFolder, request.preset,
                                                 request.overwrite, batchInputs, given);
         given.insert(line.output);
         lines.append(line);
@@ -58,7 +58,7 @@ bool writePlanFile(const QString& path, const QList<PlanLine>& lines, QString* e
 
 std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error) {
     // Named on a command line: a FIFO or a device there must not hold or fill us.
-    const std::optional<QByteArray> bytes = regularFile::read(path, kPlanLimit, error);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kPlanLimit, error);
     if (!bytes)
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -91,7 +91,7 @@ std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error)
 bool mayReplaceWithPlan(const QString& path) {
     if (!anythingAt(path))
         return true;
-    if (!regularFile::problemWith(path, kPlanLimit).isEmpty())
+    if (!RegularFile::problemWith(path, kPlanLimit).isEmpty())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -12,7 +12,7 @@
 struct PlanRequest {
     QString outputFolder; // absolute
     QString destination;
-    clsPreset preset;
+    Preset preset;
     bool overwrite = false;
 };
 

@@ -61,22 +61,22 @@ const std::vector<Field>& fields() {
         textField("input", &PlanLine::input),
         textField("output", &PlanLine::output),
         textField("destination", &PlanLine::destination),
-        presetText("Name", &clsPreset::Name),
-        presetText("vcodec", &clsPreset::vcodec),
-        presetText("acodec", &clsPreset::acodec),
-        presetText("ext", &clsPreset::ext),
-        presetText("FrameWidth", &clsPreset::VideoWidth),
-        presetText("FrameHeight", &clsPreset::VideoHight),
-        presetFlag("KeepSize", &clsPreset::bKeepSize),
-        presetText("FrameRate", &clsPreset::FrameRate),
-        presetText("VideoBitrate", &clsPreset::VideoBitrate),
-        presetText("AspRatio", &clsPreset::AspRatio),
-        presetText("AudioFormat", &clsPreset::AudioBitrate),
-        presetText("AudioChannels", &clsPreset::Channels),
-        presetText("AudioFrequency", &clsPreset::SampleRate),
-        presetText("AdjustVolume", &clsPreset::AdjustVolume),
-        presetFlag("DisbaleAudio", &clsPreset::DisableAudio),
-        presetFlag("AudioOnly", &clsPreset::IsAudioOnly),
+        presetText("Name", &Preset::name),
+        presetText("vcodec", &Preset::videoCodec),
+        presetText("acodec", &Preset::audioCodec),
+        presetText("ext", &Preset::extension),
+        presetText("FrameWidth", &Preset::videoWidth),
+        presetText("FrameHeight", &Preset::videoHeight),
+        presetFlag("KeepSize", &Preset::keepSize),
+        presetText("FrameRate", &Preset::frameRate),
+        presetText("VideoBitrate", &Preset::videoBitrate),
+        presetText("AspRatio", &Preset::aspectRatio),
+        presetText("AudioFormat", &Preset::audioBitrate),
+        presetText("AudioChannels", &Preset::channels),
+        presetText("AudioFrequency", &Preset::sampleRate),
+        presetText("AdjustVolume", &Preset::adjustVolume),
+        presetFlag("DisbaleAudio", &Preset::disableAudio),
+        presetFlag("AudioOnly", &Preset::isAudioOnly),
         {"overwrite", [](const PlanLine& line) { return flagText(line.overwrite); },
          [](PlanLine& line, const QString& value) { return parseFlag(value, line.overwrite); }},
     };
@@ -98,7 +98,7 @@ bool fail(QString* error, const QString& why) {
 
 // A character that must come escaped inside a value: what escaped() never writes as it is.
 bool mustBeEscaped(QChar c) {
-    return c != u'\\' && visibleText::escaped(QString(c)) != QString(c);
+    return c != u'\\' && VisibleText::escaped(QString(c)) != QString(c);
 }
 
 // The value's text from just after its opening quote; pos ends after the closing quote.
@@ -119,7 +119,7 @@ bool readValue(const QString& text, qsizetype& pos, QString& value, QString* err
     }
     if (pos >= text.size())
         return fail(error, QCoreApplication::translate("PlanLine", "a quoted value does not end"));
-    const std::optional<QString> plain = visibleText::unescaped(text.mid(start, pos - start));
+    const std::optional<QString> plain = VisibleText::unescaped(text.mid(start, pos - start));
     if (!plain)
         return fail(error, QCoreApplication::translate(
                                "PlanLine",
@@ -153,7 +153,7 @@ QString writePlanLine(const PlanLine& line) {
     QStringList parts;
     for (const Field& field : fields())
         parts.append(QLatin1String(field.name) + QStringLiteral("=\"") +
-                     visibleText::escaped(field.get(line), true) + u'"');
+                     VisibleText::escaped(field.get(line), true) + u'"');
     return parts.join(u' ');
 }
 
@@ -175,7 +175,7 @@ std::optional<PlanLine> readPlanLine(const QString& text, QString* error) {
         const Field* field = fieldNamed(name);
         if (!field) {
             fail(error, QCoreApplication::translate("PlanLine", "unknown field \"%1\"")
-                            .arg(visibleText::shown(name)));
+                            .arg(VisibleText::shown(name)));
             return std::nullopt;
         }
         if (seen.contains(name)) {
@@ -198,7 +198,7 @@ std::optional<PlanLine> readPlanLine(const QString& text, QString* error) {
         if (!field->set(line, value)) {
             fail(error,
                  QCoreApplication::translate("PlanLine", "\"%1\" is True or False, not \"%2\"")
-                     .arg(name, visibleText::shown(value)));
+                     .arg(name, VisibleText::shown(value)));
             return std::nullopt;
         }
         if (pos < text.size() && !isBlank(text.at(pos))) {

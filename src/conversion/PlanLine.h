@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ struct PlanLine {
     QString output;
     // Its name matters to the encoder's options: one holding "Audio" writes sound alone.
     QString destination;
-    clsPreset preset; // Name: the preset's name, for people reading the plan
+    Preset preset; // Name: the preset's name, for people reading the plan
     bool overwrite = false;
 
     bool operator==(const PlanLine& other) const;

@@ -1,19 +1,19 @@
 #include "conversion/PlannedConversion.h"
 
+#include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
-#include "base/modUtil.h"
 #include "conversion/BatchHost.h"
 #include "conversion/BatchRun.h"
+#include "conversion/Conversion.h"
 #include "conversion/EncoderReport.h"
 #include "conversion/FailureReason.h"
+#include "conversion/PipedRun.h"
 #include "conversion/ProbeText.h"
 #include "conversion/ProgressView.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/modConvert.h"
-#include "conversion/modPipes.h"
 #include "platform/OwnFileRecord.h"
 
 #include <QCoreApplication>
@@ -29,11 +29,11 @@ class PlannedHost : public BatchHost {
   public:
     PlannedHost(QString folder, const PlanLine& line)
         : m_folder(std::move(folder)), m_destination(line.destination),
-          m_preset(std::make_shared<clsPreset>(line.preset)), m_overwrite(line.overwrite) {}
+          m_preset(std::make_shared<Preset>(line.preset)), m_overwrite(line.overwrite) {}
 
     QString outputFolderText() const override { return m_folder; }
     QString destinationText() const override { return m_destination; }
-    QString presetText() const override { return m_preset->Name; }
+    QString presetText() const override { return m_preset->name; }
     PresetPtr presetNamed(const QString&) const override { return m_preset; }
     bool overwriteExisting() const override { return m_overwrite; }
     void hideMainWindow() override {}
@@ -73,29 +73,29 @@ QString nameProblem(const QString& output, const PlanLine& line, const BatchInpu
 
 // Converts into the staged file and checks it; the reason why not, empty once the output is in
 // place at output.
-QString convertAndPlace(BatchRun& run, const clsVideoInfo& video, const QString& output,
+QString convertAndPlace(BatchRun& run, const VideoInfo& video, const QString& output,
                         bool overwrite) {
     StagedOutput staged(output);
     if (staged.path().isEmpty())
-        return failureReason::cannotWriteFolder(staged.error());
+        return FailureReason::cannotWriteFolder(staged.error());
     const QString stagedPath = staged.path();
     QString reason;
     try {
-        const EncoderReport report = modConvert::convertVideo(video, stagedPath, run);
+        const EncoderReport report = Conversion::convertVideo(video, stagedPath, run);
         if (run.BatchAborted)
             return {};
         if (!report.exitedNormally) {
-            reason = failureReason::encoderFailed(report);
+            reason = FailureReason::encoderFailed(report);
         } else {
-            const VideoInfoPtr written = modConvert::probeWrittenFile(stagedPath);
-            reason = failureReason::outputRejected(video, *written, report);
+            const VideoInfoPtr written = Conversion::probeWrittenFile(stagedPath);
+            reason = FailureReason::outputRejected(video, *written, report);
         }
     } catch (const NumberedError& error) {
-        reason = failureReason::encoderNotStarted(error.description());
+        reason = FailureReason::encoderNotStarted(error.description());
     }
     // The user knows the output by its name, not by the staged one.
-    for (const QString& name : {stagedPath, visibleText::shown(stagedPath),
-                                visibleText::shown(asEncoderPrintsIt(stagedPath))})
+    for (const QString& name : {stagedPath, VisibleText::shown(stagedPath),
+                                VisibleText::shown(asEncoderPrintsIt(stagedPath))})
         reason.replace(name, output);
     if (!reason.isEmpty() || run.BatchAborted)
         return reason;
@@ -111,13 +111,13 @@ QString convertAndPlace(BatchRun& run, const clsVideoInfo& video, const QString&
     return isRealFolder(output) ? QCoreApplication::translate("PlannedConversion",
                                                               "The output name \"%1\" is a folder.")
                                       .arg(output)
-                                : failureReason::cannotName(error);
+                                : FailureReason::cannotName(error);
 }
 
-qint32 secondsOf(const clsVideoInfo& video) {
+qint32 secondsOf(const VideoInfo& video) {
     try {
         return static_cast<qint32>(
-            std::clamp<qint64>(video.getSeconds(), 0, std::numeric_limits<qint32>::max()));
+            std::clamp<qint64>(video.durationSeconds(), 0, std::numeric_limits<qint32>::max()));
     } catch (const NumberedError&) {
         return 0;
     }
@@ -139,7 +139,7 @@ FileOutcome convertPlanned(const PlanLine& line, ProgressView& view) {
     FileOutcome outcome;
     outcome.kind = FileOutcome::Kind::Failed;
     outcome.outputPath = output;
-    outcome.video = modConvert::getVideoInfo(input);
+    outcome.video = Conversion::getVideoInfo(input);
     run.CurrentVideo = outcome.video;
     run.CurrentPreset = host.presetNamed(QString());
     run.FilePosition = 1;
@@ -150,7 +150,7 @@ FileOutcome convertPlanned(const PlanLine& line, ProgressView& view) {
     view.showProgress();
     view.setBarMaximum(run.TotalSeconds);
     run.startClock();
-    const QString statusLine = modConvert::convertingLine(*outcome.video);
+    const QString statusLine = Conversion::convertingLine(*outcome.video);
     view.fileStarted(statusLine);
     run.showTiming(0.0);
 
@@ -158,9 +158,9 @@ FileOutcome convertPlanned(const PlanLine& line, ProgressView& view) {
     if (!outcome.video->isValid) {
         reason =
             QCoreApplication::translate("PlannedConversion", "Failed to load video file: %1. %2")
-                .arg(input, outcome.video->errStr);
-    } else if (const QString created = modUtil::createFolder(folder); !created.isEmpty()) {
-        reason = failureReason::cannotWriteFolder(created);
+                .arg(input, outcome.video->errorText);
+    } else if (const QString created = FileHelpers::createFolder(folder); !created.isEmpty()) {
+        reason = FailureReason::cannotWriteFolder(created);
     } else if (reason = nameProblem(output, line, run.Inputs); reason.isEmpty()) {
         reason = convertAndPlace(run, *outcome.video, output, line.overwrite);
     }
@@ -173,10 +173,10 @@ FileOutcome convertPlanned(const PlanLine& line, ProgressView& view) {
     } else {
         outcome.reason = reason;
     }
-    const QString ended = statusLine + modConvert::statusWord(outcome.kind);
+    const QString ended = statusLine + Conversion::statusWord(outcome.kind);
     view.fileEnded(ended, outcome);
     if (outcome.kind == FileOutcome::Kind::Failed) {
-        const QString shown = visibleText::shown(reason);
+        const QString shown = VisibleText::shown(reason);
         view.appendStatus(QStringLiteral("  ") + shown);
         try {
             run.log.write(folder, ended + u' ' + shown);

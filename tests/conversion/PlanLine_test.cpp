@@ -14,13 +14,13 @@ PlanLine sampleLine() {
     line.input = QStringLiteral("/videos/holiday.mov");
     line.output = QStringLiteral("/out/holiday.mp4");
     line.destination = QStringLiteral("Web Video (MP4)");
-    line.preset.Name = QStringLiteral("MP4 720p (1280x720)");
-    line.preset.VideoWidth = QStringLiteral("1280");
-    line.preset.VideoHight = QStringLiteral("720");
-    line.preset.VideoBitrate = QStringLiteral("2500000");
-    line.preset.FrameRate = QStringLiteral("30");
-    line.preset.vcodec = QStringLiteral("libx264");
-    line.preset.acodec = QStringLiteral("aac");
+    line.preset.name = QStringLiteral("MP4 720p (1280x720)");
+    line.preset.videoWidth = QStringLiteral("1280");
+    line.preset.videoHeight = QStringLiteral("720");
+    line.preset.videoBitrate = QStringLiteral("2500000");
+    line.preset.frameRate = QStringLiteral("30");
+    line.preset.videoCodec = QStringLiteral("libx264");
+    line.preset.audioCodec = QStringLiteral("aac");
     return line;
 }
 
@@ -46,10 +46,10 @@ TEST(PlanLine, EveryNameComesBackExactlyOnOneLineThatStartsWithItsFirstField) {
         line.input = QString::fromUtf16(name);
         line.output = QString::fromUtf16(name) + QStringLiteral(".mp4");
         line.destination = QString::fromUtf16(name);
-        line.preset.Name = QString::fromUtf16(name);
-        line.preset.AudioBitrate = QString::fromUtf16(name);
+        line.preset.name = QString::fromUtf16(name);
+        line.preset.audioBitrate = QString::fromUtf16(name);
         line.overwrite = true;
-        line.preset.bKeepSize = true;
+        line.preset.keepSize = true;
         const QString text = writePlanLine(line);
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(text.startsWith(QStringLiteral("input=\"")));
@@ -133,7 +133,7 @@ TEST(BatchPlan, NamesEveryOutputUpFrontAsABatchInOrderWould) {
     PlanRequest request;
     request.outputFolder = out;
     request.destination = QStringLiteral("Some Audio");
-    request.preset.ext = QStringLiteral("mp4");
+    request.preset.extension = QStringLiteral("mp4");
     const QStringList inputs = {QStringLiteral("/a/taken.mov"), QStringLiteral("/a/same.mov"),
                                 QStringLiteral("/b/same.avi"), inFolder};
     const QList<PlanLine> lines = planBatch(inputs, request);
@@ -143,7 +143,7 @@ TEST(BatchPlan, NamesEveryOutputUpFrontAsABatchInOrderWould) {
     EXPECT_EQ(lines[2].output, out + QStringLiteral("/same(new).mp4"));
     EXPECT_EQ(lines[3].output, out + QStringLiteral("/clip(new).mp4"));
     // The destination's "Audio" is written out, for a host that has no such destination.
-    EXPECT_TRUE(lines[0].preset.IsAudioOnly);
+    EXPECT_TRUE(lines[0].preset.isAudioOnly);
 
     request.overwrite = true;
     const QList<PlanLine> overwriting = planBatch(inputs, request);

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     line.input = value;
     line.output = value;
     line.destination = value;
-    line.preset.Name = value;
-    line.preset.AdjustVolume = value;
+    line.preset.name = value;
+    line.preset.adjustVolume = value;
     line.overwrite = size % 2 == 1;
     const QString written = writePlanLine(line);
     FUZZ_CHECK(written.startsWith(QStringLiteral("input=\"")));
