@@ -341,12 +341,14 @@ class HostsBatch {
             m_hostsInUse.insert(hostName(entry.login));
         FileOutcome::Kind kind = FileOutcome::Kind::Failed;
         QString reason;
+        bool placing = false; // a returned output is given its name now
         if (entry.exitStatus == 0) {
             kind = FileOutcome::Kind::Done;
             if (m_transfer || anythingAt(returnPlace(line, seq).output())) {
                 const ReturnPlace place = returnPlace(line, seq);
                 // Placed by the run that converted it, unless that run stopped first.
-                if (now || anythingAt(place.output()))
+                placing = now || anythingAt(place.output());
+                if (placing)
                     reason = placeReturned(line, place, m_inputs);
                 tidyReturnPlace(place);
                 if (!reason.isEmpty())
@@ -370,7 +372,7 @@ class HostsBatch {
                           .arg(entry.exitStatus);
         }
         m_kinds[seq - 1] = kind;
-        if (now && !reason.isEmpty()) {
+        if ((now || placing) && !reason.isEmpty()) {
             err(statusLine(line, kind));
             err(QStringLiteral("  ") + VisibleText::shown(reason));
             err(QCoreApplication::translate("quorvane-cli", "  on host %1")
