@@ -4,9 +4,9 @@
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
-#include "cli/FileList.h"
 #include "cli/HostCheck.h"
 #include "cli/HostFile.h"
+#include "cli/HostJobList.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobLog.h"
 #include "cli/PlanWriting.h"
@@ -147,10 +147,16 @@ class HostsBatch {
                                             "%1 of %n file(s) done in an earlier run of this plan.",
                                             nullptr, m_fileCount)
                     .arg(doneCount()));
-        QStringList arguments;
-        if (!writeJobs(arguments))
+        QString error;
+        const std::optional<QStringList> jobs =
+            writeHostJobs(m_runFolder, m_lines, m_transfer, &error);
+        if (!jobs) {
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "Can't write the run's job list in \"%1\": %2.")
+                    .arg(VisibleText::shown(m_runFolder), error));
             return kBadUsage;
-        runParallel(parallel, arguments);
+        }
+        runParallel(parallel, *jobs);
         // A job stopped before its end leaves its emptied folder of returns.
         if (m_transfer)
             for (qsizetype i = 0; i < m_lines.size(); ++i)
@@ -219,68 +225,6 @@ class HostsBatch {
                               nullptr, m_fileCount))
                 .arg(names.join(QStringLiteral(", "))));
         return 0;
-    }
-
-    // The job sources for GNU Parallel, NUL-separated (a name may hold a line break), one job
-    // per plan line in its order, so a run of the same plan gives each job the same number.
-    bool writeJobs(QStringList& arguments) {
-        QString error;
-        const auto source = [&](const QString& name, const QStringList& records) {
-            const QString path = m_runFolder + u'/' + name;
-            arguments += {QStringLiteral("-a"), path};
-            return writeFileList(path, records, &error);
-        };
-        bool written = true;
-        if (!m_transfer) {
-            QStringList jobs;
-            for (const PlanLine& line : m_lines)
-                jobs.append(writePlanLine(line));
-            written = source(QStringLiteral("jobs"), jobs);
-            arguments += {QStringLiteral("quorvane-cli --run-job {}")};
-        } else {
-            QStringList sends, returns, logs, remote, local;
-            for (qsizetype i = 0; i < m_lines.size(); ++i) {
-                const PlanLine& line = m_lines.at(i);
-                const ReturnPlace place = returnPlace(line, i + 1);
-                const QFileInfo input(absolute(line.input));
-                sends.append(input.absolutePath() + QStringLiteral("/./") + input.fileName());
-                returns.append(place.returnSpec());
-                logs.append(place.logReturnSpec());
-                PlanLine there = line;
-                there.input = input.fileName();
-                there.output = place.relative;
-                there.overwrite = false;
-                remote.append(writePlanLine(there));
-                PlanLine here = there;
-                here.input = input.absoluteFilePath();
-                here.output = place.output();
-                local.append(writePlanLine(here));
-            }
-            written = source(QStringLiteral("send"), sends) &&
-                      source(QStringLiteral("return"), returns) &&
-                      source(QStringLiteral("return-log"), logs) &&
-                      source(QStringLiteral("remote"), remote) &&
-                      source(QStringLiteral("local"), local);
-            // GNU Parallel copies nothing for this computer (":"): there the job reads the input
-            // where it is and writes where the copy would have come back to.
-            arguments += {QStringLiteral("--link"),
-                          QStringLiteral("--wd"),
-                          QStringLiteral("..."),
-                          QStringLiteral("--transferfile"),
-                          QStringLiteral("{1}"),
-                          QStringLiteral("--return"),
-                          QStringLiteral("{2}"),
-                          QStringLiteral("--return"),
-                          QStringLiteral("{3}"),
-                          QStringLiteral("--cleanup"),
-                          QStringLiteral("if [ \"$PARALLEL_SSHLOGIN\" = : ]; then quorvane-cli "
-                                         "--run-job {5}; else quorvane-cli --run-job {4}; fi")};
-        }
-        if (!written)
-            err(QCoreApplication::translate("quorvane-cli",
-                                            "Can't write the run's job list in \"%1\": %2.")
-                    .arg(VisibleText::shown(m_runFolder), error));
-        return written;
     }
 
     void runParallel(const QString& parallel, const QStringList& jobArguments) {
