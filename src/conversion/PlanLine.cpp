@@ -104,22 +104,23 @@ bool mustBeEscaped(QChar c) {
 // The value's text from just after its opening quote; pos ends after the closing quote.
 bool readValue(const QString& text, qsizetype& pos, QString& value, QString* error) {
     const qsizetype start = pos;
-    for (; pos < text.size(); ++pos) {
-        const QChar c = text.at(pos);
-        if (c == u'\\') {
+    for (; pos < text.size() && text.at(pos) != u'"'; ++pos) {
+        if (text.at(pos) == u'\\')
             ++pos; // the escaped character, checked by unescaped()
-            continue;
-        }
-        if (mustBeEscaped(c))
-            return fail(error, QCoreApplication::translate(
-                                   "PlanLine", "a control character stands unescaped at column %1")
-                                   .arg(pos + 1));
-        if (c == u'"')
-            break;
     }
     if (pos >= text.size())
         return fail(error, QCoreApplication::translate("PlanLine", "a quoted value does not end"));
-    const std::optional<QString> plain = VisibleText::unescaped(text.mid(start, pos - start));
+    const QString raw = text.mid(start, pos - start);
+    // One pass over the whole value; the character itself is looked for only when one is there.
+    if (VisibleText::shown(raw) != raw) {
+        for (qsizetype i = 0; i < raw.size(); ++i)
+            if (mustBeEscaped(raw.at(i)))
+                return fail(error,
+                            QCoreApplication::translate(
+                                "PlanLine", "a control character stands unescaped at column %1")
+                                .arg(start + i + 1));
+    }
+    const std::optional<QString> plain = VisibleText::unescaped(raw);
     if (!plain)
         return fail(error, QCoreApplication::translate(
                                "PlanLine",
