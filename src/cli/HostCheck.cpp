@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QSet>
+#include <QStandardPaths>
+
+#include <algorithm>
 
 #include <csignal>
 
@@ -25,6 +28,16 @@ QString shellQuoted(const QString& text) {
 HostCheck checkHosts(const QString& program, const QString& hostFile, const QList<HostLogin>& hosts,
                      const QString& marker, const QString& input, InterruptWatcher& interrupt) {
     HostCheck check;
+    // This computer alone: nothing to ask over ssh, and GNU Parallel's start costs a batch of
+    // short files more than their conversion.
+    if (std::all_of(hosts.cbegin(), hosts.cend(),
+                    [](const HostLogin& host) { return host.login == QStringLiteral(":"); })) {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            check.problems.append(QCoreApplication::translate(
+                                      "quorvane-cli", "Host %1 has no FFmpeg (ffmpeg) on its PATH.")
+                                      .arg(hosts.constFirst().name));
+        return check;
+    }
     const QString script =
         QStringLiteral("if quorvane-cli --version >/dev/null 2>&1; then echo quorvane-cli; fi; "
                        "if command -v ffmpeg >/dev/null 2>&1; then echo ffmpeg; fi; "

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -139,4 +140,25 @@ TEST_F(PlanCli, RefusesBadLinesAndNeverReplacesWhatIsNotAPlan) {
         EXPECT_FALSE(r.err.isEmpty()) << c.what;
     }
     EXPECT_EQ(read(notPlan), "my notes\n");
+}
+
+TEST_F(PlanCli, ThisComputerAloneRunsThePlanWithoutSsh) {
+    if (QStandardPaths::findExecutable(QStringLiteral("parallel")).isEmpty())
+        GTEST_SKIP() << "GNU Parallel is not installed";
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString hosts = path(QStringLiteral("hosts"));
+    write(hosts, "# here only\n2/:\n");
+    const QString out = path(QStringLiteral("out"));
+    const auto r = program.run({QStringLiteral("--hosts"), hosts, QStringLiteral("--plan"),
+                                path(QStringLiteral("here.plan")), QStringLiteral("--destination"),
+                                QStringLiteral("Test Player"), QStringLiteral("--preset"),
+                                QStringLiteral("Small"), QStringLiteral("--output"), out,
+                                QStringLiteral("--"), clips::sharedClip()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("1 file on this computer (:), in the folders they share."))
+        << r.err.toStdString();
+    EXPECT_TRUE(media::inspect(out + u'/' + QFileInfo(clips::sharedClip()).completeBaseName() +
+                               QStringLiteral(".mp4"))
+                    .readable);
 }
