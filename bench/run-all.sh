@@ -55,6 +55,8 @@ run jobs-light "$bench/bench_parallel_jobs" --destination "MP3 Audio" --preset "
     --clips 12 --seconds 3 --runs "$runs"
 run jobs-heavy "$bench/bench_parallel_jobs" --destination "Web Video (MP4)" \
     --preset "MP4 720p (1280x720)" --clips 2 --seconds 20 --runs "$runs"
+run hosts "$bench/bench_hosts_plan" --destination "MP3 Audio" --preset "MP3 128 kbps" \
+    --clips 12 --seconds 3 --runs "$runs"
 run probe "$bench/bench_probe_speed" --files 200 --memory 4000
 run chatty "$bench/bench_chatty_encoder" --seconds 20 --runs "$runs"
 run time-left "$bench/bench_time_left_accuracy" --clips 10 --seconds 20
@@ -79,6 +81,8 @@ figure "batch / plain FFmpeg loop, heavy, wall" "$(ratio heavy 'wall ratio')" 1.
 figure "  processor" "$(ratio heavy 'processor ratio')" 1.03
 figure "--jobs 0 / --jobs 1, light" "$(ratio jobs-light 'parallel ratio')"
 figure "--jobs 0 / --jobs 1, heavy" "$(ratio jobs-heavy 'parallel ratio')"
+figure "--hosts : (plan, GNU Parallel) / --jobs 0, light" "$(ratio hosts 'hosts wall ratio')" 1.10
+figure "  processor" "$(ratio hosts 'hosts processor ratio')"
 figure "200 files probed / plain ffmpeg -i loop, wall" "$(ratio probe 'plain loop, wall')" 0.05
 figure "  processor" "$(ratio probe 'plain loop, processor')" 0.05
 figure "output check / plain ffmpeg -i, wall" "$(ratio probe 'ffmpeg -i, wall')" 0.05

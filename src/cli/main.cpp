@@ -16,6 +16,7 @@
 #include "cli/OrderedProbe.h"
 #include "cli/ParallelBatch.h"
 #include "cli/PartProgress.h"
+#include "cli/PlanModes.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
@@ -369,6 +370,8 @@ int main(int argc, char** argv) {
     probed.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json,
                        jobs, batchPart, partPosition, probed});
+    const PlanOptions planOptions;
+    parser.addOptions(planOptions.all());
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
@@ -385,6 +388,8 @@ int main(int argc, char** argv) {
         out(QStringLiteral("quorvane-cli ") + QCoreApplication::applicationVersion());
         return kAllDone;
     }
+    if (planOptions.anySet(parser))
+        return runPlanMode(parser, planOptions, {destination, preset, output, overwrite});
     const int modes =
         int(parser.isSet(list)) + int(parser.isSet(probe)) + int(parser.isSet(destination));
     if (modes != 1 ||
