@@ -4,6 +4,7 @@
 #include "base/OutputFolderName.h"
 #include "base/StringHelpers.h"
 #include "base/VisibleText.h"
+#include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ std::optional<BatchChoice> chooseBatch(const QString& destination, const QString
         return std::nullopt;
     }
     PresetLibrary::loadPresets(destination);
-    const PresetTablePtr table = s.presetCache.value(destination).value_or(nullptr);
+    const PresetTablePtr table = loadedPresets().table(destination);
     const PresetPtr chosen = table ? table->value(preset).value_or(nullptr) : nullptr;
     if (!chosen) {
         err(QCoreApplication::translate(
