@@ -321,9 +321,11 @@ class Grabber {
 
 } // namespace
 
-WireRecord grabFrame(const std::string& path, int side, std::optional<std::int64_t> atMicroseconds,
-                     const std::vector<std::pair<std::string, std::string>>& texts) {
-    logCapture::begin(); // a picture's log is nobody's description
+namespace {
+
+// One try; seek: start at the key frame before the wanted time rather than at the start.
+WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_t> atMicroseconds,
+                    const std::vector<std::pair<std::string, std::string>>& texts, bool seek) {
     AVFormatContext* opened = nullptr;
     const int openError = localInput::open(path, &opened);
     if (openError < 0)
@@ -353,12 +355,9 @@ WireRecord grabFrame(const std::string& path, int side, std::optional<std::int64
         target = std::max<std::int64_t>(0, *atMicroseconds);
     else if (input->duration != AV_NOPTS_VALUE && input->duration > 0)
         target = input->duration / 10;
-    if (target > 0) {
-        // Starts at the key frame before the wanted time; a file that cannot seek is read from
-        // its start.
-        const std::int64_t start = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+    const std::int64_t start = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+    if (seek && target > 0)
         av_seek_frame(input.get(), -1, start + target, AVSEEK_FLAG_BACKWARD);
-    }
     Grabber grabber(input.get(), codec.get(), index, side);
     if (!grabber.run(target))
         return failed("undecodable", {});
@@ -382,5 +381,18 @@ WireRecord grabFrame(const std::string& path, int side, std::optional<std::int64
     record.emplace_back("height", std::to_string(p->height));
     record.emplace_back("dar", std::to_string(dar.num) + ":" + std::to_string(dar.den));
     record.emplace_back("image", std::move(image));
+    return record;
+}
+
+} // namespace
+
+WireRecord grabFrame(const std::string& path, int side, std::optional<std::int64_t> atMicroseconds,
+                     const std::vector<std::pair<std::string, std::string>>& texts) {
+    logCapture::begin(); // a picture's log is nobody's description
+    WireRecord record = grabOnce(path, side, atMicroseconds, texts, true);
+    // A seek may land where nothing decodes (a short MPEG program stream): then from the start.
+    const std::string* result = fieldOf(record, "result");
+    if (result && *result == "undecodable" && !fieldOf(record, "error"))
+        record = grabOnce(path, side, atMicroseconds, texts, false);
     return record;
 }
