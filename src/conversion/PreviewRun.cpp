@@ -83,7 +83,7 @@ void PreviewRun::start(const QString& input, const clsPreset& preset,
     m_destination = destinationText;
     m_preview = Preview();
     m_preview.soundOnly = writesAudioOnly(preset, destinationText);
-    m_preview.estimatedBytes = estimatedOutputBytes(preset, m_preview.soundOnly, seconds);
+    m_seconds = seconds;
     FrameRequest request;
     request.path = input;
     request.side = m_side;
@@ -107,6 +107,9 @@ void PreviewRun::sourceTaken(quint64 run, const ProbeFrame& source) {
     if (run != m_run)
         return;
     m_preview.source = source;
+    if (!m_seconds && source.durationMicroseconds)
+        m_seconds = static_cast<double>(*source.durationMicroseconds) / 1e6;
+    m_preview.estimatedBytes = estimatedOutputBytes(m_preset, m_preview.soundOnly, m_seconds);
     if (source.result != ProbeFrame::Result::Picture || m_preview.soundOnly) {
         finish(run);
         return;

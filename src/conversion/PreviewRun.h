@@ -39,8 +39,9 @@ class PreviewRun : public QObject {
                int side, QObject* parent = nullptr);
     ~PreviewRun() override;
 
+    // seconds: the input's duration, for the size estimate; absent: as the worker finds it.
     void start(const QString& input, const clsPreset& preset, const QString& destinationText,
-               std::optional<double> seconds);
+               std::optional<double> seconds = std::nullopt);
     bool isRunning() const { return m_running; }
 
   Q_SIGNALS:
@@ -63,6 +64,7 @@ class PreviewRun : public QObject {
     QString m_input;
     clsPreset m_preset;
     QString m_destination;
+    std::optional<double> m_seconds;
     Preview m_preview;
     std::unique_ptr<QTemporaryDir> m_scratch;
     QString m_outputFile;

@@ -150,7 +150,8 @@ TEST_F(PreviewTest, AFailedEncoderRunIsTold) {
     const Preview preview = previewOf(source, broken, QStringLiteral("DVD Player"));
     EXPECT_EQ(preview.output.result, ProbeFrame::Result::Unreadable);
     EXPECT_FALSE(preview.problem.isEmpty());
-    EXPECT_FALSE(preview.estimatedBytes) << "no duration known";
+    EXPECT_EQ(preview.estimatedBytes, qint64((6000000 + 192000) * 1.0 / 8))
+        << "the file's duration";
 }
 
 TEST(PreviewEstimate, ComesFromTheBitRatesOrNotAtAll) {

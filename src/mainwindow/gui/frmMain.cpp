@@ -7,10 +7,13 @@
 #include "base/VisibleText.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/RunStateSignal.h"
+#include "conversion/VideoProbe.h"
 #include "conversion/modConvert.h"
 #include "conversion/modPipes.h"
 #include "dialogs/modShellEx.h"
 #include "mainwindow/FileListRules.h"
+#include "mainwindow/gui/FileListThumbnails.h"
+#include "mainwindow/gui/PreviewLauncher.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/ContentSizedScrollArea.h"
 #include "platform/gui/ProgramIcon.h"
@@ -103,6 +106,15 @@ frmMain::frmMain(QWidget* parent)
     layout->addWidget(mainToolbar);
     layout->addWidget(scroller, 1);
     layout->addLayout(bottom);
+    // Pictures of the files, and of what the chosen preset makes of them.
+    new FileListThumbnails(
+        listFiles,
+        [](int row) {
+            const VideoInfoPtr info = appState().VideoList.value(row);
+            return info ? info->filePath : QString();
+        },
+        [] { return modConvert::probeWorkerPath(appState().EncoderPath); });
+    new PreviewLauncher(*this);
 
     assignShortcuts();
 

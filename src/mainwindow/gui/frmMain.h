@@ -38,8 +38,8 @@ struct MainWindowLinks {
     // Modal frmSettings / frmAbout owned by the main window.
     std::function<void()> showSettings;
     std::function<void()> showAbout;
-    // frmEdit::setInfo with the text, then frmEdit shown modally.
-    std::function<void(const QString& rawInfo)> showVideoInfo;
+    // frmEdit::setInfo with the text and the file's thumbnail, then frmEdit shown modally.
+    std::function<void(const QString& rawInfo, const QString& filePath)> showVideoInfo;
     // frmProgress.
     ProgressView* progress = nullptr;
     // The exit sequence once the window has closed (settings saved, windows unloaded).

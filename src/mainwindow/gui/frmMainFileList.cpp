@@ -272,7 +272,7 @@ void frmMain::showVideoInfo() {
     }
     const VideoInfoPtr& info = appState().VideoList.at(rows.first());
     if (m_links.showVideoInfo)
-        m_links.showVideoInfo(info->rawInfo);
+        m_links.showVideoInfo(info->rawInfo, info->filePath);
 }
 
 bool frmMain::dropFiles(QEvent* event) {
