@@ -91,8 +91,9 @@ void PreviewWindow::showPreview(const Preview& preview) {
     if (preview.output.result == ProbeFrame::Result::Picture)
         output = frameText(preview.output);
     if (preview.estimatedBytes)
-        output += (output.isEmpty() ? QString() : QStringLiteral("\n")) +
-                  tr("About %1").arg(QLocale().formattedDataSize(*preview.estimatedBytes));
+        output +=
+            (output.isEmpty() ? QString() : QStringLiteral("\n")) +
+            tr("Estimated size: %1").arg(QLocale().formattedDataSize(*preview.estimatedBytes));
     lblOutputFacts->setText(output);
     lblOutputPicture->setAccessibleDescription(output);
 
