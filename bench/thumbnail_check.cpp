@@ -2,6 +2,7 @@
 // thumbnail of every file as its check arrives (nothing cached), interleaved, and prints how much
 // longer the check takes with thumbnails (limit 1.2), when the last thumbnail arrived, and the
 // processor time of each (the probe workers' included: they are ended and reaped after each run).
+// The ratio is the median of each pair's.
 #include "BenchSupport.h"
 
 #include "conversion/ProbeQueue.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     const QString worker = modConvert::probeWorkerPath(appState().EncoderPath);
     checkFiles(files, nullptr); // the files into the page cache
 
-    std::vector<double> alone, withPictures, lastPicture, aloneProcessor, withProcessor;
+    std::vector<double> alone, withPictures, lastPicture, aloneProcessor, withProcessor, ratios;
     for (int r = 0; r < runs; ++r) {
         const Run a = checkFiles(files, nullptr);
         // Nothing cached: every picture is decoded.
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         withPictures.push_back(b.check);
         withProcessor.push_back(b.processor);
         lastPicture.push_back(b.thumbnails);
+        ratios.push_back(b.check / a.check);
         std::printf("run %d: check alone %.3f s (processor %.3f s), with thumbnails %.3f s, last "
                     "thumbnail at %.3f s (processor %.3f s)\n",
                     r + 1, a.check, a.processor, b.check, b.thumbnails, b.processor);
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
                 "thumbnails %.3f s; processor %.3f s and %.3f s\n",
                 fileCount, qPrintable(size), median(alone), median(withPictures),
                 median(lastPicture), median(aloneProcessor), median(withProcessor));
-    const double ratio = median(withPictures) / median(alone);
+    // Each run against the one beside it: a machine whose load drifts moves both.
+    const double ratio = median(ratios);
     std::printf("check with thumbnails / alone: thumbnail ratio %.3f (limit 1.2)\n", ratio);
     return ratio <= 1.2 ? 0 : 2;
 }
