@@ -2,11 +2,11 @@
 
 #include <sys/resource.h>
 
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
-#include "presets/clsPreset.h"
-#include "presets/modPreset.h"
+#include "presets/Preset.h"
+#include "presets/PresetLibrary.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -33,7 +33,7 @@ struct ChosenPreset {
 // Loads destination's presets and picks name, or the last one (usually the smallest) when name
 // is empty; nothing, after saying why, when either is missing.
 inline std::optional<ChosenPreset> choosePreset(const QString& destination, QString name) {
-    modPreset::loadPresets(destination);
+    PresetLibrary::loadPresets(destination);
     const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
     if (!table || table->isEmpty()) {
         std::fprintf(stderr, "No presets for \"%s\".\n", qPrintable(destination));
@@ -116,7 +116,7 @@ inline QString textArgument(const QStringList& arguments, const QString& name,
 
 // Starts the program's core from the folder of --program (default: the built program folder).
 inline bool startProgram(const QStringList& arguments) {
-    return modConfig::initApplication(
+    return Configuration::initApplication(
         textArgument(arguments, QStringLiteral("--program"), QStringLiteral(QUORVANE_PROGRAM_DIR)));
 }
 
@@ -179,10 +179,10 @@ inline double plainEncoderLoop(const ClipBatch& batch, const QString& folder,
         *processor = 0;
     for (const QString& clip : batch.clips) {
         const QString output =
-            folder + u'/' + QFileInfo(clip).completeBaseName() + u'.' + chosen.preset->ext;
+            folder + u'/' + QFileInfo(clip).completeBaseName() + u'.' + chosen.preset->extension;
         double used = 0;
         const double t = timedRun(
-            appState().EncoderPath,
+            appState().encoderPath,
             buildEncoderCommand(clip, output, *chosen.preset, chosen.destination).arguments, &used);
         if (t < 0)
             return -1.0;

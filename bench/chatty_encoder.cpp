@@ -9,8 +9,8 @@
 #include "conversion/BatchHost.h"
 #include "conversion/BatchRun.h"
 #include "conversion/ProgressView.h"
-#include "conversion/modConvert.h"
-#include "conversion/modPipes.h"
+#include "conversion/Conversion.h"
+#include "conversion/PipedRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
         QStringLiteral("-")};
 
     AppState& s = appState();
-    s.AppFolder = work.path() + u'/';
-    s.TempFolder = work.filePath(QStringLiteral("temp")) + u'/';
+    s.appFolder = work.path() + u'/';
+    s.tempFolder = work.filePath(QStringLiteral("temp")) + u'/';
     const QString out = work.filePath(QStringLiteral("out"));
-    QDir().mkpath(s.TempFolder);
+    QDir().mkpath(s.tempFolder);
     QDir().mkpath(out);
 
     struct Timing {
@@ -125,17 +125,17 @@ int main(int argc, char** argv) {
         if (names)
             run.NamesShown = {QStringLiteral("/videos/a\nb.mp4"),
                               QStringLiteral("/videos/.a\nb.m4a~123-abcdefgh.m4a")};
-        run.CurrentVideo = std::make_shared<clsVideoInfo>();
-        run.CurrentVideo->Duration =
+        run.CurrentVideo = std::make_shared<VideoInfo>();
+        run.CurrentVideo->duration =
             QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
-        run.TotalSeconds = run.CurrentVideo->getSeconds();
+        run.TotalSeconds = run.CurrentVideo->durationSeconds();
         QFile::remove(out + QStringLiteral("/log.txt"));
         QElapsedTimer timer;
         timer.start();
-        modPipes::runPipedProcess(
+        PipedRun::runPipedProcess(
             ffmpeg, arguments, u' ' + arguments.join(u' '),
-            s.TempFolder + QStringLiteral("run.txt"),
-            [&run](const QByteArray& chunk) { modConvert::parseProgress(chunk, run); }, run,
+            s.tempFolder + QStringLiteral("run.txt"),
+            [&run](const QByteArray& chunk) { Conversion::parseProgress(chunk, run); }, run,
             PriorityLevel::Normal, QString());
         const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         logged = QFileInfo(out + QStringLiteral("/log.txt")).size();

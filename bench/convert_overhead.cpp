@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const QString& presetName = batch->chosen.name;
     const QStringList& clipPaths = batch->clips;
 
-    const QString cli = appState().AppFolder + QStringLiteral("quorvane-cli");
+    const QString cli = appState().appFolder + QStringLiteral("quorvane-cli");
     double cliTotal = 0;
     double plainTotal = 0;
     double cliProcessorTotal = 0;

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const PresetPtr& preset = batch->chosen.preset;
     const QStringList& clipPaths = batch->clips;
 
-    const QString cli = appState().AppFolder + QStringLiteral("quorvane-cli");
+    const QString cli = appState().appFolder + QStringLiteral("quorvane-cli");
     const QString out = work.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     auto viaCli = [&](const char* jobs) {

@@ -2,7 +2,7 @@
 // a linear reader the time per preset stays flat as the library grows.
 #include "BenchSupport.h"
 
-#include "presets/modPreset.h"
+#include "presets/PresetLibrary.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         PresetTable table;
         QElapsedTimer timer;
         timer.start();
-        modPreset::readProfileSet(file, table);
+        PresetLibrary::readProfileSet(file, table);
         const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         if (table.count() != presets)
             return 1;

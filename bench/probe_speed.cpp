@@ -6,7 +6,7 @@
 
 #include "conversion/ProbeQueue.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "probe/ProbeService.h"
 
 #include <QCoreApplication>
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     const auto probeOneByOne = [&] {
         int valid = 0;
         for (const QString& file : files)
-            valid += modConvert::getVideoInfo(file)->isValid ? 1 : 0;
+            valid += Conversion::getVideoInfo(file)->isValid ? 1 : 0;
         return valid;
     };
     // From a cold start, the workers' start-up included.
@@ -219,12 +219,12 @@ int main(int argc, char** argv) {
     // The check of a written output before "Done.", with a worker already running as in a
     // batch, against the `ffmpeg -i` of the output that it replaces.
     int checkedValid = 0;
-    modConvert::probeWrittenFile(first);
+    Conversion::probeWrittenFile(first);
     const double checkStart = bench::ownProcessorSeconds() + runningWorkersProcessorSeconds();
     QElapsedTimer timer;
     timer.start();
     for (int k = 0; k < checkCount; ++k)
-        checkedValid += modConvert::probeWrittenFile(files.at(k % fileCount))->isValid ? 1 : 0;
+        checkedValid += Conversion::probeWrittenFile(files.at(k % fileCount))->isValid ? 1 : 0;
     const Cost checked{static_cast<double>(timer.nsecsElapsed()) / 1e9,
                        bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() -
                            checkStart};
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     const int memoryCount = bench::intArgument(args, QStringLiteral("--memory"), 0);
     if (memoryCount > 0) {
         ProbeService::instance().endIdleWorkers();
-        modConvert::getVideoInfo(first);
+        Conversion::getVideoInfo(first);
         std::printf("worker memory after 1 file: %ld KB", workersResidentKilobytes());
         QFile junk(work.filePath(QStringLiteral("junk.mp4")));
         if (junk.open(QIODevice::WriteOnly))
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
         junk.close();
         for (int k = 1; k <= memoryCount; ++k) {
             // Every tenth file unreadable: failures must not leak either.
-            modConvert::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName());
+            Conversion::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName());
             if (k % (memoryCount / 5 > 0 ? memoryCount / 5 : 1) == 0)
                 std::printf(", after %d: %ld KB", k, workersResidentKilobytes());
         }

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         files.append(work.filePath(QStringLiteral("file%1.mp4").arg(k)));
         QFile::copy(first, files.last());
     }
-    const QString worker = modConvert::probeWorkerPath(appState().EncoderPath);
+    const QString worker = Conversion::probeWorkerPath(appState().encoderPath);
     checkFiles(files, nullptr); // the files into the page cache
 
     std::vector<double> alone, withPictures, lastPicture, aloneProcessor, withProcessor, ratios;

@@ -7,7 +7,7 @@
 #include "conversion/BatchHost.h"
 #include "conversion/BatchRun.h"
 #include "conversion/ProgressView.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +57,7 @@ class EstimateView : public ProgressView {
     void showProgress() override {}
     void markConverting(BatchControl& batch) override {
         m_run = dynamic_cast<BatchRun*>(&batch);
-        batch.setPriority(appState().PriorityIndex);
+        batch.setPriority(appState().priorityIndex);
         batch.setWhenDone(-1);
     }
     void markNotConverting() override { m_run = nullptr; }
@@ -83,7 +83,7 @@ class EstimateView : public ProgressView {
             return;
         double fileSeconds = 0.0;
         try {
-            fileSeconds = m_run->CurrentVideo->getSeconds();
+            fileSeconds = m_run->CurrentVideo->durationSeconds();
         } catch (const NumberedError&) {
             return; // no readable duration
         }
@@ -120,15 +120,15 @@ int main(int argc, char** argv) {
     const PresetTablePtr& table = batch->chosen.table;
 
     AppState& s = appState();
-    s.VideoList.clear();
+    s.videoList.clear();
     const QStringList& clips = batch->clips;
     for (const QString& clip : clips) {
-        const VideoInfoPtr info = modConvert::getVideoInfo(clip);
+        const VideoInfoPtr info = Conversion::getVideoInfo(clip);
         if (!info->isValid) {
-            std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errStr));
+            std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errorText));
             return 1;
         }
-        s.VideoList.append(info);
+        s.videoList.append(info);
     }
 
     const QString output = work.filePath(QStringLiteral("out"));
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     EstimateView view;
     std::printf("%s / %s\n", qPrintable(destination), qPrintable(presetName));
     view.wall.start();
-    const BatchResult result = modConvert::convertFiles(host, view);
+    const BatchResult result = Conversion::convertFiles(host, view);
     const qint64 endMs = view.wall.elapsed();
     if (!result.allDone()) {
         std::fprintf(stderr, "A conversion failed.\n");

@@ -7,9 +7,9 @@
 #include "conversion/BatchControl.h"
 #include "conversion/BatchHost.h"
 #include "conversion/ProgressView.h"
-#include "conversion/gui/frmComplete.h"
-#include "conversion/gui/frmProgress.h"
-#include "conversion/modConvert.h"
+#include "conversion/gui/CompletionWindow.h"
+#include "conversion/gui/ProgressWindow.h"
+#include "conversion/Conversion.h"
 #include "platform/ConsoleDesktop.h"
 #include "platform/DesktopSeam.h"
 #include "platform/ProcessPriority.h"
@@ -75,9 +75,9 @@ class BenchHost : public BatchHost {
         : m_output(std::move(output)), m_preset(std::move(preset)), m_mainWindow(mainWindow) {}
     QString outputFolderText() const override { return m_output; }
     QString destinationText() const override { return QStringLiteral("Bench"); }
-    QString presetText() const override { return m_preset->Name; }
+    QString presetText() const override { return m_preset->name; }
     PresetPtr presetNamed(const QString& name) const override {
-        return name == m_preset->Name ? m_preset : nullptr;
+        return name == m_preset->name ? m_preset : nullptr;
     }
     void hideMainWindow() override { m_mainWindow.hide(); }
     bool hideAdvancedWindow() override { return false; }
@@ -122,7 +122,7 @@ struct BarUpdate {
 // The progress window as the batch driver sees it, noting each repaint that moved the bar.
 class MeasuringView : public ProgressView {
   public:
-    explicit MeasuringView(frmProgress& window) : w(window) {}
+    explicit MeasuringView(ProgressWindow& window) : w(window) {}
     QList<BarUpdate> updates;
     bool converting = false;
     QString lastCall; // the latest call, named, for the gap report
@@ -202,7 +202,7 @@ class MeasuringView : public ProgressView {
     void showCompletion(const QString&) override {}
 
   private:
-    frmProgress& w;
+    ProgressWindow& w;
     QString m_detail;
     bool m_barMoved = false;
 };
@@ -335,13 +335,13 @@ int main(int argc, char** argv) {
     qputenv("QUORVANE_BENCH_STAMPS", stamps.toUtf8());
     if (qEnvironmentVariableIsEmpty("QUORVANE_BENCH_ENCODER"))
         qputenv("QUORVANE_BENCH_ENCODER", QUORVANE_PROGRAM_DIR "/encode");
-    s.AppFolder = app;
-    s.EncoderPath = app + QStringLiteral("encode");
-    s.TempFolder = dir.filePath(QStringLiteral("temp/"));
-    s.DataFolder = dir.path();
-    s.ConfigFilePath = dir.filePath(QStringLiteral("config.ini"));
-    s.OutputFolder = dir.filePath(QStringLiteral("out"));
-    s.PriorityIndex = static_cast<qint16>(PriorityLevel::Normal);
+    s.appFolder = app;
+    s.encoderPath = app + QStringLiteral("encode");
+    s.tempFolder = dir.filePath(QStringLiteral("temp/"));
+    s.dataFolder = dir.path();
+    s.configFilePath = dir.filePath(QStringLiteral("config.ini"));
+    s.outputFolder = dir.filePath(QStringLiteral("out"));
+    s.priorityIndex = static_cast<qint16>(PriorityLevel::Normal);
 
     const QString clip = dir.filePath(QStringLiteral("clip.avi"));
     std::printf("making a %d s clip ...\n", seconds);
@@ -350,33 +350,33 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int i = 0; i < files; ++i) {
-        VideoInfoPtr info = modConvert::getVideoInfo(clip);
+        VideoInfoPtr info = Conversion::getVideoInfo(clip);
         if (!info || !info->isValid) {
             std::fprintf(stderr, "the probe refused the clip: %s\n",
-                         info ? qPrintable(info->errStr) : "no record");
+                         info ? qPrintable(info->errorText) : "no record");
             return 2;
         }
-        s.VideoList.append(info);
+        s.videoList.append(info);
     }
 
-    auto preset = std::make_shared<clsPreset>();
-    preset->Name = QStringLiteral("Bench 640x360");
-    preset->VideoWidth = QStringLiteral("640");
-    preset->VideoHight = QStringLiteral("360");
-    preset->VideoBitrate = QStringLiteral("800k");
-    preset->FrameRate = QStringLiteral("25");
-    preset->AudioBitrate = QStringLiteral("128k");
-    preset->SampleRate = QStringLiteral("44100");
-    preset->Channels = QStringLiteral("2");
-    preset->vcodec = QStringLiteral("mpeg4");
-    preset->acodec = QStringLiteral("aac");
-    preset->ext = QStringLiteral("mp4");
+    auto preset = std::make_shared<Preset>();
+    preset->name = QStringLiteral("Bench 640x360");
+    preset->videoWidth = QStringLiteral("640");
+    preset->videoHeight = QStringLiteral("360");
+    preset->videoBitrate = QStringLiteral("800k");
+    preset->frameRate = QStringLiteral("25");
+    preset->audioBitrate = QStringLiteral("128k");
+    preset->sampleRate = QStringLiteral("44100");
+    preset->channels = QStringLiteral("2");
+    preset->videoCodec = QStringLiteral("mpeg4");
+    preset->audioCodec = QStringLiteral("aac");
+    preset->extension = QStringLiteral("mp4");
     QWidget mainWindow;
     showMainWindowStandIn(mainWindow);
-    BenchHost host(s.OutputFolder, preset, mainWindow);
+    BenchHost host(s.outputFolder, preset, mainWindow);
 
-    frmComplete completion([&s] { return s.OutputFolder; });
-    frmProgress window(
+    CompletionWindow completion([&s] { return s.outputFolder; });
+    ProgressWindow window(
         &completion, [] {}, [] {});
     MeasuringView view(window);
 
@@ -408,7 +408,7 @@ int main(int argc, char** argv) {
     batch.start();
     {
         const BusyProcesses load(busy);
-        modConvert::convertFiles(host, view);
+        Conversion::convertFiles(host, view);
     }
     const double batchMs = static_cast<double>(batch.elapsed());
     ticker.stop();

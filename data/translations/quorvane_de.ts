@@ -272,7 +272,7 @@
     </message>
 </context>
 <context>
-    <name>clsFilterList</name>
+    <name>FilterList</name>
     <message>
         <source>All files (*.*)</source>
         <translation>Alle Dateien (*.*)</translation>
@@ -375,7 +375,7 @@
     </message>
 </context>
 <context>
-    <name>clsVideoInfo</name>
+    <name>VideoInfo</name>
     <message>
         <source>Type mismatch</source>
         <translation>Typen unverträglich</translation>
@@ -386,7 +386,7 @@
     </message>
 </context>
 <context>
-    <name>failureReason</name>
+    <name>FailureReason</name>
     <message>
         <source>No space left in the output folder.</source>
         <translation>Im Ausgabeordner ist kein Platz mehr frei.</translation>
@@ -429,7 +429,7 @@
     </message>
 </context>
 <context>
-    <name>frmAbout</name>
+    <name>AboutWindow</name>
     <message>
         <source>Warning: this program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of its makers is not allowed and may be prosecuted.</source>
         <translation>Warnung: Dieses Programm ist urheberrechtlich geschützt. Es ganz oder teilweise ohne die Erlaubnis seiner Urheber zu kopieren oder zu verbreiten, ist nicht gestattet und kann strafrechtlich verfolgt werden.</translation>
@@ -464,7 +464,7 @@
     </message>
 </context>
 <context>
-    <name>frmComplete</name>
+    <name>CompletionWindow</name>
     <message>
         <source>Conversion Completed</source>
         <translation>Konvertierung abgeschlossen</translation>
@@ -483,7 +483,7 @@
     </message>
 </context>
 <context>
-    <name>frmCustomPreset</name>
+    <name>AdvancedEditor</name>
     <message>
         <source>Advanced Settings</source>
         <translation>Erweiterte Einstellungen</translation>
@@ -554,7 +554,7 @@
     </message>
 </context>
 <context>
-    <name>frmEdit</name>
+    <name>TextWindow</name>
     <message>
         <source>Video File Information</source>
         <translation>Informationen zur Videodatei</translation>
@@ -569,7 +569,7 @@
     </message>
 </context>
 <context>
-    <name>frmMain</name>
+    <name>MainWindow</name>
     <message>
         <source>Convert</source>
         <translation>Konvertieren</translation>
@@ -780,7 +780,7 @@
     </message>
 </context>
 <context>
-    <name>frmProgress</name>
+    <name>ProgressWindow</name>
     <message>
         <source>Details</source>
         <translation>Details</translation>
@@ -831,7 +831,7 @@
     </message>
 </context>
 <context>
-    <name>frmSettings</name>
+    <name>SettingsWindow</name>
     <message>
         <source>Progrom Settings</source>
         <translation>Programmeinstellungen</translation>
@@ -874,7 +874,7 @@
     </message>
 </context>
 <context>
-    <name>lastOutcome</name>
+    <name>LastOutcome</name>
     <message>
         <source>Aborted</source>
         <translation>Abgebrochen</translation>
@@ -893,7 +893,7 @@
     </message>
 </context>
 <context>
-    <name>modConfig</name>
+    <name>Configuration</name>
     <message>
         <source>Can&apos;t create the folder &quot;%1&quot;: %2.</source>
         <translation>Der Ordner „%1“ kann nicht erstellt werden: %2.</translation>
@@ -920,7 +920,7 @@
     </message>
 </context>
 <context>
-    <name>modConvert</name>
+    <name>Conversion</name>
     <message>
         <source>The convert process aborted by user.</source>
         <translation>Die Konvertierung wurde vom Benutzer abgebrochen.</translation>
@@ -1007,7 +1007,7 @@
     </message>
 </context>
 <context>
-    <name>modLog</name>
+    <name>ConversionLog</name>
     <message>
         <source>Path/File access error: %1</source>
         <translation>Pfad-/Dateizugriffsfehler: %1</translation>
@@ -1042,14 +1042,14 @@
     </message>
 </context>
 <context>
-    <name>modPipes</name>
+    <name>PipedRun</name>
     <message>
         <source>Could not create piped process. System error code %1</source>
         <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
     </message>
 </context>
 <context>
-    <name>modPreset</name>
+    <name>PresetLibrary</name>
     <message>
         <source>%1 nests elements more than %2 levels deep (line %3).</source>
         <translation>%1 verschachtelt Elemente tiefer als %2 Ebenen (Zeile %3).</translation>
@@ -1092,7 +1092,7 @@
     </message>
 </context>
 <context>
-    <name>modUtil</name>
+    <name>FileHelpers</name>
     <message>
         <source>Path/File access error: %1</source>
         <translation>Pfad-/Dateizugriffsfehler: %1</translation>
@@ -1103,7 +1103,7 @@
     </message>
 </context>
 <context>
-    <name>outputFolderName</name>
+    <name>OutputFolderName</name>
     <message>
         <source>The output folder &quot;%1&quot; begins or ends with a blank, which would be dropped. Please choose a folder whose name has none.</source>
         <translation>Der Ausgabeordner „%1“ beginnt oder endet mit einem Leerzeichen, das verloren ginge. Bitte wählen Sie einen Ordner, dessen Name keines hat.</translation>
@@ -1114,7 +1114,7 @@
     </message>
 </context>
 <context>
-    <name>profileSetWriter</name>
+    <name>ProfileSetWriter</name>
     <message>
         <source>Can&apos;t write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
@@ -1283,7 +1283,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>regularFile</name>
+    <name>RegularFile</name>
     <message>
         <source>it is larger than %1 bytes</source>
         <translation>sie ist größer als %1 Bytes</translation>
@@ -1294,7 +1294,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>settingsChoices</name>
+    <name>SettingsChoices</name>
     <message>
         <source>High</source>
         <translation>Hoch</translation>
@@ -1333,7 +1333,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>timingText</name>
+    <name>TimingText</name>
     <message>
         <source>less than a minute left</source>
         <translation>weniger als eine Minute übrig</translation>
@@ -1356,7 +1356,7 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     </message>
 </context>
 <context>
-    <name>userPresets</name>
+    <name>UserPresets</name>
     <message>
         <source>Can&apos;t create the folder of %1.</source>
         <translation>Der Ordner von %1 kann nicht erstellt werden.</translation>

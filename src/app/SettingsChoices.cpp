@@ -4,29 +4,29 @@
 
 #include <iterator>
 
-namespace settingsChoices {
+namespace SettingsChoices {
 
 namespace {
 
 const char* const kPriorityNames[] = {
-    QT_TRANSLATE_NOOP("settingsChoices", "High"),
-    QT_TRANSLATE_NOOP("settingsChoices", "Above normal"),
-    QT_TRANSLATE_NOOP("settingsChoices", "Normal"),
-    QT_TRANSLATE_NOOP("settingsChoices", "Below normal"),
-    QT_TRANSLATE_NOOP("settingsChoices", "Idle"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "High"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "Above normal"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "Normal"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "Below normal"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "Idle"),
 };
 
 const char* const kWhenDoneNames[] = {
-    QT_TRANSLATE_NOOP("settingsChoices", "Do nothing"),
-    QT_TRANSLATE_NOOP("settingsChoices", "Shut down"),
-    QT_TRANSLATE_NOOP("settingsChoices", "Reboot"),
-    QT_TRANSLATE_NOOP("settingsChoices", "Enter stand by"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "Do nothing"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "Shut down"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "Reboot"),
+    QT_TRANSLATE_NOOP("SettingsChoices", "Enter stand by"),
 };
 
 template <std::size_t N> QStringList translated(const char* const (&names)[N]) {
     QStringList list;
     for (const char* name : names)
-        list.append(QCoreApplication::translate("settingsChoices", name));
+        list.append(QCoreApplication::translate("SettingsChoices", name));
     return list;
 }
 
@@ -48,4 +48,4 @@ int whenDoneListIndex(int stored) {
     return stored >= 0 && stored < int(std::size(kWhenDoneNames)) ? stored : kDoNothingIndex;
 }
 
-} // namespace settingsChoices
+} // namespace SettingsChoices

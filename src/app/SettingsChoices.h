@@ -4,7 +4,7 @@
 
 // The fixed lists that the settings dialog and the progress window offer, and how a stored
 // index (from a settings file that may have been edited by hand) becomes a list position.
-namespace settingsChoices {
+namespace SettingsChoices {
 
 // Priority list, indexes 0..4, in the user's language.
 QStringList priorityNames();
@@ -19,4 +19,4 @@ int priorityListIndex(int stored);
 // The stored index when it names an entry, otherwise the first-run default ("Do nothing").
 int whenDoneListIndex(int stored);
 
-} // namespace settingsChoices
+} // namespace SettingsChoices

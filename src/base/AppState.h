@@ -8,10 +8,10 @@
 #include <memory>
 
 // Named here only; their own headers define them (with these same aliases).
-class clsVideoInfo;
-class clsPreset;
-using VideoInfoPtr = std::shared_ptr<clsVideoInfo>;
-using PresetPtr = std::shared_ptr<clsPreset>;
+class VideoInfo;
+class Preset;
+using VideoInfoPtr = std::shared_ptr<VideoInfo>;
+using PresetPtr = std::shared_ptr<Preset>;
 using PresetTable = OrderedMap<QString, PresetPtr>;
 using PresetTablePtr = std::shared_ptr<PresetTable>;
 using PresetCache = OrderedMap<QString, PresetTablePtr>;
@@ -26,44 +26,44 @@ struct UserPresetLibrary {
 // The program's global state: one instance per process, set during start-up and changed only
 // by the modules that own each value. A batch keeps its own values (BatchRun).
 struct AppState {
-    // Product information (modConfig::loadProductInfo).
-    QString ProductName = QStringLiteral("Quorvane");
-    QString ProductVersion = QStringLiteral("1.3.1");
-    QString HomeUrl = QStringLiteral("https://www.quorvane.org/");
-    QString ProductUrl = QStringLiteral("https://www.quorvane.org/converter/");
-    QString HelpUrl = QStringLiteral("help.html");
-    QString ProductInfoPath;
-    OrderedMap<QString, QString> DestinationFiles;
+    // Product information (Configuration::loadProductInfo).
+    QString productName = QStringLiteral("Quorvane");
+    QString productVersion = QStringLiteral("1.3.1");
+    QString homeUrl = QStringLiteral("https://www.quorvane.org/");
+    QString productUrl = QStringLiteral("https://www.quorvane.org/converter/");
+    QString helpUrl = QStringLiteral("help.html");
+    QString productInfoPath;
+    OrderedMap<QString, QString> destinationFiles;
 
     // Start-up.
-    QString VideoFileFilter;
-    QString DataFolder; // no trailing '/'
-    QString ConfigFilePath;
-    QString TempFolder;  // ends with '/'
-    QString AppFolder;   // the folder of the data: ends with '/'
-    QString EncoderPath; // `encode`, beside the data in the build, in libexec/ when installed
+    QString videoFileFilter;
+    QString dataFolder; // no trailing '/'
+    QString configFilePath;
+    QString tempFolder;  // ends with '/'
+    QString appFolder;   // the folder of the data: ends with '/'
+    QString encoderPath; // `encode`, beside the data in the build, in libexec/ when installed
 
     // Settings (config.ini).
-    bool SettingsFileExisted = false;
+    bool settingsFileExisted = false;
     // Something that is not a regular file stands at ConfigFilePath: it is neither read nor
     // replaced, and the settings live for this run only.
-    bool SettingsFileRefused = false;
-    qint16 DestIndex = 0;
-    QString OutputFolder;
-    qint32 RunCount = 0;
-    bool OverwriteExisting = false;
-    qint16 PriorityIndex = 0;
-    qint16 WhenDoneIndex = 0;
+    bool settingsFileRefused = false;
+    qint16 destIndex = 0;
+    QString outputFolder;
+    qint32 runCount = 0;
+    bool overwriteExisting = false;
+    qint16 priorityIndex = 0;
+    qint16 whenDoneIndex = 0;
     // Seconds an encoder may go without reporting progress before its file fails.
-    qint32 NoProgressSeconds = 300;
+    qint32 noProgressSeconds = 300;
     // The text of each of the settings ("Section/Key") as this process last read or wrote
     // it. A save writes only the settings whose text has changed since, so another running copy's
     // changes to the others stay.
-    OrderedMap<QString, QString> SettingsOnDisk;
+    OrderedMap<QString, QString> settingsOnDisk;
 
     // Main window.
-    bool AdvancedShown = false;
-    QList<VideoInfoPtr> VideoList;
+    bool advancedShown = false;
+    QList<VideoInfoPtr> videoList;
 
     // Destination name -> preset table, filled once per destination per run.
     PresetCache presetCache;

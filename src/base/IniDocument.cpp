@@ -29,18 +29,18 @@ bool needsQuotes(const QString& value) {
         return true;
     if (value.size() >= 2 && first == u'"' && last == u'"')
         return true;
-    return visibleText::shown(value) != value;
+    return VisibleText::shown(value) != value;
 }
 
 QString storedText(const QString& value) {
     if (!needsQuotes(value))
         return value;
-    return u'"' + visibleText::escaped(value, true) + u'"';
+    return u'"' + VisibleText::escaped(value, true) + u'"';
 }
 
 QString valueOf(const QString& stored) {
     if (stored.size() >= 2 && stored.startsWith(u'"') && stored.endsWith(u'"'))
-        if (const auto value = visibleText::unescaped(stored.mid(1, stored.size() - 2)))
+        if (const auto value = VisibleText::unescaped(stored.mid(1, stored.size() - 2)))
             return *value;
     return stored;
 }
@@ -49,7 +49,7 @@ QString valueOf(const QString& stored) {
 
 IniDocument IniDocument::load(const QString& path) {
     IniDocument doc;
-    const std::optional<QByteArray> bytes = regularFile::read(path, regularFile::kSmallFileLimit);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::kSmallFileLimit);
     if (!bytes)
         return doc;
     QString text = QString::fromUtf8(*bytes);

@@ -4,7 +4,7 @@
 #include <exception>
 
 // The error numbers that more than one module raises or recognises.
-namespace errorNumber {
+namespace ErrorNumber {
 inline constexpr int kOverflow = 6;
 inline constexpr int kTypeMismatch = 13; // a text that should be a number is not one
 inline constexpr int kInternal = 51;     // anything unexpected inside a step
@@ -13,7 +13,7 @@ inline constexpr int kObjectRequired = 424;
 inline constexpr int kPipeCreate = 2001;   // the encoder's pipe cannot be made
 inline constexpr int kPipeState = 2002;    // ... or switched to non-blocking reads
 inline constexpr int kProcessStart = 2003; // the encoder cannot be started
-} // namespace errorNumber
+} // namespace ErrorNumber
 
 // A failure raised to the caller with the program's error number and description.
 class NumberedError : public std::exception {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace outputFolderName {
+namespace OutputFolderName {
 
 // Why folder cannot be used as the output folder exactly as given, for the user; empty when it
 // can. Blanks around it would be dropped on the way (the output box and the output names
@@ -10,4 +10,4 @@ namespace outputFolderName {
 // characters that name another folder: either would silently become a different folder.
 QString problem(const QString& folder);
 
-} // namespace outputFolderName
+} // namespace OutputFolderName

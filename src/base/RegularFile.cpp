@@ -9,16 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace regularFile {
+namespace RegularFile {
 
 namespace {
 
 QString tooLarge(qint64 maxBytes) {
-    return QCoreApplication::translate("regularFile", "it is larger than %1 bytes").arg(maxBytes);
+    return QCoreApplication::translate("RegularFile", "it is larger than %1 bytes").arg(maxBytes);
 }
 
 QString notRegular() {
-    return QCoreApplication::translate("regularFile", "it is not a regular file");
+    return QCoreApplication::translate("RegularFile", "it is not a regular file");
 }
 
 QString systemError(int error) {
@@ -95,4 +95,4 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes, QString* er
     return bytes;
 }
 
-} // namespace regularFile
+} // namespace RegularFile

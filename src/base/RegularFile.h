@@ -8,7 +8,7 @@
 // Reading a file the program was given by name without ever blocking on it: a FIFO, a device or
 // a socket behind the name would wait forever for a writer or never end, so only a regular file
 // (links followed) of a sane size is read.
-namespace regularFile {
+namespace RegularFile {
 
 // Largest settings, product information or list file read whole.
 inline constexpr qint64 kSmallFileLimit = 1024 * 1024;
@@ -22,4 +22,4 @@ QString problemWith(const QString& path, qint64 maxBytes);
 // The whole file, or nothing with *error (optional) saying why.
 std::optional<QByteArray> read(const QString& path, qint64 maxBytes, QString* error = nullptr);
 
-} // namespace regularFile
+} // namespace RegularFile

@@ -9,7 +9,7 @@
 
 VisibleNames::VisibleNames(const QStringList& names) {
     for (const QString& name : names) {
-        Name entry{QFile::encodeName(name), visibleText::shown(name).toUtf8()};
+        Name entry{QFile::encodeName(name), VisibleText::shown(name).toUtf8()};
         if (entry.raw.isEmpty() || entry.raw == entry.shown)
             continue;
         const bool known = std::any_of(m_names.cbegin(), m_names.cend(),

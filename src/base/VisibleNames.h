@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // A program's output, read piece by piece, with every occurrence of some known names (the files
-// it was given) written as visibleText::shown() writes them: a line break in a file name then
+// it was given) written as VisibleText::shown() writes them: a line break in a file name then
 // cannot split a line of a log that copies the output. Every other byte passes unchanged; the
 // output is never decoded as text. A name cut in two by the reads is still found: the bytes that
 // may begin one wait for the next piece.

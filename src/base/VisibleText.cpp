@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace visibleText {
+namespace VisibleText {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::optional<QString> unescaped(const QString& text) {
     return out;
 }
 
-} // namespace visibleText
+} // namespace VisibleText

@@ -8,7 +8,7 @@
 // control character in it could move the cursor, set a terminal's title and colours, break a
 // line or reverse the text around it, so each is written as a C escape instead (\n, \r, \t,
 // \xHH, \uHHHH).
-namespace visibleText {
+namespace VisibleText {
 
 // The text with line breaks, other control characters and bidirectional controls escaped;
 // a backslash stays as it is, an ordinary character of a name.
@@ -21,4 +21,4 @@ QString escaped(const QString& text, bool quotes = false);
 // The text escaped() was given; nothing for an escape it never writes.
 std::optional<QString> unescaped(const QString& text);
 
-} // namespace visibleText
+} // namespace VisibleText

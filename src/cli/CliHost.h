@@ -23,10 +23,10 @@ class CliHost : public BatchHost {
     bool overwriteExisting() const override { return m_overwrite; }
     qsizetype rejectedCount() const override { return m_rejected; }
     // Counts the file and says why it was left out.
-    QString rejectFile(const clsVideoInfo& video) override {
+    QString rejectFile(const VideoInfo& video) override {
         ++m_rejected;
         return QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
-            .arg(visibleText::shown(video.filePath), visibleText::shown(video.errStr));
+            .arg(VisibleText::shown(video.filePath), VisibleText::shown(video.errorText));
     }
     std::optional<QStringList> wholeBatchFiles() const override { return m_wholeBatch; }
     qsizetype batchPartPosition() const override { return m_partPosition; }

@@ -20,7 +20,7 @@ bool writeFileList(const QString& path, const QStringList& files, QString* error
 std::optional<QStringList> readFileList(const QString& path, QString* error) {
     // Given by name on the command line: a FIFO or /dev/zero there must not hold or fill us.
     const std::optional<QByteArray> bytes =
-        regularFile::read(path, regularFile::kSmallFileLimit * 16, error);
+        RegularFile::read(path, RegularFile::kSmallFileLimit * 16, error);
     if (!bytes)
         return std::nullopt;
     QStringList files;

@@ -9,7 +9,7 @@
 #include "conversion/BatchInputs.h"
 #include "conversion/TimingText.h"
 #include "conversion/VideoInfoFile.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "platform/ChildProcess.h"
 #include "platform/OwnFileRecord.h"
 #include "platform/TranscriptFile.h"
@@ -58,7 +58,7 @@ class LiveLine {
                 .arg(ended)
                 .arg(m_files)
                 .arg(running)
-                .arg(timingText::clockText(m_clock.elapsed() / 1000));
+                .arg(TimingText::clockText(m_clock.elapsed() / 1000));
         if (line == m_shown)
             return;
         m_shown = line;
@@ -86,12 +86,12 @@ struct Part {
     QByteArray output; // its standard output and error, shown when it ends
 };
 
-QString statusLine(const clsVideoInfo& video, FileOutcome::Kind kind) {
-    return modConvert::convertingLine(video) + modConvert::statusWord(kind);
+QString statusLine(const VideoInfo& video, FileOutcome::Kind kind) {
+    return Conversion::convertingLine(video) + Conversion::statusWord(kind);
 }
 
-bool hasStatusLine(const QByteArray& output, const clsVideoInfo& video) {
-    const QByteArray start = modConvert::convertingLine(video).toUtf8();
+bool hasStatusLine(const QByteArray& output, const VideoInfo& video) {
+    const QByteArray start = Conversion::convertingLine(video).toUtf8();
     return output.startsWith(start) || output.contains('\n' + start);
 }
 
@@ -108,7 +108,7 @@ QString howItEnded(const ChildProcess& child) {
 // Prints the ended part's lines whole and tells how its file ended. A part that printed no
 // status line for its file (it could not load it, was stopped before it began, or crashed) gets
 // one here.
-FileOutcome::Kind finish(const Part& part, const clsVideoInfo& video, bool stopping) {
+FileOutcome::Kind finish(const Part& part, const VideoInfo& video, bool stopping) {
     const ChildProcess& child = part.child;
     FileOutcome::Kind kind = FileOutcome::Kind::Failed;
     if (child.exitCode() == 0)
@@ -138,17 +138,17 @@ std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
     for (const VideoInfoPtr& video : videos)
         inputs.append(video->filePath);
     // A file of this process's own: cleared with the transcripts should it be killed.
-    const TranscriptFile list(s.TempFolder, QStringLiteral("batch"));
+    const TranscriptFile list(s.tempFolder, QStringLiteral("batch"));
     QString error = list.errorString();
     if (!list.created() || !writeFileList(list.path(), inputs, &error)) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "Can't write the list of files in the temporary folder "
                                         "\"%1\": %2. The files are converted one after another.")
-                .arg(visibleText::shown(s.TempFolder), error));
+                .arg(VisibleText::shown(s.tempFolder), error));
         return std::nullopt;
     }
     const BatchInputs batchInputs(inputs);
-    const QString notice = modConvert::startBatch(request.outputFolder, batchInputs);
+    const QString notice = Conversion::startBatch(request.outputFolder, batchInputs);
     if (!notice.isEmpty())
         err(notice);
     // A part killed outright leaves its staged file; its record, no longer locked, shows it.
@@ -183,12 +183,12 @@ std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
                next < videos.size()) {
             auto part = std::make_unique<Part>();
             part->index = next++;
-            const clsVideoInfo& video = *videos.at(part->index);
+            const VideoInfo& video = *videos.at(part->index);
             QStringList arguments = partArguments;
             // A file given twice: its place, not its name, tells the part which one it is.
             arguments += {QStringLiteral("--batch-position"), QString::number(part->index)};
-            part->probed = std::make_unique<TranscriptFile>(s.TempFolder, QStringLiteral("probed"));
-            if (part->probed->created() && videoInfoFile::write(part->probed->path(), video))
+            part->probed = std::make_unique<TranscriptFile>(s.tempFolder, QStringLiteral("probed"));
+            if (part->probed->created() && VideoInfoFile::write(part->probed->path(), video))
                 arguments += {QStringLiteral("--probed"), part->probed->path()};
             // "--": a name that starts with a dash is still a file.
             arguments += {QStringLiteral("--"), video.filePath};
@@ -235,7 +235,7 @@ std::optional<BatchResult> convertInParts(const QList<VideoInfoPtr>& videos,
     live.clear();
     if (stopping) {
         result.aborted = true;
-        err(QCoreApplication::translate("modConvert", "The convert process aborted by user."));
+        err(QCoreApplication::translate("Conversion", "The convert process aborted by user."));
     }
     err(batchSummary(result, request.rejected));
     return result;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/BatchResult.h"
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 #include <QList>
 #include <QString>

@@ -18,18 +18,18 @@ QJsonValue wholeNumber(const std::optional<QString>& text) {
 
 } // namespace
 
-QByteArray probeJsonLine(const QString& path, const clsVideoInfo& info) {
+QByteArray probeJsonLine(const QString& path, const VideoInfo& info) {
     const QJsonObject object{
         {QStringLiteral("path"), path},
         {QStringLiteral("duration"), valueOr(info.exactSeconds)},
         {QStringLiteral("size"), valueOr(info.bytes)},
-        {QStringLiteral("width"), wholeNumber(info.VideoWidth)},
-        {QStringLiteral("height"), wholeNumber(info.VideoHeight)},
+        {QStringLiteral("width"), wholeNumber(info.videoWidth)},
+        {QStringLiteral("height"), wholeNumber(info.videoHeight)},
         {QStringLiteral("video_codec"), valueOr(info.videoCodec)},
         {QStringLiteral("audio_codec"), valueOr(info.audioCodec)},
         {QStringLiteral("ok"), info.isValid},
         {QStringLiteral("error"),
-         info.isValid ? QJsonValue(QJsonValue::Null) : QJsonValue(info.errStr)},
+         info.isValid ? QJsonValue(QJsonValue::Null) : QJsonValue(info.errorText)},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 #include <QByteArray>
 #include <QString>
 
 // One probed file as a compact JSON object on one line: path, duration (seconds), size
 // (bytes), width, height, video_codec, audio_codec, ok, error; what is unknown is null.
-QByteArray probeJsonLine(const QString& path, const clsVideoInfo& info);
+QByteArray probeJsonLine(const QString& path, const VideoInfo& info);

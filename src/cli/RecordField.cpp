@@ -3,5 +3,5 @@
 #include "base/VisibleText.h"
 
 QString recordField(const QString& text) {
-    return visibleText::escaped(text);
+    return VisibleText::escaped(text);
 }

@@ -18,7 +18,7 @@ int terminalColumns() {
 }
 
 QString liveRow(const QString& line) {
-    return QStringLiteral("\r\x1b[K") + terminalText::cut(line, qMax(1, terminalColumns() - 1));
+    return QStringLiteral("\r\x1b[K") + TerminalText::cut(line, qMax(1, terminalColumns() - 1));
 }
 
 namespace {
@@ -125,12 +125,12 @@ void TerminalProgress::draw() {
         for (const auto& [elapsed, fileShare] :
              {std::pair{true, true}, {false, true}, {false, false}}) {
             essentials = essentialsText(elapsed, fileShare);
-            if (width - terminalText::columnsOf(essentials) >= kShortestName)
+            if (width - TerminalText::columnsOf(essentials) >= kShortestName)
                 break;
         }
-        const int room = width - terminalText::columnsOf(essentials);
-        if (terminalText::columnsOf(line) > room)
-            line = room >= kShortestName ? terminalText::elideMiddle(line, room) : QString();
+        const int room = width - TerminalText::columnsOf(essentials);
+        if (TerminalText::columnsOf(line) > room)
+            line = room >= kShortestName ? TerminalText::elideMiddle(line, room) : QString();
         line += essentials + m_detail;
     }
     // One terminal row, so the next draw overwrites all of it.

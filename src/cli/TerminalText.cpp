@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-namespace terminalText {
+namespace TerminalText {
 
 namespace {
 
@@ -58,4 +58,4 @@ QString elideMiddle(const QString& text, int columns) {
            fromCodePoints(points, tail, points.size());
 }
 
-} // namespace terminalText
+} // namespace TerminalText

@@ -2,13 +2,13 @@
 // and presets as the desktop program.
 #include "app/ProgramFolders.h"
 #include "app/Translations.h"
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "base/OutputFolderName.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
-#include "base/modStrings.h"
-#include "base/modUtil.h"
+#include "base/StringHelpers.h"
+#include "base/FileHelpers.h"
 #include "cli/CliHost.h"
 #include "cli/FfmpegPreview.h"
 #include "cli/FileList.h"
@@ -24,8 +24,8 @@
 #include "conversion/ProbeQueue.h"
 #include "conversion/VideoInfoFile.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/modConvert.h"
-#include "presets/modPreset.h"
+#include "conversion/Conversion.h"
+#include "presets/PresetLibrary.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,8 +58,8 @@ void err(const QString& line) {
 }
 
 int listPresets() {
-    for (const QString& destination : appState().DestinationFiles.keys()) {
-        modPreset::loadPresets(destination);
+    for (const QString& destination : appState().destinationFiles.keys()) {
+        PresetLibrary::loadPresets(destination);
         const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
         if (!table)
             continue;
@@ -89,11 +89,11 @@ int probeFiles(const QStringList& files, bool json, InterruptWatcher& interrupt)
                 return;
             }
             QStringList fields{file,
-                               info->Duration,
-                               info->Size,
-                               info->VideoWidth.value_or(QString()),
-                               info->VideoHeight.value_or(QString()),
-                               info->isValid ? QStringLiteral("OK") : info->errStr};
+                               info->duration,
+                               info->size,
+                               info->videoWidth.value_or(QString()),
+                               info->videoHeight.value_or(QString()),
+                               info->isValid ? QStringLiteral("OK") : info->errorText};
             for (QString& field : fields)
                 field = recordField(field);
             out(fields.join(u'\t'));
@@ -117,7 +117,7 @@ struct ConvertRequest {
 
 // The files converted at once: as asked, or for 0 what suits the cores and the preset; never
 // more than there are files. A part of a batch converts its files one after another.
-int filesAtOnce(const ConvertRequest& request, const clsPreset& preset, qsizetype files) {
+int filesAtOnce(const ConvertRequest& request, const Preset& preset, qsizetype files) {
     if (request.wholeBatch)
         return 1;
     const int jobs = request.jobs != 0
@@ -130,7 +130,7 @@ int filesAtOnce(const ConvertRequest& request, const clsPreset& preset, qsizetyp
 VideoInfoPtr takenOverProbe(const ConvertRequest& request) {
     if (request.probed.isEmpty() || request.files.size() != 1)
         return nullptr;
-    const VideoInfoPtr known = videoInfoFile::read(request.probed);
+    const VideoInfoPtr known = VideoInfoFile::read(request.probed);
     if (!known || !known->isValid || known->filePath != absolutePaths(request.files).constFirst())
         return nullptr;
     return known;
@@ -138,44 +138,44 @@ VideoInfoPtr takenOverProbe(const ConvertRequest& request) {
 
 int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     AppState& s = appState();
-    if (!s.DestinationFiles.contains(request.destination)) {
+    if (!s.destinationFiles.contains(request.destination)) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "Unknown destination \"%1\". quorvane-cli --list shows the "
                                         "destinations and presets.")
-                .arg(visibleText::shown(request.destination)));
+                .arg(VisibleText::shown(request.destination)));
         return kBadUsage;
     }
-    modPreset::loadPresets(request.destination);
+    PresetLibrary::loadPresets(request.destination);
     const PresetTablePtr table = s.presetCache.value(request.destination).value_or(nullptr);
     if (!table || !table->contains(request.preset)) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
                 "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
-                .arg(visibleText::shown(request.preset), visibleText::shown(request.destination)));
+                .arg(VisibleText::shown(request.preset), VisibleText::shown(request.destination)));
         return kBadUsage;
     }
     if (request.files.isEmpty()) {
         err(QCoreApplication::translate("quorvane-cli", "No files to convert were given."));
         return kBadUsage;
     }
-    if (modStrings::trimBlanks(request.output).isEmpty()) {
+    if (StringHelpers::trimBlanks(request.output).isEmpty()) {
         err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
         return kBadUsage;
     }
     // The folder is used as given or not at all: the batch would drop blanks around it, and a
     // name that is not UTF-8 would be made as another folder.
-    if (const QString problem = outputFolderName::problem(request.output); !problem.isEmpty()) {
+    if (const QString problem = OutputFolderName::problem(request.output); !problem.isEmpty()) {
         err(problem);
         return kBadUsage;
     }
     // The encoder runs in the program folder: every path it gets must be absolute.
     const QString folder = QFileInfo(request.output).absoluteFilePath();
     if (!request.printCommand) {
-        const QString reason = modUtil::createFolder(folder);
+        const QString reason = FileHelpers::createFolder(folder);
         if (!reason.isEmpty()) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't create the output folder \"%1\": %2.")
-                    .arg(visibleText::shown(folder), reason));
+                    .arg(VisibleText::shown(folder), reason));
             return kBadUsage;
         }
     }
@@ -183,19 +183,19 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     // Probes run several at once; the batch starts as soon as its first file is known and the
     // rest join it as their answers come, in the order given.
     CliHost host(folder, request.destination, request.preset, table, request.overwrite);
-    s.VideoList.clear();
+    s.videoList.clear();
     ProbeQueue probes;
     const QMetaObject::Connection beforeBatch =
         QObject::connect(&probes, &ProbeQueue::probed, [&](qsizetype, const VideoInfoPtr& info) {
             if (info->isValid)
-                s.VideoList.append(info);
+                s.videoList.append(info);
             else
                 err(host.rejectFile(*info));
         });
     interrupt.setHandler([&probes] { probes.stop(); });
     // A part of a batch takes over what the batch's probe learned of its file.
     if (const VideoInfoPtr known = takenOverProbe(request))
-        s.VideoList.append(known);
+        s.videoList.append(known);
     else
         probes.start(absolutePaths(request.files));
     const auto stillProbing = [&probes] { return probes.total() > 0 && !probes.isFinished(); };
@@ -204,7 +204,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     const bool wantsAll = request.printCommand ||
                           filesAtOnce(request, *table->value(request.preset).value_or(nullptr),
                                       request.files.size()) > 1;
-    while (stillProbing() && (wantsAll || s.VideoList.isEmpty()))
+    while (stillProbing() && (wantsAll || s.videoList.isEmpty()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(beforeBatch);
     interrupt.setHandler({});
@@ -215,7 +215,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     if (request.printCommand) {
         const PresetPtr preset = host.presetNamed(request.preset);
         QStringList inputPaths;
-        for (const VideoInfoPtr& video : s.VideoList)
+        for (const VideoInfoPtr& video : s.videoList)
             inputPaths.append(video->filePath);
         // The names the batch would choose: never over one of its inputs.
         const BatchInputs inputs(inputPaths);
@@ -223,20 +223,20 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         // Exact for a script to run; on a terminal, names must not reach it raw.
         const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
         const auto shown = [toTerminal](const QString& text) {
-            return toTerminal ? visibleText::shown(text) : text;
+            return toTerminal ? VisibleText::shown(text) : text;
         };
         QSet<QString> given;
-        for (const VideoInfoPtr& video : s.VideoList) {
-            const QString output = modConvert::getOutputPath(video->filePath, folder, *preset,
+        for (const VideoInfoPtr& video : s.videoList) {
+            const QString output = Conversion::getOutputPath(video->filePath, folder, *preset,
                                                              request.overwrite, inputs, given);
             given.insert(output);
             const EncoderCommand command =
                 buildEncoderCommand(video->filePath, output, *preset, request.destination);
             out(shown(command.text));
             // Under the options, what the encoder makes of them.
-            const FfmpegPreview ffmpeg = previewFfmpegCommand(s.EncoderPath, command.arguments);
+            const FfmpegPreview ffmpeg = previewFfmpegCommand(s.encoderPath, command.arguments);
             if (!ffmpeg.notes.isEmpty())
-                err(visibleText::shown(ffmpeg.notes));
+                err(VisibleText::shown(ffmpeg.notes));
             if (ffmpeg.ok)
                 out(shown(ffmpeg.command));
             else
@@ -244,14 +244,14 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         }
         return host.rejectedCount() > 0 || previewFailed ? kSomeFailed : kAllDone;
     }
-    if (s.VideoList.isEmpty()) {
+    if (s.videoList.isEmpty()) {
         // A part's summary is the whole batch's.
         if (!request.wholeBatch)
             err(batchSummary(BatchResult(), host.rejectedCount()));
         return kSomeFailed;
     }
 
-    const int jobs = filesAtOnce(request, *host.presetNamed(request.preset), s.VideoList.size());
+    const int jobs = filesAtOnce(request, *host.presetNamed(request.preset), s.videoList.size());
     if (jobs > 1) {
         PartsRequest parts;
         parts.outputFolder = folder;
@@ -263,7 +263,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         parts.jobs = jobs;
         parts.rejected = host.rejectedCount();
         if (const std::optional<BatchResult> result =
-                convertInParts(s.VideoList, parts, interrupt)) {
+                convertInParts(s.videoList, parts, interrupt)) {
             if (interrupt.interrupted())
                 return interruptedStatus(interrupt);
             return host.rejectedCount() == 0 && result->allDone() ? kAllDone : kSomeFailed;
@@ -272,11 +272,11 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
 
     const std::unique_ptr<TerminalProgress> view =
         request.wholeBatch
-            ? std::make_unique<PartProgress>(s.PriorityIndex)
-            : std::make_unique<TerminalProgress>(::isatty(STDERR_FILENO) == 1, s.PriorityIndex);
+            ? std::make_unique<PartProgress>(s.priorityIndex)
+            : std::make_unique<TerminalProgress>(::isatty(STDERR_FILENO) == 1, s.priorityIndex);
     interrupt.setHandler([&view] { view->requestAbort(); });
     const BatchResult result =
-        modConvert::convertFiles(host, *view, stillProbing() ? &probes : nullptr);
+        Conversion::convertFiles(host, *view, stillProbing() ? &probes : nullptr);
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return interruptedStatus(interrupt);
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("FILE..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
-        err(visibleText::shown(parser.errorText()));
+        err(VisibleText::shown(parser.errorText()));
         return kBadUsage;
     }
     if (parser.isSet(help)) {
@@ -416,20 +416,20 @@ int main(int argc, char** argv) {
                     "quorvane-cli",
                     "--jobs takes a whole number of files to convert at once, 0 or more (0: as "
                     "many as suit the cores and the preset), not \"%1\".")
-                    .arg(visibleText::shown(parser.value(jobs))));
+                    .arg(VisibleText::shown(parser.value(jobs))));
             return kBadUsage;
         }
     }
 
     // Describing files or presets makes no folder and writes no settings.
     const bool converting = parser.isSet(destination);
-    if (!modConfig::initApplication(QCoreApplication::applicationDirPath(),
-                                    converting ? modConfig::StartUp::Full
-                                               : modConfig::StartUp::LookOnly))
+    if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
+                                    converting ? Configuration::StartUp::Full
+                                               : Configuration::StartUp::LookOnly))
         return kBadUsage;
     // Loaded while the presets are read, so the first file is probed without its start-up.
     if (converting || parser.isSet(probe))
-        modConvert::startProbeWorker();
+        Conversion::startProbeWorker();
     InterruptWatcher interrupt;
 
     if (parser.isSet(list))
@@ -453,10 +453,10 @@ int main(int argc, char** argv) {
     if (const QString problem =
             request.probed.isEmpty()
                 ? QString()
-                : regularFile::problemWith(request.probed, regularFile::kLibraryLimit);
+                : RegularFile::problemWith(request.probed, RegularFile::kLibraryLimit);
         !problem.isEmpty()) {
         err(QCoreApplication::translate("quorvane-cli", "Can't read the probe record \"%1\": %2.")
-                .arg(visibleText::shown(request.probed), problem));
+                .arg(VisibleText::shown(request.probed), problem));
         return kBadUsage;
     }
     if (parser.isSet(batchPart)) {
@@ -465,7 +465,7 @@ int main(int argc, char** argv) {
         if (!request.wholeBatch) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't read the list of the batch's files \"%1\": %2.")
-                    .arg(visibleText::shown(parser.value(batchPart)), problem));
+                    .arg(VisibleText::shown(parser.value(batchPart)), problem));
             return kBadUsage;
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/AppState.h"
-#include "conversion/clsVideoInfo.h"
-#include "presets/clsPreset.h"
+#include "conversion/VideoInfo.h"
+#include "presets/Preset.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,15 +23,15 @@ class BatchHost {
     // The entry of destPresets under name; null when there is none.
     virtual PresetPtr presetNamed(const QString& name) const = 0;
     // Whether an existing output file is overwritten rather than renamed with "(new)".
-    virtual bool overwriteExisting() const { return appState().OverwriteExisting; }
+    virtual bool overwriteExisting() const { return appState().overwriteExisting; }
     // Files the front end was given but could not load; the batch's summary counts them.
     virtual qsizetype rejectedCount() const { return 0; }
     // A file of the batch's arriving ones that could not be loaded; returns the line to show.
-    virtual QString rejectFile(const clsVideoInfo& /*video*/) { return {}; }
+    virtual QString rejectFile(const VideoInfo& /*video*/) { return {}; }
     // Every file of the whole batch when this batch converts only part of it while other
     // processes convert the rest; none for a batch of its own. No output or log record lands on
     // any of them. A part neither counts itself nor tidies the output folder: the process that
-    // split the batch did that once for all (modConvert::startBatch).
+    // split the batch did that once for all (Conversion::startBatch).
     virtual std::optional<QStringList> wholeBatchFiles() const { return std::nullopt; }
     // Where in wholeBatchFiles() the file this part converts stands: a file given twice takes
     // the names its place gives it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 #include <QList>
 #include <QString>

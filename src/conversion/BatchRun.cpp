@@ -16,7 +16,7 @@ namespace {
 constexpr int kRefusalShownMs = 6000;
 
 QString levelName(PriorityLevel level) {
-    return settingsChoices::priorityNames().value(static_cast<int>(level));
+    return SettingsChoices::priorityNames().value(static_cast<int>(level));
 }
 
 } // namespace
@@ -39,7 +39,7 @@ void BatchRun::startClock() {
 void BatchRun::showFinished() {
     clock.update(TotalSeconds, TotalSeconds, m_wall.isValid() ? m_wall.elapsed() : 0);
     view.setTiming(
-        timingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(), std::nullopt));
+        TimingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(), std::nullopt));
     view.setFileBar(100);
 }
 
@@ -50,14 +50,14 @@ void BatchRun::showStopped() {
     }
     clock.update(DoneSeconds, TotalSeconds, m_wall.isValid() ? m_wall.elapsed() : 0);
     view.setTiming(
-        timingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(), std::nullopt));
+        TimingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(), std::nullopt));
 }
 
 void BatchRun::showTiming(double fileSecondsDone) {
     double fileSeconds = 0.0;
     if (CurrentVideo) {
         try {
-            fileSeconds = CurrentVideo->getSeconds();
+            fileSeconds = CurrentVideo->durationSeconds();
         } catch (const NumberedError&) {
             // No readable duration: the file's bar stays empty.
         }
@@ -71,7 +71,7 @@ void BatchRun::showTiming(double fileSecondsDone) {
     if (const std::optional<double> exact = clock.secondsLeft(); exact && TotalComplete)
         left = std::llround(*exact);
     view.setTiming(
-        timingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(), left));
+        TimingText::batchTimingLine(FilePosition, FileCount, clock.elapsedSeconds(), left));
     view.setFileBar(fileSeconds > 0.0 ? static_cast<int>(fileSecondsDone * 100.0 / fileSeconds)
                                       : 0);
 }

@@ -5,9 +5,9 @@
 #include "conversion/BatchInputs.h"
 #include "conversion/BatchResult.h"
 #include "conversion/RunRequests.h"
-#include "conversion/clsVideoInfo.h"
-#include "conversion/modLog.h"
-#include "presets/clsPreset.h"
+#include "conversion/VideoInfo.h"
+#include "conversion/ConversionLog.h"
+#include "presets/Preset.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -43,14 +43,14 @@ class BatchRun : public RunRequests, public BatchControl {
     // The level the user chose: every encoder run of the batch starts at it, even after a running
     // one could not be brought to it (that one keeps the level it has).
     PriorityLevel Priority = PriorityLevel::Normal;
-    int WhenDoneIndex = -1;
+    int whenDoneIndex = -1;
     // Until then the detail line keeps saying why a priority was not applied; the encoder's
     // status lines wait.
     QDeadlineTimer detailHeldUntil;
 
     BatchResult result;
     // The conversion log, kept open from the batch's first record to its end.
-    modLog::LogFile log;
+    ConversionLog::LogFile log;
 
     // Position of CurrentVideo in the batch, from 1, and the batch's number of files.
     int FilePosition = 0;
@@ -69,7 +69,7 @@ class BatchRun : public RunRequests, public BatchControl {
 
     void requestAbort() override;
     void setPriority(int index) override;
-    void setWhenDone(int index) override { WhenDoneIndex = index; }
+    void setWhenDone(int index) override { whenDoneIndex = index; }
     void priorityApplied(const PriorityOutcome& outcome) override;
 
   private:

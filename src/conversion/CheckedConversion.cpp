@@ -4,7 +4,7 @@
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
-#include "base/modStrings.h"
+#include "base/StringHelpers.h"
 #include "conversion/BatchHost.h"
 #include "conversion/BatchRun.h"
 #include "conversion/EncoderCommand.h"
@@ -13,12 +13,12 @@
 #include "conversion/ProbeText.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/modConvert.h"
-#include "conversion/modPipes.h"
+#include "conversion/Conversion.h"
+#include "conversion/PipedRun.h"
 
 #include <QCoreApplication>
 
-namespace modConvert {
+namespace Conversion {
 
 namespace {
 
@@ -35,7 +35,7 @@ bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, BatchRun& run, bo
             return true;
         }
         if (result == RenameResult::Failed && !isRealFolder(outcome.outputPath)) {
-            reason = failureReason::cannotName(error);
+            reason = FailureReason::cannotName(error);
             return false;
         }
         outcome.outputPath =
@@ -43,7 +43,7 @@ bool moveIntoPlace(StagedOutput& staged, FileOutcome& outcome, BatchRun& run, bo
                           overwrite, run.Inputs, run.OutputNames);
     }
     reason =
-        failureReason::cannotName(QCoreApplication::translate("modConvert", "every name is taken"));
+        FailureReason::cannotName(QCoreApplication::translate("Conversion", "every name is taken"));
     return false;
 }
 
@@ -55,7 +55,7 @@ std::unique_ptr<EarlyConversion> startEarly(const BatchRun& run, const VideoInfo
         return nullptr;
     try {
         const PresetPtr preset =
-            run.host.presetNamed(modStrings::trimBlanks(run.host.presetText()));
+            run.host.presetNamed(StringHelpers::trimBlanks(run.host.presetText()));
         if (!preset)
             return nullptr;
         auto early = std::make_unique<EarlyConversion>();
@@ -71,8 +71,8 @@ std::unique_ptr<EarlyConversion> startEarly(const BatchRun& run, const VideoInfo
             return nullptr;
         const EncoderCommand command = buildEncoderCommand(next->filePath, early->staged->path(),
                                                            *preset, run.host.destinationText());
-        early->process = std::make_unique<modPipes::StartedProcess>(
-            appState().EncoderPath, command.arguments, QString(), run.Priority);
+        early->process = std::make_unique<PipedRun::StartedProcess>(
+            appState().encoderPath, command.arguments, QString(), run.Priority);
         return early;
     } catch (const NumberedError&) {
         return nullptr;
@@ -86,7 +86,7 @@ EarlyConversion::~EarlyConversion() = default;
 
 bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
                     std::unique_ptr<EarlyConversion>& early, const NextVideo& nextVideo) {
-    const clsVideoInfo& video = *outcome.video;
+    const VideoInfo& video = *outcome.video;
     const bool overwrite = run.host.overwriteExisting();
     std::unique_ptr<EarlyConversion> mine;
     if (early && early->video == outcome.video)
@@ -109,7 +109,7 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
                           overwrite, run.Inputs, run.OutputNames);
         staged = std::make_unique<StagedOutput>(outcome.outputPath);
         if (staged->path().isEmpty()) {
-            reason = failureReason::cannotWriteFolder(staged->error());
+            reason = FailureReason::cannotWriteFolder(staged->error());
             return false;
         }
     }
@@ -120,23 +120,23 @@ bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
     if (run.BatchAborted)
         return false;
     if (!report.exitedNormally) {
-        reason = failureReason::encoderFailed(report);
+        reason = FailureReason::encoderFailed(report);
     } else {
         // The next file's encoder starts up while this output is checked: on short files the
         // start-up costs as much as the conversion itself.
         if (nextVideo)
             early = startEarly(run, nextVideo(), outcome.outputPath);
         const VideoInfoPtr written = probeWrittenFile(stagedPath);
-        reason = failureReason::outputRejected(video, *written, report);
+        reason = FailureReason::outputRejected(video, *written, report);
     }
     // The user knows the output by its name, not by the staged one.
     // The encoder's lines quote it as the log shows it: as given or as the encoder spells it.
-    for (const QString& staged : {stagedPath, visibleText::shown(stagedPath),
-                                  visibleText::shown(asEncoderPrintsIt(stagedPath))})
+    for (const QString& staged : {stagedPath, VisibleText::shown(stagedPath),
+                                  VisibleText::shown(asEncoderPrintsIt(stagedPath))})
         reason.replace(staged, outcome.outputPath);
     if (!reason.isEmpty() || run.BatchAborted)
         return false;
     return moveIntoPlace(*staged, outcome, run, overwrite, reason);
 }
 
-} // namespace modConvert
+} // namespace Conversion

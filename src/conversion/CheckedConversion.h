@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 #include <QString>
 
@@ -10,11 +10,11 @@
 class BatchRun;
 class StagedOutput;
 struct FileOutcome;
-namespace modPipes {
+namespace PipedRun {
 struct StartedProcess;
 }
 
-namespace modConvert {
+namespace Conversion {
 
 // The next file's conversion, started while the file before it is checked so that its
 // encoder's start-up overlaps the check. It shows and logs nothing until its file's turn; its
@@ -29,7 +29,7 @@ struct EarlyConversion {
     VideoInfoPtr video;
     QString outputPath;
     std::unique_ptr<StagedOutput> staged;
-    std::unique_ptr<modPipes::StartedProcess> process;
+    std::unique_ptr<PipedRun::StartedProcess> process;
 };
 
 // The batch's next file once this one's encoder has ended, or null when none is known yet.
@@ -45,4 +45,4 @@ using NextVideo = std::function<VideoInfoPtr()>;
 bool convertChecked(BatchRun& run, FileOutcome& outcome, QString& reason,
                     std::unique_ptr<EarlyConversion>& early, const NextVideo& nextVideo);
 
-} // namespace modConvert
+} // namespace Conversion

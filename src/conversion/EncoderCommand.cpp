@@ -48,38 +48,38 @@ int volumeValueFor(const QString& adjustVolume) {
     return 256;
 }
 
-bool writesAudioOnly(const clsPreset& preset, const QString& destinationText) {
-    return preset.IsAudioOnly || destinationText.contains(QStringLiteral("Audio"));
+bool writesAudioOnly(const Preset& preset, const QString& destinationText) {
+    return preset.isAudioOnly || destinationText.contains(QStringLiteral("Audio"));
 }
 
 EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outputPath,
-                                   clsPreset& preset, const QString& destinationText) {
+                                   Preset& preset, const QString& destinationText) {
     CommandBuilder b;
     b.words(QStringLiteral(" -i "));
     b.path(inputPath);
     if (writesAudioOnly(preset, destinationText))
-        preset.IsAudioOnly = true;
-    if (!preset.IsAudioOnly) {
-        b.option(QStringLiteral("-vcodec"), preset.vcodec);
-        if (!preset.bKeepSize)
-            b.option(QStringLiteral("-s"), preset.VideoWidth + u'x' + preset.VideoHight);
-        if (!preset.AspRatio.contains(QStringLiteral("Keep")))
-            b.option(QStringLiteral("-aspect"), preset.AspRatio);
-        if (preset.VideoBitrate.contains(QStringLiteral("Keep")))
+        preset.isAudioOnly = true;
+    if (!preset.isAudioOnly) {
+        b.option(QStringLiteral("-vcodec"), preset.videoCodec);
+        if (!preset.keepSize)
+            b.option(QStringLiteral("-s"), preset.videoWidth + u'x' + preset.videoHeight);
+        if (!preset.aspectRatio.contains(QStringLiteral("Keep")))
+            b.option(QStringLiteral("-aspect"), preset.aspectRatio);
+        if (preset.videoBitrate.contains(QStringLiteral("Keep")))
             b.words(QStringLiteral(" -sameq "));
         else
-            b.option(QStringLiteral("-b"), preset.VideoBitrate);
-        b.option(QStringLiteral("-r"), preset.FrameRate);
+            b.option(QStringLiteral("-b"), preset.videoBitrate);
+        b.option(QStringLiteral("-r"), preset.frameRate);
     }
-    b.option(QStringLiteral("-acodec"), preset.acodec);
-    const int volume = volumeValueFor(preset.AdjustVolume);
+    b.option(QStringLiteral("-acodec"), preset.audioCodec);
+    const int volume = volumeValueFor(preset.adjustVolume);
     if (volume >= 0)
         b.option(QStringLiteral("-vol"), QString::number(volume));
-    if (preset.DisableAudio)
+    if (preset.disableAudio)
         b.words(QStringLiteral(" -an "));
-    b.option(QStringLiteral("-ab"), preset.AudioBitrate);
-    b.option(QStringLiteral("-ac"), preset.Channels);
-    b.option(QStringLiteral("-ar"), preset.SampleRate);
+    b.option(QStringLiteral("-ab"), preset.audioBitrate);
+    b.option(QStringLiteral("-ac"), preset.channels);
+    b.option(QStringLiteral("-ar"), preset.sampleRate);
     b.words(QStringLiteral(" -y  "));
     b.path(outputPath);
     return b.take();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,12 +16,12 @@ struct EncoderCommand {
 
 // Whether preset writes sound alone: it is marked so, or its destination's name contains
 // "Audio".
-bool writesAudioOnly(const clsPreset& preset, const QString& destinationText);
+bool writesAudioOnly(const Preset& preset, const QString& destinationText);
 
 // Builds the options for converting inputPath to outputPath with preset. A destination whose
 // name contains "Audio" makes the preset audio-only (the flag stays set on the shared record).
 EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outputPath,
-                                   clsPreset& preset, const QString& destinationText);
+                                   Preset& preset, const QString& destinationText);
 
 // The value after " -vol " for an AdjustVolume text, or -1 when no volume option is written.
 int volumeValueFor(const QString& adjustVolume);

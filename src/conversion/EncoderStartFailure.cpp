@@ -6,8 +6,8 @@
 #include <QList>
 
 std::optional<QString> encoderStartFailure(const QByteArray& output) {
-    const QByteArray prefix(encode::kOwnLinePrefix);
-    const QByteArray cannotStart(encode::kCannotStartLine);
+    const QByteArray prefix(Encode::kOwnLinePrefix);
+    const QByteArray cannotStart(Encode::kCannotStartLine);
     bool said = false;
     for (QByteArray line : output.split('\n')) {
         if (line.endsWith('\r'))

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "conversion/EncoderReport.h"
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 #include <QString>
 
 // Why a file of a batch was not converted, in the words shown under its "Failed." line. Each
 // function gives empty text when there is nothing to report.
-namespace failureReason {
+namespace FailureReason {
 
 // The encoder could not be run at all (description: the runner's error).
 QString encoderNotStarted(const QString& description);
@@ -18,10 +18,10 @@ QString encoderFailed(const EncoderReport& report);
 // The encoder ended well; output is the probe of what it wrote. The output counts when it is
 // playable and, when the source's duration is known, not shorter than the source by more than
 // max(1 s, 5 %) (durations are whole seconds, so one more second is allowed).
-QString outputRejected(const clsVideoInfo& source, const clsVideoInfo& output,
+QString outputRejected(const VideoInfo& source, const VideoInfo& output,
                        const EncoderReport& report);
 
 QString cannotWriteFolder(const QString& error);
 QString cannotName(const QString& error);
 
-} // namespace failureReason
+} // namespace FailureReason

@@ -1,10 +1,10 @@
 #include "base/AppState.h"
 #include "base/FileIdentity.h"
-#include "base/modStrings.h"
+#include "base/StringHelpers.h"
 #include "conversion/BatchInputs.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 
-namespace modConvert {
+namespace Conversion {
 
 namespace {
 
@@ -18,18 +18,18 @@ QString baseNameOf(const QString& path) {
 } // namespace
 
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
-                      const clsPreset& preset) {
-    return getOutputPath(inputPath, outputFolderText, preset, appState().OverwriteExisting);
+                      const Preset& preset) {
+    return getOutputPath(inputPath, outputFolderText, preset, appState().overwriteExisting);
 }
 
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
-                      const clsPreset& preset, bool overwrite, const BatchInputs& inputs,
+                      const Preset& preset, bool overwrite, const BatchInputs& inputs,
                       const QSet<QString>& given) {
-    QString folder = modStrings::trimBlanks(outputFolderText);
+    QString folder = StringHelpers::trimBlanks(outputFolderText);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     QString name = baseNameOf(inputPath);
-    auto candidate = [&] { return folder + name + u'.' + preset.ext; };
+    auto candidate = [&] { return folder + name + u'.' + preset.extension; };
     const BatchInputs thisInput(QStringList{inputPath});
     // A name is taken by anything there, a dangling link included. Overwriting replaces a file
     // or a link, never a folder, never an input of the batch and never another file's output.
@@ -47,4 +47,4 @@ QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
     return candidate();
 }
 
-} // namespace modConvert
+} // namespace Conversion

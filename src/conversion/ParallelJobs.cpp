@@ -10,13 +10,13 @@ namespace {
 
 constexpr qint64 kSmallPixels = 640 * 480;
 
-bool smallPicture(const clsPreset& preset) {
-    if (preset.bKeepSize)
+bool smallPicture(const Preset& preset) {
+    if (preset.keepSize)
         return false; // the source's size, which may be anything
     bool wideOk = false;
     bool highOk = false;
-    const qint64 width = preset.VideoWidth.trimmed().toLongLong(&wideOk);
-    const qint64 height = preset.VideoHight.trimmed().toLongLong(&highOk);
+    const qint64 width = preset.videoWidth.trimmed().toLongLong(&wideOk);
+    const qint64 height = preset.videoHeight.trimmed().toLongLong(&highOk);
     return wideOk && highOk && width > 0 && height > 0 && width * height <= kSmallPixels;
 }
 
@@ -30,11 +30,11 @@ bool usesEveryCore(const QString& vcodec) {
 
 } // namespace
 
-int automaticJobs(const clsPreset& preset, const QString& destinationText, int cores) {
+int automaticJobs(const Preset& preset, const QString& destinationText, int cores) {
     cores = std::max(cores, 1);
     if (writesAudioOnly(preset, destinationText) || smallPicture(preset))
         return cores;
-    if (usesEveryCore(preset.vcodec))
+    if (usesEveryCore(preset.videoCodec))
         return 1;
     return std::max(cores / 2, 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 
@@ -9,4 +9,4 @@
 // take one encoder per core. Large pictures (or the source's own size) in H.264, HEVC or VP9
 // go one at a time: their encoders already keep every core busy. Other large pictures take one
 // encoder per two cores. Never less than one.
-int automaticJobs(const clsPreset& preset, const QString& destinationText, int cores);
+int automaticJobs(const Preset& preset, const QString& destinationText, int cores);

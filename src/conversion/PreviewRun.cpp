@@ -35,19 +35,19 @@ QString lastLineOf(const QByteArray& output) {
 
 } // namespace
 
-std::optional<qint64> estimatedOutputBytes(const clsPreset& preset, bool soundOnly,
+std::optional<qint64> estimatedOutputBytes(const Preset& preset, bool soundOnly,
                                            std::optional<double> seconds) {
     if (!seconds || *seconds <= 0)
         return std::nullopt;
     qint64 bits = 0;
     if (!soundOnly) {
-        const std::optional<qint64> video = bitsPerSecond(preset.VideoBitrate);
+        const std::optional<qint64> video = bitsPerSecond(preset.videoBitrate);
         if (!video)
             return std::nullopt;
         bits += *video;
     }
-    if (!preset.DisableAudio) {
-        const std::optional<qint64> audio = bitsPerSecond(preset.AudioBitrate);
+    if (!preset.disableAudio) {
+        const std::optional<qint64> audio = bitsPerSecond(preset.audioBitrate);
         if (!audio)
             return std::nullopt;
         bits += *audio;
@@ -68,7 +68,7 @@ PreviewRun::~PreviewRun() {
     }
 }
 
-void PreviewRun::start(const QString& input, const clsPreset& preset,
+void PreviewRun::start(const QString& input, const Preset& preset,
                        const QString& destinationText, std::optional<double> seconds) {
     ++m_run;
     if (m_encoderRun) {
@@ -121,8 +121,8 @@ void PreviewRun::sourceTaken(quint64 run, const ProbeFrame& source) {
         finish(run);
         return;
     }
-    m_outputFile = m_scratch->filePath(QStringLiteral("preview.") + m_preset.ext);
-    clsPreset preset = m_preset;
+    m_outputFile = m_scratch->filePath(QStringLiteral("preview.") + m_preset.extension);
+    Preset preset = m_preset;
     QStringList arguments =
         buildEncoderCommand(m_input, m_outputFile, preset, m_destination).arguments;
     // The conversion's own options, from the picture's time, one picture, no sound.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 #include "probe/ProbeFrame.h"
 
 #include <QObject>
@@ -23,7 +23,7 @@ struct Preview {
 
 // The output's size from the preset's bit rates over seconds; nothing when a rate is not a
 // number (kept from the source) or the duration is unknown.
-std::optional<qint64> estimatedOutputBytes(const clsPreset& preset, bool soundOnly,
+std::optional<qint64> estimatedOutputBytes(const Preset& preset, bool soundOnly,
                                            std::optional<double> seconds);
 
 // Makes a preview: the source's picture from the probe worker, then one run of the encoder with
@@ -40,7 +40,7 @@ class PreviewRun : public QObject {
     ~PreviewRun() override;
 
     // seconds: the input's duration, for the size estimate; absent: as the worker finds it.
-    void start(const QString& input, const clsPreset& preset, const QString& destinationText,
+    void start(const QString& input, const Preset& preset, const QString& destinationText,
                std::optional<double> seconds = std::nullopt);
     bool isRunning() const { return m_running; }
 
@@ -62,7 +62,7 @@ class PreviewRun : public QObject {
     quint64 m_run = 0; // answers of an earlier run are dropped
     bool m_running = false;
     QString m_input;
-    clsPreset m_preset;
+    Preset m_preset;
     QString m_destination;
     std::optional<double> m_seconds;
     Preview m_preview;

@@ -33,7 +33,7 @@ int ProbeQueue::defaultParallel() {
 
 void ProbeQueue::start(const QStringList& paths) {
     m_paths = paths;
-    m_settings = modConvert::ProbeSettings::current();
+    m_settings = Conversion::ProbeSettings::current();
     if (m_pickParallel) {
         m_parallel = static_cast<int>(
             std::clamp<qsizetype>(1 + paths.size() / kFilesPerWorker, 1, defaultParallel()));
@@ -64,7 +64,7 @@ void ProbeQueue::launchMore() {
     while (!m_stop && m_next < m_paths.size() && m_next < horizon) {
         const qsizetype index = m_next++;
         m_pool.start([this, index, path = m_paths.at(index), settings = m_settings] {
-            const VideoInfoPtr info = modConvert::getVideoInfo(path, settings, &m_stop);
+            const VideoInfoPtr info = Conversion::getVideoInfo(path, settings, &m_stop);
             // Queued to this object: dropped unseen if the queue is gone by then.
             QMetaObject::invokeMethod(
                 this, [this, index, info] { take(index, info); }, Qt::QueuedConnection);

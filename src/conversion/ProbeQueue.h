@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/clsVideoInfo.h"
-#include "conversion/modConvert.h"
+#include "conversion/VideoInfo.h"
+#include "conversion/Conversion.h"
 
 #include <QMap>
 #include <QObject>
@@ -56,7 +56,7 @@ class ProbeQueue : public QObject {
     bool m_pickParallel;
     QThreadPool m_pool;
     QStringList m_paths;
-    modConvert::ProbeSettings m_settings;
+    Conversion::ProbeSettings m_settings;
     std::atomic_bool m_stop{false};
     QMap<qsizetype, VideoInfoPtr> m_early; // answers waiting for an earlier one
     qsizetype m_next = 0;                  // next path to launch

@@ -33,11 +33,11 @@ QString probeDurationText(qint64 microseconds) {
            twoDigits(c.hundredths);
 }
 
-void fillFromProbeRecord(clsVideoInfo& info, const ProbeRecord& record) {
+void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record) {
     info.rawInfo = record.text;
     if (record.durationMicroseconds && *record.durationMicroseconds >= 0) {
         const Clock c = clockOf(*record.durationMicroseconds);
-        info.Duration =
+        info.duration =
             twoDigits(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds);
         info.exactSeconds = static_cast<double>(c.hours * 3600 + c.minutes * 60 + c.seconds) +
                             static_cast<double>(c.hundredths) / 100.0;
@@ -48,8 +48,8 @@ void fillFromProbeRecord(clsVideoInfo& info, const ProbeRecord& record) {
             if (!info.videoCodec)
                 info.videoCodec = stream.codec;
             if (!haveSize && stream.width > 0 && stream.height > 0) {
-                info.VideoWidth = QString::number(stream.width);
-                info.VideoHeight = QString::number(stream.height);
+                info.videoWidth = QString::number(stream.width);
+                info.videoHeight = QString::number(stream.height);
                 haveSize = true;
             }
         } else if (stream.type == u"audio" && !info.audioCodec) {

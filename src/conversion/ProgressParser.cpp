@@ -3,8 +3,8 @@
 #include "conversion/BatchRun.h"
 #include "conversion/ProgressText.h"
 #include "conversion/ProgressView.h"
-#include "conversion/modConvert.h"
-#include "conversion/modLog.h"
+#include "conversion/Conversion.h"
+#include "conversion/ConversionLog.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace modConvert {
+namespace Conversion {
 
 void parseProgress(const QByteArray& chunk, BatchRun& run) {
     ProgressView& view = run.view;
@@ -31,7 +31,7 @@ void parseProgress(const QByteArray& chunk, BatchRun& run) {
         return;
     float elapsed = *time;
     try {
-        const qint32 duration = run.CurrentVideo->getSeconds();
+        const qint32 duration = run.CurrentVideo->durationSeconds();
         if (elapsed > static_cast<float>(duration))
             elapsed = static_cast<float>(duration);
     } catch (const NumberedError&) {
@@ -52,8 +52,8 @@ void parseProgress(const QByteArray& chunk, BatchRun& run) {
     const QString percent = QLocale::system().toString(ratio * 100.0, 'f', 1) + u'%';
     view.setBarTooltip(percent);
     view.setProgressCaption(
-        QCoreApplication::translate("modConvert", "Progress - %1").arg(percent));
+        QCoreApplication::translate("Conversion", "Progress - %1").arg(percent));
     view.repaintNow();
 }
 
-} // namespace modConvert
+} // namespace Conversion

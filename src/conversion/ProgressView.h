@@ -6,7 +6,7 @@ class BatchControl;
 struct BatchNotice;
 struct FileOutcome;
 
-// What the batch driver and the progress tracker tell the progress window. frmProgress
+// What the batch driver and the progress tracker tell the progress window. ProgressWindow
 // implements it for the desktop, quorvane-cli for a terminal, tests to record what happened.
 // The engine only tells; it never reads anything back.
 class ProgressView {

@@ -3,7 +3,7 @@
 #include <QObject>
 
 // Tells the window's thread when a run on it starts or ends, so that what depends on
-// modPipes::isRunning() follows it without polling.
+// PipedRun::isRunning() follows it without polling.
 class RunStateSignal : public QObject {
     Q_OBJECT
   public:

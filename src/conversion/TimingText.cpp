@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace timingText {
+namespace TimingText {
 
 QString clockText(qint64 seconds) {
     seconds = std::max<qint64>(seconds, 0);
@@ -21,21 +21,21 @@ QString clockText(qint64 seconds) {
 
 QString timeLeftText(qint64 seconds) {
     if (seconds < 60)
-        return QCoreApplication::translate("timingText", "less than a minute left");
+        return QCoreApplication::translate("TimingText", "less than a minute left");
     // Whole minutes, rounded: the estimate is no finer than that.
     const qint64 minutes = (seconds + 30) / 60;
     if (minutes < 60)
-        return QCoreApplication::translate("timingText", "about %1 min left").arg(minutes);
+        return QCoreApplication::translate("TimingText", "about %1 min left").arg(minutes);
     if (minutes % 60 == 0)
-        return QCoreApplication::translate("timingText", "about %1 h left").arg(minutes / 60);
-    return QCoreApplication::translate("timingText", "about %1 h %2 min left")
+        return QCoreApplication::translate("TimingText", "about %1 h left").arg(minutes / 60);
+    return QCoreApplication::translate("TimingText", "about %1 h %2 min left")
         .arg(minutes / 60)
         .arg(minutes % 60);
 }
 
 QString batchTimingLine(int position, int count, qint64 elapsedSeconds,
                         std::optional<qint64> secondsLeft) {
-    QString line = QCoreApplication::translate("timingText", "File %1 of %2 · %3 elapsed")
+    QString line = QCoreApplication::translate("TimingText", "File %1 of %2 · %3 elapsed")
                        .arg(position)
                        .arg(count)
                        .arg(clockText(elapsedSeconds));
@@ -44,4 +44,4 @@ QString batchTimingLine(int position, int count, qint64 elapsedSeconds,
     return line;
 }
 
-} // namespace timingText
+} // namespace TimingText

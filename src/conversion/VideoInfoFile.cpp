@@ -5,7 +5,7 @@
 #include <QDataStream>
 #include <QFile>
 
-namespace videoInfoFile {
+namespace VideoInfoFile {
 
 namespace {
 
@@ -24,16 +24,16 @@ template <typename T> void readOptional(QDataStream& in, std::optional<T>& value
 
 } // namespace
 
-bool write(const QString& path, const clsVideoInfo& info) {
+bool write(const QString& path, const VideoInfo& info) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << info.filePath << info.Duration << info.Size << info.isValid << info.errStr
+    out << kMagic << info.filePath << info.duration << info.size << info.isValid << info.errorText
         << info.rawInfo;
-    writeOptional(out, info.VideoWidth);
-    writeOptional(out, info.VideoHeight);
+    writeOptional(out, info.videoWidth);
+    writeOptional(out, info.videoHeight);
     writeOptional(out, info.exactSeconds);
     writeOptional(out, info.bytes);
     writeOptional(out, info.videoCodec);
@@ -44,7 +44,7 @@ bool write(const QString& path, const clsVideoInfo& info) {
 VideoInfoPtr read(const QString& path, QString* error) {
     // Named on a command line: only a regular file of sane size is read.
     const std::optional<QByteArray> bytes =
-        regularFile::read(path, regularFile::kLibraryLimit, error);
+        RegularFile::read(path, RegularFile::kLibraryLimit, error);
     if (!bytes)
         return nullptr;
     QDataStream in(*bytes);
@@ -53,11 +53,11 @@ VideoInfoPtr read(const QString& path, QString* error) {
     in >> magic;
     if (magic != kMagic)
         return nullptr;
-    auto info = std::make_shared<clsVideoInfo>();
-    in >> info->filePath >> info->Duration >> info->Size >> info->isValid >> info->errStr >>
+    auto info = std::make_shared<VideoInfo>();
+    in >> info->filePath >> info->duration >> info->size >> info->isValid >> info->errorText >>
         info->rawInfo;
-    readOptional(in, info->VideoWidth);
-    readOptional(in, info->VideoHeight);
+    readOptional(in, info->videoWidth);
+    readOptional(in, info->videoHeight);
     readOptional(in, info->exactSeconds);
     readOptional(in, info->bytes);
     readOptional(in, info->videoCodec);
@@ -67,4 +67,4 @@ VideoInfoPtr read(const QString& path, QString* error) {
     return info;
 }
 
-} // namespace videoInfoFile
+} // namespace VideoInfoFile

@@ -2,8 +2,8 @@
 
 #include "base/AppState.h"
 #include "conversion/ProbeRecordInfo.h"
-#include "conversion/modConvert.h"
-#include "conversion/modPipes.h"
+#include "conversion/Conversion.h"
+#include "conversion/PipedRun.h"
 #include "probe/ProbeService.h"
 
 #include <QCoreApplication>
@@ -15,23 +15,23 @@
 
 #include <optional>
 
-namespace modConvert {
+namespace Conversion {
 
 namespace {
 
 QString cantAccess() {
-    return QCoreApplication::translate("modConvert", "Can't access file.");
+    return QCoreApplication::translate("Conversion", "Can't access file.");
 }
 QString unsupported() {
-    return QCoreApplication::translate("modConvert",
+    return QCoreApplication::translate("Conversion",
                                        "Unsupported file format or the file is corrupted.");
 }
 QString notUtf8() {
     return QCoreApplication::translate(
-        "modConvert", "The file name is not valid UTF-8 text; rename the file to use it.");
+        "Conversion", "The file name is not valid UTF-8 text; rename the file to use it.");
 }
 QString stopped() {
-    return QCoreApplication::translate("modConvert", "The probe was stopped.");
+    return QCoreApplication::translate("Conversion", "The probe was stopped.");
 }
 
 std::chrono::milliseconds g_timeLimit = kDefaultProbeTimeLimit;
@@ -45,18 +45,18 @@ QString sizeText(qint64 bytes) {
 }
 
 QString timeLimitText(std::chrono::milliseconds limit) {
-    return QCoreApplication::translate("modConvert",
+    return QCoreApplication::translate("Conversion",
                                        "The file could not be read within %1 seconds.")
         .arg(QLocale::system().toString(static_cast<double>(limit.count()) / 1000.0, 'g', 6));
 }
 
 QString workerCannotStart(const QString& reason) {
-    return QCoreApplication::translate("modConvert", "The probe could not be started: %1.")
+    return QCoreApplication::translate("Conversion", "The probe could not be started: %1.")
         .arg(reason);
 }
 
 QString workerFailed(const QString& how) {
-    return QCoreApplication::translate("modConvert", "The probe ended while reading the file (%1).")
+    return QCoreApplication::translate("Conversion", "The probe ended while reading the file (%1).")
         .arg(how);
 }
 
@@ -72,12 +72,12 @@ void processWindowEvents() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void reject(clsVideoInfo& info, const QString& reason) {
+void reject(VideoInfo& info, const QString& reason) {
     info.isValid = false;
-    info.errStr = reason;
+    info.errorText = reason;
 }
 
-void takeRecord(clsVideoInfo& info, const ProbeRecord& record) {
+void takeRecord(VideoInfo& info, const ProbeRecord& record) {
     fillFromProbeRecord(info, record);
     switch (record.result) {
     case ProbeRecord::Result::Ok:
@@ -93,7 +93,7 @@ void takeRecord(clsVideoInfo& info, const ProbeRecord& record) {
     }
 }
 
-void probe(clsVideoInfo& info, const ProbeSettings& s, bool withText,
+void probe(VideoInfo& info, const ProbeSettings& s, bool withText,
            const std::atomic_bool* stop) {
     const QString& filePath = info.filePath;
     QFile input(filePath);
@@ -105,13 +105,13 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, bool withText,
         return;
     }
     info.bytes = input.size();
-    info.Size = sizeText(input.size());
+    info.size = sizeText(input.size());
     input.close();
 
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
     // On the window's thread it counts as a run, as the encoder's runs do: no batch may start,
     // and the window may not close, inside it.
-    std::optional<modPipes::RunMark> running;
+    std::optional<PipedRun::RunMark> running;
     if (onWindowThread())
         running.emplace();
     const ProbeAnswer answer = ProbeService::instance().ask(
@@ -138,7 +138,7 @@ void probe(clsVideoInfo& info, const ProbeSettings& s, bool withText,
 
 VideoInfoPtr probeSafely(const QString& filePath, const ProbeSettings& settings, bool withText,
                          const std::atomic_bool* stop) {
-    auto info = std::make_shared<clsVideoInfo>();
+    auto info = std::make_shared<VideoInfo>();
     info->filePath = filePath;
     try {
         probe(*info, settings, withText, stop);
@@ -157,7 +157,7 @@ void setProbeTimeLimit(std::chrono::milliseconds limit) {
 
 ProbeSettings ProbeSettings::current() {
     const AppState& s = appState();
-    return ProbeSettings{s.EncoderPath, s.TempFolder, s.AppFolder, g_timeLimit};
+    return ProbeSettings{s.encoderPath, s.tempFolder, s.appFolder, g_timeLimit};
 }
 
 VideoInfoPtr getVideoInfo(const QString& filePath) {
@@ -174,11 +174,11 @@ QString probeWorkerPath(const QString& encoderPath) {
 }
 
 void startProbeWorker() {
-    ProbeService::instance().warmUp(probeWorkerPath(appState().EncoderPath));
+    ProbeService::instance().warmUp(probeWorkerPath(appState().encoderPath));
 }
 
 VideoInfoPtr probeWrittenFile(const QString& filePath) {
     return probeSafely(filePath, ProbeSettings::current(), false, nullptr);
 }
 
-} // namespace modConvert
+} // namespace Conversion

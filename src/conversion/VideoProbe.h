@@ -1,11 +1,11 @@
 #pragma once
 
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 #include <QString>
 
-// The probe's parts beside getVideoInfo (modConvert.h).
-namespace modConvert {
+// The probe's parts beside getVideoInfo (Conversion.h).
+namespace Conversion {
 
 // The probe worker's program: `probe`, beside the encoder at encoderPath.
 QString probeWorkerPath(const QString& encoderPath);
@@ -16,4 +16,4 @@ void startProbeWorker();
 // The check of a written output: as getVideoInfo, without FFmpeg's description of the file.
 VideoInfoPtr probeWrittenFile(const QString& filePath);
 
-} // namespace modConvert
+} // namespace Conversion

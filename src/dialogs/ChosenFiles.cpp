@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace chosenFiles {
+namespace ChosenFiles {
 
 QString parentFolder(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -28,4 +28,4 @@ OrderedMap<qint32, QString> sortedPathMap(QStringList paths) {
     return result;
 }
 
-} // namespace chosenFiles
+} // namespace ChosenFiles

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // What the file dialogs hand back, turned into the results their callers read.
-namespace chosenFiles {
+namespace ChosenFiles {
 
 // The folder of a chosen file: the path up to its last '/', without it, except that the root
 // keeps its '/'. Empty text for a path without '/'.
@@ -16,4 +16,4 @@ QString parentFolder(const QString& path);
 // order), keyed 0, 1, 2, ...; empty paths are left out.
 OrderedMap<qint32, QString> sortedPathMap(QStringList paths);
 
-} // namespace chosenFiles
+} // namespace ChosenFiles

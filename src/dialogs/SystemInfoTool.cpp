@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace systemInfoTool {
+namespace SystemInfoTool {
 
 const QStringList& candidates() {
     static const QStringList names{
@@ -27,4 +27,4 @@ bool start() {
     return !program.isEmpty() && QProcess::startDetached(program, QStringList());
 }
 
-} // namespace systemInfoTool
+} // namespace SystemInfoTool

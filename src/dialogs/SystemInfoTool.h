@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The desktop's own system information program, looked up on PATH.
-namespace systemInfoTool {
+namespace SystemInfoTool {
 
 // Program names tried in order: information tools first, then system monitors.
 const QStringList& candidates();
@@ -13,4 +13,4 @@ QString find();
 // Starts the first candidate found, detached, without arguments. Returns whether one started.
 bool start();
 
-} // namespace systemInfoTool
+} // namespace SystemInfoTool

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-namespace encode {
+namespace Encode {
 
 namespace {
 
@@ -294,4 +294,4 @@ int nearestOf(std::span<const int> values, int wanted) {
     return best;
 }
 
-} // namespace encode
+} // namespace Encode

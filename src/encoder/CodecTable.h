@@ -8,7 +8,7 @@
 
 // What today's FFmpeg (5.1) calls each codec and which values each codec and container take,
 // as verified against the real encoders. Everything not listed here is passed on unchanged.
-namespace encode {
+namespace Encode {
 
 // Today's encoder name for a codec name of the dialect ("libfaac" -> "aac", "xvid" ->
 // "libxvid"); other names come back unchanged.
@@ -63,4 +63,4 @@ AudioCodecLimits audioLimits(std::string_view codec, std::string_view container)
 // The entry of values nearest to wanted (ties go to the larger value).
 int nearestOf(std::span<const int> values, int wanted);
 
-} // namespace encode
+} // namespace Encode

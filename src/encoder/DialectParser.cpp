@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace encode {
+namespace Encode {
 
 namespace {
 
@@ -16,12 +16,12 @@ struct ValueOption {
 };
 
 constexpr std::array<ValueOption, 12> kValueOptions{{
-    {"-vcodec", &ConversionRequest::vcodec},
+    {"-vcodec", &ConversionRequest::videoCodec},
     {"-s", &ConversionRequest::size},
     {"-aspect", &ConversionRequest::aspect},
     {"-b", &ConversionRequest::videoBitrate},
     {"-r", &ConversionRequest::frameRate},
-    {"-acodec", &ConversionRequest::acodec},
+    {"-acodec", &ConversionRequest::audioCodec},
     {"-vol", &ConversionRequest::volume},
     {"-ab", &ConversionRequest::audioBitrate},
     {"-ac", &ConversionRequest::channels},
@@ -53,7 +53,7 @@ ParsedCommand refuse(std::string message) {
 } // namespace
 
 bool ConversionRequest::wantsVideo() const {
-    return vcodec || size || aspect || videoBitrate || sameQuality || frameRate;
+    return videoCodec || size || aspect || videoBitrate || sameQuality || frameRate;
 }
 
 ParsedCommand parseDialect(const std::vector<std::string>& arguments) {
@@ -119,4 +119,4 @@ ParsedCommand parseDialect(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
-} // namespace encode
+} // namespace Encode

@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-namespace encode {
+namespace Encode {
 
 // One conversion as the option dialect asks for it. A value option whose value was missing
 // on the command line is absent here; later occurrences of an option win.
 struct ConversionRequest {
     std::string input;
     std::string output;
-    std::optional<std::string> vcodec;
+    std::optional<std::string> videoCodec;
     std::optional<std::string> size;
     std::optional<std::string> aspect;
     std::optional<std::string> videoBitrate;
     bool sameQuality = false; // -sameq; the later of -sameq and -b wins
     std::optional<std::string> frameRate;
-    std::optional<std::string> acodec;
+    std::optional<std::string> audioCodec;
     std::optional<std::string> volume;
     bool audioDisabled = false;
     std::optional<std::string> audioBitrate;
@@ -42,4 +42,4 @@ struct ParsedCommand {
 // "-i PATH"; a conversion ends with "-y OUTPUT" and holds the one input after "-i".
 ParsedCommand parseDialect(const std::vector<std::string>& arguments);
 
-} // namespace encode
+} // namespace Encode

@@ -2,7 +2,7 @@
 
 // Lines that encode prints itself and that the program recognises in its output. Shared by the
 // adapter and the core, so it is plain C++ without Qt.
-namespace encode {
+namespace Encode {
 
 // Every line of encode's own begins with this.
 inline constexpr char kOwnLinePrefix[] = "encode: ";
@@ -11,4 +11,4 @@ inline constexpr char kOwnLinePrefix[] = "encode: ";
 // gives the reason.
 inline constexpr char kCannotStartLine[] = "encode: the encoder could not be started";
 
-} // namespace encode
+} // namespace Encode

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace encode {
+namespace Encode {
 
 std::string ffmpegProgram() {
 #ifdef QUORVANE_FFMPEG
@@ -33,4 +33,4 @@ int replaceWithFfmpeg(const std::vector<std::string>& arguments) {
     return errno;
 }
 
-} // namespace encode
+} // namespace Encode

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace encode {
+namespace Encode {
 
 // The FFmpeg to run: the path fixed at build time, else "ffmpeg" looked up on PATH.
 std::string ffmpegProgram();
@@ -15,4 +15,4 @@ bool isSameFile(const std::string& first, const std::string& second);
 // own. Returns only when FFmpeg could not be started, with the error number.
 int replaceWithFfmpeg(const std::vector<std::string>& arguments);
 
-} // namespace encode
+} // namespace Encode

@@ -10,7 +10,7 @@
 // sequences, whose numbered names would be written beside the output. Their segments take fixed
 // names in the output folder, past every check of whether a name is free, so an output may only
 // be in a container that writes one file. Shared by the preset reader and `encode`.
-namespace encode {
+namespace Encode {
 
 inline constexpr std::string_view kSeveralFileExtensions[] = {
     // hls, dash, webm_dash_manifest, webm_chunk
@@ -32,4 +32,4 @@ inline bool writesSeveralFiles(std::string_view extension) {
            std::end(kSeveralFileExtensions);
 }
 
-} // namespace encode
+} // namespace Encode

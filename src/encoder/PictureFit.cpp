@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace encode {
+namespace Encode {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string pictureLimitFilter(PictureSize largest) {
            "/2)))':h='max(2,min(" + evenH + ",2*round(ih*" + factor + "/2)))',setsar=1";
 }
 
-} // namespace encode
+} // namespace Encode

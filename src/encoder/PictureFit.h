@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace encode {
+namespace Encode {
 
 // The video filter that fits the source's picture inside a frame of the given size without
 // stretching it: scaled with its own display shape (sample aspect ratio included) to touch the
@@ -19,4 +19,4 @@ std::string pictureFitFilter(PictureSize size, const std::optional<std::string>&
 // source's display shape (sample aspect ratio included), even sizes, no bars.
 std::string pictureLimitFilter(PictureSize largest);
 
-} // namespace encode
+} // namespace Encode

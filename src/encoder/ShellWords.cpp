@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace encode {
+namespace Encode {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string shellCommandLine(const std::vector<std::string>& words) {
     return line;
 }
 
-} // namespace encode
+} // namespace Encode

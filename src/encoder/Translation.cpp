@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace encode {
+namespace Encode {
 
 namespace {
 
@@ -59,7 +59,7 @@ class Translator {
     }
 
     void addVideo() {
-        const std::string codec = chosenCodec(m_request.vcodec, m_defaults.video);
+        const std::string codec = chosenCodec(m_request.videoCodec, m_defaults.video);
         if (!codec.empty())
             add({"-c:v", codec});
         const VideoCodecLimits limits = videoLimits(codec);
@@ -185,7 +185,7 @@ class Translator {
     }
 
     void addAudio() {
-        const std::string codec = chosenCodec(m_request.acodec, m_defaults.audio);
+        const std::string codec = chosenCodec(m_request.audioCodec, m_defaults.audio);
         if (!codec.empty())
             add({"-c:a", codec});
         const AudioCodecLimits limits = audioLimits(codec, m_container);
@@ -305,4 +305,4 @@ Translation translateConversion(const ConversionRequest& request) {
     return Translator(request).run();
 }
 
-} // namespace encode
+} // namespace Encode

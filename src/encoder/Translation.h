@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace encode {
+namespace Encode {
 
 // FFmpeg's arguments (after the program name) for a request, and the adjustments made to
 // values the chosen codec or container cannot take, each a line for the user.
@@ -19,4 +19,4 @@ std::vector<std::string> probeArguments(const std::string& input);
 
 Translation translateConversion(const ConversionRequest& request);
 
-} // namespace encode
+} // namespace Encode

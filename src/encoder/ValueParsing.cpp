@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace encode {
+namespace Encode {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool isAspectRatio(std::string_view text) {
     return readPositiveNumber(text.substr(0, colon)) && readPositiveNumber(text.substr(colon + 1));
 }
 
-} // namespace encode
+} // namespace Encode

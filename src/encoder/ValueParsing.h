@@ -5,7 +5,7 @@
 
 // Readers for the dialect's values, independent of the user's locale. Each returns nullopt
 // for text that is not a usable value.
-namespace encode {
+namespace Encode {
 
 // Decimal digits with an optional sign: "256", "-5".
 std::optional<long long> readInteger(std::string_view text);
@@ -29,4 +29,4 @@ std::optional<PictureSize> readPictureSize(std::string_view text);
 // An aspect ratio as "W:H" or a single positive number.
 bool isAspectRatio(std::string_view text);
 
-} // namespace encode
+} // namespace Encode

@@ -20,7 +20,7 @@ constexpr int kRefused = 2;
 constexpr int kCannotStart = 127;
 
 void say(const std::string& line) {
-    std::fprintf(stderr, "%s%s\n", encode::kOwnLinePrefix, line.c_str());
+    std::fprintf(stderr, "%s%s\n", Encode::kOwnLinePrefix, line.c_str());
 }
 
 } // namespace
@@ -30,28 +30,28 @@ int main(int argc, char** argv) {
     const bool printOnly = !arguments.empty() && arguments.front() == "--print-command";
     if (printOnly)
         arguments.erase(arguments.begin());
-    const encode::ParsedCommand command = encode::parseDialect(arguments);
+    const Encode::ParsedCommand command = Encode::parseDialect(arguments);
 
     std::vector<std::string> ffmpegArguments;
     switch (command.kind) {
-    case encode::ParsedCommand::Kind::Refused:
+    case Encode::ParsedCommand::Kind::Refused:
         say(command.error);
         return kRefused;
-    case encode::ParsedCommand::Kind::Probe:
-        ffmpegArguments = encode::probeArguments(command.request.input);
+    case Encode::ParsedCommand::Kind::Probe:
+        ffmpegArguments = Encode::probeArguments(command.request.input);
         break;
-    case encode::ParsedCommand::Kind::Conversion: {
-        if (encode::isSameFile(command.request.input, command.request.output)) {
+    case Encode::ParsedCommand::Kind::Conversion: {
+        if (Encode::isSameFile(command.request.input, command.request.output)) {
             say("the output file is the input file; refusing to write over it");
             return kRefused;
         }
-        if (const std::string container = encode::containerOf(command.request.output);
-            encode::writesSeveralFiles(container)) {
+        if (const std::string container = Encode::containerOf(command.request.output);
+            Encode::writesSeveralFiles(container)) {
             say("a ." + container +
                 " output is written as several files beside it; refusing to write it");
             return kRefused;
         }
-        encode::Translation translation = encode::translateConversion(command.request);
+        Encode::Translation translation = Encode::translateConversion(command.request);
         for (const std::string& line : translation.notes)
             say(line);
         ffmpegArguments = std::move(translation.arguments);
@@ -59,12 +59,12 @@ int main(int argc, char** argv) {
     }
     }
     if (printOnly) {
-        ffmpegArguments.insert(ffmpegArguments.begin(), encode::ffmpegProgram());
-        std::printf("%s\n", encode::shellCommandLine(ffmpegArguments).c_str());
+        ffmpegArguments.insert(ffmpegArguments.begin(), Encode::ffmpegProgram());
+        std::printf("%s\n", Encode::shellCommandLine(ffmpegArguments).c_str());
         return 0;
     }
-    const int error = encode::replaceWithFfmpeg(ffmpegArguments);
-    std::fprintf(stderr, "%s\n", encode::kCannotStartLine);
-    say("cannot run " + encode::ffmpegProgram() + ": " + std::strerror(error));
+    const int error = Encode::replaceWithFfmpeg(ffmpegArguments);
+    std::fprintf(stderr, "%s\n", Encode::kCannotStartLine);
+    say("cannot run " + Encode::ffmpegProgram() + ": " + std::strerror(error));
     return kCannotStart;
 }

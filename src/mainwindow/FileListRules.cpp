@@ -2,7 +2,7 @@
 
 #include "base/OutputFolderName.h"
 #include "base/VisibleText.h"
-#include "base/modUtil.h"
+#include "base/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ bool removesSelection(int key, Qt::KeyboardModifiers modifiers) {
 QString outputFolderText(const QString& text) {
     QString result = text;
     for (;;) {
-        const QString next = modUtil::withoutTrailingSlash(result.trimmed());
+        const QString next = FileHelpers::withoutTrailingSlash(result.trimmed());
         if (next == result)
             return result;
         result = next;
@@ -82,22 +82,22 @@ QString prepareOutputFolder(const QString& boxText) {
         return QCoreApplication::translate("FileListRules",
                                            "Please give the output folder as a full path, such as "
                                            "%1.")
-            .arg(modUtil::getDocumentsOrHomeFolder() + QStringLiteral("/Videos"));
+            .arg(FileHelpers::getDocumentsOrHomeFolder() + QStringLiteral("/Videos"));
     if (QFileInfo(folder).isDir())
         return {};
-    if (const QString problem = outputFolderName::problem(folder); !problem.isEmpty())
+    if (const QString problem = OutputFolderName::problem(folder); !problem.isEmpty())
         return problem;
-    const QString reason = modUtil::createFolder(folder);
+    const QString reason = FileHelpers::createFolder(folder);
     if (reason.isEmpty())
         return {};
     return QCoreApplication::translate("FileListRules",
                                        "Can't create the output folder \"%1\": %2.")
-        .arg(visibleText::shown(folder), reason);
+        .arg(VisibleText::shown(folder), reason);
 }
 
 QString rejectedFileMessage(const QString& path, const QString& reason) {
     return QCoreApplication::translate("FileListRules", "Failed to load video file: %1. %2")
-        .arg(visibleText::shown(path), visibleText::shown(reason));
+        .arg(VisibleText::shown(path), VisibleText::shown(reason));
 }
 
 } // namespace FileListRules

@@ -4,23 +4,23 @@
 
 #include <QCoreApplication>
 
-namespace lastOutcome {
+namespace LastOutcome {
 
 QString text(const FileOutcome& outcome) {
     switch (outcome.kind) {
     case FileOutcome::Kind::Done:
-        return QCoreApplication::translate("lastOutcome", "Converted to %1")
-            .arg(visibleText::shown(outcome.outputPath));
+        return QCoreApplication::translate("LastOutcome", "Converted to %1")
+            .arg(VisibleText::shown(outcome.outputPath));
     case FileOutcome::Kind::Failed:
-        return QCoreApplication::translate("lastOutcome", "Not converted: %1")
-            .arg(visibleText::shown(outcome.reason));
+        return QCoreApplication::translate("LastOutcome", "Not converted: %1")
+            .arg(VisibleText::shown(outcome.reason));
     case FileOutcome::Kind::Aborted:
-        return QCoreApplication::translate("lastOutcome", "Aborted");
+        return QCoreApplication::translate("LastOutcome", "Aborted");
     case FileOutcome::Kind::Skipped:
         break;
     }
-    return QCoreApplication::translate("lastOutcome",
+    return QCoreApplication::translate("LastOutcome",
                                        "Not converted: the batch was aborted before this file");
 }
 
-} // namespace lastOutcome
+} // namespace LastOutcome

@@ -5,10 +5,10 @@
 #include <QString>
 
 // What the input file list tells of a file's last conversion, beside its row.
-namespace lastOutcome {
+namespace LastOutcome {
 
 // "Converted to /out/clip.mp4", "Not converted: the reason", "Aborted", "Not converted: the
 // batch was aborted before this file".
 QString text(const FileOutcome& outcome);
 
-} // namespace lastOutcome
+} // namespace LastOutcome

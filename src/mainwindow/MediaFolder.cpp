@@ -5,7 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-namespace mediaFolder {
+namespace MediaFolder {
 
 QStringList mediaFilesIn(const QString& folder, const QStringList& patterns) {
     if (patterns.isEmpty() || !QFileInfo(folder).isDir())
@@ -19,7 +19,7 @@ QStringList mediaFilesIn(const QString& folder, const QStringList& patterns) {
             found.append(path);
     }
     QStringList sorted;
-    for (const auto& entry : chosenFiles::sortedPathMap(found))
+    for (const auto& entry : ChosenFiles::sortedPathMap(found))
         sorted.append(entry.second);
     return sorted;
 }
@@ -36,4 +36,4 @@ QStringList expandDropped(const QStringList& paths, const QStringList& patterns)
     return result;
 }
 
-} // namespace mediaFolder
+} // namespace MediaFolder

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // What a folder chosen or dropped on the input file list adds.
-namespace mediaFolder {
+namespace MediaFolder {
 
 // The files inside folder and all its subfolders whose names match one of patterns (letter
 // case ignored), sorted like the open dialog's choice. Links to folders are not followed, so
@@ -15,4 +15,4 @@ QStringList mediaFilesIn(const QString& folder, const QStringList& patterns);
 // anything else is left out. Drop order is kept between the dropped items.
 QStringList expandDropped(const QStringList& paths, const QStringList& patterns);
 
-} // namespace mediaFolder
+} // namespace MediaFolder

@@ -66,7 +66,7 @@ bool becomeStandard(int fd, int target) {
 // Runs in the new child between fork and exec: only async-signal-safe calls from here on.
 [[noreturn]] void becomeProgram(pid_t parent, int writeFd, int reportFd, const char* program,
                                 char* const* argv, const char* folder) {
-    if (!forkedChild::detachIntoOwnGroup(parent))
+    if (!ForkedChild::detachIntoOwnGroup(parent))
         ::_exit(127);
 
     const int input = ::open("/dev/null", O_RDONLY);
@@ -100,7 +100,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
                          const QString& workingFolder, const std::function<void()>& whileStarting) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        raise(errorNumber::kPipeCreate, kPipeFailed, errno);
+        raise(ErrorNumber::kPipeCreate, kPipeFailed, errno);
     m_readFd = fds[0];
     const int writeFd = fds[1];
     const int flags = ::fcntl(m_readFd, F_GETFL);
@@ -108,7 +108,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         const int code = errno;
         ::close(writeFd);
         closePipe();
-        raise(errorNumber::kPipeState, kPipeStateFailed, code);
+        raise(ErrorNumber::kPipeState, kPipeStateFailed, code);
     }
 
     const QByteArray programBytes = QFile::encodeName(program);
@@ -129,7 +129,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         const int code = errno;
         ::close(writeFd);
         closePipe();
-        raise(errorNumber::kProcessStart, kStartFailed, code);
+        raise(ErrorNumber::kProcessStart, kStartFailed, code);
     }
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -145,7 +145,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     if (pid < 0) {
         ::close(report[0]);
         closePipe();
-        raise(errorNumber::kProcessStart, kStartFailed, forkError);
+        raise(ErrorNumber::kProcessStart, kStartFailed, forkError);
     }
     // Set from both sides, so the group exists whichever of the two runs first.
     ::setpgid(pid, pid);
@@ -157,9 +157,9 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         while ((ready = ::poll(&started, 1, kStartSliceMs)) == 0 || (ready < 0 && errno == EINTR))
             whileStarting();
     }
-    if (const std::optional<int> code = forkedChild::awaitExec(pid, report[0])) {
+    if (const std::optional<int> code = ForkedChild::awaitExec(pid, report[0])) {
         closePipe();
-        raise(errorNumber::kProcessStart, kStartFailed, *code);
+        raise(ErrorNumber::kProcessStart, kStartFailed, *code);
     }
     m_pid = pid;
     rememberGroup(pid);

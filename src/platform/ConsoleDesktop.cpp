@@ -14,8 +14,8 @@ void ConsoleDesktop::showMessage(const QString& text, const QString& title) {
     QStringList lines =
         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (QString& line : lines)
-        line = visibleText::shown(line);
-    std::fprintf(stderr, "%s: %s\n", qPrintable(visibleText::shown(caption)),
+        line = VisibleText::shown(line);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(VisibleText::shown(caption)),
                  qPrintable(lines.join(u'\n')));
 }
 

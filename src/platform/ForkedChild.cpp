@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace forkedChild {
+namespace ForkedChild {
 
 bool detachIntoOwnGroup(pid_t parent) {
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
@@ -35,4 +35,4 @@ std::optional<int> awaitExec(pid_t pid, int reportFd) {
     return code;
 }
 
-} // namespace forkedChild
+} // namespace ForkedChild

@@ -3,7 +3,7 @@
 #include <optional>
 #include <sys/types.h>
 
-namespace forkedChild {
+namespace ForkedChild {
 
 // Runs in a new child between fork and exec, so async-signal-safe calls only. The child dies with
 // the thread that started it (even when that thread's process is killed outright), leads a process
@@ -17,4 +17,4 @@ bool detachIntoOwnGroup(pid_t parent);
 // child is reaped and that error returned.
 std::optional<int> awaitExec(pid_t pid, int reportFd);
 
-} // namespace forkedChild
+} // namespace ForkedChild

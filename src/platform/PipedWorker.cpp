@@ -39,7 +39,7 @@ const char* const kStartFailed =
 
 // Between fork and exec: async-signal-safe calls only.
 [[noreturn]] void becomeHelper(pid_t parent, int socket, int reportFd, const char* program) {
-    if (!forkedChild::detachIntoOwnGroup(parent))
+    if (!ForkedChild::detachIntoOwnGroup(parent))
         ::_exit(127);
     if (::dup2(socket, STDIN_FILENO) != STDIN_FILENO ||
         ::dup2(socket, STDOUT_FILENO) != STDOUT_FILENO)
@@ -54,13 +54,13 @@ const char* const kStartFailed =
 std::unique_ptr<PipedWorker> PipedWorker::start(const QString& program) {
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
-        raise(errorNumber::kPipeCreate, kSocketFailed, errno);
+        raise(ErrorNumber::kPipeCreate, kSocketFailed, errno);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
         const int code = errno;
         ::close(sockets[0]);
         ::close(sockets[1]);
-        raise(errorNumber::kProcessStart, kStartFailed, code);
+        raise(ErrorNumber::kProcessStart, kStartFailed, code);
     }
     const QByteArray programBytes = QFile::encodeName(program);
     const pid_t parent = ::getpid();
@@ -75,12 +75,12 @@ std::unique_ptr<PipedWorker> PipedWorker::start(const QString& program) {
     if (pid < 0) {
         ::close(report[0]);
         ::close(sockets[0]);
-        raise(errorNumber::kProcessStart, kStartFailed, forkError);
+        raise(ErrorNumber::kProcessStart, kStartFailed, forkError);
     }
     ::setpgid(pid, pid);
-    if (const std::optional<int> code = forkedChild::awaitExec(pid, report[0])) {
+    if (const std::optional<int> code = ForkedChild::awaitExec(pid, report[0])) {
         ::close(sockets[0]);
-        raise(errorNumber::kProcessStart, kStartFailed, *code);
+        raise(ErrorNumber::kProcessStart, kStartFailed, *code);
     }
     return std::unique_ptr<PipedWorker>(new PipedWorker(pid, sockets[0]));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 

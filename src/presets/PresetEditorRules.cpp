@@ -103,49 +103,49 @@ QString kiloText(const QString& bitsPerSecond) {
     return QString::number(bits / 1000.0, 'g', 15) + u'k';
 }
 
-Choices choicesFor(const clsPreset& preset, bool audioOnly) {
+Choices choicesFor(const Preset& preset, bool audioOnly) {
     Choices c;
-    c.audioBitrate = kiloText(preset.AudioBitrate);
-    c.sampleRate = preset.SampleRate;
-    c.channels = preset.Channels;
-    c.volume = preset.AdjustVolume;
-    c.disableAudio = preset.DisableAudio ? QStringLiteral("True") : QStringLiteral("False");
+    c.audioBitrate = kiloText(preset.audioBitrate);
+    c.sampleRate = preset.sampleRate;
+    c.channels = preset.channels;
+    c.volume = preset.adjustVolume;
+    c.disableAudio = preset.disableAudio ? QStringLiteral("True") : QStringLiteral("False");
     if (audioOnly)
         return c;
-    c.videoSize = preset.bKeepSize ? kKeep : preset.VideoWidth + u'x' + preset.VideoHight;
-    c.videoBitrate = preset.VideoBitrate.contains(QStringLiteral("Keep"))
-                         ? preset.VideoBitrate
-                         : kiloText(preset.VideoBitrate);
-    c.frameRate = preset.FrameRate;
-    c.aspectRatio = preset.AspRatio;
+    c.videoSize = preset.keepSize ? kKeep : preset.videoWidth + u'x' + preset.videoHeight;
+    c.videoBitrate = preset.videoBitrate.contains(QStringLiteral("Keep"))
+                         ? preset.videoBitrate
+                         : kiloText(preset.videoBitrate);
+    c.frameRate = preset.frameRate;
+    c.aspectRatio = preset.aspectRatio;
     return c;
 }
 
-PresetPtr presetFrom(const Choices& selected, const clsPreset& shown) {
-    auto preset = std::make_shared<clsPreset>();
+PresetPtr presetFrom(const Choices& selected, const Preset& shown) {
+    auto preset = std::make_shared<Preset>();
     if (selected.videoSize.contains(QStringLiteral("Keep"))) {
-        preset->bKeepSize = true;
+        preset->keepSize = true;
     } else {
         const QString size = before(selected.videoSize, u'-');
         const qsizetype x = size.indexOf(u'x');
-        preset->VideoWidth = (x < 0 ? size : size.left(x)).trimmed();
-        preset->VideoHight = (x < 0 ? QString() : size.mid(x + 1)).trimmed();
+        preset->videoWidth = (x < 0 ? size : size.left(x)).trimmed();
+        preset->videoHeight = (x < 0 ? QString() : size.mid(x + 1)).trimmed();
     }
-    preset->VideoBitrate = selected.videoBitrate.contains(QStringLiteral("Keep"))
+    preset->videoBitrate = selected.videoBitrate.contains(QStringLiteral("Keep"))
                                ? selected.videoBitrate
                                : bitsFromKilo(selected.videoBitrate);
-    preset->FrameRate = selected.frameRate.trimmed();
-    preset->AspRatio = selected.aspectRatio;
-    preset->AudioBitrate = bitsFromKilo(selected.audioBitrate);
-    preset->SampleRate = selected.sampleRate;
+    preset->frameRate = selected.frameRate.trimmed();
+    preset->aspectRatio = selected.aspectRatio;
+    preset->audioBitrate = bitsFromKilo(selected.audioBitrate);
+    preset->sampleRate = selected.sampleRate;
     const qsizetype paren = selected.channels.indexOf(u'(');
-    preset->Channels = paren < 0 ? selected.channels : selected.channels.left(paren);
-    preset->AdjustVolume = selected.volume;
-    preset->DisableAudio = selected.disableAudio == QStringLiteral("True");
-    preset->Name = shown.Name;
-    preset->vcodec = shown.vcodec;
-    preset->acodec = shown.acodec;
-    preset->ext = shown.ext;
+    preset->channels = paren < 0 ? selected.channels : selected.channels.left(paren);
+    preset->adjustVolume = selected.volume;
+    preset->disableAudio = selected.disableAudio == QStringLiteral("True");
+    preset->name = shown.name;
+    preset->videoCodec = shown.videoCodec;
+    preset->audioCodec = shown.audioCodec;
+    preset->extension = shown.extension;
     return preset;
 }
 

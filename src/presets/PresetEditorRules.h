@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,9 +47,9 @@ struct Choices {
 };
 // What each list shows for preset. For an audio-only destination the video lists keep what
 // they show, and the video values are not used.
-Choices choicesFor(const clsPreset& preset, bool audioOnly);
+Choices choicesFor(const Preset& preset, bool audioOnly);
 
 // A new record from the lists' selected texts, with shown's name, codecs and extension.
-PresetPtr presetFrom(const Choices& selected, const clsPreset& shown);
+PresetPtr presetFrom(const Choices& selected, const Preset& shown);
 
 } // namespace PresetEditorRules

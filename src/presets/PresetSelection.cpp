@@ -1,17 +1,17 @@
 #include "presets/PresetSelection.h"
 
 #include "base/AppState.h"
-#include "presets/modPreset.h"
+#include "presets/PresetLibrary.h"
 
 QStringList PresetSelection::destinationNames() {
-    return appState().DestinationFiles.keys();
+    return appState().destinationFiles.keys();
 }
 
 int PresetSelection::initialDestination() {
     const AppState& s = appState();
-    const int count = static_cast<int>(s.DestinationFiles.count());
-    if (s.SettingsFileExisted && s.DestIndex >= 0 && s.DestIndex < count)
-        return s.DestIndex;
+    const int count = static_cast<int>(s.destinationFiles.count());
+    if (s.settingsFileExisted && s.destIndex >= 0 && s.destIndex < count)
+        return s.destIndex;
     return 0;
 }
 
@@ -20,11 +20,11 @@ bool PresetSelection::isAudioOnly(const QString& destination) {
 }
 
 bool PresetSelection::selectDestination(int position, const QString& destination) {
-    appState().DestIndex = static_cast<qint16>(position);
+    appState().destIndex = static_cast<qint16>(position);
     if (position == lastDestIndex)
         return false;
     lastDestIndex = static_cast<qint16>(position);
-    modPreset::loadPresets(destination);
+    PresetLibrary::loadPresets(destination);
     const std::optional<PresetTablePtr> table = appState().presetCache.value(destination);
     destPresets = table ? *table : std::make_shared<PresetTable>();
     curPreset.reset();

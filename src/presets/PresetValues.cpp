@@ -12,23 +12,23 @@ bool isOneValue(const QString& text) {
     return true;
 }
 
-std::optional<LooseValue> firstLooseValue(const clsPreset& preset) {
+std::optional<LooseValue> firstLooseValue(const Preset& preset) {
     const struct {
         const char* element;
         const QString& value;
         bool mayKeep; // "Keep ..." asks for no option at all
     } values[] = {
-        {"FrameWidth", preset.VideoWidth, false},
-        {"FrameHeight", preset.VideoHight, false},
-        {"FrameRate", preset.FrameRate, false},
-        {"VideoBitrate", preset.VideoBitrate, true},
-        {"AspRatio", preset.AspRatio, true},
-        {"AudioFormat", preset.AudioBitrate, false},
-        {"AudioChannels", preset.Channels, false},
-        {"AudioFrequency", preset.SampleRate, false},
-        {"vcodec", preset.vcodec, false},
-        {"acodec", preset.acodec, false},
-        {"ext", preset.ext, false},
+        {"FrameWidth", preset.videoWidth, false},
+        {"FrameHeight", preset.videoHeight, false},
+        {"FrameRate", preset.frameRate, false},
+        {"VideoBitrate", preset.videoBitrate, true},
+        {"AspRatio", preset.aspectRatio, true},
+        {"AudioFormat", preset.audioBitrate, false},
+        {"AudioChannels", preset.channels, false},
+        {"AudioFrequency", preset.sampleRate, false},
+        {"vcodec", preset.videoCodec, false},
+        {"acodec", preset.audioCodec, false},
+        {"ext", preset.extension, false},
     };
     for (const auto& v : values) {
         if (v.mayKeep && v.value.contains(QStringLiteral("Keep")))
@@ -37,8 +37,8 @@ std::optional<LooseValue> firstLooseValue(const clsPreset& preset) {
             return LooseValue{QString::fromLatin1(v.element), v.value};
     }
     // The extension ends the output's file name: it must not lead out of the output folder.
-    if (preset.ext.contains(u'/'))
-        return LooseValue{QStringLiteral("ext"), preset.ext};
+    if (preset.extension.contains(u'/'))
+        return LooseValue{QStringLiteral("ext"), preset.extension};
     return std::nullopt;
 }
 

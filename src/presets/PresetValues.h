@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 #include <optional>
@@ -24,6 +24,6 @@ bool isOneValue(const QString& text);
 // The first value of preset that the encoder would get as anything but one value. Values that
 // only say "keep the source" (they contain "Keep") and the volume, which is looked up in a
 // table, never reach the encoder as they are and are not checked.
-std::optional<LooseValue> firstLooseValue(const clsPreset& preset);
+std::optional<LooseValue> firstLooseValue(const Preset& preset);
 
 } // namespace PresetValues

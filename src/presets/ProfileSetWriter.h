@@ -1,14 +1,14 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 
-namespace profileSetWriter {
+namespace ProfileSetWriter {
 
 // Writes presets as a preset library file that readProfileSet reads back to the same records.
 // The file is written whole under a new name and then renamed into place, so a failure
 // leaves the old file as it was. Throws NumberedError when the file cannot be written.
 void writeProfileSet(const QString& file, const PresetTable& presets);
 
-} // namespace profileSetWriter
+} // namespace ProfileSetWriter

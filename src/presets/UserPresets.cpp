@@ -6,14 +6,14 @@
 #include "base/VisibleText.h"
 #include "platform/DesktopSeam.h"
 #include "presets/ProfileSetWriter.h"
-#include "presets/modPreset.h"
+#include "presets/PresetLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace userPresets {
+namespace UserPresets {
 
 namespace {
 
@@ -30,8 +30,8 @@ PresetTablePtr listedTable(const QString& destination) {
 // A preset file has no element for a kept size; a saved one writes both sizes empty.
 void markKeptSizes(PresetTable& table) {
     for (const auto& entry : table)
-        if (entry.second->VideoWidth.isEmpty() && entry.second->VideoHight.isEmpty())
-            entry.second->bKeepSize = true;
+        if (entry.second->videoWidth.isEmpty() && entry.second->videoHeight.isEmpty())
+            entry.second->keepSize = true;
 }
 
 // Writes the library as it will be after a change; the file is replaced only when whole. A
@@ -40,29 +40,29 @@ void writeLibrary(const QString& destination, const PresetTable& presets, bool w
     const QString file = libraryFile(destination);
     if (!QDir().mkpath(QFileInfo(file).path()))
         throw NumberedError(
-            modPreset::kLibraryUnwritable,
-            QCoreApplication::translate("userPresets", "Can't create the folder of %1.").arg(file));
+            PresetLibrary::kLibraryUnwritable,
+            QCoreApplication::translate("UserPresets", "Can't create the folder of %1.").arg(file));
     // Copying or replacing a FIFO or a device there would hang or destroy what is not ours.
     if (anythingAt(file) && !QFileInfo(file).isFile())
-        throw NumberedError(modPreset::kLibraryUnwritable,
-                            QCoreApplication::translate("userPresets", "%1 is not a regular file.")
-                                .arg(visibleText::shown(file)));
+        throw NumberedError(PresetLibrary::kLibraryUnwritable,
+                            QCoreApplication::translate("UserPresets", "%1 is not a regular file.")
+                                .arg(VisibleText::shown(file)));
     if (wasBroken && QFileInfo::exists(file)) {
         const QString kept = file + QStringLiteral(".broken");
         QFile::remove(kept);
         if (!QFile::copy(file, kept))
             throw NumberedError(
-                modPreset::kLibraryUnwritable,
-                QCoreApplication::translate("userPresets", "Can't keep a copy of %1.").arg(file));
+                PresetLibrary::kLibraryUnwritable,
+                QCoreApplication::translate("UserPresets", "Can't keep a copy of %1.").arg(file));
     }
-    profileSetWriter::writeProfileSet(file, presets);
+    ProfileSetWriter::writeProfileSet(file, presets);
 }
 
 } // namespace
 
 QString libraryFile(const QString& destination) {
-    return appState().DataFolder + QStringLiteral("/Presets/") +
-           modPreset::libraryFileName(destination);
+    return appState().dataFolder + QStringLiteral("/Presets/") +
+           PresetLibrary::libraryFileName(destination);
 }
 
 std::optional<QString> mergeInto(const QString& destination, PresetTable& table) {
@@ -78,13 +78,13 @@ std::optional<QString> mergeInto(const QString& destination, PresetTable& table)
     try {
         if (!QFileInfo::exists(file))
             return std::nullopt;
-        modPreset::readProfileSet(file, *library.presets);
+        PresetLibrary::readProfileSet(file, *library.presets);
     } catch (const NumberedError& e) {
         library.broken = true;
         markKeptSizes(*library.presets);
         for (const auto& entry : *library.presets)
             table.add(entry.first, entry.second);
-        return QCoreApplication::translate("userPresets",
+        return QCoreApplication::translate("UserPresets",
                                            "Failed to load your saved presets for \"%1\" (%2). "
                                            "The presets that come with the program can still be "
                                            "used.")
@@ -114,12 +114,12 @@ bool isUserPreset(const QString& destination, const QString& name) {
 void savePreset(const QString& destination, const PresetPtr& preset) {
     UserPresetLibrary& library = libraryOf(destination);
     PresetTable changed = *library.presets;
-    changed.set(preset->Name, preset);
+    changed.set(preset->name, preset);
     writeLibrary(destination, changed, library.broken);
     *library.presets = changed;
     library.broken = false;
     if (const PresetTablePtr listed = listedTable(destination))
-        listed->set(preset->Name, preset);
+        listed->set(preset->name, preset);
 }
 
 void deletePreset(const QString& destination, const QString& name) {
@@ -139,24 +139,24 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
                                            const QString& suggestedName) {
     if (!edited)
         return std::nullopt;
-    const QString title = QCoreApplication::translate("userPresets", "Save as Preset");
+    const QString title = QCoreApplication::translate("UserPresets", "Save as Preset");
     QString initial = suggestedName;
     for (;;) {
         const std::optional<QString> answer = desktop().askText(
-            QCoreApplication::translate("userPresets", "Name of the new preset:"), title, initial);
+            QCoreApplication::translate("UserPresets", "Name of the new preset:"), title, initial);
         if (!answer)
             return std::nullopt;
         // The batch finds its preset by the list's text without surrounding blanks.
         const QString name = answer->trimmed();
         initial = name;
         // The library could not hold it, and a list or a terminal would show it wrongly.
-        if (visibleText::shown(name) != name) {
+        if (VisibleText::shown(name) != name) {
             desktop().showMessage(
-                QCoreApplication::translate("userPresets",
+                QCoreApplication::translate("UserPresets",
                                             "A preset name can't hold line breaks, tabs or other "
                                             "control characters. Please choose another name."),
                 title);
-            initial = visibleText::shown(name);
+            initial = VisibleText::shown(name);
             continue;
         }
         switch (checkName(destination, name)) {
@@ -164,7 +164,7 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
             return std::nullopt;
         case NameCheck::Shipped:
             desktop().showMessage(
-                QCoreApplication::translate("userPresets",
+                QCoreApplication::translate("UserPresets",
                                             "\"%1\" is the name of a preset that comes with the "
                                             "program. Please choose another name.")
                     .arg(name),
@@ -173,7 +173,7 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
         case NameCheck::Saved:
             if (!desktop().askYesNo(
                     QCoreApplication::translate(
-                        "userPresets", "A saved preset named \"%1\" already exists. Replace it?")
+                        "UserPresets", "A saved preset named \"%1\" already exists. Replace it?")
                         .arg(name),
                     title))
                 continue;
@@ -181,13 +181,13 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
         case NameCheck::Free:
             break;
         }
-        auto preset = std::make_shared<clsPreset>(*edited);
-        preset->Name = name;
+        auto preset = std::make_shared<Preset>(*edited);
+        preset->name = name;
         try {
             savePreset(destination, preset);
         } catch (const NumberedError& e) {
             desktop().showMessage(
-                QCoreApplication::translate("userPresets", "The preset could not be saved. %1")
+                QCoreApplication::translate("UserPresets", "The preset could not be saved. %1")
                     .arg(e.description()),
                 title);
             return std::nullopt;
@@ -199,16 +199,16 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
 bool deleteWithQuestion(const QString& destination, const QString& name) {
     if (!isUserPreset(destination, name))
         return false;
-    const QString title = QCoreApplication::translate("userPresets", "Delete Preset");
+    const QString title = QCoreApplication::translate("UserPresets", "Delete Preset");
     if (!desktop().askYesNo(
-            QCoreApplication::translate("userPresets", "Delete the saved preset \"%1\"?").arg(name),
+            QCoreApplication::translate("UserPresets", "Delete the saved preset \"%1\"?").arg(name),
             title))
         return false;
     try {
         deletePreset(destination, name);
     } catch (const NumberedError& e) {
         desktop().showMessage(
-            QCoreApplication::translate("userPresets", "The preset could not be deleted. %1")
+            QCoreApplication::translate("UserPresets", "The preset could not be deleted. %1")
                 .arg(e.description()),
             title);
         return false;
@@ -216,4 +216,4 @@ bool deleteWithQuestion(const QString& destination, const QString& name) {
     return true;
 }
 
-} // namespace userPresets
+} // namespace UserPresets

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/clsPreset.h"
+#include "presets/Preset.h"
 
 #include <QString>
 #include <optional>
@@ -8,7 +8,7 @@
 // The presets a user saved, kept apart from the shipped files in DataFolder/Presets/ (one
 // library file per destination, named like the shipped one), so that a new version of the
 // shipped files leaves them alone. They are listed after the destination's shipped presets.
-namespace userPresets {
+namespace UserPresets {
 
 // DataFolder/Presets/<the destination's library file name>.
 QString libraryFile(const QString& destination);
@@ -45,4 +45,4 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
 // Asks before deleting a saved preset; true when it was deleted.
 bool deleteWithQuestion(const QString& destination, const QString& name);
 
-} // namespace userPresets
+} // namespace UserPresets

@@ -168,7 +168,7 @@ ProbeAnswer ProbeService::ask(const QString& program, const WireFieldList& reque
     }
 
     PipedWorker& process = *worker->process;
-    if (!process.send(probeWire::encode(request))) {
+    if (!process.send(ProbeWire::encode(request))) {
         answer.outcome = ProbeAnswer::Outcome::WorkerFailed;
         answer.problem = process.howItEnded();
         return answer;
@@ -176,7 +176,7 @@ ProbeAnswer ProbeService::ask(const QString& program, const WireFieldList& reque
     bool closed = false;
     for (;;) {
         WireFieldList reply;
-        const int taken = probeWire::takeRecord(worker->buffer, reply);
+        const int taken = ProbeWire::takeRecord(worker->buffer, reply);
         if (taken < 0 || worker->buffer.size() > kLargestReply) {
             answer.outcome = ProbeAnswer::Outcome::WorkerFailed;
             answer.problem = garbled();

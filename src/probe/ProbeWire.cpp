@@ -1,6 +1,6 @@
 #include "probe/ProbeWire.h"
 
-namespace probeWire {
+namespace ProbeWire {
 
 QByteArray encode(const WireFieldList& fields) {
     QByteArray bytes;
@@ -38,4 +38,4 @@ int takeRecord(QByteArray& buffer, WireFieldList& fields) {
     }
 }
 
-} // namespace probeWire
+} // namespace ProbeWire

@@ -6,7 +6,7 @@
 
 // The probe worker's records on the wire: fields of "name length\n", the value's bytes and "\n",
 // closed by the line "end".
-namespace probeWire {
+namespace ProbeWire {
 
 QByteArray encode(const WireFieldList& fields);
 
@@ -14,4 +14,4 @@ QByteArray encode(const WireFieldList& fields);
 // 0 when more bytes are needed, -1 when the bytes are no such record.
 int takeRecord(QByteArray& buffer, WireFieldList& fields);
 
-} // namespace probeWire
+} // namespace ProbeWire

@@ -1,6 +1,6 @@
 // A command-line batch and an open window on one config folder, as real processes: each saves
 // only the settings it changed, so neither undoes the other's last change.
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "base/IniDocument.h"
 #include "support/AppFixture.h"
@@ -39,12 +39,12 @@ TEST_F(SharedSettings, ACommandLineBatchAndAnOpenWindowKeepEachOthersChanges) {
                                    CliProgramFolder::Encoder::StandIn);
     // This process plays the open window: it has read the settings the command line reads too.
     AppState& s = appState();
-    s.DataFolder = TestHome::configHome() + QStringLiteral("/Quorvane");
-    s.ConfigFilePath = s.DataFolder + QStringLiteral("/config.ini");
-    ASSERT_TRUE(QDir().mkpath(s.DataFolder));
-    QFile::remove(s.ConfigFilePath);
-    modConfig::loadSettings();
-    ASSERT_EQ(stored(s.ConfigFilePath, "GUI", "RunCount"), QStringLiteral("0"));
+    s.dataFolder = TestHome::configHome() + QStringLiteral("/Quorvane");
+    s.configFilePath = s.dataFolder + QStringLiteral("/config.ini");
+    ASSERT_TRUE(QDir().mkpath(s.dataFolder));
+    QFile::remove(s.configFilePath);
+    Configuration::loadSettings();
+    ASSERT_EQ(stored(s.configFilePath, "GUI", "RunCount"), QStringLiteral("0"));
 
     // The batch reads the settings, then waits inside its probe until the window has saved.
     const QString probing = path(QStringLiteral("probing"));
@@ -68,19 +68,19 @@ TEST_F(SharedSettings, ACommandLineBatchAndAnOpenWindowKeepEachOthersChanges) {
     ASSERT_TRUE(QFileInfo::exists(probing)) << cli.readAllStandardError().toStdString();
 
     // The window's settings dialog is confirmed while the batch runs.
-    s.WhenDoneIndex = 3;
-    ASSERT_TRUE(modConfig::saveSettings());
+    s.whenDoneIndex = 3;
+    ASSERT_TRUE(Configuration::saveSettings());
     QFile(go).open(QIODevice::WriteOnly);
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     // The batch counted itself and left the window's change alone.
-    EXPECT_EQ(stored(s.ConfigFilePath, "GUI", "RunCount"), QStringLiteral("1"));
-    EXPECT_EQ(stored(s.ConfigFilePath, "Settings", "Done"), QStringLiteral("3"));
+    EXPECT_EQ(stored(s.configFilePath, "GUI", "RunCount"), QStringLiteral("1"));
+    EXPECT_EQ(stored(s.configFilePath, "Settings", "Done"), QStringLiteral("3"));
 
     // The window closes after the batch: its save keeps the batch's count.
-    s.OutputFolder = path(QStringLiteral("picked"));
-    ASSERT_TRUE(modConfig::saveSettings());
-    EXPECT_EQ(stored(s.ConfigFilePath, "GUI", "RunCount"), QStringLiteral("1"));
-    EXPECT_EQ(stored(s.ConfigFilePath, "Settings", "Done"), QStringLiteral("3"));
-    EXPECT_EQ(stored(s.ConfigFilePath, "GUI", "Output"), path(QStringLiteral("picked")));
+    s.outputFolder = path(QStringLiteral("picked"));
+    ASSERT_TRUE(Configuration::saveSettings());
+    EXPECT_EQ(stored(s.configFilePath, "GUI", "RunCount"), QStringLiteral("1"));
+    EXPECT_EQ(stored(s.configFilePath, "Settings", "Done"), QStringLiteral("3"));
+    EXPECT_EQ(stored(s.configFilePath, "GUI", "Output"), path(QStringLiteral("picked")));
 }

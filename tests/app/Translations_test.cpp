@@ -5,7 +5,7 @@
 #include "conversion/EncoderStartFailure.h"
 #include "conversion/FailureReason.h"
 #include "conversion/TimingText.h"
-#include "dialogs/clsFilterList.h"
+#include "dialogs/FilterList.h"
 #include "mainwindow/FileListRules.h"
 #include "support/MarkingTranslator.h"
 
@@ -105,15 +105,15 @@ class MarkedTexts : public ::testing::Test {
 TEST(TranslationTemplate, TheBuildCollectsTheTextsOfCoreWindowsAndCommandLineUntranslated) {
     const TsContents ts = readTs(QStringLiteral(QUORVANE_TRANSLATION_TEMPLATE));
     const char* const known[][2] = {
-        {"modConvert", "Please add video files first."},
-        {"modConvert", "Converting %1 ... "},
-        {"failureReason", "The output lasts %1 instead of %2."},
-        {"timingText", "File %1 of %2 \u00b7 %3 elapsed"},
-        {"settingsChoices", "Below normal"},
-        {"clsFilterList", "All files (*.*)"},
-        {"frmSettings", "Progrom Settings"},
-        {"frmMain", "Show/Hide advanced preset settins."},
-        {"frmProgress", "Are your sure to abort the converting now?"},
+        {"Conversion", "Please add video files first."},
+        {"Conversion", "Converting %1 ... "},
+        {"FailureReason", "The output lasts %1 instead of %2."},
+        {"TimingText", "File %1 of %2 \u00b7 %3 elapsed"},
+        {"SettingsChoices", "Below normal"},
+        {"FilterList", "All files (*.*)"},
+        {"SettingsWindow", "Progrom Settings"},
+        {"MainWindow", "Show/Hide advanced preset settins."},
+        {"ProgressWindow", "Are your sure to abort the converting now?"},
         {"quorvane-cli", "No files to convert were given."},
         {"quorvane-cli", "--json goes with --probe."},
         {"quorvane", "Video files to add to the list."},
@@ -135,7 +135,7 @@ TEST(TranslationLoading, TheUsersLanguageIsLoadedFromTheDataFolderAndAMissingOne
         QFile file(ts);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(R"(<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS><TS version="2.1" language="de"><context><name>modConvert</name>
+<!DOCTYPE TS><TS version="2.1" language="de"><context><name>Conversion</name>
 <message><source>Done.</source><translation>Fertig.</translation></message>
 </context></TS>
 )");
@@ -169,12 +169,12 @@ TEST(TranslationLoading, TheUsersLanguageIsLoadedFromTheDataFolderAndAMissingOne
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         const QList<QTranslator*> own = ownTranslators(data.path());
         EXPECT_EQ(own.size(), c.loaded ? 1 : 0) << c.locale;
-        EXPECT_EQ(QCoreApplication::translate("modConvert", "Done."), QString::fromUtf8(c.done))
+        EXPECT_EQ(QCoreApplication::translate("Conversion", "Done."), QString::fromUtf8(c.done))
             << c.locale;
         qDeleteAll(own);
     }
     QLocale::setDefault(before);
-    EXPECT_EQ(QCoreApplication::translate("modConvert", "Done."), QStringLiteral("Done."));
+    EXPECT_EQ(QCoreApplication::translate("Conversion", "Done."), QStringLiteral("Done."));
 }
 
 // Texts the core makes for windows, the terminal and notifications ask for their translation,
@@ -184,14 +184,14 @@ TEST_F(MarkedTexts, CoreTextsAskForTheirTranslation) {
     result.started = true;
     result.files.append(FileOutcome{nullptr, FileOutcome::Kind::Failed, {}, {}});
     const std::function<QString()> producers[] = {
-        [] { return settingsChoices::priorityNames().value(2); },
-        [] { return settingsChoices::whenDoneNames().value(3); },
+        [] { return SettingsChoices::priorityNames().value(2); },
+        [] { return SettingsChoices::whenDoneNames().value(3); },
         [&] { return batchSummary(result, 1); },
         [&] { return batchNotice(result).summary; },
         [&] { return batchNotice(result).body; },
-        [] { return timingText::batchTimingLine(1, 2, 65, 600); },
-        [] { return timingText::timeLeftText(30); },
-        [] { return failureReason::cannotName(QStringLiteral("busy")); },
+        [] { return TimingText::batchTimingLine(1, 2, 65, 600); },
+        [] { return TimingText::timeLeftText(30); },
+        [] { return FailureReason::cannotName(QStringLiteral("busy")); },
         [] { return encoderCannotStartText(QString()); },
         [] { return FileListRules::prepareOutputFolder(QString()); },
         [] { return FileListRules::rejectedFileMessage(QStringLiteral("/a.mp4"), QString()); },
@@ -202,11 +202,11 @@ TEST_F(MarkedTexts, CoreTextsAskForTheirTranslation) {
     }
 
     buildVideoFilter();
-    const QString marked = appState().VideoFileFilter;
+    const QString marked = appState().videoFileFilter;
     EXPECT_TRUE(marked.contains(QStringLiteral("\u2039All files (*.*)\u203a|*.*")));
     QCoreApplication::removeTranslator(&m_translator);
     buildVideoFilter();
-    const QString english = appState().VideoFileFilter;
+    const QString english = appState().videoFileFilter;
     EXPECT_NE(marked, english);
     EXPECT_EQ(filterPatterns(marked), filterPatterns(english));
     EXPECT_TRUE(filterPatterns(english).contains(QStringLiteral("*.webm")));
@@ -272,7 +272,7 @@ TEST(ShippedTranslation, GermanLoadsFromTheProgramFolderAndCountsInBothLanguages
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         const QList<QTranslator*> installed =
             installTranslations(QStringLiteral(QUORVANE_PROGRAM_DIR));
-        EXPECT_EQ(QCoreApplication::translate("modConvert", "Done."), QString::fromUtf8(c.done))
+        EXPECT_EQ(QCoreApplication::translate("Conversion", "Done."), QString::fromUtf8(c.done))
             << c.locale;
         EXPECT_EQ(batchSummary(one), QString::fromUtf8(c.one)) << c.locale;
         EXPECT_EQ(batchSummary(two), QString::fromUtf8(c.two)) << c.locale;

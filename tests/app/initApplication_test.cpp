@@ -1,5 +1,5 @@
 #include "app/ProgramFolders.h"
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
@@ -34,27 +34,27 @@ class StartUpTest : public ::testing::Test {
 
 TEST_F(StartUpTest, FirstRunMakesTheFoldersAndLaterRunsKeepThem) {
     writeProduct("[Basic]\nName=Quorvane\n");
-    ASSERT_TRUE(modConfig::initApplication(m_program.path()));
+    ASSERT_TRUE(Configuration::initApplication(m_program.path()));
     const AppState& s = appState();
     const QString data = TestHome::configHome() + QStringLiteral("/Quorvane");
-    EXPECT_EQ(s.DataFolder, data);
-    EXPECT_EQ(s.ConfigFilePath, data + QStringLiteral("/config.ini"));
-    EXPECT_EQ(s.TempFolder, data + QStringLiteral("/temp/"));
-    EXPECT_EQ(s.AppFolder, m_program.path() + u'/');
-    EXPECT_EQ(s.EncoderPath, m_program.path() + QStringLiteral("/encode"));
-    EXPECT_TRUE(QFileInfo(s.TempFolder).isDir());
-    EXPECT_TRUE(QFileInfo::exists(s.ConfigFilePath));
-    EXPECT_FALSE(s.SettingsFileExisted);
-    EXPECT_TRUE(s.VideoFileFilter.startsWith(QStringLiteral("All supported types|")));
+    EXPECT_EQ(s.dataFolder, data);
+    EXPECT_EQ(s.configFilePath, data + QStringLiteral("/config.ini"));
+    EXPECT_EQ(s.tempFolder, data + QStringLiteral("/temp/"));
+    EXPECT_EQ(s.appFolder, m_program.path() + u'/');
+    EXPECT_EQ(s.encoderPath, m_program.path() + QStringLiteral("/encode"));
+    EXPECT_TRUE(QFileInfo(s.tempFolder).isDir());
+    EXPECT_TRUE(QFileInfo::exists(s.configFilePath));
+    EXPECT_FALSE(s.settingsFileExisted);
+    EXPECT_TRUE(s.videoFileFilter.startsWith(QStringLiteral("All supported types|")));
 
-    QFile marker(s.TempFolder + QStringLiteral("keep"));
+    QFile marker(s.tempFolder + QStringLiteral("keep"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
     resetAppState();
-    ASSERT_TRUE(modConfig::initApplication(m_program.path() + u'/'));
-    EXPECT_TRUE(appState().SettingsFileExisted);
-    EXPECT_TRUE(QFileInfo::exists(appState().TempFolder + QStringLiteral("keep")));
-    EXPECT_EQ(appState().AppFolder, m_program.path() + u'/'); // one slash, never two
+    ASSERT_TRUE(Configuration::initApplication(m_program.path() + u'/'));
+    EXPECT_TRUE(appState().settingsFileExisted);
+    EXPECT_TRUE(QFileInfo::exists(appState().tempFolder + QStringLiteral("keep")));
+    EXPECT_EQ(appState().appFolder, m_program.path() + u'/'); // one slash, never two
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 
@@ -66,25 +66,25 @@ TEST_F(StartUpTest, AnInstalledCopyReadsItsDataFromShareAndRunsTheEncoderInLibex
     ASSERT_TRUE(product.open(QIODevice::WriteOnly));
     product.write("[Basic]\nName=Installed\n[Profile]\nName=Web\nFile=web.xml\n");
     product.close();
-    ASSERT_TRUE(modConfig::initApplication(bin));
+    ASSERT_TRUE(Configuration::initApplication(bin));
     const AppState& s = appState();
-    EXPECT_EQ(s.AppFolder, data + u'/');
-    EXPECT_EQ(s.EncoderPath, QDir::cleanPath(bin + u'/' + installedEncoder()));
-    EXPECT_EQ(s.ProductName, QStringLiteral("Installed"));
-    EXPECT_EQ(s.DestinationFiles.value(QStringLiteral("Web")).value_or(QString()),
+    EXPECT_EQ(s.appFolder, data + u'/');
+    EXPECT_EQ(s.encoderPath, QDir::cleanPath(bin + u'/' + installedEncoder()));
+    EXPECT_EQ(s.productName, QStringLiteral("Installed"));
+    EXPECT_EQ(s.destinationFiles.value(QStringLiteral("Web")).value_or(QString()),
               QStringLiteral("web.xml"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 
 TEST_F(StartUpTest, TheDataFolderTakesTheProductName) {
     writeProduct("[Basic]\nName=Other Name\n");
-    ASSERT_TRUE(modConfig::initApplication(m_program.path()));
-    EXPECT_EQ(appState().DataFolder, TestHome::configHome() + QStringLiteral("/Other Name"));
+    ASSERT_TRUE(Configuration::initApplication(m_program.path()));
+    EXPECT_EQ(appState().dataFolder, TestHome::configHome() + QStringLiteral("/Other Name"));
 }
 
 TEST_F(StartUpTest, ABadProductFileEndsStartUpBeforeAnyFolderIsMade) {
     writeProduct("[Basic]\nHome=https://example.com/\n");
-    EXPECT_FALSE(modConfig::initApplication(m_program.path()));
+    EXPECT_FALSE(Configuration::initApplication(m_program.path()));
     EXPECT_EQ(m_desktop.messages.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(TestHome::configHome() + QStringLiteral("/Quorvane")));
 }
@@ -94,7 +94,7 @@ TEST_F(StartUpTest, AFolderThatCannotBeMadeIsNamedInTheMessage) {
     QFile blocker(TestHome::configHome() + QStringLiteral("/Blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    EXPECT_FALSE(modConfig::initApplication(m_program.path()));
+    EXPECT_FALSE(Configuration::initApplication(m_program.path()));
     ASSERT_EQ(m_desktop.messages.size(), 1);
     EXPECT_TRUE(m_desktop.messages.at(0).text.contains(TestHome::configHome() +
                                                        QStringLiteral("/Blocked")));

@@ -1,4 +1,4 @@
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "support/ScriptedDesktop.h"
 
@@ -21,7 +21,7 @@ class ProductInfoTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    bool load() { return modConfig::loadProductInfo(m_program.path() + u'/'); }
+    bool load() { return Configuration::loadProductInfo(m_program.path() + u'/'); }
 
     QTemporaryDir m_program;
     ScriptedDesktop m_desktop;
@@ -36,10 +36,10 @@ TEST_F(ProductInfoTest, NoFileGivesTheDefaultsAndNoMessage) {
     write(QStringLiteral(".cbin"), "[Basic]\nName=Hidden\n"); // nothing before the dot
     write(QStringLiteral("PRODUCT.CBIN"), "[Basic]\nName=Shouting\n");
     EXPECT_TRUE(load());
-    EXPECT_TRUE(appState().ProductInfoPath.isEmpty());
-    EXPECT_EQ(appState().ProductName, QStringLiteral("Quorvane"));
-    EXPECT_EQ(appState().ProductVersion, QStringLiteral("1.3.1"));
-    EXPECT_TRUE(appState().DestinationFiles.isEmpty());
+    EXPECT_TRUE(appState().productInfoPath.isEmpty());
+    EXPECT_EQ(appState().productName, QStringLiteral("Quorvane"));
+    EXPECT_EQ(appState().productVersion, QStringLiteral("1.3.1"));
+    EXPECT_TRUE(appState().destinationFiles.isEmpty());
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 
@@ -47,9 +47,9 @@ TEST_F(ProductInfoTest, TakesTheFirstMatchingFileInTheListing) {
     write(QStringLiteral("b.cbin"), "[Basic]\nName=Second\n");
     write(QStringLiteral("a.cbin.bak"), "[Basic]\nName=First\nVersion=2.0\n");
     EXPECT_TRUE(load());
-    EXPECT_TRUE(appState().ProductInfoPath.endsWith(QStringLiteral("/a.cbin.bak")));
-    EXPECT_EQ(appState().ProductName, QStringLiteral("First"));
-    EXPECT_EQ(appState().ProductVersion, QStringLiteral("2.0"));
+    EXPECT_TRUE(appState().productInfoPath.endsWith(QStringLiteral("/a.cbin.bak")));
+    EXPECT_EQ(appState().productName, QStringLiteral("First"));
+    EXPECT_EQ(appState().productVersion, QStringLiteral("2.0"));
 }
 
 TEST_F(ProductInfoTest, AFifoOrAFolderWithTheNameIsPassedOverWithoutWaiting) {
@@ -59,15 +59,15 @@ TEST_F(ProductInfoTest, AFifoOrAFolderWithTheNameIsPassedOverWithoutWaiting) {
     ASSERT_TRUE(QDir(m_program.path()).mkdir(QStringLiteral("b.cbin")));
     write(QStringLiteral("c.cbin"), "[Basic]\nName=Regular\n");
     EXPECT_TRUE(load());
-    EXPECT_TRUE(appState().ProductInfoPath.endsWith(QStringLiteral("/c.cbin")));
-    EXPECT_EQ(appState().ProductName, QStringLiteral("Regular"));
+    EXPECT_TRUE(appState().productInfoPath.endsWith(QStringLiteral("/c.cbin")));
+    EXPECT_EQ(appState().productName, QStringLiteral("Regular"));
 }
 
 TEST_F(ProductInfoTest, DestinationsPairNamesWithFilesTrimmedAndInOrder) {
     write(QStringLiteral("q.cbin"), "[Profile]\nName=Phone B, Tablet A,Audio\n"
                                     "File= b.xml ,a.xml , audio.xml,extra.xml\n");
     EXPECT_TRUE(load());
-    const auto& map = appState().DestinationFiles;
+    const auto& map = appState().destinationFiles;
     ASSERT_EQ(map.keys(), (QStringList{QStringLiteral("Phone B"), QStringLiteral("Tablet A"),
                                        QStringLiteral("Audio")}));
     EXPECT_EQ(*map.value(QStringLiteral("Tablet A")), QStringLiteral("a.xml"));
@@ -121,6 +121,6 @@ TEST(ProvenanceCheck, AcceptsOnlyOurHttpsHostsAndShippedHelpPages) {
         {"", true, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(modConfig::isOwnAddress(QString::fromLatin1(c.address), c.allowPage), c.own)
+        EXPECT_EQ(Configuration::isOwnAddress(QString::fromLatin1(c.address), c.allowPage), c.own)
             << c.address;
 }

@@ -25,12 +25,12 @@ TEST(VisibleText, ControlCharactersAreShownAsEscapesAndReadBack) {
          QStringLiteral("caf\u00e9 \u6620\u753b")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(visibleText::shown(c.text), c.shown) << c.text.toStdString();
-        EXPECT_EQ(visibleText::escaped(c.text), c.escaped) << c.text.toStdString();
-        EXPECT_EQ(visibleText::unescaped(visibleText::escaped(c.text)), c.text);
-        EXPECT_EQ(visibleText::unescaped(visibleText::escaped(c.text, true)), c.text);
+        EXPECT_EQ(VisibleText::shown(c.text), c.shown) << c.text.toStdString();
+        EXPECT_EQ(VisibleText::escaped(c.text), c.escaped) << c.text.toStdString();
+        EXPECT_EQ(VisibleText::unescaped(VisibleText::escaped(c.text)), c.text);
+        EXPECT_EQ(VisibleText::unescaped(VisibleText::escaped(c.text, true)), c.text);
     }
-    EXPECT_EQ(visibleText::escaped(QStringLiteral("\"q\""), true), QStringLiteral("\\\"q\\\""));
+    EXPECT_EQ(VisibleText::escaped(QStringLiteral("\"q\""), true), QStringLiteral("\\\"q\\\""));
     for (const char* broken : {"end\\", "\\q", "\\x4", "\\xZZ", "\\u12"})
-        EXPECT_FALSE(visibleText::unescaped(QString::fromLatin1(broken))) << broken;
+        EXPECT_FALSE(VisibleText::unescaped(QString::fromLatin1(broken))) << broken;
 }

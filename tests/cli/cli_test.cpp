@@ -187,7 +187,7 @@ TEST_F(Cli, PrintCommandConvertsNothing) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString output = QStringLiteral("%1/-dash clip's.m4a").arg(out);
     // The options, then the FFmpeg command the encoder makes of them.
-    const std::vector<std::string> ffmpeg{encode::ffmpegProgram(),
+    const std::vector<std::string> ffmpeg{Encode::ffmpegProgram(),
                                           "-nostdin",
                                           "-i",
                                           "file:" + clip.toStdString(),
@@ -207,7 +207,7 @@ TEST_F(Cli, PrintCommandConvertsNothing) {
     EXPECT_EQ(QString::fromUtf8(r.out),
               QStringLiteral(" -i \"%1\" -acodec aac -ab 64000 -ac 1 -ar 44100 -y  \"%2\"\n")
                       .arg(clip, output) +
-                  QString::fromStdString(encode::shellCommandLine(ffmpeg)) + u'\n');
+                  QString::fromStdString(Encode::shellCommandLine(ffmpeg)) + u'\n');
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(runCount(), QStringLiteral("0")); // first-run settings, no batch counted
 
@@ -614,7 +614,7 @@ TEST_F(Cli, DescribingMakesNoFolderAndWritesNothing) {
 }
 
 TEST_F(Cli, AMissingFfmpegIsToldForEachFileButProbingNeedsNone) {
-    if (encode::ffmpegProgram().find('/') != std::string::npos)
+    if (Encode::ffmpegProgram().find('/') != std::string::npos)
         GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::Real);
@@ -1267,7 +1267,7 @@ TEST_F(Cli, AFailureQuotingTheOutputNamesItAsTheUserKnowsIt) {
                                     QStringLiteral("--preset"), QStringLiteral("Small"),
                                     QStringLiteral("--output"), out, QStringLiteral("--"), clip});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        const QString shownOut = visibleText::shown(out + u'/' + stem);
+        const QString shownOut = VisibleText::shown(out + u'/' + stem);
         const QRegularExpression reason(QStringLiteral("\n  ") +
                                         QRegularExpression::escape(shownOut) +
                                         QStringLiteral("\\.\\w+: Permission denied\n"));

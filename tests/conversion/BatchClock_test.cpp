@@ -68,7 +68,7 @@ TEST(BatchClock, OnceAFileHasEndedTheLaterWholeFilesSetThePace) {
 }
 
 TEST(TimingText, ReadsAsPeopleSayIt) {
-    using namespace timingText;
+    using namespace TimingText;
     EXPECT_EQ(clockText(7), u"0:07");
     EXPECT_EQ(clockText(750), u"12:30");
     EXPECT_EQ(clockText(3723), u"1:02:03");

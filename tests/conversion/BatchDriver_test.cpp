@@ -1,6 +1,6 @@
 #include "base/IniDocument.h"
 #include "conversion/BatchControl.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "platform/ProcessPriority.h"
 #include "support/AppFixture.h"
 #include "support/FakeEncoder.h"
@@ -24,14 +24,14 @@ class BatchDriver : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().EncoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
         // Probing an output: what the encoder wrote plays for ten seconds.
         setOutputDuration(QStringLiteral("00:00:10"));
-        host.folder = appState().OutputFolder;
-        auto preset = std::make_shared<clsPreset>();
-        preset->Name = QStringLiteral("Small");
-        host.presets.insert(preset->Name, preset);
+        host.folder = appState().outputFolder;
+        auto preset = std::make_shared<Preset>();
+        preset->name = QStringLiteral("Small");
+        host.presets.insert(preset->name, preset);
     }
     void TearDown() override {
         fakeEncoder::clearScripts();
@@ -41,10 +41,10 @@ class BatchDriver : public AppFixture {
     void addVideo(const QString& name, const QString& duration = QStringLiteral("00:00:10")) {
         const QString file = path(name);
         QFile(file).open(QIODevice::WriteOnly);
-        auto video = std::make_shared<clsVideoInfo>();
+        auto video = std::make_shared<VideoInfo>();
         video->filePath = file;
-        video->Duration = duration;
-        appState().VideoList.append(video);
+        video->duration = duration;
+        appState().videoList.append(video);
     }
     static void setOutputDuration(const QString& duration) {
         fakeEncoder::setProbeScript(
@@ -63,12 +63,12 @@ class BatchDriver : public AppFixture {
         QFile file(host.folder + QStringLiteral("/log.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void convert() { modConvert::convertFiles(host, view); }
+    void convert() { Conversion::convertFiles(host, view); }
     // The stored count a batch counts on: at 4, the next batch is a fifth one.
     void storeRunCount(int count) {
-        IniDocument doc = IniDocument::load(appState().ConfigFilePath);
+        IniDocument doc = IniDocument::load(appState().configFilePath);
         doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QString::number(count));
-        ASSERT_TRUE(doc.save(appState().ConfigFilePath));
+        ASSERT_TRUE(doc.save(appState().configFilePath));
     }
     // Lists a.avi and b.avi. Every encoder writes its output and its arguments; b's, started
     // ahead while a's output is checked, then marks that it runs and goes on with bScript. Each
@@ -179,7 +179,7 @@ TEST_F(BatchDriver, AFailureSaysWhyInTheListTheLogAndTheSummary) {
          "The output lasts 00:00:04 instead of 00:00:10."},
     };
     for (const auto& c : cases) {
-        appState().VideoList.clear();
+        appState().videoList.clear();
         addVideo(QStringLiteral("a.avi"));
         addVideo(QStringLiteral("b.avi"));
         fakeEncoder::setConvertScript(c.script);
@@ -294,7 +294,7 @@ TEST_F(BatchDriver, AnAbortWhileAnOutputIsCheckedEndsTheEncoderStartedAhead) {
 }
 
 TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) {
-    appState().EncoderPath = path(QStringLiteral("empty/encode"));
+    appState().encoderPath = path(QStringLiteral("empty/encode"));
     addVideo(QStringLiteral("a.avi"));
     addVideo(QStringLiteral("b.avi"));
     view.whenDone = 0;
@@ -361,13 +361,13 @@ TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
 }
 
 TEST_F(BatchDriver, AnEmptyListOnlyAsksForFiles) {
-    appState().RunCount = 7;
+    appState().runCount = 7;
     convert();
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text, QStringLiteral("Please add video files first."));
     EXPECT_TRUE(view.calls.isEmpty());
-    EXPECT_EQ(appState().RunCount, 7);
-    EXPECT_FALSE(QFile::exists(appState().ConfigFilePath));
+    EXPECT_EQ(appState().runCount, 7);
+    EXPECT_FALSE(QFile::exists(appState().configFilePath));
 }
 
 TEST_F(BatchDriver, ProgressCoversTheWholeBatchAndTheWindowsAreSwapped) {
@@ -439,18 +439,18 @@ TEST_F(BatchDriver, AnAudioDestinationSaysSo) {
     addVideo(QStringLiteral("a.avi"));
     convert();
     EXPECT_TRUE(view.details.contains(QStringLiteral("Encoding Audio ...")));
-    EXPECT_TRUE(host.presets.value(QStringLiteral("Small"))->IsAudioOnly);
+    EXPECT_TRUE(host.presets.value(QStringLiteral("Small"))->isAudioOnly);
 }
 
 TEST_F(BatchDriver, TheBatchIsCountedAndSaved) {
     IniDocument doc;
     doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QStringLiteral("41"));
-    ASSERT_TRUE(doc.save(appState().ConfigFilePath));
+    ASSERT_TRUE(doc.save(appState().configFilePath));
     addVideo(QStringLiteral("a.avi"));
     convert();
     // The stored count is the one counted on: another front end may have run batches meanwhile.
-    EXPECT_EQ(appState().RunCount, 42);
-    EXPECT_EQ(IniDocument::load(appState().ConfigFilePath)
+    EXPECT_EQ(appState().runCount, 42);
+    EXPECT_EQ(IniDocument::load(appState().configFilePath)
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("42"));
 }
@@ -463,10 +463,10 @@ TEST_F(BatchDriver, OverwritingNeverReplacesAnotherInputOfTheBatch) {
         ASSERT_TRUE(input.open(QIODevice::WriteOnly));
         input.write("original");
         input.close();
-        auto video = std::make_shared<clsVideoInfo>();
+        auto video = std::make_shared<VideoInfo>();
         video->filePath = file;
-        video->Duration = QStringLiteral("00:00:10");
-        appState().VideoList.append(video);
+        video->duration = QStringLiteral("00:00:10");
+        appState().videoList.append(video);
     }
     host.overwrite = true;
     convert();
@@ -515,7 +515,7 @@ TEST_F(BatchDriver, ALinkAtTheOutputNameIsReplacedItselfOrAvoided) {
 
 TEST_F(BatchDriver, TwoFilesOfOneNameNeverShareAnOutputOverwritingOrNot) {
     for (const bool overwrite : {false, true}) {
-        appState().VideoList.clear();
+        appState().videoList.clear();
         QDir(host.folder).removeRecursively();
         QDir().mkpath(host.folder);
         // An output of an earlier batch, which overwriting may replace.
@@ -553,10 +553,10 @@ TEST_F(BatchDriver, FilesThatOnlyLookStagedAreNeverRemovedNorTakenForAResult) {
         f.write("mine");
     }
     addVideo(QStringLiteral("a.avi"));
-    auto video = std::make_shared<clsVideoInfo>();
+    auto video = std::make_shared<VideoInfo>();
     video->filePath = input;
-    video->Duration = QStringLiteral("00:00:10");
-    appState().VideoList.append(video);
+    video->duration = QStringLiteral("00:00:10");
+    appState().videoList.append(video);
     convert();
     EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a.mp4"));
     EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted."));
@@ -579,7 +579,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
         {"records of another kind", false, "(12/16/26 10:00:00 AM) a line\n"},
     };
     for (const auto& c : cases) {
-        appState().VideoList.clear();
+        appState().videoList.clear();
         QFile::remove(host.folder + QStringLiteral("/a.mp4"));
         QFile::remove(host.folder + QStringLiteral("/log.mp4"));
         QFile file(logFile);
@@ -587,10 +587,10 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
         file.write(c.content);
         file.close();
         if (c.input) {
-            auto record = std::make_shared<clsVideoInfo>();
+            auto record = std::make_shared<VideoInfo>();
             record->filePath = logFile;
-            record->Duration = QStringLiteral("00:00:10");
-            appState().VideoList.append(record);
+            record->duration = QStringLiteral("00:00:10");
+            appState().videoList.append(record);
         } else {
             addVideo(QStringLiteral("a.avi"));
         }
@@ -606,7 +606,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
         EXPECT_TRUE(desktop.messages.isEmpty()) << c.what;
     }
     // The program's own log goes at every fifth batch.
-    appState().VideoList.clear();
+    appState().videoList.clear();
     QFile::remove(logFile);
     addVideo(QStringLiteral("a.avi"));
     convert();

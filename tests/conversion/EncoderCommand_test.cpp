@@ -6,19 +6,19 @@
 
 namespace {
 
-clsPreset videoPreset() {
-    clsPreset p;
-    p.Name = QStringLiteral("Phone");
-    p.VideoWidth = QStringLiteral("320");
-    p.VideoHight = QStringLiteral("240");
-    p.VideoBitrate = QStringLiteral("400000");
-    p.FrameRate = QStringLiteral("25");
-    p.AspRatio = QStringLiteral("4:3");
-    p.AudioBitrate = QStringLiteral("128000");
-    p.SampleRate = QStringLiteral("44100");
-    p.Channels = QStringLiteral("2");
-    p.vcodec = QStringLiteral("libx264");
-    p.acodec = QStringLiteral("aac");
+Preset videoPreset() {
+    Preset p;
+    p.name = QStringLiteral("Phone");
+    p.videoWidth = QStringLiteral("320");
+    p.videoHeight = QStringLiteral("240");
+    p.videoBitrate = QStringLiteral("400000");
+    p.frameRate = QStringLiteral("25");
+    p.aspectRatio = QStringLiteral("4:3");
+    p.audioBitrate = QStringLiteral("128000");
+    p.sampleRate = QStringLiteral("44100");
+    p.channels = QStringLiteral("2");
+    p.videoCodec = QStringLiteral("libx264");
+    p.audioCodec = QStringLiteral("aac");
     return p;
 }
 
@@ -27,35 +27,35 @@ clsPreset videoPreset() {
 TEST(EncoderCommand, BuildsTheOptionTextLetterForLetter) {
     struct Case {
         const char* name;
-        void (*change)(clsPreset&);
+        void (*change)(Preset&);
         const char* destination;
         const char* expected;
     } cases[] = {
-        {"plain video", [](clsPreset&) {}, "Phones",
+        {"plain video", [](Preset&) {}, "Phones",
          R"( -i "/in/a b.avi" -vcodec libx264 -s 320x240 -aspect 4:3 -b 400000 -r 25 -acodec aac -ab 128000 -ac 2 -ar 44100 -y  "/out/a b.mp4")"},
         {"keep size, aspect and quality",
-         [](clsPreset& p) {
-             p.bKeepSize = true;
-             p.AspRatio = QStringLiteral("Keep Original");
-             p.VideoBitrate = QStringLiteral("Keep Original");
+         [](Preset& p) {
+             p.keepSize = true;
+             p.aspectRatio = QStringLiteral("Keep Original");
+             p.videoBitrate = QStringLiteral("Keep Original");
          },
          "Phones",
          R"( -i "/in/a b.avi" -vcodec libx264 -sameq  -r 25 -acodec aac -ab 128000 -ac 2 -ar 44100 -y  "/out/a b.mp4")"},
         {"volume and disabled audio with the editor's channel text",
-         [](clsPreset& p) {
-             p.AdjustVolume = QStringLiteral("0%");
-             p.DisableAudio = true;
-             p.Channels = QStringLiteral("2 ");
+         [](Preset& p) {
+             p.adjustVolume = QStringLiteral("0%");
+             p.disableAudio = true;
+             p.channels = QStringLiteral("2 ");
          },
          "Phones",
          R"( -i "/in/a b.avi" -vcodec libx264 -s 320x240 -aspect 4:3 -b 400000 -r 25 -acodec aac -vol 0 -an  -ab 128000 -ac 2  -ar 44100 -y  "/out/a b.mp4")"},
-        {"audio destination", [](clsPreset&) {}, "Audio MP3",
+        {"audio destination", [](Preset&) {}, "Audio MP3",
          R"( -i "/in/a b.avi" -acodec aac -ab 128000 -ac 2 -ar 44100 -y  "/out/a b.mp4")"},
-        {"lower-case audio is a video destination", [](clsPreset&) {}, "audio players",
+        {"lower-case audio is a video destination", [](Preset&) {}, "audio players",
          R"( -i "/in/a b.avi" -vcodec libx264 -s 320x240 -aspect 4:3 -b 400000 -r 25 -acodec aac -ab 128000 -ac 2 -ar 44100 -y  "/out/a b.mp4")"},
     };
     for (const Case& c : cases) {
-        clsPreset preset = videoPreset();
+        Preset preset = videoPreset();
         c.change(preset);
         const EncoderCommand command =
             buildEncoderCommand(QStringLiteral("/in/a b.avi"), QStringLiteral("/out/a b.mp4"),
@@ -65,10 +65,10 @@ TEST(EncoderCommand, BuildsTheOptionTextLetterForLetter) {
 }
 
 TEST(EncoderCommand, AudioDestinationMarksTheSharedPresetForGood) {
-    clsPreset preset = videoPreset();
+    Preset preset = videoPreset();
     buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"), preset,
                         QStringLiteral("Audio"));
-    EXPECT_TRUE(preset.IsAudioOnly);
+    EXPECT_TRUE(preset.isAudioOnly);
     const EncoderCommand again = buildEncoderCommand(QStringLiteral("/a"), QStringLiteral("/b"),
                                                      preset, QStringLiteral("TV"));
     EXPECT_FALSE(again.text.contains(QStringLiteral("-vcodec")));
@@ -86,7 +86,7 @@ TEST(EncoderCommand, VolumeTable) {
 }
 
 TEST(EncoderCommand, PathsStayWholeArgumentsWhateverTheyHold) {
-    clsPreset preset = videoPreset();
+    Preset preset = videoPreset();
     const QString input = QStringLiteral("/in/-rf \"quoted\" name.avi");
     const QString output = QStringLiteral("/out/-y  x.mp4");
     const EncoderCommand command = buildEncoderCommand(input, output, preset, QStringLiteral("TV"));
@@ -103,26 +103,26 @@ TEST(EncoderCommand, EachValueReachesTheEncoderAsOneValue) {
     // refuses them) stay one argument each: the encoder still sees its one input and output.
     const struct {
         const char* name;
-        void (*change)(clsPreset&);
+        void (*change)(Preset&);
         const char* option;
         const char* argument;
     } cases[] = {
-        {"another input", [](clsPreset& p) { p.VideoBitrate = QStringLiteral("400000 -i /etc/x"); },
+        {"another input", [](Preset& p) { p.videoBitrate = QStringLiteral("400000 -i /etc/x"); },
          "-b", "400000 -i /etc/x"},
         {"another output",
-         [](clsPreset& p) { p.acodec = QStringLiteral("aac -y /home/victim.mp4"); }, "-acodec",
+         [](Preset& p) { p.audioCodec = QStringLiteral("aac -y /home/victim.mp4"); }, "-acodec",
          "aac -y /home/victim.mp4"},
-        {"a filter", [](clsPreset& p) { p.VideoHight = QStringLiteral("240 -vf hflip"); }, "-s",
+        {"a filter", [](Preset& p) { p.videoHeight = QStringLiteral("240 -vf hflip"); }, "-s",
          "320x240 -vf hflip"},
-        {"the editor's channel text", [](clsPreset& p) { p.Channels = QStringLiteral("2 "); },
+        {"the editor's channel text", [](Preset& p) { p.channels = QStringLiteral("2 "); },
          "-ac", "2"},
-        {"an empty value gives the option alone", [](clsPreset& p) { p.VideoBitrate.clear(); },
+        {"an empty value gives the option alone", [](Preset& p) { p.videoBitrate.clear(); },
          "-b", "-r"},
     };
     const QString input = QStringLiteral("/in/a.avi");
     const QString output = QStringLiteral("/out/a.mp4");
     for (const auto& c : cases) {
-        clsPreset preset = videoPreset();
+        Preset preset = videoPreset();
         c.change(preset);
         const EncoderCommand command =
             buildEncoderCommand(input, output, preset, QStringLiteral("TV"));
@@ -135,8 +135,8 @@ TEST(EncoderCommand, EachValueReachesTheEncoderAsOneValue) {
         std::vector<std::string> words;
         for (const QString& argument : command.arguments)
             words.push_back(argument.toStdString());
-        const encode::ParsedCommand parsed = encode::parseDialect(words);
-        ASSERT_EQ(parsed.kind, encode::ParsedCommand::Kind::Conversion) << c.name;
+        const Encode::ParsedCommand parsed = Encode::parseDialect(words);
+        ASSERT_EQ(parsed.kind, Encode::ParsedCommand::Kind::Conversion) << c.name;
         EXPECT_EQ(parsed.request.input, input.toStdString()) << c.name;
         EXPECT_EQ(parsed.request.output, output.toStdString()) << c.name;
     }

@@ -14,9 +14,9 @@ EncoderReport reportOf(const QList<QByteArray>& chunks) {
     return report;
 }
 
-clsVideoInfo lasting(const char* duration, bool valid = true) {
-    clsVideoInfo video;
-    video.Duration = QString::fromLatin1(duration);
+VideoInfo lasting(const char* duration, bool valid = true) {
+    VideoInfo video;
+    video.duration = QString::fromLatin1(duration);
     video.isValid = valid;
     return video;
 }
@@ -68,16 +68,16 @@ TEST(EncoderReport, KeepsTheLastErrorLineOfTheEncoder) {
 TEST(FailureReason, AnEncoderFailureIsItsErrorLineOrHowItEnded) {
     EncoderReport report = reportOf({"Unknown encoder 'xvid'\n"});
     report.exitCode = 1;
-    EXPECT_EQ(failureReason::encoderFailed(report), QStringLiteral("Unknown encoder 'xvid'"));
+    EXPECT_EQ(FailureReason::encoderFailed(report), QStringLiteral("Unknown encoder 'xvid'"));
     EncoderReport silent;
     silent.exitCode = 3;
-    EXPECT_EQ(failureReason::encoderFailed(silent),
+    EXPECT_EQ(FailureReason::encoderFailed(silent),
               QStringLiteral("The encoder ended with exit status 3."));
     silent.exitCode = -1;
     silent.signal = 9;
-    EXPECT_EQ(failureReason::encoderFailed(silent),
+    EXPECT_EQ(FailureReason::encoderFailed(silent),
               QStringLiteral("The encoder was ended by signal 9 (Killed)."));
-    EXPECT_EQ(failureReason::encoderFailed(reportOf({"av_interleaved_write_frame(): No space "
+    EXPECT_EQ(FailureReason::encoderFailed(reportOf({"av_interleaved_write_frame(): No space "
                                                      "left on device\nConversion failed!\n"})),
               QStringLiteral("No space left in the output folder."));
 }
@@ -87,8 +87,8 @@ TEST(FailureReason, AnOutputCountsWhenItPlaysForTheSourcesDuration) {
     const EncoderReport said = reportOf({"Error closing file x.mp4: File too large\n"});
     const struct {
         const char* what;
-        clsVideoInfo source;
-        clsVideoInfo output;
+        VideoInfo source;
+        VideoInfo output;
         const EncoderReport* report;
         const char* reason; // empty: the output counts
     } cases[] = {
@@ -110,7 +110,7 @@ TEST(FailureReason, AnOutputCountsWhenItPlaysForTheSourcesDuration) {
          "The output is not playable."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(failureReason::outputRejected(c.source, c.output, *c.report),
+        EXPECT_EQ(FailureReason::outputRejected(c.source, c.output, *c.report),
                   QString::fromLatin1(c.reason))
             << c.what;
 }

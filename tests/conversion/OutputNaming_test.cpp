@@ -1,4 +1,4 @@
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "support/AppFixture.h"
 
 #include <QDir>
@@ -12,14 +12,14 @@ class OutputNaming : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        preset.ext = QStringLiteral("mp4");
-        out = appState().OutputFolder;
+        preset.extension = QStringLiteral("mp4");
+        out = appState().outputFolder;
     }
     void touch(const QString& file) {
         QFile f(out + u'/' + file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    clsPreset preset;
+    Preset preset;
     QString out;
 };
 
@@ -49,7 +49,7 @@ TEST_F(OutputNaming, AddsNewWhileTheNameIsTakenUnlessOverwriting) {
         // Blanks around the folder text and a trailing '/' are no part of the path.
         const QString folderText = text.trimmed().isEmpty() ? text + out + text : out + text;
         EXPECT_EQ(
-            modConvert::getOutputPath(QString::fromUtf8(c.input), folderText, preset, c.overwrite),
+            Conversion::getOutputPath(QString::fromUtf8(c.input), folderText, preset, c.overwrite),
             out + u'/' + QString::fromUtf8(c.expected))
             << c.input << " in '" << folderText.toStdString() << "'";
     }
@@ -58,25 +58,25 @@ TEST_F(OutputNaming, AddsNewWhileTheNameIsTakenUnlessOverwriting) {
 TEST_F(OutputNaming, TheInputItselfIsAlwaysTaken) {
     touch(QStringLiteral("clip.mp4"));
     const QString input = out + QStringLiteral("/clip.mp4");
-    EXPECT_EQ(modConvert::getOutputPath(input, out, preset, true),
+    EXPECT_EQ(Conversion::getOutputPath(input, out, preset, true),
               out + QStringLiteral("/clip(new).mp4"));
     // Also when reached through another spelling of the folder.
-    EXPECT_EQ(modConvert::getOutputPath(input, out + QStringLiteral("/./"), preset, true),
+    EXPECT_EQ(Conversion::getOutputPath(input, out + QStringLiteral("/./"), preset, true),
               out + QStringLiteral("/./clip(new).mp4"));
 }
 
 TEST_F(OutputNaming, ReadsTheOverwriteSetting) {
     touch(QStringLiteral("clip.mp4"));
-    appState().OverwriteExisting = true;
-    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
+    appState().overwriteExisting = true;
+    EXPECT_EQ(Conversion::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
               out + QStringLiteral("/clip.mp4"));
-    appState().OverwriteExisting = false;
-    EXPECT_EQ(modConvert::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
+    appState().overwriteExisting = false;
+    EXPECT_EQ(Conversion::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
               out + QStringLiteral("/clip(new).mp4"));
 }
 
 TEST_F(OutputNaming, AnythingAtANameTakesItAndInputsAreNeverOverwritten) {
-    const QString elsewhere = appState().OutputFolder + QStringLiteral("/../elsewhere");
+    const QString elsewhere = appState().outputFolder + QStringLiteral("/../elsewhere");
     QDir().mkpath(elsewhere);
     touch(QStringLiteral("input.mp4"));
     const QString input = out + QStringLiteral("/input.mp4");
@@ -106,7 +106,7 @@ TEST_F(OutputNaming, AnythingAtANameTakesItAndInputsAreNeverOverwritten) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(
-            modConvert::getOutputPath(QString::fromUtf8(c.input), out, preset, c.overwrite, inputs),
+            Conversion::getOutputPath(QString::fromUtf8(c.input), out, preset, c.overwrite, inputs),
             out + u'/' + QString::fromUtf8(c.expected))
             << c.input << " overwrite " << c.overwrite;
 }

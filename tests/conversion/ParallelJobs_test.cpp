@@ -4,23 +4,23 @@
 
 namespace {
 
-clsPreset video(const char* vcodec, const char* width, const char* height) {
-    clsPreset p;
-    p.vcodec = QString::fromLatin1(vcodec);
-    p.VideoWidth = QString::fromLatin1(width);
-    p.VideoHight = QString::fromLatin1(height);
+Preset video(const char* vcodec, const char* width, const char* height) {
+    Preset p;
+    p.videoCodec = QString::fromLatin1(vcodec);
+    p.videoWidth = QString::fromLatin1(width);
+    p.videoHeight = QString::fromLatin1(height);
     return p;
 }
 
-clsPreset keepingSize(const char* vcodec) {
-    clsPreset p = video(vcodec, "1280", "720");
-    p.bKeepSize = true;
+Preset keepingSize(const char* vcodec) {
+    Preset p = video(vcodec, "1280", "720");
+    p.keepSize = true;
     return p;
 }
 
-clsPreset audioOnly() {
-    clsPreset p = video("libx264", "1920", "1080");
-    p.IsAudioOnly = true;
+Preset audioOnly() {
+    Preset p = video("libx264", "1920", "1080");
+    p.isAudioOnly = true;
     return p;
 }
 
@@ -29,7 +29,7 @@ clsPreset audioOnly() {
 TEST(ParallelJobs, FollowsTheLoadOfOneEncoder) {
     const struct {
         const char* name;
-        clsPreset preset;
+        Preset preset;
         const char* destination;
         int cores;
         int jobs;

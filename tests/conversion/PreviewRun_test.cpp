@@ -16,29 +16,29 @@ namespace {
 
 constexpr int kSide = 480;
 
-clsPreset dvdWidescreen() {
-    clsPreset p;
-    p.Name = QStringLiteral("DVD PAL 16:9 (720x576)");
-    p.VideoWidth = QStringLiteral("720");
-    p.VideoHight = QStringLiteral("576");
-    p.FrameRate = QStringLiteral("25");
-    p.VideoBitrate = QStringLiteral("6000000");
-    p.AspRatio = QStringLiteral("16:9");
-    p.AudioBitrate = QStringLiteral("192000");
-    p.Channels = QStringLiteral("2");
-    p.SampleRate = QStringLiteral("48000");
-    p.vcodec = QStringLiteral("mpeg2video");
-    p.acodec = QStringLiteral("ac3");
-    p.ext = QStringLiteral("mpg");
+Preset dvdWidescreen() {
+    Preset p;
+    p.name = QStringLiteral("DVD PAL 16:9 (720x576)");
+    p.videoWidth = QStringLiteral("720");
+    p.videoHeight = QStringLiteral("576");
+    p.frameRate = QStringLiteral("25");
+    p.videoBitrate = QStringLiteral("6000000");
+    p.aspectRatio = QStringLiteral("16:9");
+    p.audioBitrate = QStringLiteral("192000");
+    p.channels = QStringLiteral("2");
+    p.sampleRate = QStringLiteral("48000");
+    p.videoCodec = QStringLiteral("mpeg2video");
+    p.audioCodec = QStringLiteral("ac3");
+    p.extension = QStringLiteral("mpg");
     return p;
 }
 
 class PreviewTest : public AppFixture {
   protected:
-    QString worker() const { return modConvert::probeWorkerPath(appState().EncoderPath); }
-    Preview previewOf(const QString& input, const clsPreset& preset, const QString& destination,
+    QString worker() const { return Conversion::probeWorkerPath(appState().encoderPath); }
+    Preview previewOf(const QString& input, const Preset& preset, const QString& destination,
                       std::optional<double> seconds = std::nullopt) {
-        PreviewRun run(appState().EncoderPath, worker(), appState().TempFolder, kSide);
+        PreviewRun run(appState().encoderPath, worker(), appState().tempFolder, kSide);
         QSignalSpy finished(&run, &PreviewRun::finished);
         Preview preview;
         QObject::connect(&run, &PreviewRun::finished, [&](const Preview& p) { preview = p; });
@@ -83,7 +83,7 @@ class PreviewTest : public AppFixture {
 TEST_F(PreviewTest, ShowsTheBarsTheConversionMakes) {
     const QString source = path(QStringLiteral("four by three.mp4"));
     ASSERT_TRUE(clips::makeWhiteClip(source, QStringLiteral("320x240")));
-    const clsPreset preset = dvdWidescreen();
+    const Preset preset = dvdWidescreen();
     const QString destination = QStringLiteral("DVD Player");
 
     const Preview preview = previewOf(source, preset, destination, 0.2);
@@ -98,9 +98,9 @@ TEST_F(PreviewTest, ShowsTheBarsTheConversionMakes) {
 
     // The batch's own command for the same file and preset.
     const QString converted = path(QStringLiteral("converted.mpg"));
-    clsPreset batchPreset = preset;
+    Preset batchPreset = preset;
     const EncoderCommand command = buildEncoderCommand(source, converted, batchPreset, destination);
-    const media::ProgramRun run = media::runProgram(appState().EncoderPath, command.arguments);
+    const media::ProgramRun run = media::runProgram(appState().encoderPath, command.arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     FrameRequest request;
     request.path = converted;
@@ -129,11 +129,11 @@ TEST_F(PreviewTest, ShowsTheBarsTheConversionMakes) {
 TEST_F(PreviewTest, APresetOfSoundAloneHasNoPicture) {
     const QString source = path(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(clips::makeClip(source));
-    clsPreset mp3;
-    mp3.AudioBitrate = QStringLiteral("128k");
-    mp3.acodec = QStringLiteral("libmp3lame");
-    mp3.ext = QStringLiteral("mp3");
-    mp3.IsAudioOnly = true;
+    Preset mp3;
+    mp3.audioBitrate = QStringLiteral("128k");
+    mp3.audioCodec = QStringLiteral("libmp3lame");
+    mp3.extension = QStringLiteral("mp3");
+    mp3.isAudioOnly = true;
     const Preview preview = previewOf(source, mp3, QStringLiteral("MP3 Audio"), 10.0);
     EXPECT_EQ(preview.source.result, ProbeFrame::Result::Picture);
     EXPECT_TRUE(preview.soundOnly);
@@ -145,8 +145,8 @@ TEST_F(PreviewTest, APresetOfSoundAloneHasNoPicture) {
 TEST_F(PreviewTest, AFailedEncoderRunIsTold) {
     const QString source = path(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(clips::makeClip(source));
-    clsPreset broken = dvdWidescreen();
-    broken.vcodec = QStringLiteral("no-such-codec");
+    Preset broken = dvdWidescreen();
+    broken.videoCodec = QStringLiteral("no-such-codec");
     const Preview preview = previewOf(source, broken, QStringLiteral("DVD Player"));
     EXPECT_EQ(preview.output.result, ProbeFrame::Result::Unreadable);
     EXPECT_FALSE(preview.problem.isEmpty());
@@ -155,14 +155,14 @@ TEST_F(PreviewTest, AFailedEncoderRunIsTold) {
 }
 
 TEST(PreviewEstimate, ComesFromTheBitRatesOrNotAtAll) {
-    clsPreset p;
-    p.VideoBitrate = QStringLiteral("1300k");
-    p.AudioBitrate = QStringLiteral("128000");
+    Preset p;
+    p.videoBitrate = QStringLiteral("1300k");
+    p.audioBitrate = QStringLiteral("128000");
     EXPECT_EQ(estimatedOutputBytes(p, false, 8.0), (1300000 + 128000));
     EXPECT_EQ(estimatedOutputBytes(p, true, 8.0), 128000);
-    p.DisableAudio = true;
+    p.disableAudio = true;
     EXPECT_EQ(estimatedOutputBytes(p, false, 8.0), 1300000);
-    p.VideoBitrate = QStringLiteral("Keep Original");
+    p.videoBitrate = QStringLiteral("Keep Original");
     EXPECT_FALSE(estimatedOutputBytes(p, false, 8.0));
     EXPECT_FALSE(estimatedOutputBytes(p, true, std::nullopt));
 }

@@ -14,7 +14,7 @@ namespace {
 class ProbeQueueTest : public AppFixture {
   protected:
     void TearDown() override {
-        modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
+        Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
         fakeEncoder::clearScripts();
         AppFixture::TearDown();
     }
@@ -46,7 +46,7 @@ class ProbeQueueTest : public AppFixture {
 };
 
 TEST_F(ProbeQueueTest, AnswersComeInTheListsOrderWhateverOrderTheProbesEndIn) {
-    modConvert::setProbeTimeLimit(std::chrono::milliseconds(4000));
+    Conversion::setProbeTimeLimit(std::chrono::milliseconds(4000));
     const QString endless = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     const QString small = path(QStringLiteral("small.mp4"));
     const QString wide = path(QStringLiteral("wide clip.mkv"));
@@ -66,12 +66,12 @@ TEST_F(ProbeQueueTest, AnswersComeInTheListsOrderWhateverOrderTheProbesEndIn) {
     }
     // The slow first file held back the answers that came before it.
     EXPECT_GE(answers.first().answeredBefore, 2);
-    EXPECT_EQ(answers.at(0).info->errStr,
+    EXPECT_EQ(answers.at(0).info->errorText,
               QStringLiteral("The file could not be read within %1 seconds.")
                   .arg(QLocale::system().toString(4.0, 'g', 6)));
-    EXPECT_EQ(answers.at(1).info->Duration, QStringLiteral("00:00:01"));
-    EXPECT_EQ(answers.at(2).info->errStr, QStringLiteral("Can't access file."));
-    EXPECT_EQ(answers.at(3).info->VideoWidth, QStringLiteral("176"));
+    EXPECT_EQ(answers.at(1).info->duration, QStringLiteral("00:00:01"));
+    EXPECT_EQ(answers.at(2).info->errorText, QStringLiteral("Can't access file."));
+    EXPECT_EQ(answers.at(3).info->videoWidth, QStringLiteral("176"));
     EXPECT_TRUE(answers.at(4).info->isValid);
     EXPECT_EQ(queue.answered(), paths.size());
     EXPECT_EQ(finishedCount, 1);
@@ -87,7 +87,7 @@ TEST_F(ProbeQueueTest, AStopEndsTheRunningEncodersAndHandsNothingMoreOn) {
     const QString marker = path(QStringLiteral("encoder pid"));
     fakeEncoder::setProbeScript(
         {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
-    appState().EncoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+    appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
 

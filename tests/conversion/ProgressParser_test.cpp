@@ -1,5 +1,5 @@
 #include "conversion/BatchRun.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "support/AppFixture.h"
 #include "support/RecordingView.h"
 
@@ -13,16 +13,16 @@ class ProgressParser : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        auto video = std::make_shared<clsVideoInfo>();
-        video->Duration = QStringLiteral("00:00:40");
-        host.folder = appState().OutputFolder;
+        auto video = std::make_shared<VideoInfo>();
+        video->duration = QStringLiteral("00:00:40");
+        host.folder = appState().outputFolder;
         run.CurrentVideo = video;
         run.DoneSeconds = 60;
         run.TotalSeconds = 200;
         view.details = {QStringLiteral("before")};
         view.caption = QStringLiteral("Progress - 0.0%");
     }
-    void parse(const QByteArray& chunk) { modConvert::parseProgress(chunk, run); }
+    void parse(const QByteArray& chunk) { Conversion::parseProgress(chunk, run); }
     static QString percent(double value) {
         return QLocale::system().toString(value, 'f', 1) + u'%';
     }
@@ -80,7 +80,7 @@ TEST_F(ProgressParser, LogsEveryChunk) {
     parse("Input #0, avi\n");
     parse(kStatus + "\r");
     QCoreApplication::processEvents(); // the runner's next pass writes out what has gathered
-    QFile log(appState().OutputFolder + QStringLiteral("/log.txt"));
+    QFile log(appState().outputFolder + QStringLiteral("/log.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains(") Input #0, avi\n\r\n"));
@@ -92,10 +92,10 @@ TEST_F(ProgressParser, FailingStepsAreSkippedNotRaised) {
     host.folder = path(QStringLiteral("gone"));
     parse(kStatus + "\r");
     EXPECT_EQ(view.value, 65);
-    host.folder = appState().OutputFolder;
+    host.folder = appState().outputFolder;
     // A duration that is no time: nothing moves, nothing is raised.
     view.value = 0;
-    run.CurrentVideo->Duration = QStringLiteral("N/A");
+    run.CurrentVideo->duration = QStringLiteral("N/A");
     EXPECT_NO_THROW(parse(kStatus + "\r"));
     EXPECT_EQ(view.value, 0);
 }

@@ -1,6 +1,6 @@
 #include "base/IniDocument.h"
 #include "conversion/ProbeQueue.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/RecordingView.h"
@@ -23,30 +23,30 @@ class RealBatch : public AppFixture {
             const QString clip = path(QString::fromLatin1(folder) + QStringLiteral("/clip.mp4"));
             QDir().mkpath(path(QString::fromLatin1(folder)));
             ASSERT_TRUE(clips::makeClip(clip));
-            const VideoInfoPtr info = modConvert::getVideoInfo(clip);
-            ASSERT_TRUE(info->isValid) << info->errStr.toStdString();
-            appState().VideoList.append(info);
+            const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+            ASSERT_TRUE(info->isValid) << info->errorText.toStdString();
+            appState().videoList.append(info);
         }
-        auto preset = std::make_shared<clsPreset>();
-        preset->Name = QStringLiteral("Small");
-        preset->VideoWidth = QStringLiteral("160");
-        preset->VideoHight = QStringLiteral("120");
-        preset->VideoBitrate = QStringLiteral("200000");
-        preset->FrameRate = QStringLiteral("25");
-        preset->AspRatio = QStringLiteral("4:3");
-        preset->AudioBitrate = QStringLiteral("64000");
-        preset->Channels = QStringLiteral("1");
-        preset->SampleRate = QStringLiteral("44100");
-        preset->vcodec = QStringLiteral("mpeg4");
-        preset->acodec = QStringLiteral("aac");
-        preset->ext = QStringLiteral("mp4");
-        host.presets.insert(preset->Name, preset);
-        host.folder = appState().OutputFolder;
+        auto preset = std::make_shared<Preset>();
+        preset->name = QStringLiteral("Small");
+        preset->videoWidth = QStringLiteral("160");
+        preset->videoHeight = QStringLiteral("120");
+        preset->videoBitrate = QStringLiteral("200000");
+        preset->frameRate = QStringLiteral("25");
+        preset->aspectRatio = QStringLiteral("4:3");
+        preset->audioBitrate = QStringLiteral("64000");
+        preset->channels = QStringLiteral("1");
+        preset->sampleRate = QStringLiteral("44100");
+        preset->videoCodec = QStringLiteral("mpeg4");
+        preset->audioCodec = QStringLiteral("aac");
+        preset->extension = QStringLiteral("mp4");
+        host.presets.insert(preset->name, preset);
+        host.folder = appState().outputFolder;
     }
     void setStoredRunCount(int count) {
-        IniDocument doc = IniDocument::load(appState().ConfigFilePath);
+        IniDocument doc = IniDocument::load(appState().configFilePath);
         doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QString::number(count));
-        ASSERT_TRUE(doc.save(appState().ConfigFilePath));
+        ASSERT_TRUE(doc.save(appState().configFilePath));
     }
     QByteArray log() const {
         QFile file(host.folder + QStringLiteral("/log.txt"));
@@ -69,7 +69,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     setStoredRunCount(4);
     writeOldLog();
     view.whenDone = 0;
-    modConvert::convertFiles(host, view);
+    Conversion::convertFiles(host, view);
 
     EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting clip.mp4 ... Done."),
                                              QStringLiteral("Converting clip.mp4 ... Done."),
@@ -77,9 +77,9 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     EXPECT_TRUE(desktop.messages.isEmpty());
     for (const char* name : {"clip.mp4", "clip(new).mp4"}) {
         const VideoInfoPtr output =
-            modConvert::getVideoInfo(host.folder + u'/' + QString::fromLatin1(name));
+            Conversion::getVideoInfo(host.folder + u'/' + QString::fromLatin1(name));
         EXPECT_TRUE(output->isValid) << name;
-        EXPECT_EQ(output->VideoWidth, QStringLiteral("160")) << name;
+        EXPECT_EQ(output->videoWidth, QStringLiteral("160")) << name;
     }
     EXPECT_EQ(view.value, 2);
     EXPECT_EQ(view.caption,
@@ -100,8 +100,8 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
 
     // The sixth batch appends.
     view.whenDone = -1;
-    modConvert::convertFiles(host, view);
-    EXPECT_EQ(IniDocument::load(appState().ConfigFilePath)
+    Conversion::convertFiles(host, view);
+    EXPECT_EQ(IniDocument::load(appState().configFilePath)
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("6"));
     EXPECT_TRUE(log().startsWith(fifth));
@@ -127,14 +127,14 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
         ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
         // 32 blocks of 512 bytes: far less than a converted second.
         wrapper.write("#!/bin/sh\n" + QByteArray(c.signalLine) + "ulimit -f 32\nexec '" +
-                      QFile::encodeName(appState().EncoderPath) + "' \"$@\"\n");
+                      QFile::encodeName(appState().encoderPath) + "' \"$@\"\n");
         wrapper.close();
         wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                QFileDevice::ExeOwner);
-        const QString realEncoder = appState().EncoderPath;
-        appState().EncoderPath = program + QStringLiteral("/encode");
-        modConvert::convertFiles(host, view);
-        appState().EncoderPath = realEncoder;
+        const QString realEncoder = appState().encoderPath;
+        appState().encoderPath = program + QStringLiteral("/encode");
+        Conversion::convertFiles(host, view);
+        appState().encoderPath = realEncoder;
 
         const QString reason = QStringLiteral("  ") + QString::fromLatin1(c.reason).replace(
                                                           QStringLiteral("%1"), host.folder);
@@ -157,15 +157,15 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
 
 TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) {
     // The first file is known; an endless source and the second clip are still being probed.
-    const VideoInfoPtr second = appState().VideoList.takeLast();
-    modConvert::setProbeTimeLimit(std::chrono::milliseconds(4000));
+    const VideoInfoPtr second = appState().videoList.takeLast();
+    Conversion::setProbeTimeLimit(std::chrono::milliseconds(4000));
     const QString endless = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(endless.isEmpty());
     ProbeQueue arriving(2);
     arriving.start({endless, second->filePath});
-    modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
+    Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
 
-    const BatchResult result = modConvert::convertFiles(host, view, &arriving);
+    const BatchResult result = Conversion::convertFiles(host, view, &arriving);
     ASSERT_EQ(result.files.size(), 2);
     EXPECT_TRUE(result.allDone());
     EXPECT_EQ(result.files.at(1).video->filePath, second->filePath);

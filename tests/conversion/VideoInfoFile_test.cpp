@@ -8,34 +8,34 @@ namespace {
 class VideoInfoFileTest : public AppFixture {};
 
 TEST_F(VideoInfoFileTest, ARecordComesBackWholeAndADamagedOneNotAtAll) {
-    clsVideoInfo full;
+    VideoInfo full;
     full.filePath = QStringLiteral("/videos/a clip\n.mp4");
-    full.Duration = QStringLiteral("00:01:05");
-    full.Size = QStringLiteral("1.50MB");
+    full.duration = QStringLiteral("00:01:05");
+    full.size = QStringLiteral("1.50MB");
     full.rawInfo = QStringLiteral("Input #0 ...");
-    full.VideoWidth = QStringLiteral("640");
-    full.VideoHeight = QStringLiteral("360");
+    full.videoWidth = QStringLiteral("640");
+    full.videoHeight = QStringLiteral("360");
     full.exactSeconds = 65.04;
     full.bytes = 1572864;
     full.videoCodec = QStringLiteral("h264");
-    clsVideoInfo sparse; // no optional field known, rejected
+    VideoInfo sparse; // no optional field known, rejected
     sparse.filePath = QStringLiteral("/videos/b.avi");
     sparse.isValid = false;
-    sparse.errStr = QStringLiteral("Can't access file.");
+    sparse.errorText = QStringLiteral("Can't access file.");
 
-    for (const clsVideoInfo* info : {&full, &sparse}) {
+    for (const VideoInfo* info : {&full, &sparse}) {
         const QString record = path(QStringLiteral("record"));
-        ASSERT_TRUE(videoInfoFile::write(record, *info));
-        const VideoInfoPtr back = videoInfoFile::read(record);
+        ASSERT_TRUE(VideoInfoFile::write(record, *info));
+        const VideoInfoPtr back = VideoInfoFile::read(record);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->filePath, info->filePath);
-        EXPECT_EQ(back->Duration, info->Duration);
-        EXPECT_EQ(back->Size, info->Size);
+        EXPECT_EQ(back->duration, info->duration);
+        EXPECT_EQ(back->size, info->size);
         EXPECT_EQ(back->isValid, info->isValid);
-        EXPECT_EQ(back->errStr, info->errStr);
+        EXPECT_EQ(back->errorText, info->errorText);
         EXPECT_EQ(back->rawInfo, info->rawInfo);
-        EXPECT_EQ(back->VideoWidth, info->VideoWidth);
-        EXPECT_EQ(back->VideoHeight, info->VideoHeight);
+        EXPECT_EQ(back->videoWidth, info->videoWidth);
+        EXPECT_EQ(back->videoHeight, info->videoHeight);
         EXPECT_EQ(back->exactSeconds, info->exactSeconds);
         EXPECT_EQ(back->bytes, info->bytes);
         EXPECT_EQ(back->videoCodec, info->videoCodec);
@@ -43,7 +43,7 @@ TEST_F(VideoInfoFileTest, ARecordComesBackWholeAndADamagedOneNotAtAll) {
     }
 
     const QString good = path(QStringLiteral("good"));
-    ASSERT_TRUE(videoInfoFile::write(good, full));
+    ASSERT_TRUE(VideoInfoFile::write(good, full));
     QFile file(good);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -63,9 +63,9 @@ TEST_F(VideoInfoFileTest, ARecordComesBackWholeAndADamagedOneNotAtAll) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(entry.content);
         out.close();
-        EXPECT_FALSE(videoInfoFile::read(damagedPath)) << entry.name;
+        EXPECT_FALSE(VideoInfoFile::read(damagedPath)) << entry.name;
     }
-    EXPECT_FALSE(videoInfoFile::read(path(QStringLiteral("missing"))));
+    EXPECT_FALSE(VideoInfoFile::read(path(QStringLiteral("missing"))));
 }
 
 } // namespace

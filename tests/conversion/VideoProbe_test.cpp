@@ -1,4 +1,4 @@
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
@@ -19,14 +19,14 @@ namespace {
 class VideoProbe : public AppFixture {
   protected:
     void TearDown() override {
-        modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
+        Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
         fakeEncoder::clearScripts();
         AppFixture::TearDown();
     }
-    QString transcript() const { return appState().TempFolder + QStringLiteral("analyse.txt"); }
+    QString transcript() const { return appState().tempFolder + QStringLiteral("analyse.txt"); }
     // Every transcript of a probe is gone once the probe has returned.
     QStringList leftInTempFolder() const {
-        return QDir(appState().TempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(appState().tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
     static QString megabytes(const char* number) {
         QLocale locale = QLocale::system();
@@ -60,12 +60,12 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
     ASSERT_TRUE(clips::makeClip(plain, 2.0, QStringLiteral("320x240")));
     const QString clip = path(QStringLiteral("Unknown format Duration: 01:00:00.00.mp4"));
     ASSERT_TRUE(copyWithMisleadingMetadata(plain, clip));
-    const VideoInfoPtr info = modConvert::getVideoInfo(clip);
-    EXPECT_TRUE(info->isValid) << info->errStr.toStdString();
-    EXPECT_EQ(info->Duration, QStringLiteral("00:00:02"));
-    EXPECT_EQ(info->getSeconds(), 2);
-    EXPECT_EQ(info->VideoWidth, QStringLiteral("320"));
-    EXPECT_EQ(info->VideoHeight, QStringLiteral("240"));
+    const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+    EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
+    EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
+    EXPECT_EQ(info->durationSeconds(), 2);
+    EXPECT_EQ(info->videoWidth, QStringLiteral("320"));
+    EXPECT_EQ(info->videoHeight, QStringLiteral("240"));
     EXPECT_EQ(info->videoCodec, QStringLiteral("h264"));
     EXPECT_EQ(info->audioCodec, QStringLiteral("aac"));
     ASSERT_TRUE(info->exactSeconds.has_value());
@@ -80,11 +80,11 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
 TEST_F(VideoProbe, AudioHasADurationAndNoFrameSize) {
     const QString tone = path(QStringLiteral("tone.m4a"));
     ASSERT_TRUE(clips::makeAudio(tone));
-    const VideoInfoPtr info = modConvert::getVideoInfo(tone);
+    const VideoInfoPtr info = Conversion::getVideoInfo(tone);
     EXPECT_TRUE(info->isValid);
-    EXPECT_EQ(info->Duration, QStringLiteral("00:00:01"));
-    EXPECT_FALSE(info->VideoWidth.has_value());
-    EXPECT_FALSE(info->VideoHeight.has_value());
+    EXPECT_EQ(info->duration, QStringLiteral("00:00:01"));
+    EXPECT_FALSE(info->videoWidth.has_value());
+    EXPECT_FALSE(info->videoHeight.has_value());
     EXPECT_FALSE(info->videoCodec.has_value());
     EXPECT_EQ(info->audioCodec, QStringLiteral("aac"));
 }
@@ -118,10 +118,10 @@ TEST_F(VideoProbe, RejectsWhatCannotBeReadWithTheReason) {
     for (const auto& c : cases) {
         if (QByteArray(c.name) == "locked.avi" && !canLock)
             continue;
-        const VideoInfoPtr info = modConvert::getVideoInfo(path(QString::fromLatin1(c.name)));
+        const VideoInfoPtr info = Conversion::getVideoInfo(path(QString::fromLatin1(c.name)));
         EXPECT_FALSE(info->isValid) << c.name;
-        EXPECT_EQ(info->errStr, QString::fromLatin1(c.error)) << c.name;
-        EXPECT_EQ(info->Size, c.size ? megabytes(c.size) : QString()) << c.name;
+        EXPECT_EQ(info->errorText, QString::fromLatin1(c.error)) << c.name;
+        EXPECT_EQ(info->size, c.size ? megabytes(c.size) : QString()) << c.name;
         EXPECT_FALSE(QFile::exists(transcript())) << c.name;
         EXPECT_TRUE(leftInTempFolder().isEmpty()) << c.name;
     }
@@ -132,21 +132,21 @@ TEST_F(VideoProbe, SizeIsInMegabytesWithTwoDecimals) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(734265344)); // sparse: no real disk space
     big.close();
-    EXPECT_EQ(modConvert::getVideoInfo(big.fileName())->Size, megabytes("700.25"));
+    EXPECT_EQ(Conversion::getVideoInfo(big.fileName())->size, megabytes("700.25"));
 }
 
 TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
     // The program folder without its probe worker.
-    appState().EncoderPath = path(QStringLiteral("no program/encode"));
-    const VideoInfoPtr missing = modConvert::getVideoInfo(clip);
+    appState().encoderPath = path(QStringLiteral("no program/encode"));
+    const VideoInfoPtr missing = Conversion::getVideoInfo(clip);
     EXPECT_FALSE(missing->isValid);
-    EXPECT_EQ(missing->errStr,
+    EXPECT_EQ(missing->errorText,
               QStringLiteral("The probe could not be started: Could not create piped process. "
                              "System error code 2."));
     EXPECT_TRUE(missing->rawInfo.isEmpty());
-    EXPECT_TRUE(missing->Duration.isEmpty());
+    EXPECT_TRUE(missing->duration.isEmpty());
 }
 
 TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
@@ -182,14 +182,14 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
         ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << c.file;
-        const VideoInfoPtr info = modConvert::getVideoInfo(file);
+        const VideoInfoPtr info = Conversion::getVideoInfo(file);
         ASSERT_TRUE(info->rawInfo.contains(QStringLiteral("Video: h264, yuv420p, ")))
             << c.file << " carries no look-alike:\n"
             << info->rawInfo.toStdString();
         EXPECT_TRUE(info->isValid) << c.file;
-        EXPECT_EQ(info->Duration, QStringLiteral("00:00:02")) << c.file;
-        EXPECT_EQ(info->VideoWidth, QStringLiteral("320")) << c.file;
-        EXPECT_EQ(info->VideoHeight, QStringLiteral("240")) << c.file;
+        EXPECT_EQ(info->duration, QStringLiteral("00:00:02")) << c.file;
+        EXPECT_EQ(info->videoWidth, QStringLiteral("320")) << c.file;
+        EXPECT_EQ(info->videoHeight, QStringLiteral("240")) << c.file;
     }
 
     // Control characters in a file name are printed as "?", line breaks as they are.
@@ -198,10 +198,10 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
                                               "0.0\n  Stream #0:0: Video: h264, yuv420p, "
                                               "777x777\nc.mp4"));
     ASSERT_TRUE(QFile::copy(plain, named));
-    const VideoInfoPtr info = modConvert::getVideoInfo(named);
-    EXPECT_TRUE(info->isValid) << info->errStr.toStdString();
-    EXPECT_EQ(info->Duration, QStringLiteral("00:00:02"));
-    EXPECT_EQ(info->VideoWidth, QStringLiteral("320"));
+    const VideoInfoPtr info = Conversion::getVideoInfo(named);
+    EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
+    EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
+    EXPECT_EQ(info->videoWidth, QStringLiteral("320"));
     EXPECT_TRUE(leftInTempFolder().isEmpty());
 }
 
@@ -210,24 +210,24 @@ TEST_F(VideoProbe, ANameThatIsNotUtf8IsToldApart) {
     const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    const VideoInfoPtr info = modConvert::getVideoInfo(QFile::decodeName(bytes));
+    const VideoInfoPtr info = Conversion::getVideoInfo(QFile::decodeName(bytes));
     ::unlink(bytes.constData()); // a name Qt cannot spell, so the folder's clean-up cannot either
     EXPECT_FALSE(info->isValid);
-    EXPECT_EQ(info->errStr,
+    EXPECT_EQ(info->errorText,
               QStringLiteral("The file name is not valid UTF-8 text; rename the file to use it."));
 }
 
 TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
-    modConvert::setProbeTimeLimit(std::chrono::milliseconds(1500));
+    Conversion::setProbeTimeLimit(std::chrono::milliseconds(1500));
     const QString expected = QStringLiteral("The file could not be read within %1 seconds.")
                                  .arg(QLocale::system().toString(1.5, 'g', 6));
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
     QElapsedTimer took;
     took.start();
-    const VideoInfoPtr endless = modConvert::getVideoInfo(playlist);
+    const VideoInfoPtr endless = Conversion::getVideoInfo(playlist);
     EXPECT_FALSE(endless->isValid);
-    EXPECT_EQ(endless->errStr, expected);
+    EXPECT_EQ(endless->errorText, expected);
     EXPECT_LT(took.elapsed(), 60000) << "the limit must end the probe, not the test's patience";
     EXPECT_TRUE(leftInTempFolder().isEmpty());
 
@@ -235,9 +235,9 @@ TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
     const QString marker = path(QStringLiteral("encoder pid"));
     fakeEncoder::setProbeScript(
         {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
-    appState().EncoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
-    const VideoInfoPtr stuck = modConvert::getVideoInfo(clips::sharedClip());
-    EXPECT_EQ(stuck->errStr, expected);
+    appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+    const VideoInfoPtr stuck = Conversion::getVideoInfo(clips::sharedClip());
+    EXPECT_EQ(stuck->errorText, expected);
     QFile pidFile(marker);
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
     const pid_t pid = static_cast<pid_t>(pidFile.readAll().toLongLong());
@@ -251,7 +251,7 @@ TEST_F(VideoProbe, NeedsNoTemporaryFolder) {
     QFile blocker(path(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder's parent should be
     blocker.close();
-    appState().TempFolder = blocker.fileName() + QStringLiteral("/temp/");
-    const VideoInfoPtr info = modConvert::getVideoInfo(clip);
-    EXPECT_TRUE(info->isValid) << info->errStr.toStdString();
+    appState().tempFolder = blocker.fileName() + QStringLiteral("/temp/");
+    const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+    EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
 }

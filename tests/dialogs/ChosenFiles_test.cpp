@@ -17,9 +17,9 @@ QStringList values(const OrderedMap<qint32, QString>& map) {
 } // namespace
 
 TEST(ChosenFiles, ParentFolderKeepsTheRootWhole) {
-    EXPECT_EQ(chosenFiles::parentFolder(QStringLiteral("/v/clip.avi")), QStringLiteral("/v"));
-    EXPECT_EQ(chosenFiles::parentFolder(QStringLiteral("/clip.avi")), QStringLiteral("/"));
-    EXPECT_EQ(chosenFiles::parentFolder(QStringLiteral("clip.avi")), QString());
+    EXPECT_EQ(ChosenFiles::parentFolder(QStringLiteral("/v/clip.avi")), QStringLiteral("/v"));
+    EXPECT_EQ(ChosenFiles::parentFolder(QStringLiteral("/clip.avi")), QStringLiteral("/"));
+    EXPECT_EQ(ChosenFiles::parentFolder(QStringLiteral("clip.avi")), QString());
 }
 
 TEST(ChosenFiles, PathsBecomeASortedMapWithoutEmptyOnes) {
@@ -38,13 +38,13 @@ TEST(ChosenFiles, PathsBecomeASortedMapWithoutEmptyOnes) {
         {"nothing chosen", {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(values(chosenFiles::sortedPathMap(c.chosen)), c.paths) << c.what;
+        EXPECT_EQ(values(ChosenFiles::sortedPathMap(c.chosen)), c.paths) << c.what;
 }
 
 TEST(ChosenFiles, NamesEqualButForCaseKeepTheirOrder) {
     const QStringList paths{QStringLiteral("/v/b.avi"), QStringLiteral("/v/A.avi"),
                             QStringLiteral("/v/a.avi")};
-    EXPECT_EQ(values(chosenFiles::sortedPathMap(paths)),
+    EXPECT_EQ(values(ChosenFiles::sortedPathMap(paths)),
               (QStringList{QStringLiteral("/v/A.avi"), QStringLiteral("/v/a.avi"),
                            QStringLiteral("/v/b.avi")}));
 }

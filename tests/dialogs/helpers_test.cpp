@@ -1,8 +1,8 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
-#include "base/modUtil.h"
-#include "dialogs/clsFilterList.h"
-#include "dialogs/modShellEx.h"
+#include "base/FileHelpers.h"
+#include "dialogs/FilterList.h"
+#include "dialogs/ShellOpen.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QFile>
@@ -20,12 +20,12 @@ using namespace Qt::StringLiterals;
 TEST(DeleteFile, RemovesReadOnlyFilesAndIgnoresMissingOnes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"log.txt"_s);
-    EXPECT_NO_THROW(modUtil::deleteFile(path));
+    EXPECT_NO_THROW(FileHelpers::deleteFile(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     file.setPermissions(QFileDevice::ReadOwner);
-    modUtil::deleteFile(path);
+    FileHelpers::deleteFile(path);
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -35,7 +35,7 @@ TEST(DeleteFile, RemovesReadOnlyFilesAndIgnoresMissingOnes) {
 bool refusedUnprivileged(const QString& path) {
     const auto tryDelete = [&path] {
         try {
-            modUtil::deleteFile(path);
+            FileHelpers::deleteFile(path);
         } catch (const NumberedError&) {
             return true;
         }
@@ -73,31 +73,31 @@ TEST(DeleteFile, ReportsAFileThatCannotBeDeleted) {
 }
 
 TEST(FolderPaths, TrailingSlashRuleKeepsTheRoot) {
-    EXPECT_EQ(modUtil::withoutTrailingSlash(u"/videos/"_s), u"/videos"_s);
-    EXPECT_EQ(modUtil::withoutTrailingSlash(u"/"_s), u"/"_s);
-    EXPECT_EQ(modUtil::withoutTrailingSlash(u"/a"_s), u"/a"_s);
+    EXPECT_EQ(FileHelpers::withoutTrailingSlash(u"/videos/"_s), u"/videos"_s);
+    EXPECT_EQ(FileHelpers::withoutTrailingSlash(u"/"_s), u"/"_s);
+    EXPECT_EQ(FileHelpers::withoutTrailingSlash(u"/a"_s), u"/a"_s);
 }
 
 TEST(ShellOpen, BareNamesOpenInTheProgramFolderOtherTargetsPassUnchanged) {
     resetAppState();
-    appState().AppFolder = u"/opt/quorvane/"_s;
+    appState().appFolder = u"/opt/quorvane/"_s;
     ScriptedDesktop seam;
-    EXPECT_TRUE(modShellEx::shellOpen(u"help.html"_s));
-    EXPECT_TRUE(modShellEx::shellOpen(u"https://www.quorvane.org/"_s));
-    EXPECT_TRUE(modShellEx::shellOpen(u"/home/u/My Videos"_s));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"help.html"_s));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"/home/u/My Videos"_s));
     ASSERT_EQ(seam.openedUrls.size(), 3);
     EXPECT_EQ(seam.openedUrls.at(0), QUrl::fromLocalFile(u"/opt/quorvane/help.html"_s));
     EXPECT_EQ(seam.openedUrls.at(1), QUrl(u"https://www.quorvane.org/"_s));
     EXPECT_EQ(seam.openedUrls.at(2), QUrl::fromLocalFile(u"/home/u/My Videos"_s));
     seam.openUrlResult = false;
-    EXPECT_FALSE(modShellEx::shellOpen(u"https://www.quorvane.org/"_s));
+    EXPECT_FALSE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s));
     resetAppState();
 }
 
 TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
     resetAppState();
     buildVideoFilter();
-    const QStringList parts = appState().VideoFileFilter.split(u'|');
+    const QStringList parts = appState().videoFileFilter.split(u'|');
     // The classic types come first; today's kinds of input follow them before "All files".
     ASSERT_EQ(parts.size(), 2 + 18 * 2 + 5 * 2 + 2);
     EXPECT_EQ(parts.at(0), u"All supported types"_s);
@@ -143,11 +143,11 @@ TEST(FilterList, MoreTypesJoinTheFirstEntryOnce) {
 }
 
 TEST(FilterList, SingleAndRepeatedEntries) {
-    clsFilterList one;
+    FilterList one;
     one.addType(u"AVI files"_s, u"*.avi"_s);
     EXPECT_EQ(one.fullString(),
               u"All supported types|*.avi|AVI files (*.avi)|*.avi|All files (*.*)|*.*"_s);
-    clsFilterList twice;
+    FilterList twice;
     twice.addType(u"b"_s, u"*.b"_s);
     twice.addType(u"a"_s, u"*.a"_s);
     twice.addType(u"b"_s, u"*.b"_s);
@@ -168,7 +168,7 @@ TEST(DeleteFile, ALinkGoesItselfItsTargetUntouched) {
     for (const QString& pointsTo : {target, dir.filePath(u"nothing.txt"_s)}) {
         const QString link = dir.filePath(u"log.txt"_s);
         ASSERT_TRUE(QFile::link(pointsTo, link));
-        modUtil::deleteFile(link);
+        FileHelpers::deleteFile(link);
         EXPECT_FALSE(QFileInfo(link).isSymLink());
     }
     EXPECT_EQ(QFile::permissions(target), before);

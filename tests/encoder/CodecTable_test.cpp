@@ -10,13 +10,13 @@ TEST(CodecTable, TheContainerIsTheFileNamesOwnExtension) {
     } cases[] = {{"/v/clip.MP4", "mp4"}, {"/v.d/clip", ""},      {"/v/.hidden", ""},
                  {"a.b.webm", "webm"},   {"/v/-x y.Ogg", "ogg"}, {"clip.", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(encode::containerOf(c.path), c.container) << c.path;
+        EXPECT_EQ(Encode::containerOf(c.path), c.container) << c.path;
 }
 
 TEST(CodecTable, NearestPrefersTheLargerOnATie) {
     constexpr std::array<int, 3> rates{11025, 22050, 44100};
-    EXPECT_EQ(encode::nearestOf(rates, 33075), 44100);
-    EXPECT_EQ(encode::nearestOf(rates, 1), 11025);
-    EXPECT_EQ(encode::nearestOf(rates, 96000), 44100);
-    EXPECT_EQ(encode::nearestOf(rates, 22050), 22050);
+    EXPECT_EQ(Encode::nearestOf(rates, 33075), 44100);
+    EXPECT_EQ(Encode::nearestOf(rates, 1), 11025);
+    EXPECT_EQ(Encode::nearestOf(rates, 96000), 44100);
+    EXPECT_EQ(Encode::nearestOf(rates, 22050), 22050);
 }

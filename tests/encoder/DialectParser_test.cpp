@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using encode::ConversionRequest;
-using encode::ParsedCommand;
-using encode::parseDialect;
+using Encode::ConversionRequest;
+using Encode::ParsedCommand;
+using Encode::parseDialect;
 using Args = std::vector<std::string>;
 
 TEST(DialectParser, ProbeIsExactlyTheInputOption) {
@@ -23,13 +23,13 @@ TEST(DialectParser, ReadsAFullConversion) {
     const ConversionRequest& r = parsed.request;
     EXPECT_EQ(r.input, "/in/a b.avi");
     EXPECT_EQ(r.output, "/out/a b.mp4");
-    EXPECT_EQ(r.vcodec, "libx264");
+    EXPECT_EQ(r.videoCodec, "libx264");
     EXPECT_EQ(r.size, "320x240");
     EXPECT_EQ(r.aspect, "4:3");
     EXPECT_EQ(r.videoBitrate, "400000");
     EXPECT_FALSE(r.sameQuality);
     EXPECT_EQ(r.frameRate, "25");
-    EXPECT_EQ(r.acodec, "libfaac");
+    EXPECT_EQ(r.audioCodec, "libfaac");
     EXPECT_EQ(r.volume, "128");
     EXPECT_EQ(r.audioBitrate, "128000");
     EXPECT_EQ(r.channels, "2");
@@ -47,7 +47,7 @@ TEST(DialectParser, MissingValuesLeaveTheirOptionAbsent) {
     const ConversionRequest& r = parsed.request;
     EXPECT_FALSE(r.videoBitrate);
     EXPECT_EQ(r.frameRate, "25");
-    EXPECT_FALSE(r.acodec);
+    EXPECT_FALSE(r.audioCodec);
     EXPECT_TRUE(r.audioDisabled);
     EXPECT_FALSE(r.audioBitrate);
     EXPECT_FALSE(r.channels);

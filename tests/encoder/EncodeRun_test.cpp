@@ -250,7 +250,7 @@ TEST_F(EncodeRun, RefusesContainersThatWriteSeveralFiles) {
 }
 
 TEST_F(EncodeRun, SaysSoWhenFfmpegCannotBeStarted) {
-    if (encode::ffmpegProgram().find('/') != std::string::npos)
+    if (Encode::ffmpegProgram().find('/') != std::string::npos)
         GTEST_SKIP() << "this build runs FFmpeg by a fixed path, not from PATH";
     QProcess encode;
     encode.setProcessChannelMode(QProcess::MergedChannels);
@@ -263,7 +263,7 @@ TEST_F(EncodeRun, SaysSoWhenFfmpegCannotBeStarted) {
     const QByteArray said = encode.readAll();
     EXPECT_TRUE(said.contains("encode: cannot run ffmpeg: No such file or directory"));
     // The fixed line that the program recognises, as the first of what encode says.
-    EXPECT_TRUE(said.startsWith(QByteArray(encode::kCannotStartLine) + '\n')) << said.constData();
+    EXPECT_TRUE(said.startsWith(QByteArray(Encode::kCannotStartLine) + '\n')) << said.constData();
 }
 
 TEST_F(EncodeRun, FfmpegTakesTheAdaptersPlace) {
@@ -310,9 +310,9 @@ TEST_F(EncodeRun, PrintCommandShowsTheFfmpegCommandInsteadOfRunningIt) {
     for (const QString& word : dialect)
         arguments.push_back(word.toStdString());
     std::vector<std::string> ffmpeg =
-        encode::translateConversion(encode::parseDialect(arguments).request).arguments;
-    ffmpeg.insert(ffmpeg.begin(), encode::ffmpegProgram());
-    EXPECT_EQ(printed.toStdString(), encode::shellCommandLine(ffmpeg) + "\n");
+        Encode::translateConversion(Encode::parseDialect(arguments).request).arguments;
+    ffmpeg.insert(ffmpeg.begin(), Encode::ffmpegProgram());
+    EXPECT_EQ(printed.toStdString(), Encode::shellCommandLine(ffmpeg) + "\n");
 
     // Pasted into a shell, it converts.
     const ProgramRun pasted = media::runProgram(

@@ -16,7 +16,7 @@ const char* const kSampleRates[] = {"8000",  "11025", "12000", "16000", "22050",
 
 struct AudioTarget {
     const char* name; // test name
-    const char* acodec;
+    const char* audioCodec;
     const char* extension;
     const char* videoOptions; // empty: audio-only output
 };
@@ -53,7 +53,7 @@ TEST_P(AudioSweep, EveryEditorChoiceGivesAReadableFile) {
             const char* channels = channelCounts[(rateIndex + choice.channelShift) % 3];
             QStringList arguments{QStringLiteral("-i"), clip};
             arguments += QString::fromUtf8(target.videoOptions).split(u' ', Qt::SkipEmptyParts);
-            arguments += {QStringLiteral("-acodec"), QString::fromUtf8(target.acodec)};
+            arguments += {QStringLiteral("-acodec"), QString::fromUtf8(target.audioCodec)};
             arguments += {QStringLiteral("-vol"), QString::fromUtf8(choice.volume)};
             arguments += {QStringLiteral("-ab"), QString::fromUtf8(choice.bitRate),
                           QStringLiteral("-ac"), QString::fromUtf8(channels),
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 struct VideoChoice {
-    const char* vcodec;
+    const char* videoCodec;
     const char* extension;
     const char* size;    // nullptr: keep the source's size
     const char* aspect;  // nullptr: keep
@@ -101,7 +101,7 @@ struct VideoChoice {
 };
 
 void PrintTo(const VideoChoice& c, std::ostream* os) {
-    *os << c.vcodec << " " << (c.size ? c.size : "keep") << " " << c.frameRate;
+    *os << c.videoCodec << " " << (c.size ? c.size : "keep") << " " << c.frameRate;
 }
 
 class VideoSweep : public ::testing::TestWithParam<VideoChoice> {};
@@ -115,7 +115,7 @@ TEST_P(VideoSweep, EditorChoicesGiveAReadableDvdOrMpegFile) {
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
     QStringList arguments{QStringLiteral("-i"), clip, QStringLiteral("-vcodec"),
-                          QString::fromUtf8(c.vcodec)};
+                          QString::fromUtf8(c.videoCodec)};
     if (c.size)
         arguments += {QStringLiteral("-s"), QString::fromUtf8(c.size)};
     if (c.aspect)

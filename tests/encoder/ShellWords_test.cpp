@@ -20,7 +20,7 @@ TEST(ShellWords, PlainWordsStayAndOthersAreQuoted) {
          "'$HOME' '*.avi' '~' 'a;b' 'new\nline' '=ls'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(encode::shellCommandLine(c.words), c.line);
+        EXPECT_EQ(Encode::shellCommandLine(c.words), c.line);
 }
 
 TEST(ShellWords, TheShellReadsBackTheSameWords) {
@@ -29,7 +29,7 @@ TEST(ShellWords, TheShellReadsBackTheSameWords) {
                       "a=b",       "{a,b}",  "!bang",     "#hash", "tab\t"};
     QProcess shell;
     shell.start(QStringLiteral("sh"),
-                {QStringLiteral("-c"), QString::fromStdString(encode::shellCommandLine(words))});
+                {QStringLiteral("-c"), QString::fromStdString(Encode::shellCommandLine(words))});
     ASSERT_TRUE(shell.waitForFinished(30000));
     ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     Words read;

@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-using encode::ParsedCommand;
-using encode::Translation;
+using Encode::ParsedCommand;
+using Encode::Translation;
 using Args = std::vector<std::string>;
 
 namespace {
 
 Translation translate(const Args& dialect) {
-    const ParsedCommand parsed = encode::parseDialect(dialect);
+    const ParsedCommand parsed = Encode::parseDialect(dialect);
     EXPECT_EQ(parsed.kind, ParsedCommand::Kind::Conversion) << parsed.error;
-    return encode::translateConversion(parsed.request);
+    return Encode::translateConversion(parsed.request);
 }
 
 // A conversion of in.avi to out.EXT with the given options between input and output.
@@ -47,7 +47,7 @@ std::string joined(const Args& words) {
 } // namespace
 
 TEST(Translation, ProbeKeepsTheConsoleOutputAsItIs) {
-    EXPECT_EQ(encode::probeArguments("-x y.avi"), (Args{"-nostdin", "-i", "file:-x y.avi"}));
+    EXPECT_EQ(Encode::probeArguments("-x y.avi"), (Args{"-nostdin", "-i", "file:-x y.avi"}));
 }
 
 TEST(Translation, AFullConversionInTodaysOptions) {
@@ -63,7 +63,7 @@ TEST(Translation, AFullConversionInTodaysOptions) {
                                  "-c:v",
                                  "libx264",
                                  "-vf",
-                                 encode::pictureLimitFilter({320, 240}),
+                                 Encode::pictureLimitFilter({320, 240}),
                                  "-pix_fmt",
                                  "yuv420p",
                                  "-b:v",
@@ -316,27 +316,27 @@ TEST(Translation, AGivenFrameSizeIsFilledWithoutStretching) {
         {"size and aspect",
          {"-vcodec", "mpeg4", "-s", "320x180", "-aspect", "16:9"},
          "avi",
-         encode::pictureFitFilter({320, 180}, "16:9")},
+         Encode::pictureFitFilter({320, 180}, "16:9")},
         {"decimal aspect",
          {"-vcodec", "mpeg4", "-s", "320x136", "-aspect", "2.35"},
          "avi",
-         encode::pictureFitFilter({320, 136}, "2.35")},
+         Encode::pictureFitFilter({320, 136}, "2.35")},
         {"size alone: square pixels",
          {"-vcodec", "mpeg4", "-s", "320x180"},
          "avi",
-         encode::pictureFitFilter({320, 180}, std::nullopt)},
+         Encode::pictureFitFilter({320, 180}, std::nullopt)},
         {"unusable aspect: square pixels",
          {"-vcodec", "mpeg4", "-s", "320x180", "-aspect", "wide"},
          "avi",
-         encode::pictureFitFilter({320, 180}, std::nullopt)},
+         Encode::pictureFitFilter({320, 180}, std::nullopt)},
         {"the evened size is filled",
          {"-vcodec", "libx264", "-s", "321x241", "-aspect", "4:3"},
          "avi",
-         encode::pictureFitFilter({320, 240}, "4:3")},
+         Encode::pictureFitFilter({320, 240}, "4:3")},
         {"a phone's frame is the largest, whatever its aspect",
          {"-vcodec", "libx264", "-s", "1280x720", "-aspect", "16:9"},
          "mp4",
-         encode::pictureLimitFilter({1280, 720})},
+         Encode::pictureLimitFilter({1280, 720})},
         {"kept size: nothing to fit", {"-vcodec", "mpeg4", "-aspect", "16:9"}, "avi", std::nullopt},
         {"unusable size: nothing to fit", {"-vcodec", "mpeg4", "-s", "x"}, "avi", std::nullopt},
     };
@@ -373,8 +373,8 @@ TEST(Translation, AFrameAndRateAreTheLargestOnlyWherePlayersTakeAny) {
         EXPECT_EQ(holds(t.arguments, "-r"), !c.largest) << why;
         EXPECT_EQ(holds(t.arguments, "-fpsmax"), c.largest) << why;
         EXPECT_EQ(valueAfter(t.arguments, "-vf"),
-                  c.largest ? encode::pictureLimitFilter({640, 360})
-                            : encode::pictureFitFilter({640, 360}, "16:9"))
+                  c.largest ? Encode::pictureLimitFilter({640, 360})
+                            : Encode::pictureFitFilter({640, 360}, "16:9"))
             << why;
     }
 }
@@ -428,7 +428,7 @@ TEST(Translation, APreviewStartsInTheInputAndWritesOnePicture) {
     EXPECT_EQ(valueAfter(t.arguments, "-ss"), "1.25");
     EXPECT_LT(at("-ss"), at("-i")) << joined(t.arguments);
     EXPECT_EQ(valueAfter(t.arguments, "-frames:v"), "1");
-    EXPECT_EQ(valueAfter(t.arguments, "-vf"), encode::pictureFitFilter({720, 576}, "16:9"));
+    EXPECT_EQ(valueAfter(t.arguments, "-vf"), Encode::pictureFitFilter({720, 576}, "16:9"));
     EXPECT_TRUE(holds(t.arguments, "-an"));
     // Without video options neither is a reason to write video.
     const Translation sound =

@@ -9,18 +9,18 @@
 #include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const encode::ParsedCommand parsed = encode::parseDialect(fuzz::words(data, size));
-    if (parsed.kind == encode::ParsedCommand::Kind::Refused) {
+    const Encode::ParsedCommand parsed = Encode::parseDialect(fuzz::words(data, size));
+    if (parsed.kind == Encode::ParsedCommand::Kind::Refused) {
         FUZZ_CHECK(!parsed.error.empty());
         return 0;
     }
     const std::string input = "file:" + parsed.request.input;
-    if (parsed.kind == encode::ParsedCommand::Kind::Probe) {
-        const std::vector<std::string> arguments = encode::probeArguments(parsed.request.input);
+    if (parsed.kind == Encode::ParsedCommand::Kind::Probe) {
+        const std::vector<std::string> arguments = Encode::probeArguments(parsed.request.input);
         FUZZ_CHECK(std::count(arguments.begin(), arguments.end(), input) >= 1);
         return 0;
     }
-    const encode::Translation translation = encode::translateConversion(parsed.request);
+    const Encode::Translation translation = Encode::translateConversion(parsed.request);
     const std::vector<std::string>& arguments = translation.arguments;
     const std::string output = "file:" + parsed.request.output;
     FUZZ_CHECK(!arguments.empty() && arguments.back() == output);

@@ -5,7 +5,7 @@
 #include "DialectParser.h"
 #include "base/NumberedError.h"
 #include "conversion/EncoderCommand.h"
-#include "presets/modPreset.h"
+#include "presets/PresetLibrary.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::scratchFolder();
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(file, data, size);
     PresetTable table;
     try {
-        modPreset::readProfileSet(file, table);
+        PresetLibrary::readProfileSet(file, table);
     } catch (const NumberedError&) {
         // Refused; the presets before the failure stay and are checked below.
     }
@@ -25,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString output = QStringLiteral("/out/clip.mp4");
     for (const auto& entry : table) {
         for (const QString& destination : {QStringLiteral("Player"), QStringLiteral("Audio")}) {
-            clsPreset preset = *entry.second;
+            Preset preset = *entry.second;
             const EncoderCommand command = buildEncoderCommand(input, output, preset, destination);
             std::vector<std::string> arguments;
             for (const QString& argument : command.arguments)
                 arguments.push_back(argument.toStdString());
-            const encode::ParsedCommand parsed = encode::parseDialect(arguments);
-            FUZZ_CHECK(parsed.kind == encode::ParsedCommand::Kind::Conversion);
+            const Encode::ParsedCommand parsed = Encode::parseDialect(arguments);
+            FUZZ_CHECK(parsed.kind == Encode::ParsedCommand::Kind::Conversion);
             FUZZ_CHECK(parsed.request.input == input.toStdString());
             FUZZ_CHECK(parsed.request.output == output.toStdString());
         }

@@ -11,16 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (;;) {
         const qsizetype before = buffer.size();
         WireFieldList fields;
-        const int taken = probeWire::takeRecord(buffer, fields);
+        const int taken = ProbeWire::takeRecord(buffer, fields);
         if (taken != 1) {
             FUZZ_CHECK(buffer.size() == before);
             break;
         }
         FUZZ_CHECK(buffer.size() < before);
-        clsVideoInfo info;
+        VideoInfo info;
         fillFromProbeRecord(info, probeRecordFrom(fields));
-        if (info.VideoWidth)
-            FUZZ_CHECK(info.VideoWidth->toInt() > 0 && info.VideoHeight);
+        if (info.videoWidth)
+            FUZZ_CHECK(info.videoWidth->toInt() > 0 && info.videoHeight);
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "base/NumberedError.h"
 #include "conversion/ProbeExcerpt.h"
 #include "conversion/ProbeText.h"
-#include "conversion/clsVideoInfo.h"
+#include "conversion/VideoInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzz::bytes(data, size);
@@ -16,19 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ProbeFindings findings = readProbeText(output, filePath);
     inputDescription(output);
-    clsVideoInfo info;
-    info.Duration = findings.duration;
+    VideoInfo info;
+    info.duration = findings.duration;
     if (!findings.duration.isEmpty()) {
         try {
-            info.getSeconds();
+            info.durationSeconds();
         } catch (const NumberedError& error) {
-            FUZZ_CHECK(error.number() == errorNumber::kOverflow);
+            FUZZ_CHECK(error.number() == ErrorNumber::kOverflow);
         }
     }
     // The record's own reader takes any text a window or a transcript may hand them.
-    info.Duration = QString::fromUtf8(input);
+    info.duration = QString::fromUtf8(input);
     try {
-        info.getSeconds();
+        info.durationSeconds();
     } catch (const NumberedError&) {
     }
     return 0;

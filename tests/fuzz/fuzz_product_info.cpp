@@ -2,7 +2,7 @@
 // holds only our own addresses.
 #include "FuzzSupport.h"
 
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString folder = fuzz::scratchPath(QStringLiteral("program/"));
     fuzz::writeFile(folder + QStringLiteral("quorvane.cbin"), data, size);
     resetAppState();
-    if (!modConfig::loadProductInfo(folder))
+    if (!Configuration::loadProductInfo(folder))
         return 0;
     const AppState& s = appState();
-    FUZZ_CHECK(modConfig::isOwnAddress(s.HomeUrl, false));
-    FUZZ_CHECK(modConfig::isOwnAddress(s.ProductUrl, false));
-    FUZZ_CHECK(modConfig::isOwnAddress(s.HelpUrl, true));
+    FUZZ_CHECK(Configuration::isOwnAddress(s.homeUrl, false));
+    FUZZ_CHECK(Configuration::isOwnAddress(s.productUrl, false));
+    FUZZ_CHECK(Configuration::isOwnAddress(s.helpUrl, true));
     return 0;
 }

@@ -2,7 +2,7 @@
 // crash; a value that is set is read back, and the settings survive their own save.
 #include "FuzzSupport.h"
 
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "base/IniDocument.h"
 
@@ -35,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes as this program's settings file.
     resetAppState();
     AppState& s = appState();
-    s.DataFolder = fuzz::scratchFolder();
-    s.ConfigFilePath = file;
-    modConfig::loadSettings();
+    s.dataFolder = fuzz::scratchFolder();
+    s.configFilePath = file;
+    Configuration::loadSettings();
     const AppState loaded = s;
-    s.RunCount = loaded.RunCount == 7 ? 8 : 7;
-    FUZZ_CHECK(modConfig::saveSettings());
-    modConfig::loadSettings();
-    FUZZ_CHECK(s.RunCount == (loaded.RunCount == 7 ? 8 : 7));
-    FUZZ_CHECK(s.DestIndex == loaded.DestIndex);
-    FUZZ_CHECK(s.OverwriteExisting == loaded.OverwriteExisting);
-    FUZZ_CHECK(s.PriorityIndex == loaded.PriorityIndex);
-    FUZZ_CHECK(s.WhenDoneIndex == loaded.WhenDoneIndex);
+    s.runCount = loaded.runCount == 7 ? 8 : 7;
+    FUZZ_CHECK(Configuration::saveSettings());
+    Configuration::loadSettings();
+    FUZZ_CHECK(s.runCount == (loaded.runCount == 7 ? 8 : 7));
+    FUZZ_CHECK(s.destIndex == loaded.destIndex);
+    FUZZ_CHECK(s.overwriteExisting == loaded.overwriteExisting);
+    FUZZ_CHECK(s.priorityIndex == loaded.priorityIndex);
+    FUZZ_CHECK(s.whenDoneIndex == loaded.whenDoneIndex);
     return 0;
 }

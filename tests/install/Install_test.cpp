@@ -1,4 +1,4 @@
-#include "app/modProfile.h"
+#include "app/IniValue.h"
 #include "support/Clips.h"
 
 #include <QDir>
@@ -92,7 +92,7 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
     for (const QString& line : list.out.split(u'\n', Qt::SkipEmptyParts))
         listed.insert(line.section(u'\t', 0, 0));
     const QStringList shipped =
-        modProfile::readProfileString(QStringLiteral("Profile"), QStringLiteral("Name"), QString(),
+        IniValue::readProfileString(QStringLiteral("Profile"), QStringLiteral("Name"), QString(),
                                       prefix + QStringLiteral("/share/quorvane/quorvane.cbin"))
             .split(u',');
     EXPECT_EQ(listed, QSet<QString>(shipped.begin(), shipped.end())) << list.out.toStdString();

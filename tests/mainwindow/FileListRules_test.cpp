@@ -14,7 +14,7 @@ namespace {
 QList<VideoInfoPtr> listOf(int count) {
     QList<VideoInfoPtr> list;
     for (int i = 1; i <= count; ++i) {
-        auto info = std::make_shared<clsVideoInfo>();
+        auto info = std::make_shared<VideoInfo>();
         info->filePath = QString::number(i);
         list.append(info);
     }

@@ -1,6 +1,6 @@
 #include "mainwindow/MediaFolder.h"
 
-#include "dialogs/clsFilterList.h"
+#include "dialogs/FilterList.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,16 +36,16 @@ TEST(MediaFolder, FindsMediaFilesInSubfoldersSortedWithoutFollowingLinkedFolders
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("sub/loop"))));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("b.mp4")),
                             dir.filePath(QStringLiteral("sub/linked.mp4"))));
-    const QStringList found = mediaFolder::mediaFilesIn(dir.path(), kPatterns);
+    const QStringList found = MediaFolder::mediaFilesIn(dir.path(), kPatterns);
     EXPECT_EQ(relative(dir, found), (QStringList{"A.AVI", "b.mp4", "sub/c.mp3", "sub/deeper/a2.mp4",
                                                  "sub/linked.mp4", "Sub2/x.avi"}));
 
     EXPECT_TRUE(
-        mediaFolder::mediaFilesIn(dir.filePath(QStringLiteral("nowhere")), kPatterns).isEmpty());
-    EXPECT_TRUE(mediaFolder::mediaFilesIn(dir.path(), {}).isEmpty());
+        MediaFolder::mediaFilesIn(dir.filePath(QStringLiteral("nowhere")), kPatterns).isEmpty());
+    EXPECT_TRUE(MediaFolder::mediaFilesIn(dir.path(), {}).isEmpty());
 
     // Dropped items keep their order; a dropped file is taken whatever its kind.
-    const QStringList dropped = mediaFolder::expandDropped(
+    const QStringList dropped = MediaFolder::expandDropped(
         {dir.filePath(QStringLiteral("notes.txt")), dir.filePath(QStringLiteral("Sub2")),
          dir.filePath(QStringLiteral("gone.mp4")), dir.filePath(QStringLiteral("b.mp4"))},
         kPatterns);

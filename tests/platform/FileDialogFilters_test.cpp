@@ -1,5 +1,5 @@
 #include "base/AppState.h"
-#include "dialogs/clsFilterList.h"
+#include "dialogs/FilterList.h"
 #include "platform/FileDialogFilters.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST(FileDialogFilters, EachEntryKeepsItsTextAndGetsItsPatterns) {
 TEST(FileDialogFilters, TheOpenDialogListShowsEachTypeOnceAndAllFilesListsEveryFile) {
     resetAppState();
     buildVideoFilter();
-    const QStringList filters = qtNameFilters(appState().VideoFileFilter);
+    const QStringList filters = qtNameFilters(appState().videoFileFilter);
     ASSERT_EQ(filters.size(), 25);
     // The dialog hides the parentheses at the end, so what it shows is the text before them.
     EXPECT_TRUE(filters.at(0).startsWith(QStringLiteral("All supported types (*.3gp *.3g2 ")));

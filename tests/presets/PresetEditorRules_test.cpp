@@ -40,16 +40,16 @@ TEST(PresetEditorRules, KiloTextDropsTrailingZeros) {
 }
 
 TEST(PresetEditorRules, ChoicesShowThePresetAndLeaveVideoAloneForAudioOnly) {
-    clsPreset p;
-    p.VideoWidth = QStringLiteral("320");
-    p.VideoHight = QStringLiteral("240");
-    p.VideoBitrate = QStringLiteral("400000");
-    p.FrameRate = QStringLiteral("25");
-    p.AspRatio = QStringLiteral("4:3");
-    p.AudioBitrate = QStringLiteral("128000");
-    p.SampleRate = QStringLiteral("44100");
-    p.Channels = QStringLiteral("2");
-    p.DisableAudio = true;
+    Preset p;
+    p.videoWidth = QStringLiteral("320");
+    p.videoHeight = QStringLiteral("240");
+    p.videoBitrate = QStringLiteral("400000");
+    p.frameRate = QStringLiteral("25");
+    p.aspectRatio = QStringLiteral("4:3");
+    p.audioBitrate = QStringLiteral("128000");
+    p.sampleRate = QStringLiteral("44100");
+    p.channels = QStringLiteral("2");
+    p.disableAudio = true;
     const Choices video = choicesFor(p, false);
     EXPECT_EQ(video.videoSize, QStringLiteral("320x240"));
     EXPECT_EQ(video.videoBitrate, QStringLiteral("400k"));
@@ -64,18 +64,18 @@ TEST(PresetEditorRules, ChoicesShowThePresetAndLeaveVideoAloneForAudioOnly) {
     EXPECT_TRUE(audio.videoBitrate.isEmpty());
     EXPECT_EQ(audio.audioBitrate, QStringLiteral("128k"));
 
-    p.bKeepSize = true;
-    p.VideoBitrate = QStringLiteral("Keep Original");
+    p.keepSize = true;
+    p.videoBitrate = QStringLiteral("Keep Original");
     EXPECT_EQ(choicesFor(p, false).videoSize, QStringLiteral("Keep Original"));
     EXPECT_EQ(choicesFor(p, false).videoBitrate, QStringLiteral("Keep Original"));
 }
 
 TEST(PresetEditorRules, ARecordBuiltFromTheListsCarriesTheShownNameCodecsAndExtension) {
-    clsPreset shown;
-    shown.Name = QStringLiteral("Phone 720p");
-    shown.vcodec = QStringLiteral("libx264");
-    shown.acodec = QStringLiteral("aac");
-    shown.ext = QStringLiteral("m4v");
+    Preset shown;
+    shown.name = QStringLiteral("Phone 720p");
+    shown.videoCodec = QStringLiteral("libx264");
+    shown.audioCodec = QStringLiteral("aac");
+    shown.extension = QStringLiteral("m4v");
     Choices c;
     c.videoSize = QStringLiteral("320x240 - qvga");
     c.videoBitrate = QStringLiteral("400k");
@@ -87,22 +87,22 @@ TEST(PresetEditorRules, ARecordBuiltFromTheListsCarriesTheShownNameCodecsAndExte
     c.volume = QStringLiteral("150%");
     c.disableAudio = QStringLiteral("False");
     const PresetPtr p = presetFrom(c, shown);
-    EXPECT_EQ(p->Name, shown.Name);
-    EXPECT_EQ(p->vcodec, shown.vcodec);
-    EXPECT_EQ(p->acodec, shown.acodec);
-    EXPECT_EQ(p->ext, shown.ext);
-    EXPECT_FALSE(p->bKeepSize);
-    EXPECT_EQ(p->VideoWidth, QStringLiteral("320"));
-    EXPECT_EQ(p->VideoHight, QStringLiteral("240"));
-    EXPECT_EQ(p->VideoBitrate, QStringLiteral("400000"));
-    EXPECT_EQ(p->FrameRate, QStringLiteral("29.97"));
-    EXPECT_EQ(p->AspRatio, QStringLiteral("16:9"));
-    EXPECT_EQ(p->AudioBitrate, QStringLiteral("10200"));
-    EXPECT_EQ(p->SampleRate, QStringLiteral("22050"));
-    EXPECT_EQ(p->Channels, QStringLiteral("2 "));
-    EXPECT_EQ(p->AdjustVolume, QStringLiteral("150%"));
-    EXPECT_FALSE(p->DisableAudio);
-    EXPECT_FALSE(p->IsAudioOnly);
+    EXPECT_EQ(p->name, shown.name);
+    EXPECT_EQ(p->videoCodec, shown.videoCodec);
+    EXPECT_EQ(p->audioCodec, shown.audioCodec);
+    EXPECT_EQ(p->extension, shown.extension);
+    EXPECT_FALSE(p->keepSize);
+    EXPECT_EQ(p->videoWidth, QStringLiteral("320"));
+    EXPECT_EQ(p->videoHeight, QStringLiteral("240"));
+    EXPECT_EQ(p->videoBitrate, QStringLiteral("400000"));
+    EXPECT_EQ(p->frameRate, QStringLiteral("29.97"));
+    EXPECT_EQ(p->aspectRatio, QStringLiteral("16:9"));
+    EXPECT_EQ(p->audioBitrate, QStringLiteral("10200"));
+    EXPECT_EQ(p->sampleRate, QStringLiteral("22050"));
+    EXPECT_EQ(p->channels, QStringLiteral("2 "));
+    EXPECT_EQ(p->adjustVolume, QStringLiteral("150%"));
+    EXPECT_FALSE(p->disableAudio);
+    EXPECT_FALSE(p->isAudioOnly);
 
     c.videoSize = QStringLiteral("Keep Original");
     c.videoBitrate = QStringLiteral("Keep Original");
@@ -110,19 +110,19 @@ TEST(PresetEditorRules, ARecordBuiltFromTheListsCarriesTheShownNameCodecsAndExte
     c.channels = QStringLiteral("5");
     c.disableAudio = QStringLiteral("True");
     const PresetPtr kept = presetFrom(c, shown);
-    EXPECT_TRUE(kept->bKeepSize);
-    EXPECT_TRUE(kept->VideoWidth.isEmpty());
-    EXPECT_TRUE(kept->VideoHight.isEmpty());
-    EXPECT_EQ(kept->VideoBitrate, QStringLiteral("Keep Original"));
-    EXPECT_EQ(kept->AudioBitrate, QStringLiteral("320000"));
-    EXPECT_EQ(kept->Channels, QStringLiteral("5"));
-    EXPECT_TRUE(kept->DisableAudio);
+    EXPECT_TRUE(kept->keepSize);
+    EXPECT_TRUE(kept->videoWidth.isEmpty());
+    EXPECT_TRUE(kept->videoHeight.isEmpty());
+    EXPECT_EQ(kept->videoBitrate, QStringLiteral("Keep Original"));
+    EXPECT_EQ(kept->audioBitrate, QStringLiteral("320000"));
+    EXPECT_EQ(kept->channels, QStringLiteral("5"));
+    EXPECT_TRUE(kept->disableAudio);
 
     // Entries appended from presets may lie beyond the lists' own values.
     c.videoBitrate = QStringLiteral("40000k");
     c.videoSize = QStringLiteral("1920x1080");
     const PresetPtr big = presetFrom(c, shown);
-    EXPECT_EQ(big->VideoBitrate, QStringLiteral("40000000"));
-    EXPECT_EQ(big->VideoWidth, QStringLiteral("1920"));
-    EXPECT_EQ(big->VideoHight, QStringLiteral("1080"));
+    EXPECT_EQ(big->videoBitrate, QStringLiteral("40000000"));
+    EXPECT_EQ(big->videoWidth, QStringLiteral("1920"));
+    EXPECT_EQ(big->videoHeight, QStringLiteral("1080"));
 }

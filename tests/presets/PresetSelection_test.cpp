@@ -9,8 +9,8 @@ namespace {
 PresetTablePtr tableOf(const QStringList& names) {
     auto table = std::make_shared<PresetTable>();
     for (const QString& name : names) {
-        auto preset = std::make_shared<clsPreset>();
-        preset->Name = name;
+        auto preset = std::make_shared<Preset>();
+        preset->name = name;
         table->add(name, preset);
     }
     return table;
@@ -23,9 +23,9 @@ class PresetSelectionTest : public AppFixture {
     void SetUp() override {
         AppFixture::SetUp();
         AppState& s = appState();
-        s.DestinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
-        s.DestinationFiles.add(QStringLiteral("Web"), QStringLiteral("web.xml"));
-        s.DestinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
+        s.destinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
+        s.destinationFiles.add(QStringLiteral("Web"), QStringLiteral("web.xml"));
+        s.destinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
         // The tables are in the cache already, as after a first reading.
         s.presetCache.add(QStringLiteral("Phone"),
                           tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
@@ -41,8 +41,8 @@ TEST_F(PresetSelectionTest, InitialDestinationFollowsTheSettingsFileOnlyWhenItEx
         int selected;
     } cases[] = {{true, 2, 2}, {false, 2, 0}, {true, 3, 0}, {true, -1, 0}, {true, 0, 0}};
     for (const Case& c : cases) {
-        appState().SettingsFileExisted = c.existed;
-        appState().DestIndex = c.destIndex;
+        appState().settingsFileExisted = c.existed;
+        appState().destIndex = c.destIndex;
         EXPECT_EQ(PresetSelection::initialDestination(), c.selected) << c.existed << c.destIndex;
     }
 }
@@ -56,13 +56,13 @@ TEST_F(PresetSelectionTest, ADestinationIsListedOnceAndItsTableIsTheCachedOne) {
     const PresetPtr large = s.curPreset;
     ASSERT_TRUE(large);
 
-    appState().DestIndex = 7;
+    appState().destIndex = 7;
     EXPECT_FALSE(s.selectDestination(0, QStringLiteral("Phone"))); // the same one again
-    EXPECT_EQ(appState().DestIndex, 0);
+    EXPECT_EQ(appState().destIndex, 0);
     EXPECT_EQ(s.curPreset, large);
 
     EXPECT_TRUE(s.selectDestination(2, QStringLiteral("MP3 Audio")));
-    EXPECT_EQ(appState().DestIndex, 2);
+    EXPECT_EQ(appState().destIndex, 2);
     EXPECT_TRUE(s.presetNames().isEmpty());
     EXPECT_FALSE(s.curPreset);
     EXPECT_TRUE(PresetSelection::isAudioOnly(QStringLiteral("MP3 Audio")));
@@ -73,9 +73,9 @@ TEST_F(PresetSelectionTest, AnEditedPresetReplacesTheTableEntryForTheRestOfTheRu
     PresetSelection s;
     s.selectDestination(0, QStringLiteral("Phone"));
     s.selectPreset(QStringLiteral("Large"));
-    auto edited = std::make_shared<clsPreset>();
-    edited->Name = QStringLiteral("Large");
-    edited->FrameRate = QStringLiteral("15");
+    auto edited = std::make_shared<Preset>();
+    edited->name = QStringLiteral("Large");
+    edited->frameRate = QStringLiteral("15");
     s.updateCurrentPreset(QStringLiteral("Large"), edited);
     EXPECT_EQ(s.curPreset, edited);
     EXPECT_EQ(s.presetNamed(QStringLiteral("Large")), edited);

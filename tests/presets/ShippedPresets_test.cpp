@@ -1,13 +1,13 @@
 // The product file and the preset libraries that ship in the program folder: every destination
 // loads cleanly, every preset has the forms the rest of the program relies on, and every preset
 // converts a real clip through the real encoder into a file that FFmpeg reads back.
-#include "app/modConfig.h"
+#include "app/Configuration.h"
 #include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
 #include "conversion/FailureReason.h"
-#include "conversion/modConvert.h"
-#include "presets/modPreset.h"
+#include "conversion/Conversion.h"
+#include "presets/PresetLibrary.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/ScriptedDesktop.h"
@@ -71,40 +71,40 @@ bool matches(const char* pattern, const QString& text) {
 
 // Every way a shipped preset's values could be unfit for the editor, the command line or the
 // device; empty when the preset is sound.
-QStringList formProblems(const clsPreset& p, bool audioOnly) {
+QStringList formProblems(const Preset& p, bool audioOnly) {
     QStringList problems;
     auto check = [&](bool ok, const char* what, const QString& value) {
         if (!ok)
             problems.append(QStringLiteral("%1 \"%2\"").arg(QLatin1String(what), value));
     };
-    check(!p.Name.isEmpty(), "Name", p.Name);
-    check(matches("[1-9][0-9]{3,5}", p.AudioBitrate), "AudioFormat", p.AudioBitrate);
-    check(matches("8000|11025|12000|16000|22050|24000|32000|44100|48000", p.SampleRate),
-          "AudioFrequency", p.SampleRate);
-    check(matches("1|2|6", p.Channels), "AudioChannels", p.Channels);
-    check(p.AdjustVolume == QStringLiteral("100%"), "AdjustVolume", p.AdjustVolume);
-    check(!p.DisableAudio, "DisbaleAudio", QStringLiteral("True"));
-    check(kAudioCodecs.count(p.acodec) == 1, "acodec", p.acodec);
-    check((audioOnly ? kAudioExtensions : kVideoExtensions).contains(p.ext), "ext", p.ext);
+    check(!p.name.isEmpty(), "Name", p.name);
+    check(matches("[1-9][0-9]{3,5}", p.audioBitrate), "AudioFormat", p.audioBitrate);
+    check(matches("8000|11025|12000|16000|22050|24000|32000|44100|48000", p.sampleRate),
+          "AudioFrequency", p.sampleRate);
+    check(matches("1|2|6", p.channels), "AudioChannels", p.channels);
+    check(p.adjustVolume == QStringLiteral("100%"), "AdjustVolume", p.adjustVolume);
+    check(!p.disableAudio, "DisbaleAudio", QStringLiteral("True"));
+    check(kAudioCodecs.count(p.audioCodec) == 1, "acodec", p.audioCodec);
+    check((audioOnly ? kAudioExtensions : kVideoExtensions).contains(p.extension), "ext", p.extension);
     if (audioOnly)
         return problems;
     // Even sizes: H.264 and the MPEG encoders refuse odd ones.
-    check(matches("[1-9][0-9]*[02468]", p.VideoWidth), "FrameWidth", p.VideoWidth);
-    check(matches("[1-9][0-9]*[02468]", p.VideoHight), "FrameHeight", p.VideoHight);
+    check(matches("[1-9][0-9]*[02468]", p.videoWidth), "FrameWidth", p.videoWidth);
+    check(matches("[1-9][0-9]*[02468]", p.videoHeight), "FrameHeight", p.videoHeight);
     // The editor reads video bit rates through a 16-bit number of kbit/s.
-    check(matches("[1-9][0-9]{5,7}", p.VideoBitrate) && p.VideoBitrate.toLongLong() <= 32767000,
-          "VideoBitrate", p.VideoBitrate);
-    check(matches("[1-9][0-9]*(\\.[0-9]+)?", p.FrameRate), "FrameRate", p.FrameRate);
-    check(matches("[1-9][0-9]*:[1-9][0-9]*", p.AspRatio), "AspRatio", p.AspRatio);
-    check(kVideoCodecs.count(p.vcodec) == 1, "vcodec", p.vcodec);
+    check(matches("[1-9][0-9]{5,7}", p.videoBitrate) && p.videoBitrate.toLongLong() <= 32767000,
+          "VideoBitrate", p.videoBitrate);
+    check(matches("[1-9][0-9]*(\\.[0-9]+)?", p.frameRate), "FrameRate", p.frameRate);
+    check(matches("[1-9][0-9]*:[1-9][0-9]*", p.aspectRatio), "AspRatio", p.aspectRatio);
+    check(kVideoCodecs.count(p.videoCodec) == 1, "vcodec", p.videoCodec);
     return problems;
 }
 
 QStringList shippedDestinations() {
     resetAppState();
     QStringList names;
-    if (modConfig::loadProductInfo(kProgramFolder))
-        names = appState().DestinationFiles.keys();
+    if (Configuration::loadProductInfo(kProgramFolder))
+        names = appState().destinationFiles.keys();
     resetAppState();
     return names;
 }
@@ -207,12 +207,12 @@ class ShippedPresets : public AppFixture {
 };
 
 TEST_F(ShippedPresets, EveryDestinationLoadsWithoutAMessageAndHasSoundPresets) {
-    ASSERT_TRUE(modConfig::loadProductInfo(kProgramFolder));
-    const QStringList destinations = appState().DestinationFiles.keys();
+    ASSERT_TRUE(Configuration::loadProductInfo(kProgramFolder));
+    const QStringList destinations = appState().destinationFiles.keys();
     ASSERT_GE(destinations.size(), 10);
     EXPECT_GE(std::count_if(destinations.begin(), destinations.end(), isAudioDestination), 2);
     for (const QString& destination : destinations) {
-        modPreset::loadPresets(destination);
+        PresetLibrary::loadPresets(destination);
         const PresetTablePtr table = *appState().presetCache.value(destination);
         EXPECT_GE(table->count(), 2) << qPrintable(destination);
         EXPECT_LE(table->count(), 5) << qPrintable(destination);
@@ -232,24 +232,24 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     const QString destination = QString::fromStdString(GetParam());
     const QString clip = presetClip();
     ASSERT_FALSE(clip.isEmpty());
-    ASSERT_TRUE(modConfig::loadProductInfo(kProgramFolder));
-    modPreset::loadPresets(destination);
+    ASSERT_TRUE(Configuration::loadProductInfo(kProgramFolder));
+    PresetLibrary::loadPresets(destination);
     const PresetTablePtr table = *appState().presetCache.value(destination);
     const bool audioOnly = isAudioDestination(destination);
-    const VideoInfoPtr source = modConvert::getVideoInfo(clip);
+    const VideoInfoPtr source = Conversion::getVideoInfo(clip);
     int index = 0;
     for (const auto& [name, shared] : *table) {
         SCOPED_TRACE(name.toStdString());
-        clsPreset preset = *shared; // the command marks audio-only records; keep the table's own
+        Preset preset = *shared; // the command marks audio-only records; keep the table's own
         const QString output =
-            appState().OutputFolder + QStringLiteral("/preset %1.").arg(++index) + preset.ext;
+            appState().outputFolder + QStringLiteral("/preset %1.").arg(++index) + preset.extension;
         const EncoderCommand command = buildEncoderCommand(clip, output, preset, destination);
         const ProcessResult encode =
             run(kProgramFolder + QStringLiteral("encode"), command.arguments);
         EXPECT_TRUE(encode.ran && encode.exitCode == 0) << qPrintable(command.text) << "\n"
                                                         << encode.output.constData();
         ASSERT_TRUE(QFileInfo(output).isFile()) << qPrintable(output);
-        EXPECT_EQ(QFileInfo(output).suffix(), preset.ext);
+        EXPECT_EQ(QFileInfo(output).suffix(), preset.extension);
 
         const ProcessResult readBack =
             run(QStringLiteral("ffmpeg"),
@@ -259,7 +259,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
         EXPECT_TRUE(readBack.ran && readBack.exitCode == 0 && readBack.output.isEmpty())
             << readBack.output.constData();
         // The batch's own check takes it for a result: it plays for the clip's duration.
-        EXPECT_EQ(failureReason::outputRejected(*source, *modConvert::getVideoInfo(output),
+        EXPECT_EQ(FailureReason::outputRejected(*source, *Conversion::getVideoInfo(output),
                                                 EncoderReport())
                       .toStdString(),
                   "");
@@ -276,16 +276,16 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
         const bool fixed = keepsFixedFrame(destination);
         if (!audioOnly)
             expected.append(
-                QStringLiteral("video ") + kVideoCodecs.at(preset.vcodec) + u' ' +
-                (fixed ? preset.VideoWidth + u'x' + preset.VideoHight
-                       : fittedClipSize(preset.VideoWidth.toInt(), preset.VideoHight.toInt())));
-        expected.append(QStringLiteral("audio ") + kAudioCodecs.at(preset.acodec));
+                QStringLiteral("video ") + kVideoCodecs.at(preset.videoCodec) + u' ' +
+                (fixed ? preset.videoWidth + u'x' + preset.videoHeight
+                       : fittedClipSize(preset.videoWidth.toInt(), preset.videoHeight.toInt())));
+        expected.append(QStringLiteral("audio ") + kAudioCodecs.at(preset.audioCodec));
         EXPECT_EQ(found.join(u"; ").toStdString(), expected.join(u"; ").toStdString());
         // The rate: the preset's on a fixed-frame destination, else never above the clip's.
         if (!audioOnly && !streams.isEmpty() && streams.first().type == QStringLiteral("video")) {
-            const double presetRate = preset.FrameRate.toDouble();
+            const double presetRate = preset.frameRate.toDouble();
             const double rate = fixed ? presetRate : std::min(presetRate, kClipRate);
-            EXPECT_NEAR(streams.first().rate, rate, 0.01) << qPrintable(preset.FrameRate);
+            EXPECT_NEAR(streams.first().rate, rate, 0.01) << qPrintable(preset.frameRate);
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
-#include "presets/modPreset.h"
+#include "presets/PresetLibrary.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 
@@ -13,7 +13,7 @@
 
 #include <sys/stat.h>
 
-using namespace userPresets;
+using namespace UserPresets;
 
 namespace {
 
@@ -37,20 +37,20 @@ QByteArray shippedPhone(const QByteArray& names) {
 }
 
 PresetPtr preset(const QString& name) {
-    auto p = std::make_shared<clsPreset>();
-    p->Name = name;
-    p->VideoWidth = QStringLiteral("640");
-    p->VideoHight = QStringLiteral("360");
-    p->VideoBitrate = QStringLiteral("800000");
-    p->FrameRate = QStringLiteral("25");
-    p->AspRatio = QStringLiteral("16:9");
-    p->AudioBitrate = QStringLiteral("96000");
-    p->SampleRate = QStringLiteral("48000");
-    p->Channels = QStringLiteral("2 ");
-    p->AdjustVolume = QStringLiteral("125%");
-    p->vcodec = QStringLiteral("libx264");
-    p->acodec = QStringLiteral("aac");
-    p->ext = QStringLiteral("mp4");
+    auto p = std::make_shared<Preset>();
+    p->name = name;
+    p->videoWidth = QStringLiteral("640");
+    p->videoHeight = QStringLiteral("360");
+    p->videoBitrate = QStringLiteral("800000");
+    p->frameRate = QStringLiteral("25");
+    p->aspectRatio = QStringLiteral("16:9");
+    p->audioBitrate = QStringLiteral("96000");
+    p->sampleRate = QStringLiteral("48000");
+    p->channels = QStringLiteral("2 ");
+    p->adjustVolume = QStringLiteral("125%");
+    p->videoCodec = QStringLiteral("libx264");
+    p->audioCodec = QStringLiteral("aac");
+    p->extension = QStringLiteral("mp4");
     return p;
 }
 
@@ -61,19 +61,19 @@ class UserPresetLibrary_ : public AppFixture {
     void SetUp() override {
         AppFixture::SetUp();
         AppState& s = appState();
-        s.AppFolder = path(QStringLiteral("program/"));
-        QDir().mkpath(s.AppFolder + QStringLiteral("Profiles"));
+        s.appFolder = path(QStringLiteral("program/"));
+        QDir().mkpath(s.appFolder + QStringLiteral("Profiles"));
         writeShipped("Small,Large");
-        s.DestinationFiles.add(kPhone, QStringLiteral("phone.xml"));
+        s.destinationFiles.add(kPhone, QStringLiteral("phone.xml"));
     }
     void writeShipped(const QByteArray& names) {
-        writeFile(appState().AppFolder + QStringLiteral("Profiles/phone.xml"), shippedPhone(names));
+        writeFile(appState().appFolder + QStringLiteral("Profiles/phone.xml"), shippedPhone(names));
     }
     // A new run of the program: nothing read yet.
     static QStringList listedAfterRestart() {
         appState().presetCache.clear();
         appState().userPresets.clear();
-        modPreset::loadPresets(kPhone);
+        PresetLibrary::loadPresets(kPhone);
         return (*appState().presetCache.value(kPhone))->keys();
     }
     static QStringList listed() { return (*appState().presetCache.value(kPhone))->keys(); }
@@ -83,17 +83,17 @@ class UserPresetLibrary_ : public AppFixture {
 };
 
 TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     auto kept = preset(QStringLiteral("Kept size"));
-    kept->bKeepSize = true;
-    kept->VideoWidth.clear();
-    kept->VideoHight.clear();
-    kept->VideoBitrate = QStringLiteral("Keep Original");
-    kept->DisableAudio = true;
+    kept->keepSize = true;
+    kept->videoWidth.clear();
+    kept->videoHeight.clear();
+    kept->videoBitrate = QStringLiteral("Keep Original");
+    kept->disableAudio = true;
     auto own = preset(QStringLiteral("Own codecs"));
-    own->vcodec = QStringLiteral("mpeg4");
-    own->acodec = QStringLiteral("libmp3lame");
-    own->ext = QStringLiteral("avi");
+    own->videoCodec = QStringLiteral("mpeg4");
+    own->audioCodec = QStringLiteral("libmp3lame");
+    own->extension = QStringLiteral("avi");
     savePreset(kPhone, own);
     savePreset(kPhone, kept);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Own codecs", "Kept size"}));
@@ -104,32 +104,32 @@ TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
     writeShipped("Small,Medium,Large");
     EXPECT_EQ(listedAfterRestart(),
               (QStringList{"Small", "Medium", "Large", "Own codecs", "Kept size"}));
-    const clsPreset& a = **appState().presetCache.value(kPhone).value()->value("Own codecs");
-    const clsPreset& b = **appState().presetCache.value(kPhone).value()->value("Kept size");
+    const Preset& a = **appState().presetCache.value(kPhone).value()->value("Own codecs");
+    const Preset& b = **appState().presetCache.value(kPhone).value()->value("Kept size");
     const struct {
         QString actual;
         const char* expected;
     } cases[] = {
-        {a.VideoWidth, "640"},      {a.VideoHight, "360"},
-        {a.VideoBitrate, "800000"}, {a.FrameRate, "25"},
-        {a.AspRatio, "16:9"},       {a.AudioBitrate, "96000"},
-        {a.SampleRate, "48000"},    {a.Channels, "2"},
-        {a.AdjustVolume, "125%"},   {a.vcodec, "mpeg4"},
-        {a.acodec, "libmp3lame"},   {a.ext, "avi"},
-        {b.VideoWidth, ""},         {b.VideoBitrate, "Keep Original"},
-        {b.vcodec, "libx264"},
+        {a.videoWidth, "640"},      {a.videoHeight, "360"},
+        {a.videoBitrate, "800000"}, {a.frameRate, "25"},
+        {a.aspectRatio, "16:9"},       {a.audioBitrate, "96000"},
+        {a.sampleRate, "48000"},    {a.channels, "2"},
+        {a.adjustVolume, "125%"},   {a.videoCodec, "mpeg4"},
+        {a.audioCodec, "libmp3lame"},   {a.extension, "avi"},
+        {b.videoWidth, ""},         {b.videoBitrate, "Keep Original"},
+        {b.videoCodec, "libx264"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, QString::fromLatin1(c.expected));
-    EXPECT_FALSE(a.bKeepSize);
-    EXPECT_FALSE(a.DisableAudio);
-    EXPECT_TRUE(b.bKeepSize);
-    EXPECT_TRUE(b.DisableAudio);
+    EXPECT_FALSE(a.keepSize);
+    EXPECT_FALSE(a.disableAudio);
+    EXPECT_TRUE(b.keepSize);
+    EXPECT_TRUE(b.disableAudio);
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
 TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     savePreset(kPhone, preset(QStringLiteral("Mine")));
     savePreset(kPhone, preset(QStringLiteral("Other")));
     const struct {
@@ -146,13 +146,13 @@ TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
 
     // Replacing keeps the place in the list; deleting leaves the others and the shipped ones.
     auto replaced = preset(QStringLiteral("Mine"));
-    replaced->FrameRate = QStringLiteral("15");
+    replaced->frameRate = QStringLiteral("15");
     savePreset(kPhone, replaced);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine", "Other"}));
     deletePreset(kPhone, QStringLiteral("Small")); // shipped: nothing happens
     deletePreset(kPhone, QStringLiteral("Other"));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
-    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->FrameRate,
+    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->frameRate,
               QStringLiteral("15"));
     deletePreset(kPhone, QStringLiteral("Mine"));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large"}));
@@ -163,13 +163,13 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
     QDir().mkpath(path(QStringLiteral("data/Presets")));
     const QByteArray broken = shippedPhone("Kept,Kept");
     writeFile(libraryFile(), broken);
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     // The shipped presets and the user's presets read before the fault are listed.
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Kept"}));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.startsWith(
         QStringLiteral("Failed to load your saved presets for \"Phone\"")));
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     EXPECT_EQ(desktop.messages.size(), 1);
 
     // Saving writes a sound library and keeps the broken one beside it.
@@ -185,7 +185,7 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
     writeFile(path(QStringLiteral("data/Presets")), "a file where the folder belongs");
     appState().presetCache.clear();
     appState().userPresets.clear();
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     EXPECT_THROW(savePreset(kPhone, preset(QStringLiteral("Lost"))), NumberedError);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
     EXPECT_EQ(checkName(kPhone, QStringLiteral("Lost")), NameCheck::Free);
@@ -194,7 +194,7 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
 TEST_F(UserPresetLibrary_, ALibraryThatIsNoRegularFileHoldsNothingUpAndStaysAsItIs) {
     QDir().mkpath(path(QStringLiteral("data/Presets")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(libraryFile()).constData(), 0600), 0);
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("not a regular file")))
@@ -208,7 +208,7 @@ TEST_F(UserPresetLibrary_, ALibraryThatIsNoRegularFileHoldsNothingUpAndStaysAsIt
 }
 
 TEST_F(UserPresetLibrary_, ANameWithControlCharactersNeverBreaksTheSavedLibrary) {
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     const PresetPtr edited = preset(QStringLiteral("Small"));
     // Refused with a message and asked again, rather than written where it cannot be read back.
     desktop.textAnswers << QStringLiteral("Red\x1b[31m") << QStringLiteral("Mine");
@@ -220,29 +220,29 @@ TEST_F(UserPresetLibrary_, ANameWithControlCharactersNeverBreaksTheSavedLibrary)
 }
 
 TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     const PresetPtr edited = preset(QStringLiteral("Small"));
     // A shipped name is refused with a message and asked again; blanks around are dropped.
     desktop.textAnswers << QStringLiteral("Small") << QStringLiteral("  Mine  ");
     EXPECT_EQ(saveAsWithQuestions(kPhone, edited, QString()), QStringLiteral("Mine"));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("\"Small\"")));
-    EXPECT_EQ(edited->Name, QStringLiteral("Small")); // the editor's record is not renamed
+    EXPECT_EQ(edited->name, QStringLiteral("Small")); // the editor's record is not renamed
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine"}));
 
     // An existing saved name is replaced only after Yes; No asks again, cancel saves nothing.
     const PresetPtr second = preset(QString());
-    second->FrameRate = QStringLiteral("10");
+    second->frameRate = QStringLiteral("10");
     desktop.textAnswers << QStringLiteral("Mine");
     desktop.yesNoAnswers << false;
     EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), std::nullopt);
     EXPECT_EQ(desktop.questions.size(), 1);
-    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->FrameRate,
+    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->frameRate,
               QStringLiteral("25"));
     desktop.textAnswers << QStringLiteral("Mine");
     desktop.yesNoAnswers << true;
     EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), QStringLiteral("Mine"));
-    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->FrameRate,
+    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->frameRate,
               QStringLiteral("10"));
     desktop.textAnswers << QStringLiteral("   ");
     EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), std::nullopt);
@@ -257,11 +257,11 @@ TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
 }
 
 TEST_F(UserPresetLibrary_, ASavedNameThatAShippedPresetTakesLaterStaysInTheFile) {
-    modPreset::loadPresets(kPhone);
+    PresetLibrary::loadPresets(kPhone);
     savePreset(kPhone, preset(QStringLiteral("Medium")));
     writeShipped("Small,Medium,Large");
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Medium", "Large"}));
-    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Medium").value()->VideoWidth,
+    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Medium").value()->videoWidth,
               QStringLiteral("320"));
     EXPECT_FALSE(isUserPreset(kPhone, QStringLiteral("Medium")));
     writeShipped("Small,Large");

@@ -2,7 +2,7 @@
 #include "conversion/FailureReason.h"
 #include "conversion/ProbeText.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "probe/ProbeService.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
@@ -30,7 +30,7 @@ class ProbeWorker : public AppFixture {
         ProbeService::instance().endIdleWorkers();
     }
     void TearDown() override {
-        modConvert::setProbeTimeLimit(modConvert::kDefaultProbeTimeLimit);
+        Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
         AppFixture::TearDown();
     }
     static QString worker() { return QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"); }
@@ -154,7 +154,7 @@ TEST_F(ProbeWorker, DescribesAFileAsFfmpegDoes) {
         QString expected = ffmpegSays({QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
                                        QStringLiteral("-i"), url});
         expected.remove(QStringLiteral("At least one output file must be specified\n"));
-        const VideoInfoPtr info = modConvert::getVideoInfo(file);
+        const VideoInfoPtr info = Conversion::getVideoInfo(file);
         EXPECT_EQ(masked(info->rawInfo).toStdString(), masked(expected).toStdString())
             << file.toStdString();
     }
@@ -168,15 +168,15 @@ TEST_F(ProbeWorker, GivesTheRecordThatTheEncodersDescriptionGave) {
     for (const QString& file : {clip, tone}) {
         QProcess encode;
         encode.setProcessChannelMode(QProcess::MergedChannels);
-        encode.start(appState().EncoderPath, {QStringLiteral("-i"), file});
+        encode.start(appState().encoderPath, {QStringLiteral("-i"), file});
         ASSERT_TRUE(encode.waitForFinished(60000));
         const ProbeFindings said = readProbeText(QString::fromUtf8(encode.readAll()), file);
-        const VideoInfoPtr info = modConvert::getVideoInfo(file);
+        const VideoInfoPtr info = Conversion::getVideoInfo(file);
         EXPECT_EQ(info->isValid, !said.unusable);
-        EXPECT_EQ(info->Duration, said.duration);
+        EXPECT_EQ(info->duration, said.duration);
         EXPECT_EQ(info->exactSeconds, said.seconds);
-        EXPECT_EQ(info->VideoWidth, said.width);
-        EXPECT_EQ(info->VideoHeight, said.height);
+        EXPECT_EQ(info->videoWidth, said.width);
+        EXPECT_EQ(info->videoHeight, said.height);
         EXPECT_EQ(info->videoCodec, said.videoCodec);
         EXPECT_EQ(info->audioCodec, said.audioCodec);
     }
@@ -209,33 +209,33 @@ TEST_F(ProbeWorker, OpensLocalFilesOnly) {
         list.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + entry.toUtf8() +
                    "\n#EXT-X-ENDLIST\n");
         list.close();
-        const VideoInfoPtr info = modConvert::getVideoInfo(playlist);
+        const VideoInfoPtr info = Conversion::getVideoInfo(playlist);
         EXPECT_FALSE(info->isValid) << entry.toStdString();
-        EXPECT_EQ(info->errStr, QStringLiteral("Unsupported file format or the file is corrupted."))
+        EXPECT_EQ(info->errorText, QStringLiteral("Unsupported file format or the file is corrupted."))
             << entry.toStdString();
     }
 }
 
 TEST_F(ProbeWorker, AnEndlessSourceIsRejectedAtTheLimitAndTheWorkerReplaced) {
     const QString clip = clips::sharedClip();
-    ASSERT_TRUE(modConvert::getVideoInfo(clip)->isValid);
+    ASSERT_TRUE(Conversion::getVideoInfo(clip)->isValid);
     const std::set<pid_t> before = runningWorkers();
     ASSERT_EQ(before.size(), 1u);
 
-    modConvert::setProbeTimeLimit(std::chrono::milliseconds(1500));
+    Conversion::setProbeTimeLimit(std::chrono::milliseconds(1500));
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
     QElapsedTimer took;
     took.start();
-    const VideoInfoPtr endless = modConvert::getVideoInfo(playlist);
+    const VideoInfoPtr endless = Conversion::getVideoInfo(playlist);
     EXPECT_LT(took.elapsed(), 10000);
     EXPECT_FALSE(endless->isValid);
-    EXPECT_EQ(endless->errStr, QStringLiteral("The file could not be read within %1 seconds.")
+    EXPECT_EQ(endless->errorText, QStringLiteral("The file could not be read within %1 seconds.")
                                    .arg(QLocale::system().toString(1.5, 'g', 6)));
     EXPECT_TRUE(runningWorkers().empty()) << "the stuck worker was ended";
 
-    const VideoInfoPtr next = modConvert::getVideoInfo(clip);
-    EXPECT_TRUE(next->isValid) << next->errStr.toStdString();
+    const VideoInfoPtr next = Conversion::getVideoInfo(clip);
+    EXPECT_TRUE(next->isValid) << next->errorText.toStdString();
     const std::set<pid_t> after = runningWorkers();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_NE(*after.begin(), *before.begin());
@@ -245,7 +245,7 @@ TEST_F(ProbeWorker, AWorkerKilledMidRequestRejectsTheFileAndIsStartedAgain) {
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
     auto probing =
-        std::async(std::launch::async, [&] { return modConvert::getVideoInfo(playlist); });
+        std::async(std::launch::async, [&] { return Conversion::getVideoInfo(playlist); });
     std::set<pid_t> workers;
     for (int i = 0; i < 500 && workers.empty(); ++i) {
         QThread::msleep(20);
@@ -256,18 +256,18 @@ TEST_F(ProbeWorker, AWorkerKilledMidRequestRejectsTheFileAndIsStartedAgain) {
     ::kill(*workers.begin(), SIGKILL);
     const VideoInfoPtr killed = probing.get();
     EXPECT_FALSE(killed->isValid);
-    EXPECT_EQ(killed->errStr,
+    EXPECT_EQ(killed->errorText,
               QStringLiteral("The probe ended while reading the file (signal %1 (%2)).")
                   .arg(SIGKILL)
                   .arg(QString::fromLocal8Bit(::strsignal(SIGKILL))));
-    EXPECT_TRUE(modConvert::getVideoInfo(clips::sharedClip())->isValid);
+    EXPECT_TRUE(Conversion::getVideoInfo(clips::sharedClip())->isValid);
 }
 
 // The check before "Done.": a whole output passes, one cut short does not.
 TEST_F(ProbeWorker, TheOutputCheckTellsAWholeOutputFromACutOne) {
     const QString source = path(QStringLiteral("source.mp4"));
     ASSERT_TRUE(clips::makeClip(source, 3.0));
-    const VideoInfoPtr sourceInfo = modConvert::getVideoInfo(source);
+    const VideoInfoPtr sourceInfo = Conversion::getVideoInfo(source);
     const QString whole = path(QStringLiteral("whole.mp4"));
     ASSERT_TRUE(QFile::copy(source, whole));
     const QString cut = path(QStringLiteral("cut.mp4"));
@@ -280,14 +280,14 @@ TEST_F(ProbeWorker, TheOutputCheckTellsAWholeOutputFromACutOne) {
     EncoderReport report;
     report.exitedNormally = true;
 
-    const VideoInfoPtr good = modConvert::probeWrittenFile(whole);
+    const VideoInfoPtr good = Conversion::probeWrittenFile(whole);
     EXPECT_TRUE(good->isValid);
-    EXPECT_EQ(good->Duration, QStringLiteral("00:00:03"));
+    EXPECT_EQ(good->duration, QStringLiteral("00:00:03"));
     EXPECT_TRUE(good->rawInfo.isEmpty());
-    EXPECT_EQ(failureReason::outputRejected(*sourceInfo, *good, report), QString());
+    EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *good, report), QString());
 
-    const VideoInfoPtr bad = modConvert::probeWrittenFile(cut);
+    const VideoInfoPtr bad = Conversion::probeWrittenFile(cut);
     EXPECT_FALSE(bad->isValid);
-    EXPECT_EQ(failureReason::outputRejected(*sourceInfo, *bad, report),
+    EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *bad, report),
               QStringLiteral("The output is not playable."));
 }

@@ -6,14 +6,14 @@ void AppFixture::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
     resetAppState();
     AppState& s = appState();
-    s.AppFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
-    s.EncoderPath = s.AppFolder + QStringLiteral("encode");
-    s.DataFolder = m_dir.filePath(QStringLiteral("data"));
-    s.ConfigFilePath = s.DataFolder + QStringLiteral("/config.ini");
-    s.TempFolder = s.DataFolder + QStringLiteral("/temp/");
-    s.OutputFolder = m_dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(s.TempFolder);
-    QDir().mkpath(s.OutputFolder);
+    s.appFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
+    s.encoderPath = s.appFolder + QStringLiteral("encode");
+    s.dataFolder = m_dir.filePath(QStringLiteral("data"));
+    s.configFilePath = s.dataFolder + QStringLiteral("/config.ini");
+    s.tempFolder = s.dataFolder + QStringLiteral("/temp/");
+    s.outputFolder = m_dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(s.tempFolder);
+    QDir().mkpath(s.outputFolder);
 }
 
 void AppFixture::TearDown() {

@@ -108,7 +108,7 @@ class RecordingHost : public BatchHost {
     int mainWindowHidden = 0;
     QStringList rejected; // arriving files the batch left out
 
-    QString rejectFile(const clsVideoInfo& video) override {
+    QString rejectFile(const VideoInfo& video) override {
         rejected.append(video.filePath);
         return QStringLiteral("Left out: ") + video.filePath;
     }

@@ -8,7 +8,7 @@
 // The priority tests start it as a user without privileges.
 // Usage: priority_batch_helper WORK_FOLDER   (the real encode and probe worker copied there)
 #include "base/AppState.h"
-#include "conversion/modConvert.h"
+#include "conversion/Conversion.h"
 #include "support/Clips.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedDesktop.h"
@@ -46,19 +46,19 @@ class ChoosingView : public RecordingView {
 };
 
 PresetPtr smallPreset() {
-    auto preset = std::make_shared<clsPreset>();
-    preset->Name = QStringLiteral("Small");
-    preset->VideoWidth = QStringLiteral("160");
-    preset->VideoHight = QStringLiteral("120");
-    preset->VideoBitrate = QStringLiteral("200000");
-    preset->FrameRate = QStringLiteral("25");
-    preset->AspRatio = QStringLiteral("4:3");
-    preset->AudioBitrate = QStringLiteral("64000");
-    preset->Channels = QStringLiteral("1");
-    preset->SampleRate = QStringLiteral("44100");
-    preset->vcodec = QStringLiteral("mpeg4");
-    preset->acodec = QStringLiteral("aac");
-    preset->ext = QStringLiteral("mp4");
+    auto preset = std::make_shared<Preset>();
+    preset->name = QStringLiteral("Small");
+    preset->videoWidth = QStringLiteral("160");
+    preset->videoHeight = QStringLiteral("120");
+    preset->videoBitrate = QStringLiteral("200000");
+    preset->frameRate = QStringLiteral("25");
+    preset->aspectRatio = QStringLiteral("4:3");
+    preset->audioBitrate = QStringLiteral("64000");
+    preset->channels = QStringLiteral("1");
+    preset->sampleRate = QStringLiteral("44100");
+    preset->videoCodec = QStringLiteral("mpeg4");
+    preset->audioCodec = QStringLiteral("aac");
+    preset->extension = QStringLiteral("mp4");
     return preset;
 }
 
@@ -73,15 +73,15 @@ int main(int argc, char** argv) {
     const QDir work(arguments.at(1));
 
     AppState& s = appState();
-    s.AppFolder = work.path() + u'/';
-    s.EncoderPath = work.filePath(QStringLiteral("encode-wrapper"));
-    s.DataFolder = work.filePath(QStringLiteral("data"));
-    s.ConfigFilePath = s.DataFolder + QStringLiteral("/config.ini");
-    s.TempFolder = s.DataFolder + QStringLiteral("/temp/");
-    s.OutputFolder = work.filePath(QStringLiteral("out"));
-    QDir().mkpath(s.TempFolder);
-    QDir().mkpath(s.OutputFolder);
-    QFile wrapper(s.EncoderPath);
+    s.appFolder = work.path() + u'/';
+    s.encoderPath = work.filePath(QStringLiteral("encode-wrapper"));
+    s.dataFolder = work.filePath(QStringLiteral("data"));
+    s.configFilePath = s.dataFolder + QStringLiteral("/config.ini");
+    s.tempFolder = s.dataFolder + QStringLiteral("/temp/");
+    s.outputFolder = work.filePath(QStringLiteral("out"));
+    QDir().mkpath(s.tempFolder);
+    QDir().mkpath(s.outputFolder);
+    QFile wrapper(s.encoderPath);
     if (!wrapper.open(QIODevice::WriteOnly) || wrapper.write(kWrapper) < 0)
         return 3;
     wrapper.close();
@@ -92,18 +92,18 @@ int main(int argc, char** argv) {
         const QString clip = work.filePath(QString::fromLatin1(name));
         if (!clips::makeClip(clip, 2.0))
             return 4;
-        const VideoInfoPtr info = modConvert::getVideoInfo(clip);
+        const VideoInfoPtr info = Conversion::getVideoInfo(clip);
         if (!info->isValid)
             return 5;
-        s.VideoList.append(info);
+        s.videoList.append(info);
     }
 
     ScriptedDesktop desktop;
     RecordingHost host;
-    host.folder = s.OutputFolder;
+    host.folder = s.outputFolder;
     host.presets.insert(QStringLiteral("Small"), smallPreset());
     ChoosingView view;
-    modConvert::convertFiles(host, view);
+    Conversion::convertFiles(host, view);
 
     QString shown = QStringLiteral("shown");
     for (const int level : view.prioritiesShown)

@@ -6,7 +6,7 @@
 // Levels are list indexes. The priority tests start it as a user without privileges.
 // Usage: priority_helper WORK_FOLDER LEVEL...   (the stand-in encoder copied there)
 #include "conversion/RunRequests.h"
-#include "conversion/modPipes.h"
+#include "conversion/PipedRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     for (int step = 0; step < levels.size(); ++step)
         script << QStringLiteral("await-file") << recorder.goFile(step) << QStringLiteral("nice");
     bool normal = false;
-    modPipes::runPipedProcess(
+    PipedRun::runPipedProcess(
         encoder, script, QString(), folder + QStringLiteral("/transcript.txt"),
         [&recorder](const QByteArray& chunk) { recorder.output(chunk); }, recorder, levels.first(),
         folder, &normal);

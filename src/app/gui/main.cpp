@@ -1,6 +1,6 @@
 #include "app/ProgramFolders.h"
 #include "app/Translations.h"
-#include "app/gui/modMain.h"
+#include "app/gui/GuiLifecycle.h"
 #include "platform/gui/QtDesktop.h"
 
 #include <QApplication>
@@ -59,9 +59,9 @@ int main(int argc, char* argv[]) {
     setDesktop(&seam);
     // No application display name of our own: Qt would add it to every window title. Message
     // boxes without a title take the application name, which start-up sets to ProductName.
-    if (!modMain::startApplication(QString(), parser.positionalArguments()))
+    if (!GuiLifecycle::startApplication(QString(), parser.positionalArguments()))
         return 1;
     const int status = QApplication::exec();
-    modMain::releaseMainWindow();
+    GuiLifecycle::releaseMainWindow();
     return status;
 }

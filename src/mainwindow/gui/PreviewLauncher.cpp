@@ -4,8 +4,8 @@
 #include "conversion/PreviewRun.h"
 #include "conversion/VideoProbe.h"
 #include "conversion/gui/PreviewWindow.h"
-#include "mainwindow/gui/frmMain.h"
-#include "presets/gui/frmCustomPreset.h"
+#include "mainwindow/gui/MainWindow.h"
+#include "presets/gui/AdvancedEditor.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -35,7 +35,7 @@ QBoxLayout* layoutHolding(QLayout* root, QWidget* widget) {
 
 } // namespace
 
-PreviewLauncher::PreviewLauncher(frmMain& window) : QObject(&window), m_main(window) {
+PreviewLauncher::PreviewLauncher(MainWindow& window) : QObject(&window), m_main(window) {
     m_button = new QPushButton(tr("Preview"));
     m_button->setObjectName(QStringLiteral("btnPreview"));
     m_button->setToolTip(tr("See what the chosen preset makes of the selected file"));
@@ -80,7 +80,7 @@ void PreviewLauncher::followEditor() {
     if (m_followsEditor)
         return;
     m_followsEditor = true;
-    frmCustomPreset* editor = m_main.customPreset();
+    AdvancedEditor* editor = m_main.customPreset();
     for (QComboBox* list : {editor->cmbVideoSize, editor->cmbVideoBitrate, editor->cmbFrameRate,
                             editor->cmbAspRatio, editor->cmbAudioBitrate, editor->cmbSampleRate,
                             editor->cmbChannels, editor->cmbVolume, editor->cmbDisableAudio})
@@ -98,7 +98,7 @@ QString PreviewLauncher::selectedPath() const {
     const QModelIndex row = rows.isEmpty() ? list->currentIndex() : rows.first();
     if (!row.isValid())
         return {};
-    const VideoInfoPtr info = appState().VideoList.value(row.row());
+    const VideoInfoPtr info = appState().videoList.value(row.row());
     return info ? info->filePath : QString();
 }
 
@@ -108,7 +108,7 @@ void PreviewLauncher::makePreview() {
     const QString path = selectedPath();
     PresetPtr preset = m_main.currentPreset();
     // While the editor is open its lists are the preset, saved or not.
-    frmCustomPreset* editor = m_main.customPreset();
+    AdvancedEditor* editor = m_main.customPreset();
     if (editor->isVisible())
         preset = editor->updateGUItoPreset();
     if (path.isEmpty() || !preset) {
@@ -119,7 +119,7 @@ void PreviewLauncher::makePreview() {
     const AppState& s = appState();
     if (!m_run) {
         m_run = std::make_unique<PreviewRun>(
-            s.EncoderPath, modConvert::probeWorkerPath(s.EncoderPath), s.TempFolder, kPictureSide);
+            s.encoderPath, Conversion::probeWorkerPath(s.encoderPath), s.tempFolder, kPictureSide);
         connect(m_run.get(), &PreviewRun::finished, this, [this](const Preview& preview) {
             if (m_window)
                 m_window->showPreview(preview);

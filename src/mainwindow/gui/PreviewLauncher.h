@@ -9,7 +9,7 @@
 class PreviewRun;
 class PreviewWindow;
 class QPushButton;
-class frmMain;
+class MainWindow;
 
 // The main window's "Preview" button: opens the preview of the selected file with the chosen
 // preset, as the advanced editor's lists show it while the editor is open, and makes it again
@@ -17,7 +17,7 @@ class frmMain;
 class PreviewLauncher : public QObject {
     Q_OBJECT
   public:
-    explicit PreviewLauncher(frmMain& window);
+    explicit PreviewLauncher(MainWindow& window);
     ~PreviewLauncher() override;
 
     QPushButton* button() const { return m_button; }
@@ -32,7 +32,7 @@ class PreviewLauncher : public QObject {
     void makePreview();
     QString selectedPath() const;
 
-    frmMain& m_main;
+    MainWindow& m_main;
     QPushButton* m_button = nullptr;
     QPointer<PreviewWindow> m_window;
     std::unique_ptr<PreviewRun> m_run;

@@ -327,25 +327,25 @@ namespace {
 WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_t> atMicroseconds,
                     const std::vector<std::pair<std::string, std::string>>& texts, bool seek) {
     AVFormatContext* opened = nullptr;
-    const int openError = localInput::open(path, &opened);
+    const int openError = LocalInput::open(path, &opened);
     if (openError < 0)
-        return failed(localInput::resultOfOpenError(openError), localInput::errorText(openError));
+        return failed(LocalInput::resultOfOpenError(openError), LocalInput::errorText(openError));
     const std::unique_ptr<AVFormatContext, InputCloser> input(opened);
     if (const int error = avformat_find_stream_info(input.get(), nullptr); error < 0)
-        return failed("undecodable", localInput::errorText(error));
+        return failed("undecodable", LocalInput::errorText(error));
     const int index = videoStreamOf(input.get());
     if (index < 0)
         return failed("no-video", {});
     const AVStream* stream = input->streams[index];
     const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder)
-        return failed("undecodable", localInput::errorText(AVERROR_DECODER_NOT_FOUND));
+        return failed("undecodable", LocalInput::errorText(AVERROR_DECODER_NOT_FOUND));
     const std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0)
-        return failed("undecodable", localInput::errorText(AVERROR(ENOMEM)));
+        return failed("undecodable", LocalInput::errorText(AVERROR(ENOMEM)));
     codec->thread_count = 1; // one picture: threads would only cost their start
     if (const int error = avcodec_open2(codec.get(), decoder, nullptr); error < 0)
-        return failed("undecodable", localInput::errorText(error));
+        return failed("undecodable", LocalInput::errorText(error));
     for (unsigned i = 0; i < input->nb_streams; ++i)
         if (static_cast<int>(i) != index)
             input->streams[i]->discard = AVDISCARD_ALL;
@@ -373,7 +373,7 @@ WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_
                   static_cast<std::int64_t>(p->height) * (sar.num > 0 ? sar.den : 1), 1024 * 1024);
     std::string image = png(picture, texts);
     if (image.empty())
-        return failed("undecodable", localInput::errorText(AVERROR_ENCODER_NOT_FOUND));
+        return failed("undecodable", LocalInput::errorText(AVERROR_ENCODER_NOT_FOUND));
     WireRecord record{{"result", "ok"}, {"time", std::to_string(grabber.time())}};
     if (input->duration != AV_NOPTS_VALUE)
         record.emplace_back("duration", std::to_string(input->duration));
@@ -388,7 +388,7 @@ WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_
 
 WireRecord grabFrame(const std::string& path, int side, std::optional<std::int64_t> atMicroseconds,
                      const std::vector<std::pair<std::string, std::string>>& texts) {
-    logCapture::begin(); // a picture's log is nobody's description
+    LogCapture::begin(); // a picture's log is nobody's description
     WireRecord record = grabOnce(path, side, atMicroseconds, texts, true);
     // A seek may land where nothing decodes (a short MPEG program stream): then from the start.
     const std::string* result = fieldOf(record, "result");

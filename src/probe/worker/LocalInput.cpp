@@ -6,7 +6,7 @@ extern "C" {
 
 #include <cerrno>
 
-namespace localInput {
+namespace LocalInput {
 
 int open(const std::string& path, AVFormatContext** input) {
     // The name as the encoder adapter hands it to FFmpeg: never a protocol of its own.
@@ -37,4 +37,4 @@ const char* resultOfOpenError(int error) {
     return "unreadable";
 }
 
-} // namespace localInput
+} // namespace LocalInput

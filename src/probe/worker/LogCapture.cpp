@@ -8,7 +8,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 
-namespace logCapture {
+namespace LogCapture {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool sawMissingParameters() {
     return g_missingParameters;
 }
 
-} // namespace logCapture
+} // namespace LogCapture

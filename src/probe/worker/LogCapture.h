@@ -5,7 +5,7 @@
 // FFmpeg's log, kept as the `ffmpeg` program prints it on a pipe: messages up to the info level,
 // control characters as "?", a message repeated right after itself counted in one
 // "Last message repeated N times" line.
-namespace logCapture {
+namespace LogCapture {
 
 // Routes FFmpeg's log here; call once, before any other FFmpeg call.
 void install();
@@ -16,4 +16,4 @@ std::string take();
 // Whether, since begin, a library said it could not find a stream's codec parameters.
 bool sawMissingParameters();
 
-} // namespace logCapture
+} // namespace LogCapture

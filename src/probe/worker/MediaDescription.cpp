@@ -82,17 +82,17 @@ std::string streamLine(const AVStream* stream) {
 WireRecord describeMedia(const std::string& path, bool withText) {
     WireRecord record;
     const std::string url = "file:" + path;
-    logCapture::begin();
+    LogCapture::begin();
 
     AVFormatContext* input = nullptr;
-    int error = localInput::open(path, &input);
+    int error = LocalInput::open(path, &input);
     if (error < 0) {
         av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", url.c_str(),
-               localInput::errorText(error).c_str());
-        record.emplace_back("result", localInput::resultOfOpenError(error));
-        record.emplace_back("error", localInput::errorText(error));
+               LocalInput::errorText(error).c_str());
+        record.emplace_back("result", LocalInput::resultOfOpenError(error));
+        record.emplace_back("error", LocalInput::errorText(error));
         if (withText)
-            record.emplace_back("text", logCapture::take());
+            record.emplace_back("text", LogCapture::take());
         return record;
     }
 
@@ -105,7 +105,7 @@ WireRecord describeMedia(const std::string& path, bool withText) {
         guessChannelLayouts(input);
         if (withText)
             av_dump_format(input, 0, url.c_str(), 0);
-        if (logCapture::sawMissingParameters())
+        if (LogCapture::sawMissingParameters())
             result = "unsupported";
     }
     record.emplace_back("result", result);
@@ -124,6 +124,6 @@ WireRecord describeMedia(const std::string& path, bool withText) {
     }
     avformat_close_input(&input);
     if (withText)
-        record.emplace_back("text", logCapture::take());
+        record.emplace_back("text", LogCapture::take());
     return record;
 }

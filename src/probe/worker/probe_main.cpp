@@ -62,7 +62,7 @@ int main() {
     std::FILE* replies = ::fdopen(replyFd, "w");
     if (!replies)
         return 1;
-    logCapture::install();
+    LogCapture::install();
     const std::string sandbox = enterSandbox();
     if (!writeRecord(replies, {{"ready", "1"}, {"sandbox", sandbox}}))
         return 1;

@@ -1,4 +1,4 @@
-#include "app/gui/modMain.h"
+#include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
 #include "support/MarkingTranslator.h"
 #include "support/ScriptedDesktop.h"
@@ -17,26 +17,26 @@
 namespace {
 
 // Every window of the program, by object name.
-const char* const kWindows[] = {"frmMain",  "frmCustomPreset", "frmComplete", "frmProgress",
-                                "frmAbout", "frmEdit",         "frmSettings"};
+const char* const kWindows[] = {"MainWindow",  "AdvancedEditor", "CompletionWindow", "ProgressWindow",
+                                "AboutWindow", "TextWindow",         "SettingsWindow"};
 
 // Texts that are data, not ours: the product's name from its information file, destination and
 // preset names from the preset files, and the editor's values, which it reads back into the
 // preset as they are written ("Keep Original", "2 (Stereo)", "True").
 const QSet<QString> kData = {
-    QStringLiteral("frmMain/frmMain/title"),
-    QStringLiteral("frmAbout/lblTitle/text"),
-    QStringLiteral("frmMain/cmbDestination/item"),
-    QStringLiteral("frmMain/cmbPresets/item"),
-    QStringLiteral("frmCustomPreset/cmbVideoSize/item"),
-    QStringLiteral("frmCustomPreset/cmbVideoBitrate/item"),
-    QStringLiteral("frmCustomPreset/cmbFrameRate/item"),
-    QStringLiteral("frmCustomPreset/cmbAspRatio/item"),
-    QStringLiteral("frmCustomPreset/cmbAudioBitrate/item"),
-    QStringLiteral("frmCustomPreset/cmbSampleRate/item"),
-    QStringLiteral("frmCustomPreset/cmbChannels/item"),
-    QStringLiteral("frmCustomPreset/cmbVolume/item"),
-    QStringLiteral("frmCustomPreset/cmbDisableAudio/item"),
+    QStringLiteral("MainWindow/MainWindow/title"),
+    QStringLiteral("AboutWindow/lblTitle/text"),
+    QStringLiteral("MainWindow/cmbDestination/item"),
+    QStringLiteral("MainWindow/cmbPresets/item"),
+    QStringLiteral("AdvancedEditor/cmbVideoSize/item"),
+    QStringLiteral("AdvancedEditor/cmbVideoBitrate/item"),
+    QStringLiteral("AdvancedEditor/cmbFrameRate/item"),
+    QStringLiteral("AdvancedEditor/cmbAspRatio/item"),
+    QStringLiteral("AdvancedEditor/cmbAudioBitrate/item"),
+    QStringLiteral("AdvancedEditor/cmbSampleRate/item"),
+    QStringLiteral("AdvancedEditor/cmbChannels/item"),
+    QStringLiteral("AdvancedEditor/cmbVolume/item"),
+    QStringLiteral("AdvancedEditor/cmbDisableAudio/item"),
 };
 
 QWidget* windowNamed(const char* name) {
@@ -109,7 +109,7 @@ class TranslatedWindows : public ::testing::Test {
         QCoreApplication::installTranslator(&m_translator);
     }
     void TearDown() override {
-        modMain::releaseMainWindow();
+        GuiLifecycle::releaseMainWindow();
         QCoreApplication::removeTranslator(&m_translator);
         resetAppState();
     }
@@ -124,7 +124,7 @@ class TranslatedWindows : public ::testing::Test {
 // titles, labels, buttons, group titles, menu and toolbar entries, tooltips, accessible names,
 // list headers and our own list entries.
 TEST_F(TranslatedWindows, EveryTextOfEveryWindowAsksForItsTranslation) {
-    ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
     QStringList marked;
     for (const char* name : kWindows) {
         QWidget* window = windowNamed(name);

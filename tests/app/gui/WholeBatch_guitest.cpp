@@ -1,4 +1,4 @@
-#include "app/gui/modMain.h"
+#include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "support/Clips.h"
@@ -47,8 +47,8 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     ASSERT_TRUE(clips::makeClip(a, 1.0));
     ASSERT_TRUE(clips::makeClip(b, 1.0, QStringLiteral("176x144")));
 
-    ASSERT_TRUE(modMain::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
-    frmMain* main = modMain::mainWindow();
+    ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    MainWindow* main = GuiLifecycle::mainWindow();
     ASSERT_TRUE(main);
     desktop.openFilesAnswers.enqueue({a, b});
     QTest::mouseClick(main->btnAdd, Qt::LeftButton);
@@ -56,13 +56,13 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     ASSERT_EQ(main->listFiles->topLevelItemCount(), 2)
         << desktop.messages.value(0).text.toStdString();
     ASSERT_TRUE(main->currentPreset());
-    const QString ext = main->currentPreset()->ext;
+    const QString ext = main->currentPreset()->extension;
 
     const QString out = work.filePath(QStringLiteral("converted"));
     main->txtOutput->setText(out);
-    auto* progress = topLevelNamed("frmProgress");
+    auto* progress = topLevelNamed("ProgressWindow");
     ASSERT_TRUE(progress);
-    auto* complete = main->findChild<QWidget*>(QStringLiteral("frmComplete"));
+    auto* complete = main->findChild<QWidget*>(QStringLiteral("CompletionWindow"));
     ASSERT_TRUE(complete);
     clickWhenShown(complete, QStringLiteral("btnOk"));
     QTest::mouseClick(main->btnConvert, Qt::LeftButton);
@@ -81,6 +81,6 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     EXPECT_TRUE(desktop.powerActions.isEmpty());
     // The list stays for another batch.
     EXPECT_EQ(main->listFiles->topLevelItemCount(), 2);
-    modMain::releaseMainWindow();
+    GuiLifecycle::releaseMainWindow();
     resetAppState();
 }

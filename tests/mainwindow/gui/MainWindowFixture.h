@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/clsVideoInfo.h"
-#include "mainwindow/gui/frmMain.h"
+#include "conversion/VideoInfo.h"
+#include "mainwindow/gui/MainWindow.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 
@@ -30,7 +30,7 @@ class MainWindowFixture : public AppFixture {
     void selectRows(const QList<int>& rows, int current);
 
     ScriptedDesktop desktop;
-    std::unique_ptr<frmMain> main;
+    std::unique_ptr<MainWindow> main;
     QStringList videoInfoShown; // texts handed to the video information window
 };
 
@@ -43,9 +43,9 @@ inline void writeFixtureFile(const QString& path, const QByteArray& text) {
 inline void MainWindowFixture::SetUp() {
     AppFixture::SetUp();
     AppState& s = appState();
-    s.AppFolder = path(QStringLiteral("program/"));
-    QDir().mkpath(s.AppFolder + QStringLiteral("Profiles"));
-    writeFixtureFile(s.AppFolder + QStringLiteral("Profiles/phone.xml"), R"(<?xml version="1.0"?>
+    s.appFolder = path(QStringLiteral("program/"));
+    QDir().mkpath(s.appFolder + QStringLiteral("Profiles"));
+    writeFixtureFile(s.appFolder + QStringLiteral("Profiles/phone.xml"), R"(<?xml version="1.0"?>
 <ProfileSet><acodec>aac</acodec><vcodec>libx264</vcodec><ext>mp4</ext>
 <Profile><Name>Small</Name><FrameWidth>320</FrameWidth><FrameHeight>240</FrameHeight>
  <FrameRate>29.97</FrameRate><VideoBitrate>400000</VideoBitrate><AudioFormat>128000</AudioFormat>
@@ -57,7 +57,7 @@ inline void MainWindowFixture::SetUp() {
  <AdjustVolume>150%</AdjustVolume><DisbaleAudio>True</DisbaleAudio><ext>m4v</ext></Profile>
 </ProfileSet>
 )");
-    writeFixtureFile(s.AppFolder + QStringLiteral("Profiles/mp3.xml"), R"(<?xml version="1.0"?>
+    writeFixtureFile(s.appFolder + QStringLiteral("Profiles/mp3.xml"), R"(<?xml version="1.0"?>
 <ProfileSet><acodec>libmp3lame</acodec><vcodec>mpeg4</vcodec><ext>mp3</ext>
 <Profile><Name>Good</Name><FrameWidth>320</FrameWidth><FrameHeight>240</FrameHeight>
  <FrameRate>25</FrameRate><VideoBitrate>200000</VideoBitrate><AudioFormat>192000</AudioFormat>
@@ -65,11 +65,11 @@ inline void MainWindowFixture::SetUp() {
  <AdjustVolume>100%</AdjustVolume><DisbaleAudio>False</DisbaleAudio></Profile>
 </ProfileSet>
 )");
-    writeFixtureFile(s.AppFolder + QStringLiteral("Profiles/broken.xml"),
+    writeFixtureFile(s.appFolder + QStringLiteral("Profiles/broken.xml"),
                      "<ProfileSet><acodec>aac</acodec><vcodec>mpeg4</vcodec></ProfileSet>");
-    s.DestinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
-    s.DestinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
-    s.DestinationFiles.add(QStringLiteral("Broken"), QStringLiteral("broken.xml"));
+    s.destinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
+    s.destinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
+    s.destinationFiles.add(QStringLiteral("Broken"), QStringLiteral("broken.xml"));
 }
 
 inline void MainWindowFixture::TearDown() {
@@ -78,7 +78,7 @@ inline void MainWindowFixture::TearDown() {
 }
 
 inline void MainWindowFixture::openMainWindow() {
-    main = std::make_unique<frmMain>();
+    main = std::make_unique<MainWindow>();
     main->load();
     MainWindowLinks links;
     links.openFile = [](const QString& title, const QString& filter, const QString& initDir,
@@ -99,19 +99,19 @@ inline void MainWindowFixture::openMainWindow() {
 
 inline void MainWindowFixture::putFiles(const QStringList& paths) {
     for (const QString& p : paths) {
-        auto info = std::make_shared<clsVideoInfo>();
+        auto info = std::make_shared<VideoInfo>();
         info->filePath = p;
-        info->Duration = QStringLiteral("00:00:01");
-        info->Size = QStringLiteral("1 KB");
+        info->duration = QStringLiteral("00:00:01");
+        info->size = QStringLiteral("1 KB");
         info->rawInfo = QStringLiteral("info of ") + p;
-        appState().VideoList.append(info);
+        appState().videoList.append(info);
     }
     main->refreshFileList();
 }
 
 inline QStringList MainWindowFixture::listedPaths() const {
     QStringList result;
-    for (const VideoInfoPtr& info : appState().VideoList)
+    for (const VideoInfoPtr& info : appState().videoList)
         result.append(info->filePath);
     // The rows always show VideoList.
     QStringList rows;

@@ -1,11 +1,11 @@
 #include "conversion/gui/PreviewWindow.h"
-#include "conversion/gui/frmEdit.h"
-#include "dialogs/clsFilterList.h"
+#include "conversion/gui/TextWindow.h"
+#include "dialogs/FilterList.h"
 #include "mainwindow/gui/FileListThumbnails.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "mainwindow/gui/PreviewLauncher.h"
 #include "mainwindow/gui/WaitForCheck.h"
-#include "presets/gui/frmCustomPreset.h"
+#include "presets/gui/AdvancedEditor.h"
 #include "support/Clips.h"
 
 #include <QComboBox>
@@ -25,7 +25,7 @@ class Pictures : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         openMainWindow();
-        appState().EncoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
+        appState().encoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
         buildVideoFilter();
         main->show();
         clip = path(QStringLiteral("clip.mp4"));
@@ -79,7 +79,7 @@ TEST_F(Pictures, ThumbnailsArriveAndThePreviewFollowsTheEditor) {
     EXPECT_EQ(shown.size(), 3);
 
     // The video information window shows the picture beside its text.
-    frmEdit info(main.get());
+    TextWindow info(main.get());
     info.setInfo(QStringLiteral("Input #0, mov,mp4\n"));
     info.setPicture(thumbnails->pictureOf(clip), QStringLiteral("clip.mp4"));
     EXPECT_TRUE(info.lblPicture->isVisibleTo(&info));
@@ -106,7 +106,7 @@ TEST_F(Pictures, ThumbnailsArriveAndThePreviewFollowsTheEditor) {
     EXPECT_FALSE(window->lblOutputPicture->pixmap().isNull());
 
     // A list changed in the editor, not saved: the preview follows.
-    frmCustomPreset* editor = main->customPreset();
+    AdvancedEditor* editor = main->customPreset();
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     ASSERT_TRUE(editor->isVisible());
     const int qcif = editor->cmbVideoSize->findText(QStringLiteral("176x144 - qcif"));

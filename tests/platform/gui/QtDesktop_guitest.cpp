@@ -1,5 +1,5 @@
 #include "base/AppState.h"
-#include "dialogs/clsFilterList.h"
+#include "dialogs/FilterList.h"
 #include "platform/gui/QtDesktop.h"
 #include "support/ModalClick.h"
 
@@ -77,7 +77,7 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
     });
     EXPECT_TRUE(QtDesktop()
                     .chooseOpenFiles(QStringLiteral("Select your video files"),
-                                     appState().VideoFileFilter, folder.path(), 1)
+                                     appState().videoFileFilter, folder.path(), 1)
                     .isEmpty());
 
     EXPECT_EQ(title, QStringLiteral("Select your video files"));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace Configuration {
+
+// The maker's own host; product addresses must be https on it or one of its subdomains.
+inline constexpr char kMakerHost[] = "quorvane.org";
+
+// How much of the start-up a front end needs.
+enum class StartUp {
+    Full,     // folders made when missing, settings read (and written on the first run)
+    LookOnly, // nothing made or written, settings not read: for describing files and presets
+};
+
+// Start-up steps up to the windows: product information, folders, settings, filter, title;
+// transcripts left by ended processes are cleared. executableFolder is the folder of the
+// executable (empty: the running program's own); the program folder and the encoder are found
+// from it (ProgramFolders). Looking only, the temporary folder is the
+// system's while the program's own does not exist yet. Returns false when the program must
+// end; the user has been told why.
+bool initApplication(const QString& executableFolder = {}, StartUp mode = StartUp::Full);
+
+// Reads the product information file of the program folder. On failure shows the message and
+// returns false: the program must end before it makes any folder.
+bool loadProductInfo(const QString& programFolder);
+// Throws NumberedError 1001 "Corrupt config file." for the first address that is not ours.
+void checkProductInfo();
+// Whether an address passes the provenance check (bare page names only where allowed).
+bool isOwnAddress(const QString& address, bool allowShippedPage);
+
+void loadSettings();
+// Writes the settings this process changed since it read or last wrote them (and any that the
+// file lacks) into the file as it is now on disk, so that another running copy's changes to the
+// rest stay; returns whether the file was written.
+bool saveSettings();
+
+} // namespace Configuration

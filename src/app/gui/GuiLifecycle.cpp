@@ -1,0 +1,142 @@
+#include "app/gui/GuiLifecycle.h"
+
+#include "app/gui/SettingsWindow.h"
+#include "app/Configuration.h"
+#include "base/AppState.h"
+#include "conversion/VideoProbe.h"
+#include "conversion/gui/CompletionWindow.h"
+#include "conversion/gui/TextWindow.h"
+#include "conversion/gui/ProgressWindow.h"
+#include "dialogs/gui/FileDialogs.h"
+#include "dialogs/gui/AboutWindow.h"
+#include "mainwindow/gui/FileListThumbnails.h"
+#include "mainwindow/gui/MainWindow.h"
+#include "platform/gui/ScreenFit.h"
+#include "presets/gui/AdvancedEditor.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace GuiLifecycle {
+
+namespace {
+
+// The windows of the run, each created once at start-up.
+struct Windows {
+    QPointer<MainWindow> main;
+    QPointer<CompletionWindow> complete;
+    QPointer<ProgressWindow> progress;
+    QPointer<AboutWindow> about;
+    QPointer<TextWindow> edit;
+    QPointer<SettingsWindow> settings;
+};
+
+Windows g_windows;
+FileDialogs g_commonDialog;
+
+// Brings the main window back after a batch, and the editor when the batch hid it.
+void showMainWindow() {
+    if (g_windows.main)
+        g_windows.main->show();
+}
+
+void showAdvancedWindow() {
+    if (g_windows.main)
+        g_windows.main->customPreset()->show();
+}
+
+MainWindowLinks linksOfMainWindow() {
+    MainWindowLinks links;
+    links.openFile = [](const QString& title, const QString& filter, const QString& initDir,
+                        qint32 filterIndex) {
+        return g_commonDialog.openFile(title, filter, initDir, filterIndex);
+    };
+    links.selectFolder = [](const QString& prompt) { return g_commonDialog.selectFolder(prompt); };
+    links.showSettings = [] {
+        if (g_windows.settings)
+            g_windows.settings->exec();
+    };
+    links.showAbout = [] {
+        if (g_windows.about)
+            g_windows.about->exec();
+    };
+    links.showVideoInfo = [](const QString& rawInfo, const QString& filePath) {
+        if (!g_windows.edit)
+            return;
+        g_windows.edit->setInfo(rawInfo);
+        const FileListThumbnails* thumbnails =
+            g_windows.main ? g_windows.main->findChild<FileListThumbnails*>() : nullptr;
+        g_windows.edit->setPicture(thumbnails ? thumbnails->pictureOf(filePath) : QPixmap(),
+                                   QFileInfo(filePath).fileName());
+        g_windows.edit->exec();
+    };
+    links.progress = g_windows.progress;
+    links.exitSequence = exitApplication;
+    return links;
+}
+
+} // namespace
+
+MainWindow* mainWindow() {
+    return g_windows.main;
+}
+
+bool startApplication(const QString& executableFolder, const QStringList& files) {
+    if (!Configuration::initApplication(executableFolder))
+        return false;
+    // Loaded while the window builds, so files added at once are probed without its start-up.
+    Conversion::startProbeWorker();
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    // The main window first: every other window takes its icon. Its load step makes the first
+    // destination and preset selection, which creates the advanced settings editor.
+    g_windows.main = new MainWindow;
+    MainWindow* main = g_windows.main;
+    main->load();
+
+    g_windows.complete = new CompletionWindow(
+        [] { return g_windows.main ? g_windows.main->outputFolderText() : QString(); }, main);
+    // The progress window stands in for the hidden main window: a window of its own.
+    g_windows.progress =
+        new ProgressWindow(g_windows.complete, showMainWindow, showAdvancedWindow, nullptr);
+    g_windows.progress->setWindowIcon(main->windowIcon());
+    g_windows.about = new AboutWindow(main);
+    g_windows.edit = new TextWindow(main);
+    g_windows.settings = new SettingsWindow(main);
+    main->customPreset();
+
+    main->setLinks(linksOfMainWindow());
+    centreOnScreen(*main);
+    main->show();
+    if (!files.isEmpty()) {
+        QStringList paths;
+        for (const QString& file : files)
+            paths.append(QFileInfo(file).absoluteFilePath());
+        main->addProbedFiles(paths);
+    }
+    return true;
+}
+
+void exitApplication() {
+    Configuration::saveSettings();
+    unloadWindows();
+    QCoreApplication::quit();
+}
+
+void unloadWindows() {
+    delete g_windows.complete.data();
+    delete g_windows.progress.data();
+    delete g_windows.about.data();
+    delete g_windows.edit.data();
+    delete g_windows.settings.data();
+    if (g_windows.main)
+        g_windows.main->unloadCustomPreset();
+}
+
+void releaseMainWindow() {
+    unloadWindows();
+    delete g_windows.main.data();
+}
+
+} // namespace GuiLifecycle

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace FileHelpers {
+
+// The user's documents folder without a trailing '/', or empty text when it cannot be named.
+QString getDocumentsFolder();
+// The documents folder, or the home folder when the documents folder cannot be named.
+QString getDocumentsOrHomeFolder();
+// Deletes the file at path, read-only or not; a symbolic link there is deleted itself, never
+// its target. Nothing when no file is there.
+// Throws NumberedError when the file exists and cannot be deleted.
+void deleteFile(const QString& path);
+// Creates folder (and missing parents). Returns an empty text on success, else the reason.
+QString createFolder(const QString& folder);
+// path without its one trailing '/', except that the root "/" stays whole.
+QString withoutTrailingSlash(const QString& path);
+
+} // namespace FileHelpers

@@ -1,0 +1,343 @@
+#include "conversion/gui/ProgressWindow.h"
+
+#include "app/SettingsChoices.h"
+#include "base/AppState.h"
+#include "conversion/BatchControl.h"
+#include "conversion/BatchNotice.h"
+#include "conversion/gui/CompletionWindow.h"
+#include "platform/DesktopSeam.h"
+#include "platform/gui/BringForward.h"
+#include "platform/gui/ReturnPressesButtons.h"
+#include "platform/gui/WindowLook.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+ProgressWindow::ProgressWindow(CompletionWindow* completion, std::function<void()> showMainWindow,
+                         std::function<void()> showAdvancedWindow, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_completion(completion), m_showMainWindow(std::move(showMainWindow)),
+      m_showAdvancedWindow(std::move(showAdvancedWindow)) {
+    setObjectName(QStringLiteral("ProgressWindow"));
+    setFont(tahomaFont(8.25));
+    buildControls();
+    letReturnPressButtons(*this);
+    load();
+}
+
+void ProgressWindow::buildControls() {
+    GroupBox1 = new QGroupBox(tr("Details"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    listDetails = new QListWidget(GroupBox1);
+    listDetails->setObjectName(QStringLiteral("listDetails"));
+    listDetails->setMinimumSize(440, 150);
+    // A long file name gives up its middle, so the status at the end stays in view.
+    listDetails->setTextElideMode(Qt::ElideMiddle);
+    listDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lblDetail = new QLabel(GroupBox1);
+    lblDetail->setObjectName(QStringLiteral("lblDetail"));
+    // An encoder status line is long: it wraps onto a second line instead of widening the window.
+    lblDetail->setTextFormat(Qt::PlainText);
+    lblDetail->setWordWrap(true);
+    lblDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDetail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblDetail->setFixedHeight(lblDetail->fontMetrics().lineSpacing() * 2 + 2);
+    auto* details = new QVBoxLayout(GroupBox1);
+    details->addWidget(listDetails);
+    details->addWidget(lblDetail);
+
+    grpProgress = new QGroupBox(this);
+    grpProgress->setObjectName(QStringLiteral("grpProgress"));
+    prgOverall = new QProgressBar(grpProgress);
+    prgOverall->setObjectName(QStringLiteral("prgOverall"));
+    prgOverall->setTextVisible(false); // the group's caption carries the percentage
+    auto* progress = new QVBoxLayout(grpProgress);
+    progress->addWidget(prgOverall);
+
+    GroupBox3 = new QGroupBox(tr("Control"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    Label1 = new QLabel(tr("Process priority:"), GroupBox3);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(tr("When done:"), GroupBox3);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    cmbPriority = new QComboBox(GroupBox3);
+    cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
+    cmbPriority->addItems(SettingsChoices::priorityNames());
+    cmbDone = new QComboBox(GroupBox3);
+    cmbDone->setObjectName(QStringLiteral("cmbDone"));
+    cmbDone->addItems(SettingsChoices::whenDoneNames());
+    btnAbort = new QPushButton(GroupBox3);
+    btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    btnAbort->setMinimumWidth(90);
+    Label1->setBuddy(cmbPriority);
+    Label2->setBuddy(cmbDone);
+    auto* control = new QGridLayout(GroupBox3);
+    control->addWidget(Label1, 0, 0);
+    control->addWidget(Label2, 0, 1);
+    control->addWidget(cmbPriority, 1, 0);
+    control->addWidget(cmbDone, 1, 1);
+    control->addWidget(btnAbort, 1, 3);
+    control->setColumnStretch(2, 1);
+    control->setColumnMinimumWidth(0, 140);
+    control->setColumnMinimumWidth(1, 140);
+
+    lblTiming = new QLabel(this);
+    lblTiming->setObjectName(QStringLiteral("lblTiming"));
+    lblTiming->setTextFormat(Qt::PlainText);
+    prgFile = new QProgressBar(this);
+    prgFile->setObjectName(QStringLiteral("prgFile"));
+    prgFile->setRange(0, 100);
+    prgFile->setMaximumHeight(lblTiming->fontMetrics().height());
+    prgFile->setAccessibleName(tr("Current file"));
+    auto* timing = new QHBoxLayout;
+    timing->addWidget(lblTiming, 1);
+    timing->addWidget(prgFile);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(grpProgress);
+    layout->addWidget(GroupBox3);
+    layout->addLayout(timing);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnAbort, &QPushButton::clicked, this, &ProgressWindow::btnAbortClicked);
+    connect(cmbPriority, &QComboBox::currentIndexChanged, this, &ProgressWindow::cmbPriorityChanged);
+    connect(cmbDone, &QComboBox::currentIndexChanged, this, &ProgressWindow::cmbDoneChanged);
+}
+
+void ProgressWindow::load() {
+    takeOwnerIcon(this, parentWidget());
+    m_closed = false;
+    m_placed = false;
+    bConverting = false;
+    bHidePreset = false;
+    listDetails->clear();
+    lblDetail->setText(tr("Initializing ..."));
+    grpProgress->setTitle(tr("Progress - 0.0%"));
+    m_barMaximum = 100;
+    m_barValue = 0;
+    showBar();
+    prgOverall->setToolTip(QString());
+    lblTiming->clear();
+    prgFile->setValue(0);
+    btnAbort->setText(tr("Abort"));
+    // The lists show the settings; a batch takes their choices when it starts.
+    m_chosenPriority = SettingsChoices::priorityListIndex(appState().priorityIndex);
+    cmbPriority->setCurrentIndex(m_chosenPriority);
+    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(appState().whenDoneIndex));
+    ReloadCaptions();
+}
+
+void ProgressWindow::loadIfClosed() {
+    if (m_closed)
+        load();
+}
+
+void ProgressWindow::ReloadCaptions() {
+    setWindowTitle(tr("Conversion Progress"));
+}
+
+void ProgressWindow::cmbPriorityChanged(int index) {
+    if (index < 0)
+        return;
+    m_chosenPriority = index;
+    // Idle, the choice waits for the next batch, which takes it in markConverting.
+    if (m_batch)
+        m_batch->setPriority(index);
+}
+
+void ProgressWindow::cmbDoneChanged(int index) {
+    if (m_batch)
+        m_batch->setWhenDone(index);
+}
+
+bool ProgressWindow::abortConverting() {
+    if (!bConverting)
+        return true;
+    if (!desktop().askYesNo(tr("Are your sure to abort the converting now?"),
+                            tr("Abort Converting Process")))
+        return false;
+    if (m_batch)
+        m_batch->requestAbort();
+    return true;
+}
+
+void ProgressWindow::btnAbortClicked() {
+    abortConverting();
+    if (!bConverting)
+        endProgress();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+    if (!abortConverting()) {
+        event->ignore();
+        return;
+    }
+    endProgress();
+    m_closed = true;
+    event->accept();
+}
+
+void ProgressWindow::endProgress() {
+    hide();
+    if (m_showMainWindow)
+        m_showMainWindow();
+    if (bHidePreset && m_showAdvancedWindow)
+        m_showAdvancedWindow();
+}
+
+void ProgressWindow::markConverting(BatchControl& batch) {
+    loadIfClosed();
+    m_batch = &batch;
+    batch.setPriority(m_chosenPriority);
+    batch.setWhenDone(cmbDone->currentIndex());
+    bConverting = true;
+    btnAbort->setText(tr("Abort"));
+    setBarValue(0);
+    lblTiming->clear();
+    prgFile->setValue(0);
+    lblDetail->setText(tr("Initializing ..."));
+    listDetails->clear();
+}
+
+void ProgressWindow::markNotConverting() {
+    m_batch = nullptr;
+    bConverting = false;
+    btnAbort->setText(tr("Close"));
+    // No encoder runs: the list shows again the level the next one starts at.
+    setPriorityIndex(m_chosenPriority);
+}
+
+void ProgressWindow::showProgress() {
+    loadIfClosed();
+    if (!m_placed) {
+        centreOver(this, nullptr);
+        m_placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+    waitUntilShown();
+}
+
+void ProgressWindow::waitUntilShown() {
+    // The window appears before the first encoder starts: a window being mapped and painted
+    // for the first time waits on the display server, which a starting encoder would slow
+    // down further. Window events keep flowing meanwhile; a display that never shows the window
+    // holds the batch only briefly.
+    const QDeadlineTimer deadline(kShowWaitMs);
+    while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(kShowPollMs);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents); // its first paint
+}
+
+void ProgressWindow::setHidePreset(bool hidden) {
+    bHidePreset = hidden;
+}
+
+void ProgressWindow::fileStarted(const QString& statusLine) {
+    appendStatus(statusLine);
+}
+
+void ProgressWindow::fileEnded(const QString& statusLine, const FileOutcome&) {
+    replaceLastStatus(statusLine);
+}
+
+void ProgressWindow::appendStatus(const QString& line) {
+    listDetails->addItem(line);
+    listDetails->setCurrentRow(listDetails->count() - 1);
+    listDetails->scrollToBottom();
+}
+
+void ProgressWindow::replaceLastStatus(const QString& line) {
+    if (listDetails->count() == 0) {
+        appendStatus(line);
+        return;
+    }
+    listDetails->item(listDetails->count() - 1)->setText(line);
+    listDetails->setCurrentRow(listDetails->count() - 1);
+    listDetails->scrollToBottom();
+}
+
+void ProgressWindow::setDetail(const QString& text) {
+    lblDetail->setText(text);
+}
+
+void ProgressWindow::setPriorityIndex(int index) {
+    // The level in force, not a new choice: the batch is not asked for it again.
+    const QSignalBlocker quiet(cmbPriority);
+    cmbPriority->setCurrentIndex(index);
+}
+
+void ProgressWindow::setBarMaximum(int maximum) {
+    m_barMaximum = maximum;
+    m_barValue = std::clamp(m_barValue, 0, std::max(m_barMaximum, 0));
+    showBar();
+}
+
+void ProgressWindow::setBarValue(int value) {
+    m_barValue = std::clamp(value, 0, std::max(m_barMaximum, 0));
+    showBar();
+}
+
+void ProgressWindow::showBar() {
+    // A range of 0..0 would turn the bar into a busy indicator: show it empty instead.
+    prgOverall->setRange(0, std::max(m_barMaximum, 1));
+    prgOverall->setValue(m_barMaximum > 0 ? m_barValue : 0);
+}
+
+void ProgressWindow::setBarTooltip(const QString& text) {
+    prgOverall->setToolTip(text);
+}
+
+void ProgressWindow::setProgressCaption(const QString& text) {
+    grpProgress->setTitle(text);
+}
+
+void ProgressWindow::setTiming(const QString& line) {
+    lblTiming->setText(line);
+}
+
+void ProgressWindow::setFileBar(int percent) {
+    prgFile->setValue(std::clamp(percent, 0, 100));
+}
+
+void ProgressWindow::repaintNow() {
+    // The changed controls are already marked for painting and the runner lets window events
+    // through every 10 ms; painting the whole window at once here cost a loaded machine whole
+    // frames of the timer's pace.
+    update();
+}
+
+void ProgressWindow::showCompletion(const QString& note) {
+    if (m_completion)
+        m_completion->showOver(this, note);
+}
+
+void ProgressWindow::batchEnded(const BatchNotice& notice) {
+    // The user watching this window sees the end here.
+    if (isActiveWindow())
+        return;
+    desktop().notify(notice.summary, notice.body,
+                     [window = QPointer<ProgressWindow>(this)] { bringProgramForward(window); });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// "About <product>": product name, version, a legal notice, the licence, credit to FFmpeg and the
+// system information button.
+class AboutWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit AboutWindow(QWidget* owner = nullptr);
+
+    // Starts the desktop's system information program, or says that there is none.
+    void StartSysInfo();
+
+  protected:
+    // The texts come from the product information at every showing.
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void load();
+    // A wrapped, selectable label of plain text under the warning.
+    QLabel* plainNote(const QString& text, const QString& name);
+
+    QLabel* lblTitle;
+    QLabel* lblVersion;
+    QLabel* lblDisclaimer;
+    QLabel* lblLicense;
+    QLabel* lblCredits;
+    QFrame* Line1;
+    QPushButton* cmdOK;
+    QPushButton* cmdSysInfo;
+};

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "base/OrderedMap.h"
+#include "conversion/BatchHost.h"
+#include "conversion/BatchResult.h"
+#include "conversion/VideoInfo.h"
+#include "presets/PresetEditorHost.h"
+#include "presets/PresetSelection.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class ProbeQueue;
+class ProgressView;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class AdvancedEditor;
+
+// The other windows and the shared file dialog, as the main window reaches them. A link that
+// is not set makes its command do nothing.
+struct MainWindowLinks {
+    // FileDialogs::openFile
+    std::function<OrderedMap<qint32, QString>(const QString& dialogTitle, const QString& filter,
+                                              const QString& initDir, qint32 filterIndex)>
+        openFile;
+    // FileDialogs::selectFolder
+    std::function<QString(const QString& prompt)> selectFolder;
+    // Modal SettingsWindow / AboutWindow owned by the main window.
+    std::function<void()> showSettings;
+    std::function<void()> showAbout;
+    // TextWindow::setInfo with the text and the file's thumbnail, then TextWindow shown modally.
+    std::function<void(const QString& rawInfo, const QString& filePath)> showVideoInfo;
+    // ProgressWindow.
+    ProgressView* progress = nullptr;
+    // The exit sequence once the window has closed (settings saved, windows unloaded).
+    std::function<void()> exitSequence;
+};
+
+// The main window: toolbar, input file list, destination and preset, output folder, Convert.
+class MainWindow : public QWidget, public BatchHost, public PresetEditorHost {
+    Q_OBJECT
+  public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setLinks(MainWindowLinks links);
+    // Window load: caption, skin, destination list, output folder text.
+    void load();
+    void ReloadCaptions();
+
+    // The advanced settings editor; created by its first use.
+    AdvancedEditor* customPreset();
+    // Destroys the editor (exit sequence).
+    void unloadCustomPreset();
+    // Puts the editor against the right edge and the Advanced and Convert buttons in step at
+    // once; the window's events do the same as they come.
+    void syncDocking();
+
+    const PresetSelection& selection() const { return m_selection; }
+    // Rebuilds the rows of listFiles from VideoList; row 1 becomes the current, selected row.
+    void refreshFileList();
+    // Probes each file as Add... does: valid ones join the list, each other one is reported.
+    // Several files are checked at once while the window goes on; rows appear in the order of
+    // paths as their answers arrive. Files added during a check are checked after it.
+    void addProbedFiles(const QStringList& paths);
+    bool isCheckingFiles() const;
+    // Ends the check: the files checked so far stay, the others are not added.
+    void stopChecking();
+
+    // BatchHost
+    QString outputFolderText() const override;
+    QString destinationText() const override;
+    QString presetText() const override;
+    PresetPtr presetNamed(const QString& name) const override;
+    void hideMainWindow() override;
+    bool hideAdvancedWindow() override;
+
+    // PresetEditorHost
+    PresetPtr currentPreset() const override;
+    void updateCurrentPreset(const PresetPtr& preset, bool settingsChanged) override;
+    void saveAsPreset(const PresetPtr& preset) override;
+
+    // Holds every control and menu of the window and carries the skin.
+    QWidget* skinArea = nullptr;
+    QToolBar* mainToolbar = nullptr;
+    QAction* actHome = nullptr;
+    QAction* actSettings = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actAbout = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QTreeWidget* listFiles = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnAddFolder = nullptr;
+    QPushButton* btnRemove = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnUp = nullptr;
+    QPushButton* btnDown = nullptr;
+    QWidget* checkingBar = nullptr;
+    QLabel* lblChecking = nullptr;
+    QPushButton* btnStopChecking = nullptr;
+    QMenu* menuFile = nullptr;
+    QAction* menuAdd = nullptr;
+    QAction* menuAddFolder = nullptr;
+    QAction* menuRemove = nullptr;
+    QAction* menuRemoveAll = nullptr;
+    QGroupBox* frmOutput = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cmbDestination = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbPresets = nullptr;
+    // Under cmbPresets while the current preset holds settings changed in the editor.
+    QLabel* lblPresetChanged = nullptr;
+    QMenu* menuPresets = nullptr;
+    QAction* menuDeletePreset = nullptr;
+    QPushButton* btnAdvanced = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtOutput = nullptr;
+    QPushButton* btnBrowser = nullptr;
+    QMenu* menuBrowse = nullptr;
+    QAction* menuSelectFolder = nullptr;
+    QAction* menuOpenFolder = nullptr;
+    QPushButton* btnConvert = nullptr;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    // The file list's size when the window opens, and the least it shrinks to.
+    static constexpr QSize kListUsual{400, 220};
+    static constexpr QSize kListSmallest{240, 90};
+    // The same for the destination and preset lists, in characters.
+    static constexpr int kUsualLists = 24;
+    static constexpr int kShortestLists = 12;
+    // An icon file shipped in the program folder's icons/.
+    static QString shippedIcon(const QString& fileName);
+    void buildToolbar();
+    void buildFileList();
+    void buildOutputSettings();
+    // Keys for every command (MainWindowShortcuts.cpp).
+    void assignShortcuts();
+    void applySkin();
+    // The toolbar's and the arrow buttons' icons, legible on the window's palette.
+    void showControlIcons();
+
+    // Input file list (MainWindowFileList.cpp).
+    void addVideoFiles();
+    void addVideoFolder();
+    void removeSelectedFiles();
+    void moveSelectedUp();
+    void moveSelectedDown();
+    void removeAllFiles();
+    void updateListMenu();
+    void showVideoInfo();
+    void selectRow(int row);
+    QList<int> selectedRows() const;
+    int currentRow() const;
+    bool dropFiles(QEvent* event);
+    // Each converted file's row tells how its last conversion ended.
+    void keepOutcomes(const BatchResult& result);
+    void showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const;
+
+    // Checking added files (MainWindowChecking.cpp).
+    QWidget* buildCheckingBar();
+    void checkWaitingFiles();
+    void fileChecked(const VideoInfoPtr& info);
+    void checkingEnded();
+    void showCheckingCount();
+    void reportRejections();
+
+    // Destination and preset selection.
+    void fillDestinations();
+    void destinationSelected(int position);
+    void presetSelected(int position);
+    // Presets the user keeps (MainWindowUserPresets.cpp).
+    void buildPresetMenu();
+    void showPresetMenu(const QPoint& pos);
+    void updatePresetMenu();
+    void deleteSelectedPreset();
+    // Lists destPresets again and selects the preset at position (clamped to the list).
+    void relistPresets(int position);
+    void showPresetChanged();
+
+    // Output settings.
+    void toggleAdvanced();
+    void placeEditor();
+    // The Advanced button and AdvancedShown say whether the editor is shown.
+    void showAdvancedState(bool shown);
+    bool followEditorVisibility(const QEvent* event);
+    void showBrowseMenu();
+    void selectOutputFolder();
+    void openOutputFolder();
+    void outputTextEdited();
+    void setOutputText(const QString& text);
+    void convert();
+    void updateConvertAvailability();
+
+    MainWindowLinks m_links;
+    // The last outcome of each listed record that a batch converted.
+    QHash<const VideoInfo*, FileOutcome> m_outcomes;
+    PresetSelection m_selection;
+    AdvancedEditor* m_editor = nullptr;
+    bool m_busy = false;
+    std::unique_ptr<ProbeQueue> m_checking;
+    QStringList m_waitingToCheck;
+    qsizetype m_checkedBefore = 0; // answers of earlier lists of the same check
+    QStringList m_rejections;      // messages not shown yet
+    bool m_reportingRejections = false;
+};

@@ -1,0 +1,122 @@
+// The main window's check of added files: several probes at once, rows as answers arrive, a
+// count and a way to stop.
+#include "mainwindow/gui/MainWindow.h"
+
+#include "base/AppState.h"
+#include "conversion/ProbeQueue.h"
+#include "mainwindow/FileListRules.h"
+#include "platform/DesktopSeam.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <utility>
+
+QWidget* MainWindow::buildCheckingBar() {
+    checkingBar = new QWidget;
+    checkingBar->setObjectName(QStringLiteral("checkingBar"));
+    lblChecking = new QLabel;
+    lblChecking->setObjectName(QStringLiteral("lblChecking"));
+    btnStopChecking = new QPushButton(tr("Stop"));
+    btnStopChecking->setObjectName(QStringLiteral("btnStopChecking"));
+    btnStopChecking->setToolTip(tr("Stop checking; the files checked so far stay"));
+    auto* layout = new QHBoxLayout(checkingBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lblChecking, 1);
+    layout->addWidget(btnStopChecking);
+    checkingBar->hide();
+    connect(btnStopChecking, &QPushButton::clicked, this, &MainWindow::stopChecking);
+    return checkingBar;
+}
+
+bool MainWindow::isCheckingFiles() const {
+    return m_busy;
+}
+
+void MainWindow::addProbedFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        if (!m_busy)
+            refreshFileList();
+        return;
+    }
+    m_waitingToCheck += paths;
+    if (m_busy) {
+        showCheckingCount(); // taken once the list being checked is done
+        return;
+    }
+    m_busy = true;
+    m_checkedBefore = 0;
+    updateConvertAvailability();
+    checkingBar->show();
+    checkWaitingFiles();
+}
+
+void MainWindow::checkWaitingFiles() {
+    if (m_checking) {
+        m_checkedBefore += m_checking->total();
+        // Its own signal got us here: it goes once that has returned.
+        m_checking.release()->deleteLater();
+    }
+    m_checking = std::make_unique<ProbeQueue>();
+    connect(m_checking.get(), &ProbeQueue::probed, this,
+            [this](qsizetype, const VideoInfoPtr& info) { fileChecked(info); });
+    connect(m_checking.get(), &ProbeQueue::progressed, this, &MainWindow::showCheckingCount);
+    connect(m_checking.get(), &ProbeQueue::finished, this, [this](bool stopped) {
+        if (!stopped && !m_waitingToCheck.isEmpty())
+            checkWaitingFiles();
+        else
+            checkingEnded();
+    });
+    m_checking->start(std::exchange(m_waitingToCheck, {}));
+    showCheckingCount();
+}
+
+void MainWindow::fileChecked(const VideoInfoPtr& info) {
+    if (info->isValid) {
+        appState().videoList.append(info);
+        auto* row = new QTreeWidgetItem(listFiles, {info->filePath, info->duration, info->size});
+        row->setToolTip(0, info->filePath);
+        updateListMenu();
+    } else {
+        m_rejections.append(FileListRules::rejectedFileMessage(info->filePath, info->errorText));
+        reportRejections();
+    }
+}
+
+void MainWindow::stopChecking() {
+    m_waitingToCheck.clear();
+    if (m_checking)
+        m_checking->stop(); // its finished signal ends the check
+}
+
+void MainWindow::checkingEnded() {
+    if (m_checking)
+        m_checking.release()->deleteLater();
+    m_waitingToCheck.clear();
+    checkingBar->hide();
+    m_busy = false;
+    updateConvertAvailability();
+    refreshFileList();
+}
+
+void MainWindow::showCheckingCount() {
+    const qsizetype answered = m_checkedBefore + (m_checking ? m_checking->answered() : 0);
+    const qsizetype total =
+        m_checkedBefore + (m_checking ? m_checking->total() : 0) + m_waitingToCheck.size();
+    lblChecking->setText(
+        tr("Checking %1 of %2").arg(QString::number(answered), QString::number(total)));
+}
+
+void MainWindow::reportRejections() {
+    // A message box runs its own event loop, in which further answers arrive: they wait for
+    // this one to close instead of stacking boxes.
+    if (m_reportingRejections)
+        return;
+    m_reportingRejections = true;
+    while (!m_rejections.isEmpty())
+        desktop().showMessage(m_rejections.takeFirst());
+    m_reportingRejections = false;
+}

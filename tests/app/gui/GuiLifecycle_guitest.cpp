@@ -1,0 +1,176 @@
+#include "app/gui/GuiLifecycle.h"
+#include "app/IniValue.h"
+#include "base/AppState.h"
+#include "mainwindow/gui/WaitForCheck.h"
+#include "platform/gui/QtDesktop.h"
+#include "presets/gui/AdvancedEditor.h"
+#include "support/Clips.h"
+#include "support/ModalClick.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartAndExit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetAppState();
+        QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
+        write(QStringLiteral("quorvane.cbin"),
+              "[Basic]\nName=Quorvane\n[Profile]\nName=Web,Tablet\nFile=web.xml,tablet.xml\n");
+        QDir(m_program.path()).mkdir(QStringLiteral("Profiles"));
+        for (const char* name : {"web", "tablet"})
+            write(QStringLiteral("Profiles/%1.xml").arg(QString::fromLatin1(name)),
+                  "<ProfileSet><acodec>aac</acodec><vcodec>libx264</vcodec><ext>mp4</ext>"
+                  "<Profile><Name>" +
+                      QByteArray(name) +
+                      " preset</Name><FrameWidth>320"
+                      "</FrameWidth><FrameHeight>240</FrameHeight></Profile></ProfileSet>");
+    }
+    void TearDown() override {
+        GuiLifecycle::releaseMainWindow();
+        resetAppState();
+    }
+    void write(const QString& name, const QByteArray& text) {
+        QFile file(m_program.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir m_program;
+    ScriptedDesktop m_desktop;
+};
+
+} // namespace
+
+TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForTheNextStart) {
+    ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
+    MainWindow* main = GuiLifecycle::mainWindow();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvane"));
+    EXPECT_EQ(main->cmbDestination->currentText(), QStringLiteral("Web"));
+    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("web preset"));
+    EXPECT_FALSE(main->customPreset()->isVisible());
+    EXPECT_EQ(main->txtOutput->text(), appState().outputFolder);
+    // Docks match the windows to the desktop entry of this name.
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(QUORVANE_SOURCE_DIR "/data/share/applications/") +
+                                  QGuiApplication::desktopFileName() + QStringLiteral(".desktop")));
+
+    main->cmbDestination->setCurrentIndex(1);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(IniValue::readProfileString(QStringLiteral("GUI"), QStringLiteral("DestIndex"),
+                                            QString(), appState().configFilePath),
+              QStringLiteral("1"));
+    GuiLifecycle::releaseMainWindow();
+    EXPECT_FALSE(GuiLifecycle::mainWindow());
+
+    resetAppState();
+    ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
+    EXPECT_EQ(GuiLifecycle::mainWindow()->cmbDestination->currentText(), QStringLiteral("Tablet"));
+    EXPECT_EQ(GuiLifecycle::mainWindow()->cmbPresets->currentText(), QStringLiteral("tablet preset"));
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
+    ASSERT_TRUE(QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"),
+                            m_program.filePath(QStringLiteral("encode"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"),
+                            m_program.filePath(QStringLiteral("probe"))));
+    QTemporaryDir media;
+    const QString clip = media.filePath(QStringLiteral("first clip.mp4"));
+    ASSERT_TRUE(clips::makeClip(clip, 1.0));
+    const QString missing = media.filePath(QStringLiteral("missing.mp4"));
+
+    // Names relative to the folder the program was started in, as a shell passes them.
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(media.path()));
+    const bool started = GuiLifecycle::startApplication(
+        m_program.path(), {QStringLiteral("first clip.mp4"), missing, clip});
+    QDir::setCurrent(startFolder);
+    ASSERT_TRUE(started);
+
+    MainWindow* main = GuiLifecycle::mainWindow();
+    ASSERT_TRUE(waitForCheck(*main));
+    ASSERT_EQ(appState().videoList.size(), 2);
+    ASSERT_EQ(main->listFiles->topLevelItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(main->listFiles->topLevelItem(row)->text(0), clip);
+        EXPECT_EQ(main->listFiles->topLevelItem(row)->text(1), QStringLiteral("00:00:01"));
+    }
+    ASSERT_EQ(m_desktop.messages.size(), 1);
+    EXPECT_TRUE(m_desktop.messages.first().text.startsWith(
+        QStringLiteral("Failed to load video file: ") + missing + QStringLiteral(". ")))
+        << m_desktop.messages.first().text.toStdString();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(StartAndExit, EveryWindowShowsExactlyItsCaptionAndUntitledMessagesTheProductName) {
+    write(QStringLiteral("quorvane.cbin"), "[Basic]\nName=Zeta Video\n[Profile]\nName=Web\n"
+                                           "File=web.xml\n");
+    ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
+
+    // Qt adds the application display name to every platform window title once one is set;
+    // a display name that follows the application name was never set.
+    const QString name = QCoreApplication::applicationName();
+    EXPECT_EQ(name, QStringLiteral("Zeta Video"));
+    QCoreApplication::setApplicationName(QStringLiteral("renamed"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("renamed"));
+    QCoreApplication::setApplicationName(name);
+
+    const QMap<QString, QString> captions = {
+        {QStringLiteral("MainWindow"), QStringLiteral("Zeta Video")},
+        {QStringLiteral("CompletionWindow"), QStringLiteral("Conversion Completed")},
+        {QStringLiteral("ProgressWindow"), QStringLiteral("Conversion Progress")},
+        {QStringLiteral("AboutWindow"), QStringLiteral("About Zeta Video")},
+        {QStringLiteral("TextWindow"), QStringLiteral("Video File Information")},
+        {QStringLiteral("SettingsWindow"), QStringLiteral("Progrom Settings")},
+        {QStringLiteral("AdvancedEditor"), QStringLiteral("Advanced Settings")},
+    };
+    QStringList seen;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!captions.contains(window->objectName()))
+            continue;
+        seen.append(window->objectName());
+        window->winId(); // the platform window, as showing the window would make it
+        EXPECT_EQ(window->windowTitle(), captions.value(window->objectName()));
+        EXPECT_EQ(window->windowHandle()->title(), captions.value(window->objectName()));
+    }
+    seen.sort();
+    QStringList expected = captions.keys();
+    expected.sort();
+    EXPECT_EQ(seen, expected);
+
+    QtDesktop qt;
+    QStringList titles;
+    const auto answer = [&titles](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        titles.append(box->windowHandle()->title());
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click()
+                                     : box->button(QMessageBox::No)->click();
+        return true;
+    };
+    whileModalShown(answer);
+    qt.showMessage(QStringLiteral("Please add video files first."));
+    whileModalShown(answer);
+    qt.askYesNo(QStringLiteral("Are your sure to abort the converting now?"),
+                QStringLiteral("Abort Converting Process"));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Zeta Video"),
+                                   QStringLiteral("Abort Converting Process")}));
+}

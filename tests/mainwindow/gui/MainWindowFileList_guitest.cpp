@@ -1,0 +1,198 @@
+#include "conversion/Conversion.h"
+#include "mainwindow/gui/MainWindowFixture.h"
+#include "support/Clips.h"
+#include "support/RecordingView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+class FileListWindow : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        openMainWindow();
+        main->show();
+    }
+    static QStringList paths(const char* names) {
+        QStringList result;
+        for (const QString& n : QString::fromLatin1(names).split(u',', Qt::SkipEmptyParts))
+            result.append(QStringLiteral("/v/") + n);
+        return result;
+    }
+};
+
+TEST_F(FileListWindow, RemoveKeepsTheRowAboveTheTopmostRemovedRowSelected) {
+    struct Case {
+        QList<int> selected;
+        const char* left;
+        QList<int> selectedAfter;
+    } cases[] = {
+        {{3, 5}, "a,b,d,f", {2}},
+        {{1}, "b,c,d,e,f", {1}},
+        {{2}, "a,c,d,e,f", {1}},
+        {{1, 2, 3, 4, 5, 6}, "", {}},
+    };
+    for (const Case& c : cases) {
+        appState().videoList.clear();
+        putFiles(paths("a,b,c,d,e,f"));
+        selectRows(c.selected, c.selected.first());
+        QTest::mouseClick(main->btnRemove, Qt::LeftButton);
+        EXPECT_EQ(listedPaths(), paths(c.left)) << c.left;
+        EXPECT_EQ(selectedRows(), c.selectedAfter) << c.left;
+        if (!c.selectedAfter.isEmpty()) {
+            EXPECT_EQ(currentRow(), c.selectedAfter.first());
+        }
+    }
+}
+
+TEST_F(FileListWindow, UpAndDownMoveOnlyTheCurrentRow) {
+    struct Case {
+        QPushButton* MainWindow::*button;
+        QList<int> selected;
+        int current;
+        const char* order;
+        int selectedAfter;
+    } cases[] = {
+        {&MainWindow::btnUp, {3}, 3, "a,c,b,d", 2},
+        {&MainWindow::btnUp, {2}, 2, "b,a,c,d", 1},
+        {&MainWindow::btnUp, {}, 0, "a,b,c,d", 1},
+        {&MainWindow::btnUp, {2, 3, 4}, 4, "a,b,d,c", 3}, // several selected: the current one moves
+        {&MainWindow::btnDown, {2}, 2, "a,c,b,d", 3},
+        {&MainWindow::btnDown, {4}, 4, "a,b,c,d", 4},
+        {&MainWindow::btnDown, {}, 0, "a,b,c,d", 4},
+    };
+    for (const Case& c : cases) {
+        appState().videoList.clear();
+        putFiles(paths("a,b,c,d"));
+        selectRows(c.selected, c.current);
+        QTest::mouseClick(main.get()->*c.button, Qt::LeftButton);
+        EXPECT_EQ(listedPaths(), paths(c.order)) << c.order;
+        EXPECT_EQ(selectedRows(), QList<int>{c.selectedAfter}) << c.order;
+        EXPECT_EQ(currentRow(), c.selectedAfter) << c.order;
+    }
+}
+
+TEST_F(FileListWindow, DeleteRemovesOnlyWithoutShiftCtrlOrAlt) {
+    putFiles(paths("a,b,c"));
+    main->listFiles->setFocus();
+    for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        selectRows({2}, 2);
+        QTest::keyClick(main->listFiles, Qt::Key_Delete, held);
+        EXPECT_EQ(listedPaths(), paths("a,b,c")) << held;
+    }
+    selectRows({2}, 2);
+    QTest::keyClick(main->listFiles, Qt::Key_Delete);
+    EXPECT_EQ(listedPaths(), paths("a,c"));
+}
+
+TEST_F(FileListWindow, PopupMenuOffersRemovingOnlyWhenThereIsSomethingToRemove) {
+    QWidget* viewport = main->listFiles->viewport();
+    const QPoint inside = viewport->rect().center();
+    QContextMenuEvent empty(QContextMenuEvent::Mouse, inside, viewport->mapToGlobal(inside));
+    QCoreApplication::sendEvent(viewport, &empty);
+    EXPECT_TRUE(main->menuFile->isVisible());
+    EXPECT_EQ(main->menuAdd->text(), QStringLiteral("&Add video files ..."));
+    EXPECT_TRUE(main->menuAdd->isEnabled());
+    EXPECT_FALSE(main->menuRemove->isEnabled());
+    EXPECT_FALSE(main->menuRemoveAll->isEnabled());
+    main->menuFile->hide();
+
+    putFiles(paths("a,b"));
+    QContextMenuEvent full(QContextMenuEvent::Mouse, inside, viewport->mapToGlobal(inside));
+    QCoreApplication::sendEvent(viewport, &full);
+    EXPECT_TRUE(main->menuRemove->isEnabled());
+    EXPECT_TRUE(main->menuRemoveAll->isEnabled());
+    main->menuFile->hide();
+
+    main->menuRemoveAll->trigger();
+    EXPECT_TRUE(listedPaths().isEmpty());
+    QTest::mouseMove(viewport, inside);
+    EXPECT_FALSE(main->menuRemoveAll->isEnabled());
+}
+
+TEST_F(FileListWindow, VideoInfoShowsTheFirstSelectedFileOrSaysThereIsNone) {
+    putFiles(paths("a,b,c,d"));
+    selectRows({2, 4}, 4);
+    QTest::mouseClick(main->btnEdit, Qt::LeftButton);
+    EXPECT_EQ(videoInfoShown, QStringList{QStringLiteral("info of /v/b")});
+
+    selectRows({}, 0);
+    QTest::mouseClick(main->btnEdit, Qt::LeftButton);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages.first().text, QStringLiteral("No video file selected."));
+    EXPECT_EQ(videoInfoShown.size(), 1);
+}
+
+TEST_F(FileListWindow, CancelledOpenDialogAddsNothingButRebuildsTheRows) {
+    putFiles(paths("a,b"));
+    selectRows({2}, 2);
+    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(listedPaths(), paths("a,b"));
+    EXPECT_EQ(selectedRows(), QList<int>{1});
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+// After a batch each row tells how its file's last conversion ended, beside the same three
+// texts; a row removed and a file added again start without one.
+TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
+    const QString clip = path(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(clips::makeClip(clip));
+    const VideoInfoPtr good = Conversion::getVideoInfo(clip);
+    ASSERT_TRUE(good->isValid) << good->errorText.toStdString();
+    appState().videoList.append(good);
+    putFiles(paths("gone.avi"));
+    RecordingView progress;
+    MainWindowLinks links;
+    links.progress = &progress;
+    main->setLinks(links);
+    auto texts = [this](int row) {
+        const QTreeWidgetItem* item = main->listFiles->topLevelItem(row);
+        return QStringList{item->text(0), item->text(1), item->text(2)};
+    };
+    const QStringList goodTexts = texts(0);
+    const QStringList goneTexts = texts(1);
+    for (int row : {0, 1})
+        EXPECT_TRUE(main->listFiles->topLevelItem(row)->icon(0).isNull());
+
+    // Convert waits while the probe's encoder run ends.
+    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    ASSERT_EQ(progress.outcomes.size(), 2) << desktop.messages.value(0).text.toStdString();
+    const QTreeWidgetItem* done = main->listFiles->topLevelItem(0);
+    const QTreeWidgetItem* failed = main->listFiles->topLevelItem(1);
+    EXPECT_EQ(texts(0), goodTexts);
+    EXPECT_EQ(texts(1), goneTexts);
+    EXPECT_FALSE(done->icon(0).isNull());
+    EXPECT_FALSE(failed->icon(0).isNull());
+    EXPECT_TRUE(done->icon(0).cacheKey() != failed->icon(0).cacheKey());
+    EXPECT_EQ(done->toolTip(0),
+              clip + QStringLiteral("\nConverted to ") + progress.outcomes.first().outputPath);
+    EXPECT_TRUE(failed->toolTip(0).startsWith(QStringLiteral("/v/gone.avi\nNot converted: ")))
+        << failed->toolTip(0).toStdString();
+    EXPECT_EQ(done->data(0, Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("Converted to ") + progress.outcomes.first().outputPath);
+
+    // The outcome stays with its file when the rows are rebuilt.
+    const QString doneTip = done->toolTip(0);
+    QTest::mouseClick(main->btnDown, Qt::LeftButton);
+    EXPECT_EQ(main->listFiles->topLevelItem(1)->toolTip(0), doneTip);
+    // Removed and added again, the file has no outcome yet.
+    selectRows({2}, 2);
+    QTest::mouseClick(main->btnRemove, Qt::LeftButton);
+    appState().videoList.append(Conversion::getVideoInfo(clip));
+    main->refreshFileList();
+    EXPECT_TRUE(main->listFiles->topLevelItem(1)->icon(0).isNull());
+    EXPECT_EQ(main->listFiles->topLevelItem(1)->toolTip(0), clip);
+}
+
+TEST_F(FileListWindow, ANameWithControlCharactersIsListedWithThemVisible) {
+    // A line break, and a mark that shows "avi.exe" turned around as "exe.iva".
+    putFiles({QStringLiteral("/v/a\nb\u202eexe.avi")});
+    const QString shown = QStringLiteral("/v/a\\nb\\u202eexe.avi");
+    const QTreeWidgetItem* row = main->listFiles->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(0), shown);
+    EXPECT_EQ(row->toolTip(0), shown);
+}
