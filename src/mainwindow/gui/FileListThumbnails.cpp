@@ -54,7 +54,9 @@ FileListThumbnails::FileListThumbnails(QAbstractItemView* list,
 FileListThumbnails::~FileListThumbnails() = default;
 
 QPixmap FileListThumbnails::pictureOf(const QString& path) const {
-    return m_pictures.value(path);
+    QPixmap picture;
+    picture.loadFromData(m_pictures.value(path), "PNG");
+    return picture;
 }
 
 QIcon FileListThumbnails::iconOfRow(int row) const {
@@ -84,15 +86,16 @@ void FileListThumbnails::arrived(const QString& path, ThumbnailService::Kind kin
                                  const QByteArray& png) {
     QIcon icon;
     QPixmap picture;
-    if (kind == ThumbnailService::Kind::Picture && picture.loadFromData(png, "PNG"))
-        icon = QIcon(picture);
-    else if (kind == ThumbnailService::Kind::Sound)
+    if (kind == ThumbnailService::Kind::Picture && picture.loadFromData(png, "PNG")) {
+        // Twice the list's size, for screens of two device pixels a point.
+        icon = QIcon(picture.scaled(kIconSize * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_pictures.insert(path, png);
+    } else if (kind == ThumbnailService::Kind::Sound) {
         icon = m_list->style()->standardIcon(QStyle::SP_MediaVolume);
-    else
+    } else {
         icon = m_list->style()->standardIcon(QStyle::SP_FileIcon);
+    }
     m_icons.insert(path, icon);
-    if (!picture.isNull())
-        m_pictures.insert(path, picture);
     m_list->viewport()->update();
     Q_EMIT shown(path);
 }

@@ -46,6 +46,6 @@ class FileListThumbnails : public QObject {
     std::function<QString(int row)> m_pathOfRow;
     std::function<QString()> m_workerProgram;
     std::unique_ptr<ThumbnailService> m_service;
-    QHash<QString, QIcon> m_icons;
-    QHash<QString, QPixmap> m_pictures;
+    QHash<QString, QIcon> m_icons;         // at the list's size: a long list stays small
+    QHash<QString, QByteArray> m_pictures; // as the worker sent them, decoded when shown
 };
