@@ -7,10 +7,13 @@
 #include "base/VisibleText.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/RunStateSignal.h"
+#include "conversion/VideoProbe.h"
 #include "conversion/Conversion.h"
 #include "conversion/PipedRun.h"
 #include "dialogs/ShellOpen.h"
 #include "mainwindow/FileListRules.h"
+#include "mainwindow/gui/FileListThumbnails.h"
+#include "mainwindow/gui/PreviewLauncher.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/ContentSizedScrollArea.h"
 #include "platform/gui/ProgramIcon.h"
@@ -103,6 +106,15 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(mainToolbar);
     layout->addWidget(scroller, 1);
     layout->addLayout(bottom);
+    // Pictures of the files, and of what the chosen preset makes of them.
+    new FileListThumbnails(
+        listFiles,
+        [](int row) {
+            const VideoInfoPtr info = appState().videoList.value(row);
+            return info ? info->filePath : QString();
+        },
+        [] { return Conversion::probeWorkerPath(appState().encoderPath); });
+    new PreviewLauncher(*this);
 
     assignShortcuts();
 

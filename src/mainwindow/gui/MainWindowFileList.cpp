@@ -272,7 +272,7 @@ void MainWindow::showVideoInfo() {
     }
     const VideoInfoPtr& info = appState().videoList.at(rows.first());
     if (m_links.showVideoInfo)
-        m_links.showVideoInfo(info->rawInfo);
+        m_links.showVideoInfo(info->rawInfo, info->filePath);
 }
 
 bool MainWindow::dropFiles(QEvent* event) {
