@@ -41,10 +41,11 @@ quorvane_optional_packages() {
 }
 
 # qt6-l10n-tools has lupdate, which makes the translators' template; qt6-tools-dev has the CMake
-# package that finds it (Qt6LinguistTools). The probe worker links FFmpeg's libraries.
-# quorvane-cli --hosts runs its jobs through GNU Parallel over ssh, which copies files by rsync.
+# package that finds it (Qt6LinguistTools). The probe worker links FFmpeg's libraries (libswscale
+# scales its thumbnails). quorvane-cli --hosts runs its jobs through GNU Parallel over ssh, which
+# copies files by rsync.
 QUORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev ffmpeg qt6-l10n-tools qt6-tools-dev
-    pkg-config libavformat-dev libavcodec-dev libavutil-dev parallel openssh-client rsync)
+    pkg-config libavformat-dev libavcodec-dev libavutil-dev libswscale-dev parallel openssh-client rsync)
 # clang with its libFuzzer runtime: the fuzzing harnesses of tests/fuzz.
 QUORVANE_FUZZ_PACKAGES=(clang)
 # The tests, with the checkers of the desktop entry, metainfo, manual pages and zsh completion,

@@ -255,6 +255,91 @@
     </message>
 </context>
 <context>
+    <name>PreviewLauncher</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>See what the chosen preset makes of the selected file</source>
+        <translation>Zeigt, was die gewählte Voreinstellung aus der ausgewählten Datei macht</translation>
+    </message>
+    <message>
+        <source>Shows the selected file&apos;s picture beside the picture the chosen preset makes</source>
+        <translation>Zeigt das Bild der ausgewählten Datei neben dem Bild, das die gewählte Voreinstellung daraus macht</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewWindow</name>
+    <message>
+        <source>%1 x %2, aspect %3</source>
+        <translation>%1 x %2, Seitenverhältnis %3</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Source picture</source>
+        <translation>Bild der Quelle</translation>
+    </message>
+    <message>
+        <source>Output picture</source>
+        <translation>Bild der Ausgabe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Making the preview of %1 ...</source>
+        <translation>Vorschau von %1 wird erstellt ...</translation>
+    </message>
+    <message>
+        <source>The file has no picture.</source>
+        <translation>Die Datei hat kein Bild.</translation>
+    </message>
+    <message>
+        <source>No picture could be read from the file.</source>
+        <translation>Aus der Datei konnte kein Bild gelesen werden.</translation>
+    </message>
+    <message>
+        <source>This preset writes sound only.</source>
+        <translation>Diese Voreinstellung schreibt nur Ton.</translation>
+    </message>
+    <message>
+        <source>The preview could not be made: %1</source>
+        <translation>Die Vorschau konnte nicht erstellt werden: %1</translation>
+    </message>
+    <message>
+        <source>No video file selected.</source>
+        <translation>Keine Videodatei ausgewählt.</translation>
+    </message>
+    <message>
+        <source>No preset is chosen.</source>
+        <translation>Keine Voreinstellung gewählt.</translation>
+    </message>
+    <message>
+        <source>Estimated size: %1</source>
+        <translation>Geschätzte Größe: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeFrame</name>
+    <message>
+        <source>no picture in time</source>
+        <translation>kein Bild in der vorgesehenen Zeit</translation>
+    </message>
+</context>
+<context>
     <name>ProbeService</name>
     <message>
         <source>its answer was garbled</source>

@@ -4,6 +4,7 @@
 #include "mainwindow/FileListRules.h"
 #include "mainwindow/LastOutcome.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <utility>
@@ -29,10 +30,6 @@ void FileListModel::append(const VideoInfoPtr& info) {
     beginInsertRows(QModelIndex(), row, row);
     m_records.append(info);
     endInsertRows();
-}
-
-void FileListModel::setRecords(const QList<VideoInfoPtr>& records) {
-    rebuilt([&records](QList<VideoInfoPtr>& list) { return std::exchange(list, records); });
 }
 
 int FileListModel::removeSelected(const QList<int>& selectedRows) {
@@ -110,6 +107,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return outcome ? VisibleText::shown(info->filePath) + u'\n' + LastOutcome::text(*outcome)
                        : VisibleText::shown(info->filePath);
+    case Qt::AccessibleTextRole:
+        return QFileInfo(info->filePath).fileName();
     case Qt::AccessibleDescriptionRole:
         return outcome ? QVariant(LastOutcome::text(*outcome)) : QVariant();
     case OutcomeRole:

@@ -27,7 +27,6 @@ class FileListModel : public QAbstractTableModel {
     bool isEmpty() const { return m_records.isEmpty(); }
 
     void append(const VideoInfoPtr& info);
-    void setRecords(const QList<VideoInfoPtr>& records);
     int removeSelected(const QList<int>& selectedRows);
     int moveUp(int currentRow);
     int moveDown(int currentRow);

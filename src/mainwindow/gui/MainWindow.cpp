@@ -9,9 +9,12 @@
 #include "conversion/PipedRun.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/RunStateSignal.h"
+#include "conversion/VideoProbe.h"
 #include "dialogs/ShellOpen.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
+#include "mainwindow/gui/FileListThumbnails.h"
+#include "mainwindow/gui/PreviewLauncher.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/ContentSizedScrollArea.h"
 #include "platform/gui/ProgramIcon.h"
@@ -105,6 +108,15 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(mainToolbar);
     layout->addWidget(scroller, 1);
     layout->addLayout(bottom);
+    // Pictures of the files, and of what the chosen preset makes of them.
+    new FileListThumbnails(
+        listFiles,
+        [this](int row) {
+            const VideoInfoPtr info = m_files->record(row);
+            return info ? info->filePath : QString();
+        },
+        [] { return Conversion::probeWorkerPath(appState().encoderPath); });
+    new PreviewLauncher(*this);
 
     assignShortcuts();
 

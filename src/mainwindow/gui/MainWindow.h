@@ -38,8 +38,8 @@ struct MainWindowLinks {
     // Modal SettingsWindow / AboutWindow owned by the main window.
     std::function<void()> showSettings;
     std::function<void()> showAbout;
-    // TextWindow::setInfo with the text, then TextWindow shown modally.
-    std::function<void(const QString& rawInfo)> showVideoInfo;
+    // TextWindow::setInfo with the text and the file's thumbnail, then TextWindow shown modally.
+    std::function<void(const QString& rawInfo, const QString& filePath)> showVideoInfo;
     // ProgressWindow.
     ProgressView* progress = nullptr;
     // The exit sequence once the window has closed (settings saved, windows unloaded).

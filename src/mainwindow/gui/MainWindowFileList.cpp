@@ -223,7 +223,7 @@ void MainWindow::showVideoInfo() {
     }
     const VideoInfoPtr info = m_files->record(rows.first());
     if (info && m_links.showVideoInfo)
-        m_links.showVideoInfo(info->rawInfo);
+        m_links.showVideoInfo(info->rawInfo, info->filePath);
 }
 
 bool MainWindow::dropFiles(QEvent* event) {

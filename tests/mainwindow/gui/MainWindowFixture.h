@@ -93,7 +93,9 @@ inline void MainWindowFixture::openMainWindow() {
     links.selectFolder = [](const QString& prompt) {
         return ::desktop().chooseFolder(prompt, QString());
     };
-    links.showVideoInfo = [this](const QString& text) { videoInfoShown.append(text); };
+    links.showVideoInfo = [this](const QString& text, const QString&) {
+        videoInfoShown.append(text);
+    };
     main->setLinks(std::move(links));
 }
 
