@@ -5,6 +5,7 @@
 #include "app/Configuration.h"
 #include "base/AppState.h"
 #include "conversion/EncoderCommand.h"
+#include "presets/LoadedPresets.h"
 #include "presets/Preset.h"
 #include "presets/PresetLibrary.h"
 
@@ -34,7 +35,7 @@ struct ChosenPreset {
 // is empty; nothing, after saying why, when either is missing.
 inline std::optional<ChosenPreset> choosePreset(const QString& destination, QString name) {
     PresetLibrary::loadPresets(destination);
-    const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
+    const PresetTablePtr table = loadedPresets().table(destination);
     if (!table || table->isEmpty()) {
         std::fprintf(stderr, "No presets for \"%s\".\n", qPrintable(destination));
         return std::nullopt;

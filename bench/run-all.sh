@@ -55,7 +55,10 @@ run jobs-light "$bench/bench_parallel_jobs" --destination "MP3 Audio" --preset "
     --clips 12 --seconds 3 --runs "$runs"
 run jobs-heavy "$bench/bench_parallel_jobs" --destination "Web Video (MP4)" \
     --preset "MP4 720p (1280x720)" --clips 2 --seconds 20 --runs "$runs"
+run hosts "$bench/bench_hosts_plan" --destination "MP3 Audio" --preset "MP3 128 kbps" \
+    --clips 12 --seconds 3 --runs "$runs"
 run probe "$bench/bench_probe_speed" --files 200 --memory 4000
+run thumbnails "$bench/bench_thumbnail_check" --files 200 --runs "$runs"
 run chatty "$bench/bench_chatty_encoder" --seconds 20 --runs "$runs"
 run time-left "$bench/bench_time_left_accuracy" --clips 10 --seconds 20
 if [ -x "$bench/gui/bench_gui_batch" ]; then
@@ -79,12 +82,15 @@ figure "batch / plain FFmpeg loop, heavy, wall" "$(ratio heavy 'wall ratio')" 1.
 figure "  processor" "$(ratio heavy 'processor ratio')" 1.03
 figure "--jobs 0 / --jobs 1, light" "$(ratio jobs-light 'parallel ratio')"
 figure "--jobs 0 / --jobs 1, heavy" "$(ratio jobs-heavy 'parallel ratio')"
+figure "--hosts : (plan, GNU Parallel) / --jobs 0, light" "$(ratio hosts 'hosts wall ratio')" 1.10
+figure "  processor" "$(ratio hosts 'hosts processor ratio')"
 figure "200 files probed / plain ffmpeg -i loop, wall" "$(ratio probe 'plain loop, wall')" 0.05
 figure "  processor" "$(ratio probe 'plain loop, processor')" 0.05
 figure "output check / plain ffmpeg -i, wall" "$(ratio probe 'ffmpeg -i, wall')" 0.05
 figure "  processor" "$(ratio probe 'ffmpeg -i, processor')" 0.05
 figure "200 files probed at once / one after another" "$(ratio probe ': parallel ratio')" 0.6
 figure "  the same for plain ffmpeg -i (its own gain)" "$(ratio probe 'plain parallel ratio')"
+figure "200 files checked with thumbnails / without" "$(ratio thumbnails 'thumbnail ratio')" 1.2
 figure "chatty encoder through runner / to /dev/null" "$(ratio chatty 'wall time ratio')" 1.5
 figure "time left, largest error / 20 %" "$(over "$(ratio time-left 'largest')" 20)" 1.00
 figure "window timer gap, max / 50 ms" "$(over "$(maxMs gui 'timer ticks')" 50)" 1.00

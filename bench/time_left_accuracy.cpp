@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
     const QString& presetName = batch->chosen.name;
     const PresetTablePtr& table = batch->chosen.table;
 
-    AppState& s = appState();
-    s.videoList.clear();
+    QList<VideoInfoPtr> videos;
     const QStringList& clips = batch->clips;
     for (const QString& clip : clips) {
         const VideoInfoPtr info = Conversion::getVideoInfo(clip);
@@ -55,7 +54,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errorText));
             return 1;
         }
-        s.videoList.append(info);
+        videos.append(info);
     }
 
     const QString output = work.filePath(QStringLiteral("out"));
@@ -65,7 +64,7 @@ int main(int argc, char** argv) {
     request.destination = destination;
     request.outputFolder = output;
     request.overwrite = true;
-    request.files = s.videoList;
+    request.files = videos;
     request.whenDone = -1;
     BatchQueue queue;
     // At each step forward: the wall time, the media done and the batch's estimate.

@@ -68,4 +68,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# quorvane-cli --hosts: GNU Parallel runs the jobs over ssh and copies files by rsync.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel, openssh-client, rsync")
 include(CPack)

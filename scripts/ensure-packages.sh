@@ -41,14 +41,17 @@ quorvane_optional_packages() {
 }
 
 # qt6-l10n-tools has lupdate, which makes the translators' template; qt6-tools-dev has the CMake
-# package that finds it (Qt6LinguistTools). The probe worker links FFmpeg's libraries.
+# package that finds it (Qt6LinguistTools). The probe worker links FFmpeg's libraries (libswscale
+# scales its thumbnails). quorvane-cli --hosts runs its jobs through GNU Parallel over ssh, which
+# copies files by rsync.
 QUORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev ffmpeg qt6-l10n-tools qt6-tools-dev
-    pkg-config libavformat-dev libavcodec-dev libavutil-dev)
+    pkg-config libavformat-dev libavcodec-dev libavutil-dev libswscale-dev parallel openssh-client rsync)
 # clang with its libFuzzer runtime: the fuzzing harnesses of tests/fuzz.
 QUORVANE_FUZZ_PACKAGES=(clang)
 # The tests, with the checkers of the desktop entry, metainfo, manual pages and zsh completion,
-# and a fixed-width font for the video information window.
+# a fixed-width font for the video information window, and an ssh server on 127.0.0.1 for the
+# tests of quorvane-cli --hosts.
 QUORVANE_TEST_PACKAGES=(libgtest-dev qt6-qpa-plugins desktop-file-utils appstream groff-base zsh dbus-daemon
-    fonts-dejavu-core)
+    fonts-dejavu-core openssh-server)
 # cpack -G DEB: dpkg-shlibdeps finds the package's library dependencies, file finds its programs.
 QUORVANE_PACKAGE_PACKAGES=(dpkg-dev file)

@@ -258,6 +258,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ffmpeg could not make the clip\n");
         return 2;
     }
+    QList<VideoInfoPtr> videos;
     for (int i = 0; i < files; ++i) {
         VideoInfoPtr info = Conversion::getVideoInfo(clip);
         if (!info || !info->isValid) {
@@ -265,7 +266,7 @@ int main(int argc, char** argv) {
                          info ? qPrintable(info->errorText) : "no record");
             return 2;
         }
-        s.videoList.append(info);
+        videos.append(info);
     }
 
     auto preset = std::make_shared<Preset>();
@@ -287,7 +288,7 @@ int main(int argc, char** argv) {
     request.destination = QStringLiteral("Bench");
     request.outputFolder = s.outputFolder;
     request.filesAtOnce = 1;
-    request.files = s.videoList;
+    request.files = videos;
 
     CompletionWindow completion([&s] { return s.outputFolder; });
     ProgressWindow window(

@@ -67,16 +67,16 @@
 <context>
     <name>ChildProcess</name>
     <message>
-        <source>Could not create pipe LastError %1</source>
-        <translation>Pipe konnte nicht erstellt werden, LastError %1</translation>
+        <source>Could not create pipe: %1</source>
+        <translation>Pipe konnte nicht erstellt werden: %1</translation>
     </message>
     <message>
-        <source>Could not set pipe state LastError %1</source>
-        <translation>Pipe-Status konnte nicht gesetzt werden, LastError %1</translation>
+        <source>Could not set pipe state: %1</source>
+        <translation>Pipe-Status konnte nicht gesetzt werden: %1</translation>
     </message>
     <message>
-        <source>Could not create piped process. System error code %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+        <source>Could not create piped process: %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
 </context>
 <context>
@@ -116,6 +116,21 @@
     </message>
 </context>
 <context>
+    <name>FileListModel</name>
+    <message>
+        <source>Video File</source>
+        <translation>Videodatei</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+</context>
+<context>
     <name>FileListRules</name>
     <message>
         <source>Please select an output folder first.</source>
@@ -137,12 +152,12 @@
 <context>
     <name>PipedWorker</name>
     <message>
-        <source>Could not create pipe LastError %1</source>
-        <translation>Pipe konnte nicht erstellt werden, LastError %1</translation>
+        <source>Could not create pipe: %1</source>
+        <translation>Pipe konnte nicht erstellt werden: %1</translation>
     </message>
     <message>
-        <source>Could not create piped process. System error code %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+        <source>Could not create piped process: %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
     <message>
         <source>it stopped answering</source>
@@ -155,6 +170,173 @@
     <message>
         <source>exit status %1</source>
         <translation>Exit-Status %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlanLine</name>
+    <message>
+        <source>the plan is not UTF-8 text</source>
+        <translation>der Plan ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>a control character stands unescaped at column %1</source>
+        <translation>in Spalte %1 steht ein Steuerzeichen ohne Escape</translation>
+    </message>
+    <message>
+        <source>a quoted value does not end</source>
+        <translation>ein Wert in Anführungszeichen endet nicht</translation>
+    </message>
+    <message>
+        <source>a value holds an escape that is not \\, \&quot;, \t, \n, \r, \xHH or \uHHHH (column %1)</source>
+        <translation>ein Wert enthält eine Escape-Folge, die nicht \\, \&quot;, \t, \n, \r, \xHH oder \uHHHH ist (Spalte %1)</translation>
+    </message>
+    <message>
+        <source>a value holds half of a surrogate pair (column %1)</source>
+        <translation>ein Wert enthält ein halbes Surrogatpaar (Spalte %1)</translation>
+    </message>
+    <message>
+        <source>&quot;name=\&quot;value\&quot;&quot; expected at column %1</source>
+        <translation>in Spalte %1 wird &quot;name=\&quot;wert\&quot;&quot; erwartet</translation>
+    </message>
+    <message>
+        <source>unknown field &quot;%1&quot;</source>
+        <translation>unbekanntes Feld &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; is given twice</source>
+        <translation>das Feld &quot;%1&quot; steht zweimal da</translation>
+    </message>
+    <message>
+        <source>the value of &quot;%1&quot; is not in double quotes</source>
+        <translation>der Wert von &quot;%1&quot; steht nicht in doppelten Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is True or False, not &quot;%2&quot;</source>
+        <translation>&quot;%1&quot; ist True oder False, nicht &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>a blank must follow the value of &quot;%1&quot;</source>
+        <translation>auf den Wert von &quot;%1&quot; muss ein Leerzeichen folgen</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; is missing</source>
+        <translation>das Feld &quot;%1&quot; fehlt</translation>
+    </message>
+    <message>
+        <source>the input or the output is empty</source>
+        <translation>die Eingabe oder die Ausgabe ist leer</translation>
+    </message>
+    <message>
+        <source>a file name holds a NUL character</source>
+        <translation>ein Dateiname enthält ein NUL-Zeichen</translation>
+    </message>
+</context>
+<context>
+    <name>PlannedConversion</name>
+    <message>
+        <source>The output name &quot;%1&quot; is taken; a planned file never writes over anything unless its line says overwrite=&quot;True&quot;.</source>
+        <translation>Der Ausgabename &quot;%1&quot; ist vergeben; eine geplante Datei überschreibt nie etwas, außer ihre Zeile sagt overwrite=&quot;True&quot;.</translation>
+    </message>
+    <message>
+        <source>The output name &quot;%1&quot; is the input&apos;s own.</source>
+        <translation>Der Ausgabename &quot;%1&quot; ist der der Eingabe selbst.</translation>
+    </message>
+    <message>
+        <source>The output name &quot;%1&quot; is a folder.</source>
+        <translation>Der Ausgabename &quot;%1&quot; ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>Failed to load video file: %1. %2</source>
+        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewLauncher</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>See what the chosen preset makes of the selected file</source>
+        <translation>Zeigt, was die gewählte Voreinstellung aus der ausgewählten Datei macht</translation>
+    </message>
+    <message>
+        <source>Shows the selected file&apos;s picture beside the picture the chosen preset makes</source>
+        <translation>Zeigt das Bild der ausgewählten Datei neben dem Bild, das die gewählte Voreinstellung daraus macht</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewWindow</name>
+    <message>
+        <source>%1 x %2, aspect %3</source>
+        <translation>%1 x %2, Seitenverhältnis %3</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Source picture</source>
+        <translation>Bild der Quelle</translation>
+    </message>
+    <message>
+        <source>Output picture</source>
+        <translation>Bild der Ausgabe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Making the preview of %1 ...</source>
+        <translation>Vorschau von %1 wird erstellt ...</translation>
+    </message>
+    <message>
+        <source>The file has no picture.</source>
+        <translation>Die Datei hat kein Bild.</translation>
+    </message>
+    <message>
+        <source>No picture could be read from the file.</source>
+        <translation>Aus der Datei konnte kein Bild gelesen werden.</translation>
+    </message>
+    <message>
+        <source>This preset writes sound only.</source>
+        <translation>Diese Voreinstellung schreibt nur Ton.</translation>
+    </message>
+    <message>
+        <source>The preview could not be made: %1</source>
+        <translation>Die Vorschau konnte nicht erstellt werden: %1</translation>
+    </message>
+    <message>
+        <source>No video file selected.</source>
+        <translation>Keine Videodatei ausgewählt.</translation>
+    </message>
+    <message>
+        <source>No preset is chosen.</source>
+        <translation>Keine Voreinstellung gewählt.</translation>
+    </message>
+    <message>
+        <source>Estimated size: %1</source>
+        <translation>Geschätzte Größe: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeFrame</name>
+    <message>
+        <source>no picture in time</source>
+        <translation>kein Bild in der vorgesehenen Zeit</translation>
     </message>
 </context>
 <context>
@@ -582,8 +764,8 @@
         <translation>Bitte wählen Sie zuerst eine Voreinstellung.</translation>
     </message>
     <message>
-        <source>Convert video error: %1 %2</source>
-        <translation>Fehler beim Konvertieren: %1 %2</translation>
+        <source>Convert video error: %1</source>
+        <translation>Fehler beim Konvertieren: %1</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -600,18 +782,6 @@
     <message>
         <source>Input Files</source>
         <translation>Eingabedateien</translation>
-    </message>
-    <message>
-        <source>Video File</source>
-        <translation>Videodatei</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>Dauer</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Größe</translation>
     </message>
     <message>
         <source>Add...</source>
@@ -877,12 +1047,16 @@
         <translation>Die Datei konnte nicht innerhalb von %1 Sekunden gelesen werden.</translation>
     </message>
     <message>
-        <source>Convert video error: %1 %2</source>
-        <translation>Fehler beim Konvertieren: %1 %2</translation>
+        <source>Convert video error: %1</source>
+        <translation>Fehler beim Konvertieren: %1</translation>
     </message>
     <message>
-        <source>Object required</source>
-        <translation>Objekt erforderlich</translation>
+        <source>There is no preset named &quot;%1&quot;.</source>
+        <translation>Es gibt keine Voreinstellung namens „%1“.</translation>
+    </message>
+    <message>
+        <source>No preset is selected.</source>
+        <translation>Keine Voreinstellung ist gewählt.</translation>
     </message>
     <message>
         <source>Internal error: %1</source>
@@ -967,8 +1141,8 @@
 <context>
     <name>PipedRun</name>
     <message>
-        <source>Could not create piped process. System error code %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden. Systemfehlercode %1</translation>
+        <source>Could not create piped process: %1</source>
+        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
 </context>
 <context>
@@ -1203,6 +1377,221 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>Show the version.</source>
         <translation>Die Version anzeigen.</translation>
+    </message>
+    <message>
+        <source>GNU Parallel could not be started: %1</source>
+        <translation>GNU Parallel konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>Host %1 cannot be reached: %2</source>
+        <translation>Rechner %1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>Host %1 has no quorvane-cli on its PATH.</source>
+        <translation>Rechner %1 hat kein quorvane-cli in seinem PATH.</translation>
+    </message>
+    <message>
+        <source>Host %1 has no FFmpeg (ffmpeg) on its PATH.</source>
+        <translation>Rechner %1 hat kein FFmpeg (ffmpeg) in seinem PATH.</translation>
+    </message>
+    <message>
+        <source>this computer (:)</source>
+        <translation>dieser Computer (:)</translation>
+    </message>
+    <message>
+        <source>it names no host</source>
+        <translation>sie nennt keinen Rechner</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read the plan &quot;%1&quot;: %2.</source>
+        <translation>Der Plan &quot;%1&quot; kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The plan &quot;%1&quot; exists: give --hosts and --plan alone to run it again (only what did not finish), or another name for a new plan.</source>
+        <translation>Der Plan &quot;%1&quot; existiert: --hosts und --plan allein führen ihn erneut aus (nur, was nicht fertig wurde), ein anderer Name macht einen neuen Plan.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write the plan &quot;%1&quot;: %2.</source>
+        <translation>Der Plan &quot;%1&quot; kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The plan &quot;%1&quot; is being run by another quorvane-cli (process %2 on %3).</source>
+        <translation>Der Plan &quot;%1&quot; wird gerade von einem anderen quorvane-cli ausgeführt (Prozess %2 auf %3).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) done in an earlier run of this plan.</source>
+        <translation>
+            <numerusform>%1 von %n Datei in einem früheren Lauf dieses Plans fertig.</numerusform>
+            <numerusform>%1 von %n Dateien in einem früheren Lauf dieses Plans fertig.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Can&apos;t create the folder &quot;%1&quot; for the run&apos;s job log.</source>
+        <translation>Der Ordner &quot;%1&quot; für das Auftragsprotokoll kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write in the output folder &quot;%1&quot;: %2.</source>
+        <translation>In den Ausgabeordner &quot;%1&quot; kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Nothing was converted.</source>
+        <translation>Nichts wurde konvertiert.</translation>
+    </message>
+    <message>
+        <source>Host %1 has no rsync, which copies the files to the hosts and back.</source>
+        <translation>Rechner %1 hat kein rsync, das die Dateien zu den Rechnern und zurück kopiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on %1, each copied to its host and back.</source>
+        <translation>
+            <numerusform>%n Datei auf %1, jeweils zu ihrem Rechner und zurück kopiert.</numerusform>
+            <numerusform>%n Dateien auf %1, jeweils zu ihrem Rechner und zurück kopiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on %1, in the folders they share.</source>
+        <translation>
+            <numerusform>%n Datei auf %1, in den Ordnern, die sie teilen.</numerusform>
+            <numerusform>%n Dateien auf %1, in den Ordnern, die sie teilen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Can&apos;t write the run&apos;s job list in &quot;%1&quot;: %2.</source>
+        <translation>Die Auftragsliste kann nicht in &quot;%1&quot; geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The host could not be reached or the connection was lost (ssh ended with status 255).</source>
+        <translation>Der Rechner war nicht erreichbar oder die Verbindung ging verloren (ssh endete mit Status 255).</translation>
+    </message>
+    <message>
+        <source>The job was ended by signal %1.</source>
+        <translation>Der Auftrag wurde durch Signal %1 beendet.</translation>
+    </message>
+    <message>
+        <source>The job ended with status %1.</source>
+        <translation>Der Auftrag endete mit Status %1.</translation>
+    </message>
+    <message>
+        <source>  on host %1</source>
+        <translation>  auf Rechner %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) done · hosts in use: %2</source>
+        <translation>
+            <numerusform>%1 von %n Datei fertig · Rechner im Einsatz: %2</numerusform>
+            <numerusform>%1 von %n Dateien fertig · Rechner im Einsatz: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>GNU Parallel ended with status %1.</source>
+        <translation>GNU Parallel endete mit Status %1.</translation>
+    </message>
+    <message>
+        <source>--hosts runs the files through GNU Parallel, which is not installed (Debian package &quot;parallel&quot;).</source>
+        <translation>--hosts führt die Dateien mit GNU Parallel aus, das nicht installiert ist (Debian-Paket &quot;parallel&quot;).</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read the host file &quot;%1&quot;: %2.</source>
+        <translation>Die Rechnerdatei &quot;%1&quot; kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Write the batch&apos;s plan to file (one line per file: input, output name decided now, the preset&apos;s values) and convert nothing; with --hosts, the plan to run or resume.</source>
+        <translation>Den Plan des Stapels in Datei schreiben (eine Zeile je Datei: Eingabe, jetzt festgelegter Ausgabename, die Werte der Voreinstellung) und nichts konvertieren; mit --hosts der Plan, der ausgeführt oder fortgesetzt wird.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Convert the file of one plan line into exactly its output name.</source>
+        <translation>Die Datei einer Planzeile genau unter ihren Ausgabenamen konvertieren.</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Convert the Nth file of the plan (N, from 1, follows the plan&apos;s name).</source>
+        <translation>Die N-te Datei des Plans konvertieren (N, ab 1, folgt dem Namen des Plans).</translation>
+    </message>
+    <message>
+        <source>plan</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Convert the plan&apos;s files on the hosts of file (in GNU Parallel&apos;s sshloginfile form: one ssh login a line, &quot;:&quot; for this computer).</source>
+        <translation>Die Dateien des Plans auf den Rechnern aus Datei konvertieren (im sshloginfile-Format von GNU Parallel: eine ssh-Anmeldung je Zeile, &quot;:&quot; für diesen Computer).</translation>
+    </message>
+    <message>
+        <source>With --hosts: copy each input to its host and the output back, even where the hosts share the folders.</source>
+        <translation>Mit --hosts: jede Eingabe zu ihrem Rechner und die Ausgabe zurück kopieren, auch wo die Rechner die Ordner teilen.</translation>
+    </message>
+    <message>
+        <source>--%1 does not go with --plan, --run-job, --run-job-from or --hosts.</source>
+        <translation>--%1 passt nicht zu --plan, --run-job, --run-job-from oder --hosts.</translation>
+    </message>
+    <message>
+        <source>Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N or --hosts FILE --plan FILE (with --transfer to copy the files).</source>
+        <translation>Geben Sie eines von --plan DATEI, --run-job ZEILE, --run-job-from PLAN N oder --hosts DATEI --plan DATEI an (mit --transfer, um die Dateien zu kopieren).</translation>
+    </message>
+    <message>
+        <source>A plan line holds its own destination, preset, output and overwrite choice: give none of those options with it.</source>
+        <translation>Eine Planzeile enthält ihr eigenes Ziel, ihre Voreinstellung, Ausgabe und Überschreib-Wahl: geben Sie keine dieser Optionen dazu an.</translation>
+    </message>
+    <message>
+        <source>--run-job takes one plan line and no files.</source>
+        <translation>--run-job nimmt eine Planzeile und keine Dateien.</translation>
+    </message>
+    <message>
+        <source>--run-job-from takes a plan and the number of one of its files.</source>
+        <translation>--run-job-from nimmt einen Plan und die Nummer einer seiner Dateien.</translation>
+    </message>
+    <message>
+        <source>--hosts needs --plan FILE: the plan it runs, and resumes when run again.</source>
+        <translation>--hosts braucht --plan DATEI: den Plan, den es ausführt und beim erneuten Aufruf fortsetzt.</translation>
+    </message>
+    <message>
+        <source>A plan needs --destination NAME --preset NAME --output DIR and the files.</source>
+        <translation>Ein Plan braucht --destination NAME --preset NAME --output ORDNER und die Dateien.</translation>
+    </message>
+    <message>
+        <source>Files go with --destination, --preset and --output.</source>
+        <translation>Dateien gehören zu --destination, --preset und --output.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a plan: it is left as it is and no plan is written.</source>
+        <translation>&quot;%1&quot; ist kein Plan: die Datei bleibt, wie sie ist, und kein Plan wird geschrieben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) planned in &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>%n Datei in &quot;%1&quot; geplant.</numerusform>
+            <numerusform>%n Dateien in &quot;%1&quot; geplant.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The host returned no output.</source>
+        <translation>Der Rechner hat keine Ausgabe zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>The output name &quot;%1&quot; is the input&apos;s own; the converted file waits at &quot;%2&quot;.</source>
+        <translation>Der Ausgabename &quot;%1&quot; ist der der Eingabe selbst; die konvertierte Datei wartet unter &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>The output name &quot;%1&quot; is taken; the converted file waits at &quot;%2&quot;.</source>
+        <translation>Der Ausgabename &quot;%1&quot; ist vergeben; die konvertierte Datei wartet unter &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>The output can&apos;t be named &quot;%1&quot; (%2); the converted file waits at &quot;%3&quot;.</source>
+        <translation>Die Ausgabe kann nicht &quot;%1&quot; heißen (%2); die konvertierte Datei wartet unter &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Not a plan line: %1.</source>
+        <translation>Keine Planzeile: %1.</translation>
+    </message>
+    <message>
+        <source>The plan &quot;%1&quot; has files 1 to %2, not &quot;%3&quot;.</source>
+        <translation>Der Plan &quot;%1&quot; hat die Dateien 1 bis %2, nicht &quot;%3&quot;.</translation>
     </message>
 </context>
 <context>

@@ -21,4 +21,42 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>quorvane-cli</name>
+    <message numerus="yes">
+        <source>%1 of %n file(s) done in an earlier run of this plan.</source>
+        <translation>
+            <numerusform>%1 of %n file done in an earlier run of this plan.</numerusform>
+            <numerusform>%1 of %n files done in an earlier run of this plan.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on %1, each copied to its host and back.</source>
+        <translation>
+            <numerusform>%n file on %1, each copied to its host and back.</numerusform>
+            <numerusform>%n files on %1, each copied to its host and back.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on %1, in the folders they share.</source>
+        <translation>
+            <numerusform>%n file on %1, in the folders they share.</numerusform>
+            <numerusform>%n files on %1, in the folders they share.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) done · hosts in use: %2</source>
+        <translation>
+            <numerusform>%1 of %n file done · hosts in use: %2</numerusform>
+            <numerusform>%1 of %n files done · hosts in use: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) planned in &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>%n file planned in &quot;%1&quot;.</numerusform>
+            <numerusform>%n files planned in &quot;%1&quot;.</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -1,14 +1,15 @@
 #include "app/Configuration.h"
 
-#include "app/ProgramFolders.h"
 #include "app/IniValue.h"
+#include "app/ProgramFolders.h"
+#include "app/SettingKeys.h"
 #include "base/AppState.h"
+#include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/IniDocument.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
-#include "base/FileHelpers.h"
 #include "dialogs/FilterList.h"
 #include "platform/DesktopSeam.h"
 #include "platform/OwnFileRecord.h"
@@ -20,8 +21,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <limits>
-
 using IniValue::readProfileString;
 
 namespace Configuration {
@@ -30,44 +29,10 @@ namespace {
 
 constexpr int kCorruptConfig = 1001;
 
-// Empty, not a decimal number or out of range: the key's default.
-template <typename Int> Int readInteger(const QString& section, const QString& key, Int fallback) {
-    const QString text =
-        readProfileString(section, key, QString::number(fallback), appState().configFilePath);
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
-        return fallback;
-    return static_cast<Int>(value);
-}
-
-// The settings in the order the file lists them, with the text each is written as.
-struct SettingText {
-    QString section;
-    QString key;
-    QString text;
-    QString id() const { return section + u'/' + key; }
-};
-
-QList<SettingText> settingTexts(const AppState& s) {
-    const QString gui = QStringLiteral("GUI");
-    const QString settings = QStringLiteral("Settings");
-    return {
-        {gui, QStringLiteral("Output"), s.outputFolder},
-        {gui, QStringLiteral("DestIndex"), QString::number(s.destIndex)},
-        {gui, QStringLiteral("RunCount"), QString::number(s.runCount)},
-        {settings, QStringLiteral("Rename"), QString::number(s.overwriteExisting ? 1 : 0)},
-        {settings, QStringLiteral("Process"), QString::number(s.priorityIndex)},
-        {settings, QStringLiteral("Done"), QString::number(s.whenDoneIndex)},
-        {settings, QStringLiteral("NoProgressSeconds"), QString::number(s.noProgressSeconds)},
-        {settings, QStringLiteral("FilesAtOnce"), QString::number(s.filesAtOnce)},
-    };
-}
-
 void rememberSettingsOnDisk(AppState& s) {
     s.settingsOnDisk.clear();
-    for (const SettingText& setting : settingTexts(s))
-        s.settingsOnDisk.add(setting.id(), setting.text);
+    for (const SettingKey& setting : settingKeys())
+        s.settingsOnDisk.add(setting.id(), setting.textOf(s));
 }
 
 // How long a save waits for another copy's save to finish before it goes ahead anyway.
@@ -162,16 +127,10 @@ bool loadProductInfo(const QString& programFolder) {
 
 namespace {
 
-// The values a first run writes; a key the file lacks takes its value from here too.
+// The values a first run writes.
 void applyFirstRunValues(AppState& s) {
-    const AppState fresh;
-    s.destIndex = 0;
-    s.outputFolder = FileHelpers::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos");
-    s.overwriteExisting = false;
-    s.priorityIndex = 2;
-    s.whenDoneIndex = 0;
-    s.noProgressSeconds = fresh.noProgressSeconds;
-    s.filesAtOnce = fresh.filesAtOnce;
+    for (const SettingKey& setting : settingKeys())
+        setting.read(s, std::nullopt);
 }
 
 void makeFirstRunFolder(const QString& folder) {
@@ -183,7 +142,6 @@ void makeFirstRunFolder(const QString& folder) {
 
 void loadSettings() {
     AppState& s = appState();
-    const AppState fresh;
     s.settingsFileRefused = false;
     // A FIFO or a device there would block every start, and renaming a new file over it would
     // replace something that is not ours: the settings then last for this run only.
@@ -211,29 +169,12 @@ void loadSettings() {
         return;
     }
     s.settingsFileExisted = true;
-    const QString gui = QStringLiteral("GUI");
-    const QString settings = QStringLiteral("Settings");
     // A key the file lacks takes the value a first run writes.
-    applyFirstRunValues(s);
-    const std::optional<QString> output =
-        IniDocument::load(s.configFilePath).value(gui, QStringLiteral("Output"));
-    if (output)
-        s.outputFolder = output->left(IniValue::kMaxValueLength);
-    else
+    const IniDocument doc = IniDocument::load(s.configFilePath);
+    for (const SettingKey& setting : settingKeys())
+        setting.read(s, doc.value(setting.section, setting.key));
+    if (!doc.value(QStringLiteral("GUI"), QStringLiteral("Output")))
         makeFirstRunFolder(s.outputFolder);
-    s.destIndex = readInteger<qint16>(gui, QStringLiteral("DestIndex"), s.destIndex);
-    s.runCount = readInteger<qint32>(gui, QStringLiteral("RunCount"), 0);
-    s.overwriteExisting =
-        readInteger<qint16>(settings, QStringLiteral("Rename"), s.overwriteExisting) != 0;
-    s.priorityIndex = readInteger<qint16>(settings, QStringLiteral("Process"), s.priorityIndex);
-    s.whenDoneIndex = readInteger<qint16>(settings, QStringLiteral("Done"), s.whenDoneIndex);
-    s.noProgressSeconds =
-        readInteger<qint32>(settings, QStringLiteral("NoProgressSeconds"), s.noProgressSeconds);
-    if (s.noProgressSeconds <= 0)
-        s.noProgressSeconds = fresh.noProgressSeconds;
-    s.filesAtOnce = readInteger<qint32>(settings, QStringLiteral("FilesAtOnce"), s.filesAtOnce);
-    if (s.filesAtOnce < 0 || s.filesAtOnce > kMostFilesAtOnce)
-        s.filesAtOnce = fresh.filesAtOnce;
     rememberSettingsOnDisk(s);
     if (!s.outputFolder.isEmpty() && QFileInfo(s.outputFolder).isDir())
         return;
@@ -255,10 +196,11 @@ bool saveSettings() {
     if (RegularFile::problemWith(lockPath, RegularFile::kSmallFileLimit).isEmpty())
         lock.tryLock(kSettingsLockWaitMs);
     IniDocument doc = IniDocument::load(s.configFilePath);
-    for (const SettingText& setting : settingTexts(s)) {
-        const std::optional<QString> known = s.settingsOnDisk.value(setting.id());
-        if (known != setting.text || !doc.value(setting.section, setting.key))
-            doc.setValue(setting.section, setting.key, setting.text);
+    for (const SettingKey& setting : settingKeys()) {
+        const QString text = setting.textOf(s);
+        if (s.settingsOnDisk.value(setting.id()) != text ||
+            !doc.value(setting.section, setting.key))
+            doc.setValue(setting.section, setting.key, text);
     }
     if (!doc.save(s.configFilePath))
         return false;

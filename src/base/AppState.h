@@ -2,26 +2,7 @@
 
 #include "base/OrderedMap.h"
 
-#include <QList>
 #include <QString>
-
-#include <memory>
-
-// Named here only; their own headers define them (with these same aliases).
-class VideoInfo;
-class Preset;
-using VideoInfoPtr = std::shared_ptr<VideoInfo>;
-using PresetPtr = std::shared_ptr<Preset>;
-using PresetTable = OrderedMap<QString, PresetPtr>;
-using PresetTablePtr = std::shared_ptr<PresetTable>;
-using PresetCache = OrderedMap<QString, PresetTablePtr>;
-
-// The presets a user saved for one destination, as the library in DataFolder holds them.
-struct UserPresetLibrary {
-    PresetTablePtr presets;      // the user's own, in file order
-    QList<QString> shippedNames; // names the destination's shipped file gives
-    bool broken = false;         // the file could not be read whole
-};
 
 // The program's global state: one instance per process, set during start-up and changed only
 // by the modules that own each value. A batch keeps its own values (BatchRun).
@@ -65,12 +46,6 @@ struct AppState {
 
     // Main window.
     bool advancedShown = false;
-    QList<VideoInfoPtr> videoList;
-
-    // Destination name -> preset table, filled once per destination per run.
-    PresetCache presetCache;
-    // Destination name -> the user's saved presets, read together with presetCache's entry.
-    OrderedMap<QString, UserPresetLibrary> userPresets;
 };
 
 AppState& appState();

@@ -120,7 +120,8 @@ void TerminalProgress::batchEnded(const BatchResult& result) {
     if (result.aborted)
         appendStatus(QCoreApplication::translate("Conversion",
                                                  "The convert process aborted by user."));
-    appendStatus(batchSummary(result, result.rejected));
+    if (m_summary)
+        appendStatus(batchSummary(result, result.rejected));
     finishPending();
 }
 

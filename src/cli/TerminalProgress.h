@@ -26,6 +26,8 @@ class TerminalProgress {
 
     // Follows queue's batch from now on; call before it starts.
     void follow(BatchQueue& queue);
+    // The batch's end is not summed up (one file of a larger run).
+    void leaveOutSummary() { m_summary = false; }
 
   private:
     void started(const VideoInfoPtr& video);
@@ -45,6 +47,7 @@ class TerminalProgress {
     QString essentialsText(bool elapsed, bool fileShare) const;
 
     bool m_live;
+    bool m_summary = true;
     bool m_several = false; // files converting at once
     QString m_pending;           // the last status line, printed once the next one begins
     bool m_pendingFinal = false; // it carries its final word (or is no file's line)

@@ -1,16 +1,17 @@
 // quorvane-cli: the batch converter without a display, on the same core, product information
 // and presets as the desktop program.
+#include "app/Configuration.h"
 #include "app/ProgramFolders.h"
 #include "app/Translations.h"
-#include "app/Configuration.h"
 #include "base/AppState.h"
+#include "base/FileHelpers.h"
 #include "base/OutputFolderName.h"
 #include "base/VisibleText.h"
 #include "base/StringHelpers.h"
-#include "base/FileHelpers.h"
 #include "cli/FfmpegPreview.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
+#include "cli/PlanModes.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
@@ -20,7 +21,7 @@
 #include "conversion/ParallelJobs.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/Conversion.h"
+#include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 
 #include <QCommandLineParser>
@@ -56,7 +57,7 @@ void err(const QString& line) {
 int listPresets() {
     for (const QString& destination : appState().destinationFiles.keys()) {
         PresetLibrary::loadPresets(destination);
-        const PresetTablePtr table = appState().presetCache.value(destination).value_or(nullptr);
+        const PresetTablePtr table = loadedPresets().table(destination);
         if (!table)
             continue;
         // Records, escaped as --probe's are: a name may hold a tab, a line break or an escape.
@@ -157,7 +158,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         return kBadUsage;
     }
     PresetLibrary::loadPresets(request.destination);
-    const PresetTablePtr table = s.presetCache.value(request.destination).value_or(nullptr);
+    const PresetTablePtr table = loadedPresets().table(request.destination);
     if (!table || !table->contains(request.preset)) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
@@ -328,6 +329,8 @@ int main(int argc, char** argv) {
         QStringLiteral("n"));
     parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json,
                        jobs});
+    const PlanOptions planOptions;
+    parser.addOptions(planOptions.all());
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
@@ -344,6 +347,8 @@ int main(int argc, char** argv) {
         out(QStringLiteral("quorvane-cli ") + QCoreApplication::applicationVersion());
         return kAllDone;
     }
+    if (planOptions.anySet(parser))
+        return runPlanMode(parser, planOptions, {destination, preset, output, overwrite});
     const int modes =
         int(parser.isSet(list)) + int(parser.isSet(probe)) + int(parser.isSet(destination));
     if (modes != 1 ||

@@ -1,6 +1,7 @@
 #include "conversion/BatchQueue.h"
 
 #include "app/SettingsChoices.h"
+#include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
@@ -8,6 +9,7 @@
 #include "conversion/ConversionJob.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
+#include "conversion/ExactOutputName.h"
 #include "conversion/FailureReason.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/ProbeText.h"
@@ -16,6 +18,7 @@
 #include "conversion/VideoProbe.h"
 #include "conversion/Conversion.h"
 #include "platform/DesktopSeam.h"
+#include "platform/OwnFileRecord.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -60,8 +63,8 @@ bool isRunnerError(const NumberedError& error) {
 }
 
 void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QCoreApplication::translate("Conversion", "Convert video error: %1 %2")
-                              .arg(QString::number(error.number()), error.description()));
+    desktop().showMessage(QCoreApplication::translate("Conversion", "Convert video error: %1")
+                              .arg(error.description()));
 }
 
 QString levelName(PriorityLevel level) {
@@ -135,10 +138,14 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     m_inputs = BatchInputs(inputPaths);
     m_log.setInputs(m_inputs);
 
-    const QString notice =
-        Conversion::startBatch(m_request.outputFolder, m_inputs);
-    if (!notice.isEmpty())
-        Q_EMIT noticed(notice);
+    if (m_request.exactOutput.isEmpty()) {
+        const QString notice = Conversion::startBatch(m_request.outputFolder, m_inputs);
+        if (!notice.isEmpty())
+            Q_EMIT noticed(notice);
+    } else {
+        // What a killed run of this user left behind (a host lost mid-file) goes first.
+        removeOwnLeftovers([this](const FileIdentity& file) { return m_inputs.contains(file); });
+    }
     m_keepAwake.acquire(m_request.productName,
                         QCoreApplication::translate("Conversion", "Converting videos"));
 
@@ -245,6 +252,8 @@ void BatchQueue::pump() {
 }
 
 QString BatchQueue::outputPathFor(const FileRun& run, bool withOthers) const {
+    if (!m_request.exactOutput.isEmpty())
+        return m_request.exactOutput;
     QSet<QString> given = m_outputNames;
     // Files converting at the same time hold the names they were given.
     if (withOthers)
@@ -289,7 +298,7 @@ bool BatchQueue::startJob(FileRun& run) {
 }
 
 void BatchQueue::startAhead(qsizetype index) {
-    if (!m_request.preset)
+    if (!m_request.preset || !m_request.exactOutput.isEmpty())
         return;
     auto run = makeRun(index);
     // Whatever fails here is left for the file's turn, which tries again and reports it.
@@ -334,8 +343,12 @@ void BatchQueue::showFile(qsizetype index) {
 bool BatchQueue::beginEncoding(FileRun& run) {
     try {
         if (!m_request.preset)
-            throw NumberedError(ErrorNumber::kObjectRequired,
-                                QCoreApplication::translate("Conversion", "Object required"));
+            throw NumberedError(
+                ErrorNumber::kObjectRequired,
+                m_request.presetName.isEmpty()
+                    ? QCoreApplication::translate("Conversion", "No preset is selected.")
+                    : QCoreApplication::translate("Conversion", "There is no preset named \"%1\".")
+                          .arg(VisibleText::shown(m_request.presetName)));
         if (run.job) {
             // Started at another level than the one chosen since: a user without privileges may
             // not raise a running encoder's priority, but may start one at any level offered.
@@ -348,6 +361,8 @@ bool BatchQueue::beginEncoding(FileRun& run) {
                 run.staged.reset();
             }
         }
+        if (!m_request.exactOutput.isEmpty() && !exactOutputReady(run))
+            return false;
         if (!run.staged) {
             run.outputPath = outputPathFor(run, true);
             run.staged = std::make_unique<StagedOutput>(run.outputPath);
@@ -506,7 +521,39 @@ QString BatchQueue::asTheUserKnowsIt(QString reason, const FileRun& run) {
     return reason;
 }
 
+bool BatchQueue::exactOutputReady(FileRun& run) {
+    const QString& output = m_request.exactOutput;
+    run.outputPath = output;
+    if (!run.video->isValid) {
+        run.reason =
+            QCoreApplication::translate("PlannedConversion", "Failed to load video file: %1. %2")
+                .arg(run.video->filePath, run.video->errorText);
+    } else if (const QString created = FileHelpers::createFolder(m_request.outputFolder);
+               !created.isEmpty()) {
+        run.reason = FailureReason::cannotWriteFolder(created);
+    } else {
+        run.reason = ExactOutputName::problem(output, m_request.overwrite, m_inputs);
+    }
+    return run.reason.isEmpty();
+}
+
 bool BatchQueue::moveIntoPlace(FileRun& run) {
+    if (!m_request.exactOutput.isEmpty()) {
+        QString error;
+        switch (run.staged->moveTo(run.outputPath, m_request.overwrite, &error)) {
+        case RenameResult::Done:
+            m_outputNames.insert(run.outputPath);
+            return true;
+        case RenameResult::Taken:
+            run.reason = ExactOutputName::taken(run.outputPath);
+            return false;
+        case RenameResult::Failed:
+            break;
+        }
+        run.reason = isRealFolder(run.outputPath) ? ExactOutputName::isFolder(run.outputPath)
+                                                  : FailureReason::cannotName(error);
+        return false;
+    }
     // Without overwriting, a name taken while the file was converting moves it on to the next
     // free name; with it, only a folder there does.
     for (int attempt = 0; attempt < 100; ++attempt) {

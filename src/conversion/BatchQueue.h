@@ -109,6 +109,8 @@ class BatchQueue : public QObject, public BatchControl {
     void jobFinished(FileRun& run, const JobEnd& end);
     void checked(qsizetype index, const VideoInfoPtr& written);
     bool moveIntoPlace(FileRun& run);
+    // The checks of an exact output name before converting; false with the reason set.
+    bool exactOutputReady(FileRun& run);
     static QString asTheUserKnowsIt(QString reason, const FileRun& run);
     void endFile(qsizetype index, bool done);
     void tellProgress(const FileRun& run, bool moved);

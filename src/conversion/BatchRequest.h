@@ -15,6 +15,8 @@
 struct BatchRequest {
     // A copy of the chosen preset; none when no preset was chosen (each file then fails).
     std::optional<Preset> preset;
+    // The name the preset was chosen by, for the message when there is none of that name.
+    QString presetName;
     // The destination's name: one that holds "Audio" writes sound alone.
     QString destination;
     // As the user gave it; blanks around it are not part of it.
@@ -35,6 +37,10 @@ struct BatchRequest {
     std::chrono::milliseconds probeTimeLimit{30000};
 
     QList<VideoInfoPtr> files;
+    // One file converted to exactly this name (a line of a plan): never moved on to another
+    // name, failed when the name is taken (see ExactOutputName). Not a batch of its own: no run
+    // is counted and the log is not cleared.
+    QString exactOutput;
 
     // The start-up values of now (encoder, folders, product, time limits, overwrite, priority
     // and when-done); the caller adds the preset, destination, folder and files.

@@ -39,8 +39,8 @@ qint32 countBatch() {
 }
 
 void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QCoreApplication::translate("Conversion", "Convert video error: %1 %2")
-                              .arg(QString::number(error.number()), error.description()));
+    desktop().showMessage(QCoreApplication::translate("Conversion", "Convert video error: %1")
+                              .arg(error.description()));
 }
 
 } // namespace

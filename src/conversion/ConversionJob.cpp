@@ -58,7 +58,7 @@ void ConversionJob::watch() {
             QString text = m_setup.argumentText;
             if (text.isEmpty() || text.at(0) != u' ')
                 text.prepend(u' ');
-            m_transcript->write((m_setup.program + text + QStringLiteral("\r\n")).toUtf8());
+            m_transcript->write((m_setup.program + text + u'\n').toUtf8());
         }
     }
     m_names = std::make_unique<VisibleNames>(m_setup.namesShown);

@@ -57,9 +57,23 @@ QString errnoText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// Whether a first line's stamp is one timeStamp writes: a date of numbers (as short dates are
+// written nearly everywhere), or one this system's locale reads back.
+bool isLogStamp(const QString& stamp) {
+    static const QRegularExpression numericDate(QStringLiteral(R"(^\d+\D{1,3}\d+\D{1,3}\d+)"));
+    if (numericDate.match(stamp).hasMatch())
+        return true;
+    const QLocale locale = QLocale::system();
+    const QString withTime =
+        locale.dateFormat(QLocale::ShortFormat) + u' ' + locale.timeFormat(QLocale::LongFormat);
+    return locale.toDateTime(stamp, withTime).isValid() ||
+           locale.toDate(stamp, QLocale::ShortFormat).isValid();
+}
+
 // Whether the open regular file is a log that this program wrote: empty, or starting with a
-// record: "(" + time stamp + ") ", its first line ended by CR LF as every record is. A user's
-// text file fails one or the other.
+// record: "(" + time stamp + ") ". Logs of earlier versions end their lines by CR LF, which a
+// user's text file rarely does; a first line ended by LF alone needs a stamp as timeStamp
+// writes it, so that a user's note such as "(9 March) done" is never taken for the log.
 bool holdsOwnRecords(int fd, qint64 size) {
     if (size == 0)
         return true;
@@ -68,13 +82,16 @@ bool holdsOwnRecords(int fd, qint64 size) {
     if (got <= 0)
         return false;
     head.truncate(got);
-    static const QRegularExpression record(QStringLiteral(R"(^\([^\r\n()]*\d[^\r\n()]*\) )"));
-    if (!record.match(QString::fromUtf8(head.left(128))).hasMatch())
+    static const QRegularExpression record(QStringLiteral(R"(^\(([^\r\n()]*\d[^\r\n()]*)\) )"));
+    const QRegularExpressionMatch first = record.match(QString::fromUtf8(head.left(128)));
+    if (!first.hasMatch())
         return false;
     const qsizetype lineEnd = head.indexOf('\n');
-    if (lineEnd < 0)
-        return size > kHeadBytes; // one long first record
-    return lineEnd > 0 && head.at(lineEnd - 1) == '\r';
+    if (lineEnd > 0 && head.at(lineEnd - 1) == '\r')
+        return true;
+    if (lineEnd < 0 && size <= kHeadBytes)
+        return false; // a single unended line is nothing the log ever held
+    return isLogStamp(first.captured(1));
 }
 
 // What is wrong with the open file at path as the program's log: empty when it is the log.
@@ -234,7 +251,7 @@ void LogFile::append(const QString& outputFolderText, const QByteArray& bytes) {
     m_pending += stamp;
     m_pending += ") ";
     m_pending += bytes;
-    m_pending += "\r\n";
+    m_pending += '\n';
 }
 
 void LogFile::flush() {

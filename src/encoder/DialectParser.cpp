@@ -15,7 +15,7 @@ struct ValueOption {
     Member member;
 };
 
-constexpr std::array<ValueOption, 10> kValueOptions{{
+constexpr std::array<ValueOption, 12> kValueOptions{{
     {"-vcodec", &ConversionRequest::videoCodec},
     {"-s", &ConversionRequest::size},
     {"-aspect", &ConversionRequest::aspect},
@@ -26,6 +26,8 @@ constexpr std::array<ValueOption, 10> kValueOptions{{
     {"-ab", &ConversionRequest::audioBitrate},
     {"-ac", &ConversionRequest::channels},
     {"-ar", &ConversionRequest::sampleRate},
+    {"-ss", &ConversionRequest::start},
+    {"-vframes", &ConversionRequest::videoFrames},
 }};
 
 constexpr std::array<std::string_view, 4> kFlags{"-sameq", "-an", "-y", "-i"};

@@ -23,6 +23,9 @@ struct ConversionRequest {
     std::optional<std::string> audioBitrate;
     std::optional<std::string> channels;
     std::optional<std::string> sampleRate;
+    // A preview's: where in the input to start (seconds) and how many pictures to write.
+    std::optional<std::string> start;
+    std::optional<std::string> videoFrames;
 
     // True when any video option carries a value (or -sameq is given): the output has video.
     bool wantsVideo() const;

@@ -28,10 +28,13 @@ class Translator {
           m_defaults(containerDefaults(m_container)) {}
 
     Translation run() {
-        add({"-nostdin", "-i", filePath(m_request.input)});
-        if (m_request.wantsVideo())
+        add({"-nostdin"});
+        addStart();
+        add({"-i", filePath(m_request.input)});
+        if (m_request.wantsVideo()) {
             addVideo();
-        else
+            addVideoFrames();
+        } else
             add({"-vn"});
         if (m_request.audioDisabled)
             add({"-an"});
@@ -87,6 +90,29 @@ class Translator {
                 ignored("video bit rate", *m_request.videoBitrate);
         }
         addFrameRate(codec, limits, largest);
+    }
+
+    // Before the input: FFmpeg decodes from the key frame before and drops what lies before.
+    void addStart() {
+        if (!m_request.start)
+            return;
+        const std::optional<double> seconds = readRate(*m_request.start);
+        if (!seconds || *seconds < 0) {
+            ignored("start", *m_request.start);
+            return;
+        }
+        add({"-ss", *m_request.start});
+    }
+
+    void addVideoFrames() {
+        if (!m_request.videoFrames)
+            return;
+        const std::optional<long long> frames = readInteger(*m_request.videoFrames);
+        if (!frames || *frames < 1) {
+            ignored("picture count", *m_request.videoFrames);
+            return;
+        }
+        add({"-frames:v", std::to_string(*frames)});
     }
 
     std::optional<PictureSize> givenSize() {

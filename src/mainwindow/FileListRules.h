@@ -6,7 +6,7 @@
 #include <QString>
 #include <Qt>
 
-// The input file list's operations on VideoList. Rows count from 0; kNoRow means "no row".
+// The input file list's operations on its records. Rows count from 0; kNoRow means "no row".
 // Each operation returns the row that the list marks as its current, selected row after the
 // rows have been rebuilt (kNoRow when the list is empty).
 namespace FileListRules {

@@ -36,17 +36,17 @@ void forgetGroup(pid_t group) {
     g_groups.erase(group);
 }
 
-// text holds %1 for the system's error code.
+// text holds %1 for what the system says of its error code.
 [[noreturn]] void raise(int number, const char* text, int code) {
-    throw NumberedError(number, QCoreApplication::translate("ChildProcess", text).arg(code));
+    throw NumberedError(
+        number, QCoreApplication::translate("ChildProcess", text).arg(qt_error_string(code)));
 }
 
-const char* const kPipeFailed =
-    QT_TRANSLATE_NOOP("ChildProcess", "Could not create pipe LastError %1");
+const char* const kPipeFailed = QT_TRANSLATE_NOOP("ChildProcess", "Could not create pipe: %1");
 const char* const kPipeStateFailed =
-    QT_TRANSLATE_NOOP("ChildProcess", "Could not set pipe state LastError %1");
+    QT_TRANSLATE_NOOP("ChildProcess", "Could not set pipe state: %1");
 const char* const kStartFailed =
-    QT_TRANSLATE_NOOP("ChildProcess", "Could not create piped process. System error code %1");
+    QT_TRANSLATE_NOOP("ChildProcess", "Could not create piped process: %1");
 
 // Writes errno into the report pipe and ends the child: it could not become the program.
 [[noreturn]] void failInChild(int reportFd) {

@@ -21,13 +21,13 @@ extern char** environ;
 
 namespace {
 
-const char* const kSocketFailed =
-    QT_TRANSLATE_NOOP("PipedWorker", "Could not create pipe LastError %1");
+const char* const kSocketFailed = QT_TRANSLATE_NOOP("PipedWorker", "Could not create pipe: %1");
 const char* const kStartFailed =
-    QT_TRANSLATE_NOOP("PipedWorker", "Could not create piped process. System error code %1");
+    QT_TRANSLATE_NOOP("PipedWorker", "Could not create piped process: %1");
 
 [[noreturn]] void raise(int number, const char* text, int code) {
-    throw NumberedError(number, QCoreApplication::translate("PipedWorker", text).arg(code));
+    throw NumberedError(
+        number, QCoreApplication::translate("PipedWorker", text).arg(qt_error_string(code)));
 }
 
 [[noreturn]] void failInChild(int reportFd) {

@@ -38,6 +38,10 @@ int setNice(pid_t id, int nice) {
 
 } // namespace
 
+int applyNiceToThread(pid_t threadId, int nice) {
+    return setNice(threadId, nice);
+}
+
 PriorityLevel priorityLevelAt(int index) {
     if (index < static_cast<int>(PriorityLevel::High) ||
         index > static_cast<int>(PriorityLevel::Idle))

@@ -23,6 +23,8 @@ quint64 cpuWeightFor(PriorityLevel level);
 // refused (EACCES or EPERM: no right to raise a priority). Threads that end meanwhile are no
 // refusal.
 int applyNiceToProcess(pid_t pid, int nice);
+// Sets nice on one thread (a thread id; 0 for the calling thread); returns as above.
+int applyNiceToThread(pid_t threadId, int nice);
 // Sets nice on every thread of every process in the process group; returns as above.
 int applyNiceToProcessGroup(pid_t groupId, int nice);
 

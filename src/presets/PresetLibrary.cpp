@@ -5,6 +5,7 @@
 #include "base/RegularFile.h"
 #include "encoder/OutputContainers.h"
 #include "platform/DesktopSeam.h"
+#include "presets/LoadedPresets.h"
 #include "presets/PresetValues.h"
 #include "presets/UserPresets.h"
 
@@ -233,8 +234,8 @@ void readProfileSet(const QString& file, PresetTable& table) {
 }
 
 void loadPresets(const QString& destination) {
-    AppState& s = appState();
-    if (s.presetCache.contains(destination))
+    LoadedPresets& loaded = loadedPresets();
+    if (loaded.hasTable(destination))
         return;
     auto table = std::make_shared<PresetTable>();
     std::optional<NumberedError> failure;
@@ -245,7 +246,7 @@ void loadPresets(const QString& destination) {
     }
     // The user's presets follow the shipped ones, also when the shipped file failed.
     const std::optional<QString> userFailure = UserPresets::mergeInto(destination, *table);
-    s.presetCache.add(destination, table);
+    loaded.addTable(destination, table);
     if (failure)
         desktop().showMessage(
             QCoreApplication::translate("PresetLibrary",

@@ -24,7 +24,7 @@ enum PresetError {
 // value); the rest leaves room for markup inside a value.
 inline constexpr int kMaxNesting = 8;
 
-// Makes sure appState().presetCache holds the destination's table, reading its library file
+// Makes sure loadedPresets() holds the destination's table, reading its library file
 // from the program folder's Profiles/ the first time only, followed by the user's own saved
 // presets. A failure shows one message, with what failed on its second line; the presets read
 // before it stay.

@@ -1,6 +1,7 @@
 #include "presets/PresetSelection.h"
 
 #include "base/AppState.h"
+#include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 
 QStringList PresetSelection::destinationNames() {
@@ -25,8 +26,8 @@ bool PresetSelection::selectDestination(int position, const QString& destination
         return false;
     lastDestIndex = static_cast<qint16>(position);
     PresetLibrary::loadPresets(destination);
-    const std::optional<PresetTablePtr> table = appState().presetCache.value(destination);
-    destPresets = table ? *table : std::make_shared<PresetTable>();
+    const PresetTablePtr table = loadedPresets().table(destination);
+    destPresets = table ? table : std::make_shared<PresetTable>();
     curPreset.reset();
     return true;
 }

@@ -5,8 +5,9 @@
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
 #include "platform/DesktopSeam.h"
-#include "presets/ProfileSetWriter.h"
+#include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
+#include "presets/ProfileSetWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,13 +19,11 @@ namespace UserPresets {
 namespace {
 
 UserPresetLibrary& libraryOf(const QString& destination) {
-    AppState& s = appState();
-    s.userPresets.add(destination, {std::make_shared<PresetTable>(), {}, false});
-    return *s.userPresets.find(destination);
+    return loadedPresets().userLibrary(destination);
 }
 
 PresetTablePtr listedTable(const QString& destination) {
-    return appState().presetCache.value(destination).value_or(nullptr);
+    return loadedPresets().table(destination);
 }
 
 // A preset file has no element for a kept size; a saved one writes both sizes empty.

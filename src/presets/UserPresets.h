@@ -14,7 +14,7 @@ namespace UserPresets {
 QString libraryFile(const QString& destination);
 
 // Reads the destination's user library (when there is one), remembers it in
-// appState().userPresets and appends its presets to table, which holds the shipped ones. A
+// loadedPresets() and appends its presets to table, which holds the shipped ones. A
 // saved preset whose name a shipped one has since taken stays in the file but is not listed.
 // Returns the message for the user when the library could not be read whole.
 std::optional<QString> mergeInto(const QString& destination, PresetTable& table);

@@ -2,6 +2,7 @@
 
 #include "base/NumberedError.h"
 #include "platform/PipedWorker.h"
+#include "platform/ProcessPriority.h"
 #include "probe/ProbeWire.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,9 @@ constexpr int kCallerSliceMs = 10;
 // Far more than any description; a worker that sends more is not to be trusted.
 constexpr qsizetype kLargestReply = 16 * 1024 * 1024;
 
+// A background worker gives way to everything else of the user's.
+constexpr int kBackgroundNice = 19;
+
 QString garbled() {
     return QCoreApplication::translate("ProbeService", "its answer was garbled");
 }
@@ -30,6 +34,7 @@ struct ProbeService::Worker {
     QByteArray buffer;
     bool greeted = false; // its "ready" record has been read
     int answered = 0;
+    bool background = false;
 };
 
 ProbeService& ProbeService::instance() {
@@ -97,10 +102,12 @@ void ProbeService::warmUp(const QString& program) {
     m_jobsChanged.notify_all();
 }
 
-std::unique_ptr<ProbeService::Worker> ProbeService::takeIdle(const QString& program) {
+std::unique_ptr<ProbeService::Worker> ProbeService::takeIdle(const QString& program,
+                                                             bool background) {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = std::find_if(m_idle.begin(), m_idle.end(),
-                                    [&](const auto& worker) { return worker->program == program; });
+    const auto found = std::find_if(m_idle.begin(), m_idle.end(), [&](const auto& worker) {
+        return worker->program == program && worker->background == background;
+    });
     if (found == m_idle.end())
         return nullptr;
     std::unique_ptr<Worker> worker = std::move(*found);
@@ -126,18 +133,30 @@ void ProbeService::endIdleWorkers() {
 ProbeAnswer ProbeService::ask(const QString& program, const ProbeRequest& request,
                               const QDeadlineTimer& deadline, const std::atomic_bool* stop,
                               const std::function<void()>& whileWaiting) {
+    const WireFieldList fields{{"kind", "describe"},
+                               {"path", QFile::encodeName(request.path)},
+                               {"text", request.withText ? "1" : "0"}};
+    return ask(program, fields, false, deadline, stop, whileWaiting);
+}
+
+ProbeAnswer ProbeService::ask(const QString& program, const WireFieldList& request, bool background,
+                              const QDeadlineTimer& deadline, const std::atomic_bool* stop,
+                              const std::function<void()>& whileWaiting) {
     ProbeAnswer answer;
-    std::unique_ptr<Worker> worker = takeIdle(program);
+    std::unique_ptr<Worker> worker = takeIdle(program, background);
     if (!worker) {
         // After any warm-up still queued there, which may leave a worker for this request.
         onStartingThread([&] {
-            worker = takeIdle(program);
+            worker = takeIdle(program, background);
             if (worker)
                 return;
             worker = std::make_unique<Worker>();
             worker->program = program;
+            worker->background = background;
             try {
                 worker->process = PipedWorker::start(program);
+                if (background)
+                    applyNiceToProcess(worker->process->pid(), kBackgroundNice);
             } catch (const NumberedError& error) {
                 answer.problem = error.description();
             }
@@ -148,11 +167,8 @@ ProbeAnswer ProbeService::ask(const QString& program, const ProbeRequest& reques
         }
     }
 
-    const WireFieldList fields{{"kind", "describe"},
-                               {"path", QFile::encodeName(request.path)},
-                               {"text", request.withText ? "1" : "0"}};
     PipedWorker& process = *worker->process;
-    if (!process.send(ProbeWire::encode(fields))) {
+    if (!process.send(ProbeWire::encode(request))) {
         answer.outcome = ProbeAnswer::Outcome::WorkerFailed;
         answer.problem = process.howItEnded();
         return answer;
@@ -173,6 +189,7 @@ ProbeAnswer ProbeService::ask(const QString& program, const ProbeRequest& reques
         if (taken > 0) {
             answer.outcome = ProbeAnswer::Outcome::Answered;
             answer.record = probeRecordFrom(reply);
+            answer.reply = std::move(reply);
             if (++worker->answered < kRequestsPerWorker)
                 giveBack(std::move(worker));
             return answer;

@@ -32,6 +32,7 @@ struct ProbeAnswer {
     };
     Outcome outcome = Outcome::CannotStart;
     ProbeRecord record;
+    WireFieldList reply; // the worker's fields as they came
     QString problem;
 };
 
@@ -52,6 +53,12 @@ class ProbeService {
     ProbeAnswer ask(const QString& program, const ProbeRequest& request,
                     const QDeadlineTimer& deadline, const std::atomic_bool* stop = nullptr,
                     const std::function<void()>& whileWaiting = {});
+    // Asks with a request of any kind (the worker's fields). A background request is answered
+    // by workers of the lowest priority that answer nothing else, so that it never slows the
+    // others.
+    ProbeAnswer ask(const QString& program, const WireFieldList& request, bool background,
+                    const QDeadlineTimer& deadline, const std::atomic_bool* stop = nullptr,
+                    const std::function<void()>& whileWaiting = {});
     // Ends the workers that wait for a request (their next requests start new ones).
     void endIdleWorkers();
     // Requests answered by one worker before it is replaced, so that no worker grows for ever.
@@ -60,7 +67,7 @@ class ProbeService {
   private:
     struct Worker;
     ProbeService();
-    std::unique_ptr<Worker> takeIdle(const QString& program);
+    std::unique_ptr<Worker> takeIdle(const QString& program, bool background);
     void giveBack(std::unique_ptr<Worker> worker);
     // Runs job on the starting thread and waits for it.
     void onStartingThread(const std::function<void()>& job);

@@ -849,7 +849,7 @@ TEST_F(Cli, SeveralFilesAtOnceKeepTheirOwnLinesAndMakeOneBatch) {
         qsizetype whole = 0;
         for (const QByteArray& record : records)
             whole +=
-                record.startsWith('(') && record.contains(options) && record.endsWith(".m4a\"\r");
+                record.startsWith('(') && record.contains(options) && record.endsWith(".m4a\"");
         EXPECT_EQ(whole, 1) << input.toStdString();
     }
 }

@@ -107,7 +107,7 @@ TEST(BashCompletion, CompletesOptionsDestinationsPresetsAndFolders) {
     } cases[] = {
         {{QStringLiteral("--de")}, {QStringLiteral("--destination")}},
         {{QStringLiteral("--p")},
-         {QStringLiteral("--preset"), QStringLiteral("--print-command"),
+         {QStringLiteral("--plan"), QStringLiteral("--preset"), QStringLiteral("--print-command"),
           QStringLiteral("--probe")}},
         {{QStringLiteral("--destination"), QString()}, listing.destinations()},
         // Typed with backslashes, in quotes, and after "=".

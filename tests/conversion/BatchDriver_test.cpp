@@ -45,7 +45,7 @@ class BatchDriver : public AppFixture {
         auto video = std::make_shared<VideoInfo>();
         video->filePath = file;
         video->duration = duration;
-        appState().videoList.append(video);
+        videos.append(video);
     }
     static void setOutputDuration(const QString& duration) {
         fakeEncoder::setProbeScript(
@@ -64,10 +64,12 @@ class BatchDriver : public AppFixture {
         QFile file(host.folder + QStringLiteral("/log.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // The file list the batch is given.
+    QList<VideoInfoPtr> videos;
     // Convert, as the main window does it.
     void convert() {
         view.hidePreset = host.hideWindows();
-        if (view.run(host.request(appState().videoList)))
+        if (view.run(host.request(videos)))
             Configuration::saveSettings(); // the batch has counted itself
     }
     // The stored count a batch counts on: at 4, the next batch is a fifth one.
@@ -185,7 +187,7 @@ TEST_F(BatchDriver, AFailureSaysWhyInTheListTheLogAndTheSummary) {
          "The output lasts 00:00:04 instead of 00:00:10."},
     };
     for (const auto& c : cases) {
-        appState().videoList.clear();
+        videos.clear();
         addVideo(QStringLiteral("a.avi"));
         addVideo(QStringLiteral("b.avi"));
         fakeEncoder::setConvertScript(c.script);
@@ -202,7 +204,7 @@ TEST_F(BatchDriver, AFailureSaysWhyInTheListTheLogAndTheSummary) {
             << c.what;
         EXPECT_EQ(view.completionNote, QStringLiteral("0 of 2 files converted, 2 failed."))
             << c.what;
-        EXPECT_TRUE(log().contains(("Converting b.avi ... Failed. " + reason + "\r\n").toUtf8()))
+        EXPECT_TRUE(log().contains(("Converting b.avi ... Failed. " + reason + "\n").toUtf8()))
             << c.what;
         EXPECT_EQ(outputFolderNames(), QStringList{QStringLiteral("log.txt")}) << c.what;
     }
@@ -306,7 +308,7 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
     view.whenDone = 0;
     convert();
     const QString reason = QStringLiteral("  The encoder could not be started: Could not create "
-                                          "piped process. System error code 2");
+                                          "piped process: No such file or directory");
     EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting a.avi ... Failed."), reason,
                                              QStringLiteral("Converting b.avi ... Failed."), reason,
                                              QStringLiteral("0 of 2 files converted, 2 failed.")}));
@@ -314,8 +316,8 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
     for (const auto& m : desktop.messages) {
         EXPECT_EQ(
             m.text,
-            QStringLiteral(
-                "Convert video error: 2003 Could not create piped process. System error code 2"));
+            QStringLiteral("Convert video error: Could not create piped process: No such file or "
+                           "directory"));
         EXPECT_TRUE(m.title.isEmpty());
     }
     // The notice comes before the when-done action, which may keep the batch waiting.
@@ -331,10 +333,10 @@ TEST_F(BatchDriver, AMissingPresetFailsTheFileWithAMessage) {
     addVideo(QStringLiteral("a.avi"));
     convert();
     EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting a.avi ... Failed."));
-    EXPECT_EQ(view.statusLines.at(1), QStringLiteral("  Object required"));
+    EXPECT_EQ(view.statusLines.at(1), QStringLiteral("  There is no preset named \"Gone\"."));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text,
-              QStringLiteral("Convert video error: 424 Object required"));
+              QStringLiteral("Convert video error: There is no preset named \"Gone\"."));
 }
 
 TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
@@ -473,7 +475,7 @@ TEST_F(BatchDriver, OverwritingNeverReplacesAnotherInputOfTheBatch) {
         auto video = std::make_shared<VideoInfo>();
         video->filePath = file;
         video->duration = QStringLiteral("00:00:10");
-        appState().videoList.append(video);
+        videos.append(video);
     }
     host.overwrite = true;
     convert();
@@ -522,7 +524,7 @@ TEST_F(BatchDriver, ALinkAtTheOutputNameIsReplacedItselfOrAvoided) {
 
 TEST_F(BatchDriver, TwoFilesOfOneNameNeverShareAnOutputOverwritingOrNot) {
     for (const bool overwrite : {false, true}) {
-        appState().videoList.clear();
+        videos.clear();
         QDir(host.folder).removeRecursively();
         QDir().mkpath(host.folder);
         // An output of an earlier batch, which overwriting may replace.
@@ -563,7 +565,7 @@ TEST_F(BatchDriver, FilesThatOnlyLookStagedAreNeverRemovedNorTakenForAResult) {
     auto video = std::make_shared<VideoInfo>();
     video->filePath = input;
     video->duration = QStringLiteral("00:00:10");
-    appState().videoList.append(video);
+    videos.append(video);
     convert();
     EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a.mp4"));
     EXPECT_EQ(view.statusLines.last(), QStringLiteral("All files converted."));
@@ -583,10 +585,10 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
     } cases[] = {
         {"a video called like the log", true, "a video"},
         {"the user's notes", false, "my notes\n(12:00) call back\n"},
-        {"records of another kind", false, "(12/16/26 10:00:00 AM) a line\n"},
+        {"records of another kind", false, "(ticket 4711) a line\n"},
     };
     for (const auto& c : cases) {
-        appState().videoList.clear();
+        videos.clear();
         QFile::remove(host.folder + QStringLiteral("/a.mp4"));
         QFile::remove(host.folder + QStringLiteral("/log.mp4"));
         QFile file(logFile);
@@ -597,7 +599,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
             auto record = std::make_shared<VideoInfo>();
             record->filePath = logFile;
             record->duration = QStringLiteral("00:00:10");
-            appState().videoList.append(record);
+            videos.append(record);
         } else {
             addVideo(QStringLiteral("a.avi"));
         }
@@ -613,7 +615,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
         EXPECT_TRUE(desktop.messages.isEmpty()) << c.what;
     }
     // The program's own log goes at every fifth batch.
-    appState().videoList.clear();
+    videos.clear();
     QFile::remove(logFile);
     addVideo(QStringLiteral("a.avi"));
     convert();
@@ -622,7 +624,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
     storeRunCount(4);
     QFile::remove(host.folder + QStringLiteral("/a.mp4"));
     convert();
-    EXPECT_EQ(log().count("\r\n("), first.count("\r\n(")) << log().toStdString();
+    EXPECT_EQ(log().count("\n("), first.count("\n(")) << log().toStdString();
     EXPECT_TRUE(view.statusLines.filter(QStringLiteral("No conversion log")).isEmpty());
 }
 

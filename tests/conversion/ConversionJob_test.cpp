@@ -85,7 +85,7 @@ TEST_F(ConversionJobTest, TranscriptAndChunksHoldEveryByteInOrderLinesStraddling
         run({QStringLiteral("out"), QStringLiteral("to stdout\\n"), QStringLiteral("err"),
              QStringLiteral("to stderr\\n"), QStringLiteral("flood"), QStringLiteral("300000")});
     EXPECT_TRUE(r.end.exitedNormally);
-    const QByteArray firstLine = QFile::encodeName(fakeEncoder::path()) + " script\r\n";
+    const QByteArray firstLine = QFile::encodeName(fakeEncoder::path()) + " script\n";
     ASSERT_TRUE(r.transcript.startsWith(firstLine));
     EXPECT_EQ(r.transcript.mid(firstLine.size()), r.output());
     EXPECT_TRUE(r.output().startsWith("to stdout\nto stderr\nline 0 of the flood\n"));
@@ -101,7 +101,7 @@ TEST_F(ConversionJobTest, ArgumentTextGetsOneLeadingBlank) {
     } cases[] = {{" -i x", " -i x"}, {"-i x", " -i x"}, {"", " "}};
     for (const auto& c : cases) {
         const RunResult r = run({}, 2, {}, QString::fromUtf8(c.given));
-        EXPECT_EQ(r.transcript, QFile::encodeName(fakeEncoder::path()) + c.written + "\r\n")
+        EXPECT_EQ(r.transcript, QFile::encodeName(fakeEncoder::path()) + c.written + '\n')
             << c.given;
     }
 }
@@ -171,7 +171,7 @@ TEST_F(ConversionJobTest, AProgramThatCannotStartRaises2003WithTheReason) {
             EXPECT_EQ(e.number(), 2003);
             EXPECT_EQ(
                 e.description(),
-                QStringLiteral("Could not create piped process. System error code %1").arg(c.code));
+                QStringLiteral("Could not create piped process: %1").arg(qt_error_string(c.code)));
         }
         EXPECT_FALSE(job.isStarted());
     }

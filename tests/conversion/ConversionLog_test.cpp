@@ -33,11 +33,11 @@ TEST(ConversionLog, AppendsTimeStampedRecordsKeepingEncoderBytes) {
     const QByteArray log = readAll(folder + QStringLiteral("/log.txt"));
     const QList<QByteArray> records = log.split('\n');
     // "(stamp)  -i ..." : the argument text's own blank makes two blanks.
-    const QRegularExpression first(QStringLiteral(R"(^\([^)]+\)  -i "/in/Ünï\.avi"\r$)"));
+    const QRegularExpression first(QStringLiteral(R"(^\([^)]+\)  -i "/in/Ünï\.avi"$)"));
     EXPECT_TRUE(first.match(QString::fromUtf8(records.at(0))).hasMatch()) << log.toStdString();
-    const qsizetype second = log.indexOf("\r\n") + 2;
+    const qsizetype second = log.indexOf('\n') + 1;
     const qsizetype close = log.indexOf(") ", second);
-    EXPECT_EQ(log.mid(close + 2), raw + "\r\n");
+    EXPECT_EQ(log.mid(close + 2), raw + '\n');
 }
 
 TEST(ConversionLog, TimeStampIsShortDateAndLongTimeDateAloneAtMidnight) {
@@ -78,17 +78,17 @@ TEST(ConversionLog, ALogFileKeptOpenWritesEachRecordAtOnceAndFollowsTheFolder) {
     log.write(first, QByteArray("frame=  1\r"));
     // Readable while the file is still open.
     const QByteArray text = readAll(first + QStringLiteral("/log.txt"));
-    EXPECT_EQ(text.count("\r\n"), 2) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(") frame=  1\r\r\n")) << text.toStdString();
+    EXPECT_EQ(text.count('\n'), 2) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(") frame=  1\r\n")) << text.toStdString();
 
     log.write(second, QByteArray("other"));
-    EXPECT_TRUE(readAll(second + QStringLiteral("/log.txt")).endsWith(") other\r\n"));
+    EXPECT_TRUE(readAll(second + QStringLiteral("/log.txt")).endsWith(") other\n"));
     EXPECT_EQ(readAll(first + QStringLiteral("/log.txt")), text);
     EXPECT_THROW(log.write(dir.filePath(QStringLiteral("missing")), QByteArray("x")),
                  NumberedError);
     // After a failure the next record opens the log again.
     log.write(first, QByteArray("again"));
-    EXPECT_TRUE(readAll(first + QStringLiteral("/log.txt")).endsWith(") again\r\n"));
+    EXPECT_TRUE(readAll(first + QStringLiteral("/log.txt")).endsWith(") again\n"));
 }
 
 TEST(ConversionLog, EncoderOutputGathersUntilTheNextPassOfTheEventLoop) {
@@ -100,18 +100,18 @@ TEST(ConversionLog, EncoderOutputGathersUntilTheNextPassOfTheEventLoop) {
         file.writeSoon(dir.path(), QByteArray("frame=  2\r"));
         EXPECT_EQ(readAll(log), QByteArray());
         QCoreApplication::processEvents();
-        EXPECT_EQ(readAll(log).count("\r\n"), 2);
+        EXPECT_EQ(readAll(log).count('\n'), 2);
 
         // A flood is written out as it gathers, the rest when the log is closed.
         const QByteArray piece(256, 'x');
         for (int k = 0; k < 1000; ++k)
             file.writeSoon(dir.path(), piece);
-        EXPECT_GT(readAll(log).count("\r\n"), 2 + 200);
+        EXPECT_GT(readAll(log).count('\n'), 2 + 200);
         file.writeSoon(dir.path(), QByteArray("last"));
     }
     const QByteArray text = readAll(log);
-    EXPECT_EQ(text.count("\r\n"), 2 + 1000 + 1);
-    EXPECT_TRUE(text.endsWith(") last\r\n"));
+    EXPECT_EQ(text.count('\n'), 2 + 1000 + 1);
+    EXPECT_TRUE(text.endsWith(") last\n"));
     EXPECT_THROW(ConversionLog::LogFile().writeSoon(dir.filePath(QStringLiteral("missing")), "x"),
                  NumberedError);
 }
@@ -143,6 +143,7 @@ TEST(ConversionLog, WritesAndDeletesOnlyItsOwnPlainFile) {
         {"a pipe nobody reads", [&] { ::mkfifo(QFile::encodeName(log).constData(), 0600); }},
         {"a user's own log", [&] { writeFile(log, "2024-03-09 backup done\n"); }},
         {"a user's log of records without CR LF", [&] { writeFile(log, "(9 March) done\n"); }},
+        {"a user's record with a time alone", [&] { writeFile(log, "(10:00) coffee\n"); }},
         {"a user's note that starts like a record", [&] { writeFile(log, "(note) x"); }},
     };
     for (const auto& c : cases) {
@@ -175,6 +176,31 @@ TEST(ConversionLog, WritesAndDeletesOnlyItsOwnPlainFile) {
     }
 }
 
+// Logs written before (lines ended by CR LF) and now (LF) are the program's own and go on.
+TEST(ConversionLog, AppendsToItsLogsOfEarlierAndThisVersion) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("log.txt"));
+    const QLocale locale = QLocale::system();
+    const QDateTime when(QDate(2024, 3, 9), QTime(13, 5, 7));
+    const QByteArray written[] = {
+        "(1/2/24 10:00:00 AM)  -i \"old record.avi\"\r\n",
+        "(" + ConversionLog::timeStamp(when).toUtf8() + ")  -i \"a.avi\"\n",
+        "(" + locale.toString(when.date(), QLocale::ShortFormat).toUtf8() + ") x\n",
+        "(16.12.2026 09:56:31) x\n",
+        "(2026-12-16 09:56:31) x\n",
+    };
+    for (const QByteArray& before : written) {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(before);
+        file.close();
+        EXPECT_EQ(ConversionLog::notOwnLog(dir.path(), BatchInputs()), QString()) << before.data();
+        ConversionLog::writeLog(dir.path(), QStringLiteral("next"));
+        EXPECT_TRUE(readAll(log).startsWith(before)) << before.data();
+        EXPECT_TRUE(readAll(log).endsWith(") next\n")) << before.data();
+    }
+}
+
 TEST(ConversionLog, ACleanUpNeverDeletesTheLogWhileACopyWritesIt) {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("log.txt"));
@@ -183,7 +209,7 @@ TEST(ConversionLog, ACleanUpNeverDeletesTheLogWhileACopyWritesIt) {
         writing.write(dir.path(), QStringLiteral(" -i \"a.avi\""));
         ConversionLog::clearLog(dir.path());
         writing.write(dir.path(), QStringLiteral(" -i \"b.avi\""));
-        EXPECT_EQ(readAll(log).count("\r\n"), 2);
+        EXPECT_EQ(readAll(log).count('\n'), 2);
         EXPECT_EQ(ConversionLog::notOwnLog(dir.path(), BatchInputs()), QString());
     }
     ConversionLog::clearLog(dir.path());

@@ -27,7 +27,7 @@ class RealBatch : public AppFixture {
             ASSERT_TRUE(clips::makeClip(clip));
             const VideoInfoPtr info = Conversion::getVideoInfo(clip);
             ASSERT_TRUE(info->isValid) << info->errorText.toStdString();
-            appState().videoList.append(info);
+            videos.append(info);
         }
         auto preset = std::make_shared<Preset>();
         preset->name = QStringLiteral("Small");
@@ -45,6 +45,8 @@ class RealBatch : public AppFixture {
         host.presets.insert(preset->name, preset);
         host.folder = appState().outputFolder;
     }
+    // The file list the batch is given.
+    QList<VideoInfoPtr> videos;
     void setStoredRunCount(int count) {
         IniDocument doc = IniDocument::load(appState().configFilePath);
         doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QString::number(count));
@@ -62,7 +64,7 @@ class RealBatch : public AppFixture {
 
     // Convert, as the main window does it.
     BatchResult convert(ProbeQueue* arriving = nullptr) {
-        if (view.run(host.request(appState().videoList), arriving))
+        if (view.run(host.request(videos), arriving))
             Configuration::saveSettings(); // the batch has counted itself
         return view.result;
     }
@@ -71,7 +73,7 @@ class RealBatch : public AppFixture {
         QStringList lines;
         static const QRegularExpression stamp(QStringLiteral("^\\([^)]*\\) "));
         static const QRegularExpression staged(QStringLiteral("~\\d+-\\w{8}"));
-        for (const QString& line : QString::fromUtf8(log()).split(QStringLiteral("\r\n")))
+        for (const QString& line : QString::fromUtf8(log()).split(u'\n'))
             lines.append(QString(line).remove(stamp).replace(staged, QStringLiteral("~staged")));
         return lines;
     }
@@ -108,10 +110,10 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     EXPECT_FALSE(fifth.contains("old record"));
     const qsizetype firstRecord = fifth.indexOf(")  -i \"");
     ASSERT_GT(firstRecord, 0);
-    EXPECT_EQ(fifth.left(firstRecord).count("\r\n"), 0);
+    EXPECT_EQ(fifth.left(firstRecord).count('\n'), 0);
     // The encoder writes beside the output's name; the file takes the name once it plays.
     const QRegularExpression staged(
-        QStringLiteral("-y  \"%1/\\.clip\\(new\\)\\.mp4~\\d+-\\w{8}\\.mp4\"\r\n")
+        QStringLiteral("-y  \"%1/\\.clip\\(new\\)\\.mp4~\\d+-\\w{8}\\.mp4\"\n")
             .arg(QRegularExpression::escape(host.folder)));
     EXPECT_TRUE(staged.match(QString::fromUtf8(fifth)).hasMatch());
     EXPECT_TRUE(fifth.contains("frame="));
@@ -175,7 +177,7 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
 
 TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) {
     // The first file is known; an endless source and the second clip are still being probed.
-    const VideoInfoPtr second = appState().videoList.takeLast();
+    const VideoInfoPtr second = videos.takeLast();
     Conversion::setProbeTimeLimit(std::chrono::milliseconds(4000));
     const QString endless = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(endless.isEmpty());

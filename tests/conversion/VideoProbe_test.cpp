@@ -143,8 +143,8 @@ TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
     const VideoInfoPtr missing = Conversion::getVideoInfo(clip);
     EXPECT_FALSE(missing->isValid);
     EXPECT_EQ(missing->errorText,
-              QStringLiteral("The probe could not be started: Could not create piped process. "
-                             "System error code 2."));
+              QStringLiteral("The probe could not be started: Could not create piped process: "
+                             "No such file or directory."));
     EXPECT_TRUE(missing->rawInfo.isEmpty());
     EXPECT_TRUE(missing->duration.isEmpty());
 }

@@ -406,12 +406,35 @@ TEST(Translation, UnusableValuesAreLeftOutRatherThanFailing) {
         {"channels zero", {"-acodec", "aac", "-ac", "0"}, "m4a", "-ac", std::nullopt},
         {"sample rate text", {"-acodec", "aac", "-ar", "CD"}, "m4a", "-ar", std::nullopt},
         {"audio bit rate text", {"-acodec", "aac", "-ab", "good"}, "m4a", "-b:a", std::nullopt},
+        {"start text", {"-vcodec", "mpeg4", "-ss", "soon"}, "avi", "-ss", std::nullopt},
+        {"start below zero", {"-vcodec", "mpeg4", "-ss", "-1"}, "avi", "-ss", std::nullopt},
+        {"no pictures", {"-vcodec", "mpeg4", "-vframes", "0"}, "avi", "-frames:v", std::nullopt},
     };
     for (const ValueCase& c : cases) {
         const Translation t = translate(conversion(c.options, c.extension));
         EXPECT_EQ(valueAfter(t.arguments, c.ffmpegOption), c.expected)
             << c.why << ": " << joined(t.arguments);
     }
+}
+
+// A preview: one picture from a point of the input, with the conversion's own filters.
+TEST(Translation, APreviewStartsInTheInputAndWritesOnePicture) {
+    const Translation t = translate(conversion({"-vcodec", "mpeg2video", "-s", "720x576", "-aspect",
+                                                "16:9", "-ss", "1.25", "-vframes", "1", "-an"},
+                                               "mpg"));
+    const auto at = [&](const std::string& word) {
+        return std::find(t.arguments.begin(), t.arguments.end(), word) - t.arguments.begin();
+    };
+    EXPECT_EQ(valueAfter(t.arguments, "-ss"), "1.25");
+    EXPECT_LT(at("-ss"), at("-i")) << joined(t.arguments);
+    EXPECT_EQ(valueAfter(t.arguments, "-frames:v"), "1");
+    EXPECT_EQ(valueAfter(t.arguments, "-vf"), Encode::pictureFitFilter({720, 576}, "16:9"));
+    EXPECT_TRUE(holds(t.arguments, "-an"));
+    // Without video options neither is a reason to write video.
+    const Translation sound =
+        translate(conversion({"-acodec", "mp3", "-ss", "1", "-vframes", "1"}, "mp3"));
+    EXPECT_FALSE(holds(sound.arguments, "-frames:v"));
+    EXPECT_TRUE(holds(sound.arguments, "-vn"));
 }
 
 TEST(Translation, WithoutACodecTheContainersOwnIsUsedAndItsLimitsApply) {

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
+#include "presets/LoadedPresets.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 
@@ -400,9 +401,7 @@ class LoadPresets : public AppFixture {
         }
     }
 
-    PresetTablePtr cached(const QString& destination) {
-        return appState().presetCache.value(destination).value_or(nullptr);
-    }
+    PresetTablePtr cached(const QString& destination) { return loadedPresets().table(destination); }
 
     ScriptedDesktop desktop;
 };
@@ -428,7 +427,7 @@ TEST_F(LoadPresets, ReadsEachFileOnceAndKeepsEditsForTheRun) {
     EXPECT_EQ(cached(QStringLiteral("A")), a);
     EXPECT_EQ(*a->value(QStringLiteral("One")), edited);
     EXPECT_EQ(names(*cached(QStringLiteral("B"))), QStringList{QStringLiteral("Three")});
-    EXPECT_EQ(appState().presetCache.keys(),
+    EXPECT_EQ(loadedPresets().destinations(),
               (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "presets/PresetSelection.h"
 
+#include "presets/LoadedPresets.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,10 @@ class PresetSelectionTest : public AppFixture {
         s.destinationFiles.add(QStringLiteral("Web"), QStringLiteral("web.xml"));
         s.destinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
         // The tables are in the cache already, as after a first reading.
-        s.presetCache.add(QStringLiteral("Phone"),
-                          tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
-        s.presetCache.add(QStringLiteral("Web"), tableOf({QStringLiteral("Web HD")}));
-        s.presetCache.add(QStringLiteral("MP3 Audio"), tableOf({}));
+        loadedPresets().addTable(QStringLiteral("Phone"),
+                                 tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
+        loadedPresets().addTable(QStringLiteral("Web"), tableOf({QStringLiteral("Web HD")}));
+        loadedPresets().addTable(QStringLiteral("MP3 Audio"), tableOf({}));
     }
 };
 
@@ -51,7 +52,7 @@ TEST_F(PresetSelectionTest, ADestinationIsListedOnceAndItsTableIsTheCachedOne) {
     PresetSelection s;
     EXPECT_TRUE(s.selectDestination(0, QStringLiteral("Phone")));
     EXPECT_EQ(s.presetNames(), (QStringList{QStringLiteral("Small"), QStringLiteral("Large")}));
-    EXPECT_EQ(s.destPresets, *appState().presetCache.value(QStringLiteral("Phone")));
+    EXPECT_EQ(s.destPresets, loadedPresets().table(QStringLiteral("Phone")));
     s.selectPreset(QStringLiteral("Large"));
     const PresetPtr large = s.curPreset;
     ASSERT_TRUE(large);

@@ -3,10 +3,11 @@
 // converts a real clip through the real encoder into a file that FFmpeg reads back.
 #include "app/Configuration.h"
 #include "base/AppState.h"
+#include "conversion/Conversion.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
 #include "conversion/FailureReason.h"
-#include "conversion/Conversion.h"
+#include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
@@ -102,10 +103,12 @@ QStringList formProblems(const Preset& p, bool audioOnly) {
 
 QStringList shippedDestinations() {
     resetAppState();
+    resetLoadedPresets();
     QStringList names;
     if (Configuration::loadProductInfo(kProgramFolder))
         names = appState().destinationFiles.keys();
     resetAppState();
+    resetLoadedPresets();
     return names;
 }
 
@@ -213,7 +216,7 @@ TEST_F(ShippedPresets, EveryDestinationLoadsWithoutAMessageAndHasSoundPresets) {
     EXPECT_GE(std::count_if(destinations.begin(), destinations.end(), isAudioDestination), 2);
     for (const QString& destination : destinations) {
         PresetLibrary::loadPresets(destination);
-        const PresetTablePtr table = *appState().presetCache.value(destination);
+        const PresetTablePtr table = loadedPresets().table(destination);
         EXPECT_GE(table->count(), 2) << qPrintable(destination);
         EXPECT_LE(table->count(), 5) << qPrintable(destination);
         for (const auto& [name, preset] : *table)
@@ -234,7 +237,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     ASSERT_FALSE(clip.isEmpty());
     ASSERT_TRUE(Configuration::loadProductInfo(kProgramFolder));
     PresetLibrary::loadPresets(destination);
-    const PresetTablePtr table = *appState().presetCache.value(destination);
+    const PresetTablePtr table = loadedPresets().table(destination);
     const bool audioOnly = isAudioDestination(destination);
     const VideoInfoPtr source = Conversion::getVideoInfo(clip);
     int index = 0;

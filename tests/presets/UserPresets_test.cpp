@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/NumberedError.h"
+#include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
@@ -71,12 +72,11 @@ class UserPresetLibrary_ : public AppFixture {
     }
     // A new run of the program: nothing read yet.
     static QStringList listedAfterRestart() {
-        appState().presetCache.clear();
-        appState().userPresets.clear();
+        resetLoadedPresets();
         PresetLibrary::loadPresets(kPhone);
-        return (*appState().presetCache.value(kPhone))->keys();
+        return loadedPresets().table(kPhone)->keys();
     }
-    static QStringList listed() { return (*appState().presetCache.value(kPhone))->keys(); }
+    static QStringList listed() { return loadedPresets().table(kPhone)->keys(); }
     QString libraryFile() const { return path(QStringLiteral("data/Presets/phone.xml")); }
 
     ScriptedDesktop desktop;
@@ -104,8 +104,8 @@ TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
     writeShipped("Small,Medium,Large");
     EXPECT_EQ(listedAfterRestart(),
               (QStringList{"Small", "Medium", "Large", "Own codecs", "Kept size"}));
-    const Preset& a = **appState().presetCache.value(kPhone).value()->value("Own codecs");
-    const Preset& b = **appState().presetCache.value(kPhone).value()->value("Kept size");
+    const Preset& a = **loadedPresets().table(kPhone)->value("Own codecs");
+    const Preset& b = **loadedPresets().table(kPhone)->value("Kept size");
     const struct {
         QString actual;
         const char* expected;
@@ -152,7 +152,7 @@ TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
     deletePreset(kPhone, QStringLiteral("Small")); // shipped: nothing happens
     deletePreset(kPhone, QStringLiteral("Other"));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
-    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->frameRate,
+    EXPECT_EQ(loadedPresets().table(kPhone)->value("Mine").value()->frameRate,
               QStringLiteral("15"));
     deletePreset(kPhone, QStringLiteral("Mine"));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large"}));
@@ -183,8 +183,7 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
     // A library that cannot be written changes nothing.
     QDir(path(QStringLiteral("data/Presets"))).removeRecursively();
     writeFile(path(QStringLiteral("data/Presets")), "a file where the folder belongs");
-    appState().presetCache.clear();
-    appState().userPresets.clear();
+    resetLoadedPresets();
     PresetLibrary::loadPresets(kPhone);
     EXPECT_THROW(savePreset(kPhone, preset(QStringLiteral("Lost"))), NumberedError);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
@@ -237,12 +236,12 @@ TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
     desktop.yesNoAnswers << false;
     EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), std::nullopt);
     EXPECT_EQ(desktop.questions.size(), 1);
-    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->frameRate,
+    EXPECT_EQ(loadedPresets().table(kPhone)->value("Mine").value()->frameRate,
               QStringLiteral("25"));
     desktop.textAnswers << QStringLiteral("Mine");
     desktop.yesNoAnswers << true;
     EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), QStringLiteral("Mine"));
-    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Mine").value()->frameRate,
+    EXPECT_EQ(loadedPresets().table(kPhone)->value("Mine").value()->frameRate,
               QStringLiteral("10"));
     desktop.textAnswers << QStringLiteral("   ");
     EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), std::nullopt);
@@ -261,7 +260,7 @@ TEST_F(UserPresetLibrary_, ASavedNameThatAShippedPresetTakesLaterStaysInTheFile)
     savePreset(kPhone, preset(QStringLiteral("Medium")));
     writeShipped("Small,Medium,Large");
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Medium", "Large"}));
-    EXPECT_EQ(appState().presetCache.value(kPhone).value()->value("Medium").value()->videoWidth,
+    EXPECT_EQ(loadedPresets().table(kPhone)->value("Medium").value()->videoWidth,
               QStringLiteral("320"));
     EXPECT_FALSE(isUserPreset(kPhone, QStringLiteral("Medium")));
     writeShipped("Small,Large");

@@ -1,10 +1,13 @@
 #include "support/AppFixture.h"
 
+#include "presets/LoadedPresets.h"
+
 #include <QDir>
 
 void AppFixture::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
     resetAppState();
+    resetLoadedPresets();
     AppState& s = appState();
     s.appFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
     s.encoderPath = s.appFolder + QStringLiteral("encode");
@@ -18,4 +21,5 @@ void AppFixture::SetUp() {
 
 void AppFixture::TearDown() {
     resetAppState();
+    resetLoadedPresets();
 }

@@ -50,6 +50,10 @@ bool makeAudio(const QString& path, double seconds) {
                       QStringLiteral("file:") + path});
 }
 
+bool ffmpeg(const QStringList& arguments) {
+    return runFfmpeg(arguments);
+}
+
 QString sharedClip() {
     static QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("shared clip.mp4"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace clips {
 
@@ -20,6 +21,9 @@ bool makeAudio(const QString& path, double seconds = 1.0);
 // Writes folder/name.m3u8, a plain file that FFmpeg reads for ever: a playlist whose only part
 // is a pipe nobody writes into. Returns its path, empty when the pipe could not be made.
 QString makeEndlessSource(const QString& folder, const QString& name);
+
+// Runs the real ffmpeg with arguments (after -nostdin -y, quiet); true when it succeeded.
+bool ffmpeg(const QStringList& arguments);
 
 // Path of a test clip generated once per test process and shared (do not modify it).
 QString sharedClip();

@@ -204,6 +204,7 @@ class RecordingHost {
     // What Convert takes from the window: the batch's request for files.
     BatchRequest request(const QList<VideoInfoPtr>& files) const {
         BatchRequest request = BatchRequest::fromSettings();
+        request.presetName = preset;
         if (const PresetPtr chosen = presets.value(preset))
             request.preset = *chosen;
         request.destination = destination;

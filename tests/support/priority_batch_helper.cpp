@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ExeOwner);
 
+    QList<VideoInfoPtr> videos;
     for (const char* name : {"a.mp4", "b.mp4"}) {
         const QString clip = work.filePath(QString::fromLatin1(name));
         if (!clips::makeClip(clip, 2.0))
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
         const VideoInfoPtr info = Conversion::getVideoInfo(clip);
         if (!info->isValid)
             return 5;
-        s.videoList.append(info);
+        videos.append(info);
     }
 
     ScriptedDesktop desktop;
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
             view.batch->setPriority(2);
     };
     host.filesAtOnce = 1;
-    view.run(host.request(s.videoList));
+    view.run(host.request(videos));
 
     QString shown = QStringLiteral("shown");
     for (const int level : view.prioritiesShown)

@@ -9,6 +9,7 @@
 #include "conversion/gui/ProgressWindow.h"
 #include "dialogs/gui/FileDialogs.h"
 #include "dialogs/gui/AboutWindow.h"
+#include "mainwindow/gui/FileListThumbnails.h"
 #include "mainwindow/gui/MainWindow.h"
 #include "platform/gui/ScreenFit.h"
 #include "presets/gui/AdvancedEditor.h"
@@ -61,10 +62,14 @@ MainWindowLinks linksOfMainWindow() {
         if (g_windows.about)
             g_windows.about->exec();
     };
-    links.showVideoInfo = [](const QString& rawInfo) {
+    links.showVideoInfo = [](const QString& rawInfo, const QString& filePath) {
         if (!g_windows.edit)
             return;
         g_windows.edit->setInfo(rawInfo);
+        const FileListThumbnails* thumbnails =
+            g_windows.main ? g_windows.main->findChild<FileListThumbnails*>() : nullptr;
+        g_windows.edit->setPicture(thumbnails ? thumbnails->pictureOf(filePath) : QPixmap(),
+                                   QFileInfo(filePath).fileName());
         g_windows.edit->exec();
     };
     links.progress = g_windows.progress;

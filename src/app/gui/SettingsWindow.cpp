@@ -22,52 +22,51 @@ SettingsWindow::SettingsWindow(QWidget* owner)
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("SettingsWindow"));
     setWindowTitle(tr("Progrom Settings"));
-    setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
-    GroupBox1 = new QGroupBox(tr("Output"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    lbl1 = new QLabel(tr("If target file already exists:"), GroupBox1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
+    groupOutput = new QGroupBox(tr("Output"), this);
+    groupOutput->setObjectName(QStringLiteral("groupOutput"));
+    lblTargetExists = new QLabel(tr("If target file already exists:"), groupOutput);
+    lblTargetExists->setObjectName(QStringLiteral("lblTargetExists"));
     opRename = new QButtonGroup(this);
     opRename->setObjectName(QStringLiteral("opRename"));
-    auto* rename = new QRadioButton(tr("Rename new file"), GroupBox1);
+    auto* rename = new QRadioButton(tr("Rename new file"), groupOutput);
     rename->setObjectName(QStringLiteral("opRename_0"));
-    auto* overwrite = new QRadioButton(tr("Overwrite existing file"), GroupBox1);
+    auto* overwrite = new QRadioButton(tr("Overwrite existing file"), groupOutput);
     overwrite->setObjectName(QStringLiteral("opRename_1"));
     opRename->addButton(rename, 0);
     opRename->addButton(overwrite, 1);
-    auto* output = new QVBoxLayout(GroupBox1);
-    output->addWidget(lbl1);
+    auto* output = new QVBoxLayout(groupOutput);
+    output->addWidget(lblTargetExists);
     output->addWidget(rename);
     output->addWidget(overwrite);
 
-    GroupBox2 = new QGroupBox(tr("Convert Process"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    Label1 = new QLabel(tr("Process priority:"), GroupBox2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cmbPriority = new QComboBox(GroupBox2);
+    groupConvertProcess = new QGroupBox(tr("Convert Process"), this);
+    groupConvertProcess->setObjectName(QStringLiteral("groupConvertProcess"));
+    lblPriority = new QLabel(tr("Process priority:"), groupConvertProcess);
+    lblPriority->setObjectName(QStringLiteral("lblPriority"));
+    cmbPriority = new QComboBox(groupConvertProcess);
     cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
     cmbPriority->addItems(SettingsChoices::priorityNames());
-    Label2 = new QLabel(tr("When done:"), GroupBox2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    cmbDone = new QComboBox(GroupBox2);
+    lblWhenDone = new QLabel(tr("When done:"), groupConvertProcess);
+    lblWhenDone->setObjectName(QStringLiteral("lblWhenDone"));
+    cmbDone = new QComboBox(groupConvertProcess);
     cmbDone->setObjectName(QStringLiteral("cmbDone"));
     cmbDone->addItems(SettingsChoices::whenDoneNames());
-    lblFilesAtOnce = new QLabel(tr("Files at once:"), GroupBox2);
+    lblFilesAtOnce = new QLabel(tr("Files at once:"), groupConvertProcess);
     lblFilesAtOnce->setObjectName(QStringLiteral("lblFilesAtOnce"));
-    spinFilesAtOnce = new QSpinBox(GroupBox2);
+    spinFilesAtOnce = new QSpinBox(groupConvertProcess);
     spinFilesAtOnce->setObjectName(QStringLiteral("spinFilesAtOnce"));
     spinFilesAtOnce->setRange(0, Configuration::kMostFilesAtOnce);
     // As many as suit the processor cores and the preset.
     spinFilesAtOnce->setSpecialValueText(tr("Automatic"));
-    Label1->setBuddy(cmbPriority);
-    Label2->setBuddy(cmbDone);
+    lblPriority->setBuddy(cmbPriority);
+    lblWhenDone->setBuddy(cmbDone);
     lblFilesAtOnce->setBuddy(spinFilesAtOnce);
-    auto* process = new QGridLayout(GroupBox2);
-    process->addWidget(Label1, 0, 0);
+    auto* process = new QGridLayout(groupConvertProcess);
+    process->addWidget(lblPriority, 0, 0);
     process->addWidget(cmbPriority, 0, 1);
-    process->addWidget(Label2, 1, 0);
+    process->addWidget(lblWhenDone, 1, 0);
     process->addWidget(cmbDone, 1, 1);
     process->addWidget(lblFilesAtOnce, 2, 0);
     process->addWidget(spinFilesAtOnce, 2, 1);
@@ -88,8 +87,8 @@ SettingsWindow::SettingsWindow(QWidget* owner)
     btnCancel->setMinimumWidth(80);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox2);
+    layout->addWidget(groupOutput);
+    layout->addWidget(groupConvertProcess);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

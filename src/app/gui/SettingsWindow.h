@@ -21,14 +21,14 @@ class SettingsWindow : public QDialog {
   private:
     void btnOKClicked();
 
-    QGroupBox* GroupBox1;
-    QLabel* lbl1;
+    QGroupBox* groupOutput;
+    QLabel* lblTargetExists;
     // Items 0 "Rename new file" and 1 "Overwrite existing file".
     QButtonGroup* opRename;
-    QGroupBox* GroupBox2;
-    QLabel* Label1;
+    QGroupBox* groupConvertProcess;
+    QLabel* lblPriority;
     QComboBox* cmbPriority;
-    QLabel* Label2;
+    QLabel* lblWhenDone;
     QComboBox* cmbDone;
     QLabel* lblFilesAtOnce;
     QSpinBox* spinFilesAtOnce; // 0 shows as "Automatic"

@@ -18,25 +18,23 @@ CompletionWindow::CompletionWindow(std::function<QString()> outputFolderText, QW
       m_outputFolderText(std::move(outputFolderText)) {
     setObjectName(QStringLiteral("CompletionWindow"));
     setWindowTitle(tr("Conversion Completed"));
-    setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
     lblHint = new QLabel(tr("All convertion jobs completed. Enjoy your videos! "), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
-    lblHint->setFont(tahomaFont(11.25));
+    lblHint->setFont(enlargedFont(lblHint, 1.35));
 
     lblSummary = new QLabel(this);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
-    lblSummary->setFont(tahomaFont(8.25));
     lblSummary->hide();
 
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Plain);
-    QPalette linePalette = Line1->palette();
+    lineSeparator = new QFrame(this);
+    lineSeparator->setObjectName(QStringLiteral("lineSeparator"));
+    lineSeparator->setFrameShape(QFrame::HLine);
+    lineSeparator->setFrameShadow(QFrame::Plain);
+    QPalette linePalette = lineSeparator->palette();
     linePalette.setColor(QPalette::WindowText, linePalette.color(QPalette::Dark));
-    Line1->setPalette(linePalette);
+    lineSeparator->setPalette(linePalette);
 
     btnOk = new QPushButton(tr("Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -53,7 +51,7 @@ CompletionWindow::CompletionWindow(std::function<QString()> outputFolderText, QW
     layout->setSpacing(14);
     layout->addWidget(lblHint);
     layout->addWidget(lblSummary);
-    layout->addWidget(Line1);
+    layout->addWidget(lineSeparator);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -26,7 +26,7 @@ class CompletionWindow : public QDialog {
     std::function<QString()> m_outputFolderText;
     QLabel* lblHint;
     QLabel* lblSummary;
-    QFrame* Line1;
+    QFrame* lineSeparator;
     QPushButton* btnOk;
     QPushButton* btnOpenOutput;
 };

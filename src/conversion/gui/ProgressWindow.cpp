@@ -42,7 +42,6 @@ ProgressWindow::ProgressWindow(CompletionWindow* completion, std::function<void(
       m_completion(completion), m_showMainWindow(std::move(showMainWindow)),
       m_showAdvancedWindow(std::move(showAdvancedWindow)) {
     setObjectName(QStringLiteral("ProgressWindow"));
-    setFont(tahomaFont(8.25));
     buildControls();
     letReturnPressButtons(*this);
     load();

@@ -8,6 +8,8 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,7 +20,6 @@ TextWindow::TextWindow(QWidget* owner)
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("TextWindow"));
     setWindowTitle(tr("Video File Information"));
-    setFont(tahomaFont(8.25));
     takeOwnerIcon(this, owner);
 
     txtInfo = new QPlainTextEdit(this);
@@ -48,8 +49,15 @@ TextWindow::TextWindow(QWidget* owner)
     buttons->addWidget(btnCopy);
     buttons->addStretch();
     buttons->addWidget(btnOk);
+    lblPicture = new QLabel(this);
+    lblPicture->setObjectName(QStringLiteral("lblPicture"));
+    lblPicture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    lblPicture->hide();
+    auto* content = new QHBoxLayout;
+    content->addWidget(lblPicture);
+    content->addWidget(txtInfo);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(txtInfo);
+    layout->addLayout(content);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -59,6 +67,12 @@ TextWindow::TextWindow(QWidget* owner)
 
 void TextWindow::setInfo(const QString& info) {
     txtInfo->setPlainText(inputDescription(info));
+}
+
+void TextWindow::setPicture(const QPixmap& picture, const QString& fileName) {
+    lblPicture->setPixmap(picture);
+    lblPicture->setAccessibleName(fileName);
+    lblPicture->setVisible(!picture.isNull());
 }
 
 void TextWindow::btnCopyClicked() {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPixmap;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -13,6 +15,10 @@ class TextWindow : public QDialog {
 
     // Shows the input description of a probe text (the window is not shown by this).
     void setInfo(const QString& info);
+    // Shows the file's thumbnail beside the text, named by the file's name; none: no picture.
+    void setPicture(const QPixmap& picture, const QString& fileName);
+
+    QLabel* lblPicture;
 
   private:
     void btnCopyClicked();

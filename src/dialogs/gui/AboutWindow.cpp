@@ -16,21 +16,20 @@ AboutWindow::AboutWindow(QWidget* owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("AboutWindow"));
-    setFont(tahomaFont(8.25));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(tahomaFont(12, true));
+    lblTitle->setFont(enlargedFont(lblTitle, 1.45, true));
     lblTitle->setTextFormat(Qt::PlainText);
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setTextFormat(Qt::PlainText);
     lblVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
+    lineSeparator = new QFrame(this);
+    lineSeparator->setObjectName(QStringLiteral("lineSeparator"));
+    lineSeparator->setFrameShape(QFrame::HLine);
+    lineSeparator->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
 
     lblDisclaimer = new QLabel(
         tr("Warning: this program is protected by copyright law. Copying or distributing it, in "
@@ -65,7 +64,7 @@ AboutWindow::AboutWindow(QWidget* owner)
     layout->addWidget(lblTitle, 0, 0, 1, 2);
     layout->addWidget(lblVersion, 1, 0, 1, 2);
     layout->setRowMinimumHeight(2, 24);
-    layout->addWidget(Line1, 3, 0, 1, 2);
+    layout->addWidget(lineSeparator, 3, 0, 1, 2);
     layout->addWidget(lblDisclaimer, 4, 0, 2, 1);
     layout->addWidget(cmdOK, 4, 1);
     layout->addWidget(cmdSysInfo, 5, 1, Qt::AlignTop);

@@ -30,7 +30,7 @@ class AboutWindow : public QDialog {
     QLabel* lblDisclaimer;
     QLabel* lblLicense;
     QLabel* lblCredits;
-    QFrame* Line1;
+    QFrame* lineSeparator;
     QPushButton* cmdOK;
     QPushButton* cmdSysInfo;
 };

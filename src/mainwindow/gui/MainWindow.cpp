@@ -7,13 +7,17 @@
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
 #include "base/StringHelpers.h"
-#include "conversion/ProbeQueue.h"
-#include "conversion/WindowWait.h"
-#include "conversion/Conversion.h"
 #include "conversion/BatchRequest.h"
+#include "conversion/Conversion.h"
+#include "conversion/ProbeQueue.h"
+#include "conversion/VideoProbe.h"
+#include "conversion/WindowWait.h"
 #include "conversion/gui/ProgressWindow.h"
 #include "dialogs/ShellOpen.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
+#include "mainwindow/gui/FileListThumbnails.h"
+#include "mainwindow/gui/PreviewLauncher.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/ContentSizedScrollArea.h"
 #include "platform/gui/ProgramIcon.h"
@@ -34,7 +38,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,7 +56,8 @@ QPushButton* pushButton(const char* name, const QString& caption, const QString&
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      m_files(new FileListModel(this)) {
     setObjectName(QStringLiteral("MainWindow"));
     // The skin reaches every widget below the one that carries it, windows owned by this one
     // too; so it goes on this area, which holds the controls, menus and nothing else.
@@ -92,8 +97,8 @@ MainWindow::MainWindow(QWidget* parent)
     frames->setObjectName(QStringLiteral("frames"));
     auto* body = new QVBoxLayout(frames);
     body->setContentsMargins(10, 4, 10, 0);
-    body->addWidget(Frame1, 1);
-    body->addWidget(frmOutput);
+    body->addWidget(groupInputFiles, 1);
+    body->addWidget(groupOutputSettings);
     auto* scroller = new ContentSizedScrollArea;
     scroller->setObjectName(QStringLiteral("framesScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
@@ -107,6 +112,15 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(mainToolbar);
     layout->addWidget(scroller, 1);
     layout->addLayout(bottom);
+    // Pictures of the files, and of what the chosen preset makes of them.
+    new FileListThumbnails(
+        listFiles,
+        [this](int row) {
+            const VideoInfoPtr info = m_files->record(row);
+            return info ? info->filePath : QString();
+        },
+        [] { return Conversion::probeWorkerPath(appState().encoderPath); });
+    new PreviewLauncher(*this);
 
     assignShortcuts();
 
@@ -190,16 +204,16 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::buildOutputSettings() {
-    frmOutput = new QGroupBox(tr("Output Settings"));
-    frmOutput->setObjectName(QStringLiteral("frmOutput"));
+    groupOutputSettings = new QGroupBox(tr("Output Settings"));
+    groupOutputSettings->setObjectName(QStringLiteral("groupOutputSettings"));
     auto label = [](const char* name, const QString& caption) {
         auto* l = new QLabel(caption);
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    Label1 = label("Label1", tr("Destination:"));
-    Label2 = label("Label2", tr("Presets:"));
-    Label3 = label("Label3", tr("Output Folder:"));
+    lblDestination = label("lblDestination", tr("Destination:"));
+    lblPresets = label("lblPresets", tr("Presets:"));
+    lblOutputFolder = label("lblOutputFolder", tr("Output Folder:"));
     cmbDestination = new QComboBox;
     cmbDestination->setObjectName(QStringLiteral("cmbDestination"));
     cmbPresets = new QComboBox;
@@ -208,8 +222,8 @@ void MainWindow::buildOutputSettings() {
         list->setMinimumContentsLength(kUsualLists);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
-    Label1->setBuddy(cmbDestination);
-    Label2->setBuddy(cmbPresets);
+    lblDestination->setBuddy(cmbDestination);
+    lblPresets->setBuddy(cmbPresets);
     lblPresetChanged = label("lblPresetChanged", tr("Changed, not saved as a preset"));
     lblPresetChanged->setToolTip(tr("Changed in the advanced settings"));
     // It never widens the window; the list above gives its width.
@@ -220,7 +234,7 @@ void MainWindow::buildOutputSettings() {
     btnAdvanced->setCheckable(true);
     txtOutput = new QLineEdit;
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
-    Label3->setBuddy(txtOutput);
+    lblOutputFolder->setBuddy(txtOutput);
     btnBrowser = pushButton("btnBrowser", tr("Browse..."), tr("Set/Config output files"));
     menuBrowse = new QMenu(skinArea);
     menuBrowse->setObjectName(QStringLiteral("menuBrowse"));
@@ -229,15 +243,15 @@ void MainWindow::buildOutputSettings() {
     menuOpenFolder = menuBrowse->addAction(tr("Open output folder"));
     menuOpenFolder->setObjectName(QStringLiteral("menuOpenFolder"));
 
-    auto* grid = new QGridLayout(frmOutput);
-    grid->addWidget(Label1, 0, 0);
+    auto* grid = new QGridLayout(groupOutputSettings);
+    grid->addWidget(lblDestination, 0, 0);
     grid->addWidget(cmbDestination, 0, 1);
-    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(lblPresets, 1, 0);
     grid->addWidget(cmbPresets, 1, 1);
     grid->addWidget(btnAdvanced, 1, 2);
     // Under the preset's name, which keeps its whole width.
     grid->addWidget(lblPresetChanged, 2, 1);
-    grid->addWidget(Label3, 3, 0);
+    grid->addWidget(lblOutputFolder, 3, 0);
     grid->addWidget(txtOutput, 3, 1);
     grid->addWidget(btnBrowser, 3, 2);
     grid->setColumnStretch(1, 1);
@@ -477,7 +491,7 @@ void MainWindow::convert() {
         desktop().showMessage(problem);
         return;
     }
-    if (!appState().videoList.isEmpty() && !m_selection.curPreset) {
+    if (!m_files->isEmpty() && !m_selection.curPreset) {
         desktop().showMessage(tr("Please select a preset first."));
         return;
     }
@@ -485,12 +499,13 @@ void MainWindow::convert() {
         return;
     // The batch's values, taken once: it never reads this window while it runs.
     BatchRequest request = BatchRequest::fromSettings();
-    if (const PresetPtr preset = presetNamed(StringHelpers::trimBlanks(cmbPresets->currentText())))
+    request.presetName = StringHelpers::trimBlanks(cmbPresets->currentText());
+    if (const PresetPtr preset = presetNamed(request.presetName))
         request.preset = *preset;
     request.destination = destinationText();
     request.outputFolder = txtOutput->text();
     request.filesAtOnce = appState().filesAtOnce;
-    request.files = appState().videoList;
+    request.files = m_files->records();
     if (request.files.isEmpty()) {
         desktop().showMessage(
             QCoreApplication::translate("Conversion", "Please add video files first."));
@@ -505,7 +520,7 @@ void MainWindow::convert() {
 }
 
 void MainWindow::batchFinished(const BatchResult& result) {
-    keepOutcomes(result);
+    m_files->keepOutcomes(result);
     updateConvertAvailability();
 }
 

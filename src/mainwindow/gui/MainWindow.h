@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class FileListModel;
 class ProbeQueue;
 class ProgressWindow;
 class QAction;
@@ -21,8 +22,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class AdvancedEditor;
 
 // The other windows and the shared file dialog, as the main window reaches them. A link that
@@ -37,8 +37,8 @@ struct MainWindowLinks {
     // Modal SettingsWindow / AboutWindow owned by the main window.
     std::function<void()> showSettings;
     std::function<void()> showAbout;
-    // TextWindow::setInfo with the text, then TextWindow shown modally.
-    std::function<void(const QString& rawInfo)> showVideoInfo;
+    // TextWindow::setInfo with the text and the file's thumbnail, then TextWindow shown modally.
+    std::function<void(const QString& rawInfo, const QString& filePath)> showVideoInfo;
     // ProgressWindow, which runs the batches.
     ProgressWindow* progress = nullptr;
     // The exit sequence once the window has closed (settings saved, windows unloaded).
@@ -66,7 +66,9 @@ class MainWindow : public QWidget, public PresetEditorHost {
     void syncDocking();
 
     const PresetSelection& selection() const { return m_selection; }
-    // Rebuilds the rows of listFiles from VideoList; row 1 becomes the current, selected row.
+    // The input file list, in the order its files are converted.
+    FileListModel& fileList() const { return *m_files; }
+    // Row 1 of the list becomes the current, selected row.
     void refreshFileList();
     // Probes each file as Add... does: valid ones join the list, each other one is reported.
     // Several files are checked at once while the window goes on; rows appear in the order of
@@ -95,8 +97,8 @@ class MainWindow : public QWidget, public PresetEditorHost {
     QAction* actSettings = nullptr;
     QAction* actHelp = nullptr;
     QAction* actAbout = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QTreeWidget* listFiles = nullptr;
+    QGroupBox* groupInputFiles = nullptr;
+    QTreeView* listFiles = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnAddFolder = nullptr;
     QPushButton* btnRemove = nullptr;
@@ -111,17 +113,17 @@ class MainWindow : public QWidget, public PresetEditorHost {
     QAction* menuAddFolder = nullptr;
     QAction* menuRemove = nullptr;
     QAction* menuRemoveAll = nullptr;
-    QGroupBox* frmOutput = nullptr;
-    QLabel* Label1 = nullptr;
+    QGroupBox* groupOutputSettings = nullptr;
+    QLabel* lblDestination = nullptr;
     QComboBox* cmbDestination = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* lblPresets = nullptr;
     QComboBox* cmbPresets = nullptr;
     // Under cmbPresets while the current preset holds settings changed in the editor.
     QLabel* lblPresetChanged = nullptr;
     QMenu* menuPresets = nullptr;
     QAction* menuDeletePreset = nullptr;
     QPushButton* btnAdvanced = nullptr;
-    QLabel* Label3 = nullptr;
+    QLabel* lblOutputFolder = nullptr;
     QLineEdit* txtOutput = nullptr;
     QPushButton* btnBrowser = nullptr;
     QMenu* menuBrowse = nullptr;
@@ -167,12 +169,9 @@ class MainWindow : public QWidget, public PresetEditorHost {
     QList<int> selectedRows() const;
     int currentRow() const;
     bool dropFiles(QEvent* event);
-    // Each converted file's row tells how its last conversion ended.
-    void keepOutcomes(const BatchResult& result);
     // A batch runs (the progress window shows it).
     bool converting() const;
     void batchFinished(const BatchResult& result);
-    void showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const;
 
     // Checking added files (MainWindowChecking.cpp).
     QWidget* buildCheckingBar();
@@ -210,8 +209,7 @@ class MainWindow : public QWidget, public PresetEditorHost {
     void updateConvertAvailability();
 
     MainWindowLinks m_links;
-    // The last outcome of each listed record that a batch converted.
-    QHash<const VideoInfo*, FileOutcome> m_outcomes;
+    FileListModel* m_files = nullptr;
     PresetSelection m_selection;
     AdvancedEditor* m_editor = nullptr;
     bool m_busy = false;

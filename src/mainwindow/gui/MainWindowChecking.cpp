@@ -4,6 +4,7 @@
 
 #include "base/AppState.h"
 #include "conversion/ProbeQueue.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
 #include "platform/DesktopSeam.h"
 
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include <utility>
 
@@ -76,9 +76,7 @@ void MainWindow::checkWaitingFiles() {
 
 void MainWindow::fileChecked(const VideoInfoPtr& info) {
     if (info->isValid) {
-        appState().videoList.append(info);
-        auto* row = new QTreeWidgetItem(listFiles, {info->filePath, info->duration, info->size});
-        row->setToolTip(0, info->filePath);
+        m_files->append(info);
         updateListMenu();
     } else {
         m_rejections.append(FileListRules::rejectedFileMessage(info->filePath, info->errorText));

@@ -1,13 +1,15 @@
-// The main window's input file list: VideoList and its view listFiles.
+// The main window's input file list: the file list model and its view listFiles.
 #include "mainwindow/gui/MainWindow.h"
 
 #include "base/AppState.h"
 #include "base/VisibleText.h"
 #include "conversion/Conversion.h"
 #include "dialogs/FilterList.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
 #include "mainwindow/LastOutcome.h"
 #include "mainwindow/MediaFolder.h"
+#include "mainwindow/gui/FileListIcons.h"
 #include "platform/DesktopSeam.h"
 #include "presets/gui/AdvancedEditor.h"
 
@@ -22,8 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,12 +59,13 @@ QStringList mediaPatterns() {
 } // namespace
 
 void MainWindow::buildFileList() {
-    Frame1 = new QGroupBox(tr("Input Files"));
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    listFiles = new QTreeWidget;
+    groupInputFiles = new QGroupBox(tr("Input Files"));
+    groupInputFiles->setObjectName(QStringLiteral("groupInputFiles"));
+    listFiles = new QTreeView;
     listFiles->setObjectName(QStringLiteral("listFiles"));
-    listFiles->setColumnCount(3);
-    listFiles->setHeaderLabels({tr("Video File"), tr("Duration"), tr("Size")});
+    auto* shown = new FileListIcons(listFiles);
+    shown->setSourceModel(m_files);
+    listFiles->setModel(shown);
     listFiles->setRootIsDecorated(false);
     listFiles->setUniformRowHeights(true);
     listFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -118,7 +120,7 @@ void MainWindow::buildFileList() {
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(listFiles, 1);
     listColumn->addWidget(buildCheckingBar());
-    auto* layout = new QHBoxLayout(Frame1);
+    auto* layout = new QHBoxLayout(groupInputFiles);
     layout->addLayout(listColumn, 1);
     layout->addLayout(buttons);
 
@@ -161,105 +163,54 @@ void MainWindow::addVideoFolder() {
 }
 
 void MainWindow::removeSelectedFiles() {
-    const int row = FileListRules::removeSelected(appState().videoList, selectedRows());
-    refreshFileList();
-    selectRow(row);
-}
-
-void MainWindow::moveSelectedUp() {
-    const int row = FileListRules::moveUp(appState().videoList, currentRow());
-    refreshFileList();
-    selectRow(row);
-}
-
-void MainWindow::moveSelectedDown() {
-    const int row = FileListRules::moveDown(appState().videoList, currentRow());
-    refreshFileList();
-    selectRow(row);
-}
-
-void MainWindow::removeAllFiles() {
-    FileListRules::removeAll(appState().videoList);
-    refreshFileList();
-}
-
-void MainWindow::refreshFileList() {
-    listFiles->clear();
-    QHash<const VideoInfo*, FileOutcome> listed;
-    for (const VideoInfoPtr& info : appState().videoList) {
-        // A line break or a reversing mark in a name must not disguise it in the list.
-        auto* row = new QTreeWidgetItem(
-            listFiles, {VisibleText::shown(info->filePath), info->duration, info->size});
-        showOutcome(row, info);
-        if (const auto kept = m_outcomes.constFind(info.get()); kept != m_outcomes.cend())
-            listed.insert(info.get(), *kept);
-    }
-    m_outcomes = std::move(listed); // removed rows' outcomes go with them
-    selectRow(listFiles->topLevelItemCount() > 0 ? 0 : FileListRules::kNoRow);
+    selectRow(m_files->removeSelected(selectedRows()));
     updateListMenu();
 }
 
-void MainWindow::keepOutcomes(const BatchResult& result) {
-    for (const FileOutcome& outcome : result.files)
-        if (outcome.video)
-            m_outcomes.insert(outcome.video.get(), outcome);
-    for (int i = 0; i < listFiles->topLevelItemCount(); ++i)
-        showOutcome(listFiles->topLevelItem(i), appState().videoList.value(i));
+void MainWindow::moveSelectedUp() {
+    selectRow(m_files->moveUp(currentRow()));
 }
 
-void MainWindow::showOutcome(QTreeWidgetItem* row, const VideoInfoPtr& info) const {
-    if (!row || !info)
-        return;
-    const auto kept = m_outcomes.constFind(info.get());
-    if (kept == m_outcomes.cend()) {
-        row->setIcon(0, QIcon());
-        row->setToolTip(0, VisibleText::shown(info->filePath));
-        row->setData(0, Qt::AccessibleDescriptionRole, QVariant());
-        return;
-    }
-    QStyle::StandardPixmap icon = QStyle::SP_DialogApplyButton;
-    switch (kept->kind) {
-    case FileOutcome::Kind::Done:
-        break;
-    case FileOutcome::Kind::Failed:
-        icon = QStyle::SP_MessageBoxCritical;
-        break;
-    case FileOutcome::Kind::Aborted:
-    case FileOutcome::Kind::Skipped:
-        icon = QStyle::SP_BrowserStop;
-        break;
-    }
-    const QString said = LastOutcome::text(*kept);
-    row->setIcon(0, style()->standardIcon(icon, nullptr, listFiles));
-    row->setToolTip(0, VisibleText::shown(info->filePath) + u'\n' + said);
-    row->setData(0, Qt::AccessibleDescriptionRole, said);
+void MainWindow::moveSelectedDown() {
+    selectRow(m_files->moveDown(currentRow()));
+}
+
+void MainWindow::removeAllFiles() {
+    m_files->removeAll();
+    updateListMenu();
+}
+
+void MainWindow::refreshFileList() {
+    selectRow(m_files->isEmpty() ? FileListRules::kNoRow : 0);
+    updateListMenu();
 }
 
 void MainWindow::selectRow(int row) {
-    listFiles->clearSelection();
-    QTreeWidgetItem* item = listFiles->topLevelItem(row);
-    if (!item)
+    QItemSelectionModel* selection = listFiles->selectionModel();
+    selection->clearSelection();
+    const QModelIndex index = listFiles->model()->index(row, 0);
+    if (!index.isValid())
         return;
-    listFiles->setCurrentItem(item);
-    item->setSelected(true);
-    listFiles->scrollToItem(item);
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    listFiles->scrollTo(index);
 }
 
 QList<int> MainWindow::selectedRows() const {
     QList<int> rows;
-    for (int i = 0; i < listFiles->topLevelItemCount(); ++i)
-        if (listFiles->topLevelItem(i)->isSelected())
-            rows.append(i);
+    for (const QModelIndex& index : listFiles->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 int MainWindow::currentRow() const {
-    QTreeWidgetItem* item = listFiles->currentItem();
-    return item ? listFiles->indexOfTopLevelItem(item) : FileListRules::kNoRow;
+    const QModelIndex index = listFiles->currentIndex();
+    return index.isValid() ? index.row() : FileListRules::kNoRow;
 }
 
 void MainWindow::updateListMenu() {
-    const bool any = !appState().videoList.isEmpty();
+    const bool any = !m_files->isEmpty();
     menuRemove->setEnabled(any);
     menuRemoveAll->setEnabled(any);
 }
@@ -270,9 +221,9 @@ void MainWindow::showVideoInfo() {
         desktop().showMessage(tr("No video file selected."));
         return;
     }
-    const VideoInfoPtr& info = appState().videoList.at(rows.first());
-    if (m_links.showVideoInfo)
-        m_links.showVideoInfo(info->rawInfo);
+    const VideoInfoPtr info = m_files->record(rows.first());
+    if (info && m_links.showVideoInfo)
+        m_links.showVideoInfo(info->rawInfo, info->filePath);
 }
 
 bool MainWindow::dropFiles(QEvent* event) {

@@ -4,11 +4,13 @@
 #include <QScreen>
 #include <QWidget>
 
-// The classic dialog face; where Tahoma is not installed the desktop's sans serif stands in.
-inline QFont tahomaFont(qreal points, bool bold = false) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
+// The desktop's font of a widget, larger by factor, for a title or hint that stands out.
+inline QFont enlargedFont(const QWidget* widget, qreal factor, bool bold = false) {
+    QFont font = widget->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * factor));
     font.setBold(bold);
     return font;
 }

@@ -1,5 +1,6 @@
 #include "MediaDescription.h"
 
+#include "LocalInput.h"
 #include "LogCapture.h"
 
 extern "C" {
@@ -10,25 +11,10 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-std::string errorText(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
-
-const char* resultOfOpenError(int error) {
-    if (error == AVERROR(ENOENT) || error == AVERROR(ENOTDIR))
-        return "missing";
-    if (error == AVERROR(EACCES) || error == AVERROR(EPERM))
-        return "denied";
-    return "unreadable";
-}
 
 // An audio stream that leaves its channel layout open gets the usual one for its channel count,
 // as ffmpeg guesses it before describing the input.
@@ -95,26 +81,16 @@ std::string streamLine(const AVStream* stream) {
 
 WireRecord describeMedia(const std::string& path, bool withText) {
     WireRecord record;
-    // The name as the encoder adapter hands it to FFmpeg: never a protocol of its own.
     const std::string url = "file:" + path;
     LogCapture::begin();
 
-    AVFormatContext* input = avformat_alloc_context();
-    if (!input) {
-        record.emplace_back("result", "unreadable");
-        record.emplace_back("error", errorText(AVERROR(ENOMEM)));
-        return record;
-    }
-    input->flags |= AVFMT_FLAG_NONBLOCK;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "scan_all_pmts", "1", 0);
-    int error = avformat_open_input(&input, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    AVFormatContext* input = nullptr;
+    int error = LocalInput::open(path, &input);
     if (error < 0) {
-        av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", url.c_str(), errorText(error).c_str());
-        record.emplace_back("result", resultOfOpenError(error));
-        record.emplace_back("error", errorText(error));
+        av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", url.c_str(),
+               LocalInput::errorText(error).c_str());
+        record.emplace_back("result", LocalInput::resultOfOpenError(error));
+        record.emplace_back("error", LocalInput::errorText(error));
         if (withText)
             record.emplace_back("text", LogCapture::take());
         return record;

@@ -1,10 +1,13 @@
-#include "app/gui/GuiLifecycle.h"
 #include "app/IniValue.h"
+#include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "platform/gui/QtDesktop.h"
+#include "presets/LoadedPresets.h"
 #include "presets/gui/AdvancedEditor.h"
 #include "support/Clips.h"
+#include "support/ListView.h"
 #include "support/ModalClick.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
@@ -18,7 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@ class StartAndExit : public ::testing::Test {
   protected:
     void SetUp() override {
         resetAppState();
+        resetLoadedPresets();
         QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
         write(QStringLiteral("quorvane.cbin"),
               "[Basic]\nName=Quorvane\n[Profile]\nName=Web,Tablet\nFile=web.xml,tablet.xml\n");
@@ -43,6 +47,7 @@ class StartAndExit : public ::testing::Test {
     void TearDown() override {
         GuiLifecycle::releaseMainWindow();
         resetAppState();
+        resetLoadedPresets();
     }
     void write(const QString& name, const QByteArray& text) {
         QFile file(m_program.filePath(name));
@@ -79,6 +84,7 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     EXPECT_FALSE(GuiLifecycle::mainWindow());
 
     resetAppState();
+    resetLoadedPresets();
     ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
     EXPECT_EQ(GuiLifecycle::mainWindow()->cmbDestination->currentText(), QStringLiteral("Tablet"));
     EXPECT_EQ(GuiLifecycle::mainWindow()->cmbPresets->currentText(), QStringLiteral("tablet preset"));
@@ -105,11 +111,11 @@ TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
 
     MainWindow* main = GuiLifecycle::mainWindow();
     ASSERT_TRUE(waitForCheck(*main));
-    ASSERT_EQ(appState().videoList.size(), 2);
-    ASSERT_EQ(main->listFiles->topLevelItemCount(), 2);
+    ASSERT_EQ(main->fileList().records().size(), 2);
+    ASSERT_EQ(ListView::rows(main->listFiles), 2);
     for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(main->listFiles->topLevelItem(row)->text(0), clip);
-        EXPECT_EQ(main->listFiles->topLevelItem(row)->text(1), QStringLiteral("00:00:01"));
+        EXPECT_EQ(ListView::text(main->listFiles, row, 0), clip);
+        EXPECT_EQ(ListView::text(main->listFiles, row, 1), QStringLiteral("00:00:01"));
     }
     ASSERT_EQ(m_desktop.messages.size(), 1);
     EXPECT_TRUE(m_desktop.messages.first().text.startsWith(

@@ -1,5 +1,6 @@
 #include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
+#include "presets/LoadedPresets.h"
 #include "support/MarkingTranslator.h"
 #include "support/ScriptedDesktop.h"
 
@@ -11,7 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,9 +74,10 @@ class TextWalk {
         if (auto* list = qobject_cast<QComboBox*>(w))
             for (int i = 0; i < list->count(); ++i)
                 text(name, QStringLiteral("item"), list->itemText(i));
-        if (auto* tree = qobject_cast<QTreeWidget*>(w))
-            for (int i = 0; i < tree->columnCount(); ++i)
-                text(name, QStringLiteral("header"), tree->headerItem()->text(i));
+        if (auto* tree = qobject_cast<QTreeView*>(w))
+            for (int i = 0; tree->model() && i < tree->model()->columnCount(); ++i)
+                text(name, QStringLiteral("header"),
+                     tree->model()->headerData(i, Qt::Horizontal).toString());
         if (auto* list = qobject_cast<QListWidget*>(w))
             for (int i = 0; i < list->count(); ++i)
                 text(name, QStringLiteral("item"), list->item(i)->text());
@@ -106,12 +108,14 @@ class TranslatedWindows : public ::testing::Test {
   protected:
     void SetUp() override {
         resetAppState();
+        resetLoadedPresets();
         QCoreApplication::installTranslator(&m_translator);
     }
     void TearDown() override {
         GuiLifecycle::releaseMainWindow();
         QCoreApplication::removeTranslator(&m_translator);
         resetAppState();
+        resetLoadedPresets();
     }
 
     MarkingTranslator m_translator;

@@ -2,7 +2,9 @@
 #include "base/AppState.h"
 #include "conversion/gui/ProgressWindow.h"
 #include "mainwindow/gui/WaitForCheck.h"
+#include "presets/LoadedPresets.h"
 #include "support/Clips.h"
+#include "support/ListView.h"
 #include "support/ModalClick.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
@@ -16,7 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,7 @@ std::string lines(const QListWidget* list) {
 // the first destination through the real encoder, dismiss the completion window.
 TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     resetAppState();
+    resetLoadedPresets();
     QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
     ScriptedDesktop desktop;
     QTemporaryDir work;
@@ -55,8 +58,7 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     desktop.openFilesAnswers.enqueue({a, b});
     QTest::mouseClick(main->btnAdd, Qt::LeftButton);
     ASSERT_TRUE(waitForCheck(*main));
-    ASSERT_EQ(main->listFiles->topLevelItemCount(), 2)
-        << desktop.messages.value(0).text.toStdString();
+    ASSERT_EQ(ListView::rows(main->listFiles), 2) << desktop.messages.value(0).text.toStdString();
     ASSERT_TRUE(main->currentPreset());
     const QString ext = main->currentPreset()->extension;
 
@@ -89,7 +91,8 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messages.value(0).text.toStdString();
     EXPECT_TRUE(desktop.powerActions.isEmpty());
     // The list stays for another batch.
-    EXPECT_EQ(main->listFiles->topLevelItemCount(), 2);
+    EXPECT_EQ(ListView::rows(main->listFiles), 2);
     GuiLifecycle::releaseMainWindow();
     resetAppState();
+    resetLoadedPresets();
 }

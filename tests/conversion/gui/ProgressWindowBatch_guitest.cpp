@@ -43,7 +43,7 @@ class ProgressWindowBatch : public AppFixture {
             video->filePath = path(QString::fromLatin1(name));
             QFile(video->filePath).open(QIODevice::WriteOnly);
             video->duration = QStringLiteral("00:00:10");
-            appState().videoList.append(video);
+            videos.append(video);
         }
         completion = std::make_unique<CompletionWindow>([this] { return host.folder; });
         window = std::make_unique<ProgressWindow>(
@@ -79,7 +79,7 @@ class ProgressWindowBatch : public AppFixture {
                              result = ended;
                              loop.quit();
                          });
-        if (window->runBatch(host.request(appState().videoList), false))
+        if (window->runBatch(host.request(videos), false))
             loop.exec();
     }
     QStringList statusLines() const {
@@ -95,6 +95,7 @@ class ProgressWindowBatch : public AppFixture {
 
     ScriptedDesktop seam;
     RecordingHost host;
+    QList<VideoInfoPtr> videos;
     std::unique_ptr<CompletionWindow> completion;
     std::unique_ptr<ProgressWindow> window;
     BatchResult result;

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class FileListWindow : public MainWindowFixture {
   protected:
@@ -37,7 +37,7 @@ TEST_F(FileListWindow, RemoveKeepsTheRowAboveTheTopmostRemovedRowSelected) {
         {{1, 2, 3, 4, 5, 6}, "", {}},
     };
     for (const Case& c : cases) {
-        appState().videoList.clear();
+        main->fileList().removeAll();
         putFiles(paths("a,b,c,d,e,f"));
         selectRows(c.selected, c.selected.first());
         QTest::mouseClick(main->btnRemove, Qt::LeftButton);
@@ -66,7 +66,7 @@ TEST_F(FileListWindow, UpAndDownMoveOnlyTheCurrentRow) {
         {&MainWindow::btnDown, {}, 0, "a,b,c,d", 4},
     };
     for (const Case& c : cases) {
-        appState().videoList.clear();
+        main->fileList().removeAll();
         putFiles(paths("a,b,c,d"));
         selectRows(c.selected, c.current);
         QTest::mouseClick(main.get()->*c.button, Qt::LeftButton);
@@ -143,7 +143,7 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     ASSERT_TRUE(clips::makeClip(clip));
     const VideoInfoPtr good = Conversion::getVideoInfo(clip);
     ASSERT_TRUE(good->isValid) << good->errorText.toStdString();
-    appState().videoList.append(good);
+    main->fileList().append(good);
     putFiles(paths("gone.avi"));
     ProgressWindow progress(nullptr, {}, {});
     MainWindowLinks links;
@@ -156,52 +156,53 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
                          result = ended;
                          batch.quit();
                      });
-    auto texts = [this](int row) {
-        const QTreeWidgetItem* item = main->listFiles->topLevelItem(row);
-        return QStringList{item->text(0), item->text(1), item->text(2)};
+    const QTreeView* list = main->listFiles;
+    auto texts = [list](int row) {
+        return QStringList{ListView::text(list, row, 0), ListView::text(list, row, 1),
+                           ListView::text(list, row, 2)};
     };
     const QStringList goodTexts = texts(0);
     const QStringList goneTexts = texts(1);
     for (int row : {0, 1})
-        EXPECT_TRUE(main->listFiles->topLevelItem(row)->icon(0).isNull());
+        EXPECT_TRUE(ListView::icon(list, row).isNull());
 
     QTest::mouseClick(main->btnConvert, Qt::LeftButton);
     if (progress.isConverting())
         batch.exec();
     ASSERT_EQ(result.files.size(), 2) << desktop.messages.value(0).text.toStdString();
-    const QTreeWidgetItem* done = main->listFiles->topLevelItem(0);
-    const QTreeWidgetItem* failed = main->listFiles->topLevelItem(1);
     EXPECT_EQ(texts(0), goodTexts);
     EXPECT_EQ(texts(1), goneTexts);
-    EXPECT_FALSE(done->icon(0).isNull());
-    EXPECT_FALSE(failed->icon(0).isNull());
-    EXPECT_TRUE(done->icon(0).cacheKey() != failed->icon(0).cacheKey());
-    EXPECT_EQ(done->toolTip(0),
+    const QIcon done = ListView::icon(list, 0);
+    const QIcon failed = ListView::icon(list, 1);
+    EXPECT_FALSE(done.isNull());
+    EXPECT_FALSE(failed.isNull());
+    EXPECT_TRUE(done.cacheKey() != failed.cacheKey());
+    EXPECT_EQ(ListView::toolTip(list, 0),
               clip + QStringLiteral("\nConverted to ") + result.files.first().outputPath);
-    EXPECT_TRUE(failed->toolTip(0).startsWith(QStringLiteral("/v/gone.avi\nNot converted: ")))
-        << failed->toolTip(0).toStdString();
-    EXPECT_EQ(done->data(0, Qt::AccessibleDescriptionRole).toString(),
+    EXPECT_TRUE(
+        ListView::toolTip(list, 1).startsWith(QStringLiteral("/v/gone.avi\nNot converted: ")))
+        << ListView::toolTip(list, 1).toStdString();
+    EXPECT_EQ(ListView::data(list, 0, 0, Qt::AccessibleDescriptionRole).toString(),
               QStringLiteral("Converted to ") + result.files.first().outputPath);
 
-    // The outcome stays with its file when the rows are rebuilt.
-    const QString doneTip = done->toolTip(0);
+    // The outcome stays with its file when the rows move.
+    const QString doneTip = ListView::toolTip(list, 0);
     QTest::mouseClick(main->btnDown, Qt::LeftButton);
-    EXPECT_EQ(main->listFiles->topLevelItem(1)->toolTip(0), doneTip);
+    EXPECT_EQ(ListView::toolTip(list, 1), doneTip);
     // Removed and added again, the file has no outcome yet.
     selectRows({2}, 2);
     QTest::mouseClick(main->btnRemove, Qt::LeftButton);
-    appState().videoList.append(Conversion::getVideoInfo(clip));
+    main->fileList().append(Conversion::getVideoInfo(clip));
     main->refreshFileList();
-    EXPECT_TRUE(main->listFiles->topLevelItem(1)->icon(0).isNull());
-    EXPECT_EQ(main->listFiles->topLevelItem(1)->toolTip(0), clip);
+    EXPECT_TRUE(ListView::icon(list, 1).isNull());
+    EXPECT_EQ(ListView::toolTip(list, 1), clip);
 }
 
 TEST_F(FileListWindow, ANameWithControlCharactersIsListedWithThemVisible) {
     // A line break, and a mark that shows "avi.exe" turned around as "exe.iva".
     putFiles({QStringLiteral("/v/a\nb\u202eexe.avi")});
     const QString shown = QStringLiteral("/v/a\\nb\\u202eexe.avi");
-    const QTreeWidgetItem* row = main->listFiles->topLevelItem(0);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text(0), shown);
-    EXPECT_EQ(row->toolTip(0), shown);
+    ASSERT_EQ(ListView::rows(main->listFiles), 1);
+    EXPECT_EQ(ListView::text(main->listFiles, 0), shown);
+    EXPECT_EQ(ListView::toolTip(main->listFiles, 0), shown);
 }

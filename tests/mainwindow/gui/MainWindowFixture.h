@@ -1,13 +1,15 @@
 #pragma once
 
 #include "conversion/VideoInfo.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/MainWindow.h"
 #include "support/AppFixture.h"
+#include "support/ListView.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 // A main window over a program folder of the test's own with three destinations: "Phone"
@@ -20,9 +22,9 @@ class MainWindowFixture : public AppFixture {
 
     // Creates and loads the main window (its load step selects the first destination).
     void openMainWindow();
-    // Puts records named after paths into VideoList and rebuilds the rows.
+    // Puts records named after paths into the file list; row 1 becomes current and selected.
     void putFiles(const QStringList& paths);
-    // Paths of VideoList, in order.
+    // Paths of the file list, in order.
     QStringList listedPaths() const;
     // Rows (from 1) selected in listFiles, and the current row.
     QList<int> selectedRows() const;
@@ -91,7 +93,9 @@ inline void MainWindowFixture::openMainWindow() {
     links.selectFolder = [](const QString& prompt) {
         return ::desktop().chooseFolder(prompt, QString());
     };
-    links.showVideoInfo = [this](const QString& text) { videoInfoShown.append(text); };
+    links.showVideoInfo = [this](const QString& text, const QString&) {
+        videoInfoShown.append(text);
+    };
     main->setLinks(std::move(links));
 }
 
@@ -102,43 +106,43 @@ inline void MainWindowFixture::putFiles(const QStringList& paths) {
         info->duration = QStringLiteral("00:00:01");
         info->size = QStringLiteral("1 KB");
         info->rawInfo = QStringLiteral("info of ") + p;
-        appState().videoList.append(info);
+        main->fileList().append(info);
     }
     main->refreshFileList();
 }
 
 inline QStringList MainWindowFixture::listedPaths() const {
     QStringList result;
-    for (const VideoInfoPtr& info : appState().videoList)
+    for (const VideoInfoPtr& info : main->fileList().records())
         result.append(info->filePath);
-    // The rows always show VideoList.
+    // The rows always show the records.
     QStringList rows;
-    for (int i = 0; i < main->listFiles->topLevelItemCount(); ++i)
-        rows.append(main->listFiles->topLevelItem(i)->text(0));
+    for (int i = 0; i < ListView::rows(main->listFiles); ++i)
+        rows.append(ListView::text(main->listFiles, i));
     EXPECT_EQ(rows, result);
     return result;
 }
 
 inline QList<int> MainWindowFixture::selectedRows() const {
     QList<int> rows;
-    for (int i = 0; i < main->listFiles->topLevelItemCount(); ++i)
-        if (main->listFiles->topLevelItem(i)->isSelected())
+    for (int i = 0; i < ListView::rows(main->listFiles); ++i)
+        if (ListView::isSelected(main->listFiles, i))
             rows.append(i + 1);
     return rows;
 }
 
 inline int MainWindowFixture::currentRow() const {
-    QTreeWidgetItem* item = main->listFiles->currentItem();
-    return item ? main->listFiles->indexOfTopLevelItem(item) + 1 : 0;
+    const QModelIndex index = main->listFiles->currentIndex();
+    return index.isValid() ? index.row() + 1 : 0;
 }
 
 inline void MainWindowFixture::selectRows(const QList<int>& rows, int current) {
-    QTreeWidget* list = main->listFiles;
-    list->clearSelection();
-    if (current > 0)
-        list->setCurrentItem(list->topLevelItem(current - 1), 0, QItemSelectionModel::NoUpdate);
-    else
-        list->setCurrentItem(nullptr);
+    QItemSelectionModel* selection = main->listFiles->selectionModel();
+    const QAbstractItemModel* model = main->listFiles->model();
+    selection->clearSelection();
+    selection->setCurrentIndex(current > 0 ? model->index(current - 1, 0) : QModelIndex(),
+                               QItemSelectionModel::NoUpdate);
     for (int row : rows)
-        list->topLevelItem(row - 1)->setSelected(true);
+        selection->select(model->index(row - 1, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }

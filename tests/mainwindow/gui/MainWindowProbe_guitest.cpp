@@ -2,6 +2,7 @@
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "support/Clips.h"
+#include "support/ListView.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -50,7 +51,7 @@ TEST_F(AddingFiles, ARejectedFileIsReportedAndTheOthersAreAddedInOrder) {
         QStringLiteral("Failed to load video file: ") + rejected + QStringLiteral(". ")))
         << desktop.messages.first().text.toStdString();
     EXPECT_TRUE(main->isEnabled());
-    EXPECT_EQ(main->listFiles->topLevelItem(0)->text(1), QStringLiteral("00:00:01"));
+    EXPECT_EQ(ListView::text(main->listFiles, 0, 1), QStringLiteral("00:00:01"));
     EXPECT_EQ(selectedRows(), QList<int>{1});
 
     // The same file again gives a second row.
@@ -123,7 +124,7 @@ TEST_F(AddingFiles, StopKeepsTheFilesCheckedSoFarAndAddsNoMore) {
     desktop.openFilesAnswers.enqueue({third});
     main->menuAdd->trigger();
     EXPECT_EQ(main->lblChecking->text(), QStringLiteral("Checking 0 of 4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->listFiles->topLevelItemCount() == 1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListView::rows(main->listFiles) == 1; }, 60000));
 
     QTest::mouseClick(main->btnStopChecking, Qt::LeftButton);
     EXPECT_FALSE(main->isCheckingFiles());

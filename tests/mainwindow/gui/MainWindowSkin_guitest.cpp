@@ -1,7 +1,9 @@
 #include "app/gui/GuiLifecycle.h"
 #include "base/AppState.h"
 #include "conversion/VideoInfo.h"
+#include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/MainWindow.h"
+#include "presets/LoadedPresets.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 
@@ -19,7 +21,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +31,7 @@ class Skin : public ::testing::Test {
   protected:
     void SetUp() override {
         resetAppState();
+        resetLoadedPresets();
         QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
         ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
         main = GuiLifecycle::mainWindow();
@@ -36,13 +39,14 @@ class Skin : public ::testing::Test {
         for (const char* name : {"a.avi", "b.avi"}) {
             auto video = std::make_shared<VideoInfo>();
             video->filePath = QStringLiteral("/videos/") + QString::fromLatin1(name);
-            appState().videoList.append(video);
+            main->fileList().append(video);
         }
         main->refreshFileList();
     }
     void TearDown() override {
         GuiLifecycle::releaseMainWindow();
         resetAppState();
+        resetLoadedPresets();
     }
 
     static bool skinned(const QWidget* widget) {
@@ -134,10 +138,11 @@ TEST_F(Skin, FollowsTheDesktopsFontSize) {
     QApplication::setFont(desktopFont);
     GuiLifecycle::releaseMainWindow();
     resetAppState();
+    resetLoadedPresets();
     ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
     main = GuiLifecycle::mainWindow();
     const QWidget* const controls[] = {main->listFiles, main->cmbPresets, main->txtOutput,
-                                       main->btnAdd, main->Label1};
+                                       main->btnAdd, main->lblDestination};
     for (const QWidget* control : controls)
         EXPECT_EQ(control->font().pointSizeF(), desktopFont.pointSizeF())
             << control->objectName().toStdString();
@@ -170,6 +175,7 @@ TEST_F(Skin, DropDownListsShowTheirRowsAndAReadableCurrentRow) {
         // The program started under this colour scheme.
         GuiLifecycle::releaseMainWindow();
         resetAppState();
+        resetLoadedPresets();
         QApplication::setPalette(scheme);
         ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
         main = GuiLifecycle::mainWindow();

@@ -1,4 +1,5 @@
 #include "mainwindow/gui/MainWindowFixture.h"
+#include "presets/LoadedPresets.h"
 #include "presets/gui/AdvancedEditor.h"
 
 #include <QAction>
@@ -67,8 +68,7 @@ TEST_F(UserPresetsInTheWindow, SaveAsListsThePresetAfterTheShippedOnesAndDeleteR
 
 TEST_F(UserPresetsInTheWindow, ABrokenUserLibraryIsReportedAndTheShippedPresetsStay) {
     main.reset();
-    appState().presetCache.clear();
-    appState().userPresets.clear();
+    resetLoadedPresets();
     QDir().mkpath(path(QStringLiteral("data/Presets")));
     writeFixtureFile(path(QStringLiteral("data/Presets/phone.xml")), "<ProfileSet><Profile>");
     desktop.messages.clear();

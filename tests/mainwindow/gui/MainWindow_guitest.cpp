@@ -1,5 +1,6 @@
 #include "conversion/WindowWait.h"
 #include "mainwindow/gui/MainWindowFixture.h"
+#include "presets/LoadedPresets.h"
 #include "presets/gui/AdvancedEditor.h"
 
 #include <QAction>
@@ -17,7 +18,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class MainWindowTest : public MainWindowFixture {};
 
@@ -33,7 +34,7 @@ TEST_F(MainWindowTest, StartsWithTheStoredDestinationOnlyWhenTheSettingsFileExis
         {true, 9, "Phone", "Small"},
     };
     for (const Case& c : cases) {
-        appState().presetCache.clear();
+        resetLoadedPresets();
         appState().settingsFileExisted = c.existed;
         appState().destIndex = c.destIndex;
         openMainWindow();

@@ -1,0 +1,53 @@
+#include "cli/BatchChoice.h"
+
+#include "base/AppState.h"
+#include "base/OutputFolderName.h"
+#include "base/StringHelpers.h"
+#include "base/VisibleText.h"
+#include "presets/LoadedPresets.h"
+#include "presets/PresetLibrary.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+void err(const QString& line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
+                                       const QString& output) {
+    AppState& s = appState();
+    if (!s.destinationFiles.contains(destination)) {
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "Unknown destination \"%1\". quorvane-cli --list shows the "
+                                        "destinations and presets.")
+                .arg(VisibleText::shown(destination)));
+        return std::nullopt;
+    }
+    PresetLibrary::loadPresets(destination);
+    const PresetTablePtr table = loadedPresets().table(destination);
+    const PresetPtr chosen = table ? table->value(preset).value_or(nullptr) : nullptr;
+    if (!chosen) {
+        err(QCoreApplication::translate(
+                "quorvane-cli",
+                "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
+                .arg(VisibleText::shown(preset), VisibleText::shown(destination)));
+        return std::nullopt;
+    }
+    if (StringHelpers::trimBlanks(output).isEmpty()) {
+        err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
+        return std::nullopt;
+    }
+    if (const QString problem = OutputFolderName::problem(output); !problem.isEmpty()) {
+        err(problem);
+        return std::nullopt;
+    }
+    return BatchChoice{destination, *chosen, QFileInfo(output).absoluteFilePath()};
+}

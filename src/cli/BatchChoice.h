@@ -1,0 +1,20 @@
+#pragma once
+
+#include "presets/Preset.h"
+
+#include <QString>
+
+#include <optional>
+
+// The destination, preset and output folder a command line names, checked as a batch checks
+// them.
+struct BatchChoice {
+    QString destination;
+    Preset preset;
+    QString outputFolder; // absolute; not made here
+};
+
+// The choice, or nothing after telling on standard error why not (unknown destination or
+// preset, no usable folder name).
+std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
+                                       const QString& output);

@@ -1,0 +1,115 @@
+#include "cli/HostCheck.h"
+
+#include "base/NumberedError.h"
+#include "base/VisibleText.h"
+#include "cli/InterruptWatcher.h"
+#include "platform/ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kWaitSliceMs = 100;
+constexpr qsizetype kOutputLimit = 1024 * 1024;
+
+} // namespace
+
+QString shellQuoted(const QString& text) {
+    return u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\'';
+}
+
+HostCheck checkHosts(const QString& program, const QString& hostFile, const QList<HostLogin>& hosts,
+                     const QString& marker, const QString& input, InterruptWatcher& interrupt) {
+    HostCheck check;
+    // This computer alone: nothing to ask over ssh, and GNU Parallel's start costs a batch of
+    // short files more than their conversion.
+    if (std::all_of(hosts.cbegin(), hosts.cend(),
+                    [](const HostLogin& host) { return host.login == QStringLiteral(":"); })) {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            check.problems.append(QCoreApplication::translate(
+                                      "quorvane-cli", "Host %1 has no FFmpeg (ffmpeg) on its PATH.")
+                                      .arg(hosts.constFirst().name));
+        return check;
+    }
+    const QString script =
+        QStringLiteral("if quorvane-cli --version >/dev/null 2>&1; then echo quorvane-cli; fi; "
+                       "if command -v ffmpeg >/dev/null 2>&1; then echo ffmpeg; fi; "
+                       "if command -v rsync >/dev/null 2>&1; then echo rsync; fi; "
+                       "if test -e %1 && test -r %2; then echo shared; fi; true")
+            .arg(shellQuoted(marker), shellQuoted(input));
+    ChildProcess child;
+    QByteArray output;
+    try {
+        child.start(program,
+                    {QStringLiteral("--nonall"), QStringLiteral("--tag"),
+                     QStringLiteral("--sshloginfile"), hostFile, script},
+                    QString());
+    } catch (const NumberedError& error) {
+        check.problems.append(
+            QCoreApplication::translate("quorvane-cli", "GNU Parallel could not be started: %1")
+                .arg(error.description()));
+        return check;
+    }
+    interrupt.setHandler([&child, &interrupt] { child.sendSignal(interrupt.signal()); });
+    const auto keep = [&output](const QByteArray& chunk) {
+        if (output.size() < kOutputLimit)
+            output += chunk;
+    };
+    while (!child.hasEnded()) {
+        child.waitForActivity(kWaitSliceMs);
+        QCoreApplication::processEvents();
+        child.readAvailable(keep, kOutputLimit, kOutputLimit);
+    }
+    child.readAvailable(keep, kOutputLimit, kOutputLimit);
+    interrupt.setHandler({});
+    if (interrupt.interrupted()) {
+        check.interrupted = true;
+        return check;
+    }
+
+    QMap<QString, QSet<QString>> found;
+    QMap<QString, QStringList> said; // anything else a host's login printed (ssh's errors)
+    for (const QByteArray& raw : output.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QString login = line.left(tab).simplified();
+        const QString word = line.mid(tab + 1).trimmed();
+        if (word == QStringLiteral("quorvane-cli") || word == QStringLiteral("ffmpeg") ||
+            word == QStringLiteral("rsync") || word == QStringLiteral("shared"))
+            found[login].insert(word);
+        else if (!word.isEmpty())
+            said[login].append(VisibleText::shown(word));
+    }
+    for (const HostLogin& host : hosts) {
+        const QSet<QString> has = found.value(host.login.simplified());
+        if (has.isEmpty()) {
+            check.problems.append(
+                QCoreApplication::translate("quorvane-cli", "Host %1 cannot be reached: %2")
+                    .arg(VisibleText::shown(host.name),
+                         said.value(host.login.simplified()).join(QStringLiteral("; "))));
+            continue;
+        }
+        if (!has.contains(QStringLiteral("quorvane-cli")))
+            check.problems.append(QCoreApplication::translate(
+                                      "quorvane-cli", "Host %1 has no quorvane-cli on its PATH.")
+                                      .arg(VisibleText::shown(host.name)));
+        if (!has.contains(QStringLiteral("ffmpeg")))
+            check.problems.append(QCoreApplication::translate(
+                                      "quorvane-cli", "Host %1 has no FFmpeg (ffmpeg) on its PATH.")
+                                      .arg(VisibleText::shown(host.name)));
+        if (!has.contains(QStringLiteral("shared")))
+            check.shared = false;
+        if (!has.contains(QStringLiteral("rsync")))
+            check.withoutRsync.append(host.name);
+    }
+    return check;
+}

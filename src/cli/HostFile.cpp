@@ -1,0 +1,37 @@
+#include "cli/HostFile.h"
+
+#include "base/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+QString hostName(const QString& login) {
+    const QStringList words = login.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return login;
+    // "user@host": the host is what differs between lines.
+    const QString last = words.constLast();
+    return last == QStringLiteral(":")
+               ? QCoreApplication::translate("quorvane-cli", "this computer (:)")
+               : last;
+}
+
+std::optional<QList<HostLogin>> readHostFile(const QString& path, QString* error) {
+    const std::optional<QByteArray> bytes =
+        RegularFile::read(path, RegularFile::kSmallFileLimit, error);
+    if (!bytes)
+        return std::nullopt;
+    // "@group+group/" and "ncpus/" in front, in that order, as GNU Parallel reads them.
+    static const QRegularExpression prefixes(QStringLiteral(R"(\A(@[^/]*/)?([0-9]+/)?)"));
+    QList<HostLogin> hosts;
+    for (const QByteArray& raw : bytes->split('\n')) {
+        QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        line.remove(prefixes);
+        hosts.append({line, hostName(line)});
+    }
+    if (hosts.isEmpty() && error)
+        *error = QCoreApplication::translate("quorvane-cli", "it names no host");
+    return hosts.isEmpty() ? std::nullopt : std::make_optional(hosts);
+}

@@ -1,0 +1,73 @@
+#include "cli/PlanWriting.h"
+
+#include "base/VisibleText.h"
+#include "cli/InterruptWatcher.h"
+#include "cli/OrderedProbe.h"
+#include "conversion/BatchInputs.h"
+#include "conversion/BatchPlan.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+void err(const QString& line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchChoice& choice,
+                                         bool overwrite, InterruptWatcher& interrupt,
+                                         qsizetype* rejected) {
+    QStringList paths;
+    for (const QString& file : files)
+        paths.append(QFileInfo(file).absoluteFilePath());
+    QStringList loaded;
+    *rejected = 0;
+    const bool whole =
+        probeInOrder(paths, interrupt, [&](qsizetype index, const VideoInfoPtr& info) {
+            if (info->isValid) {
+                loaded.append(paths.at(index));
+                return;
+            }
+            ++*rejected;
+            err(QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
+                    .arg(VisibleText::shown(info->filePath), VisibleText::shown(info->errorText)));
+        });
+    if (!whole)
+        return std::nullopt;
+    return planBatch(
+        loaded, PlanRequest{choice.outputFolder, choice.destination, choice.preset, overwrite});
+}
+
+int writeBatchPlan(const QString& planPath, const QStringList& files, const BatchChoice& choice,
+                   bool overwrite, InterruptWatcher& interrupt) {
+    // The plan never lands on one of the files it plans, nor on a file that is not a plan.
+    if (BatchInputs(files).contains(planPath) || !mayReplaceWithPlan(planPath)) {
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "\"%1\" is not a plan: it is left as it is and no plan "
+                                        "is written.")
+                .arg(VisibleText::shown(planPath)));
+        return 2;
+    }
+    qsizetype rejected = 0;
+    const std::optional<QList<PlanLine>> lines =
+        planFiles(files, choice, overwrite, interrupt, &rejected);
+    if (!lines)
+        return 128 + interrupt.signal();
+    QString error;
+    if (!writePlanFile(planPath, *lines, &error)) {
+        err(QCoreApplication::translate("quorvane-cli", "Can't write the plan \"%1\": %2.")
+                .arg(VisibleText::shown(planPath), error));
+        return 2;
+    }
+    const int planned = static_cast<int>(lines->size()); // a cast in the call hides it from lupdate
+    err(QCoreApplication::translate("quorvane-cli", "%n file(s) planned in \"%1\".", nullptr,
+                                    planned)
+            .arg(VisibleText::shown(planPath)));
+    return rejected > 0 ? 1 : 0;
+}

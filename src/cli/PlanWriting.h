@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cli/BatchChoice.h"
+#include "conversion/PlanLine.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+class InterruptWatcher;
+
+// The plan of a batch of files: each probed (several at once), those that cannot be loaded told
+// on standard error and left out, the others' output names decided in order. Nothing when
+// interrupted.
+std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchChoice& choice,
+                                         bool overwrite, InterruptWatcher& interrupt,
+                                         qsizetype* rejected);
+
+// quorvane-cli --plan FILE: writes the plan of the files to planPath and converts nothing.
+// Returns the exit status: 0 every file planned, 1 some could not be loaded, 2 bad usage or the
+// plan could not be written, 128 + signal when interrupted.
+int writeBatchPlan(const QString& planPath, const QStringList& files, const BatchChoice& choice,
+                   bool overwrite, InterruptWatcher& interrupt);

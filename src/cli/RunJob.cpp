@@ -1,0 +1,77 @@
+#include "cli/RunJob.h"
+
+#include "base/AppState.h"
+#include "base/VisibleText.h"
+#include "cli/HostFile.h"
+#include "cli/InterruptWatcher.h"
+#include "cli/TerminalProgress.h"
+#include "conversion/BatchPlan.h"
+#include "conversion/BatchQueue.h"
+#include "conversion/PlannedConversion.h"
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void err(const QString& line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+int runLine(const PlanLine& line, InterruptWatcher& interrupt) {
+    BatchQueue queue;
+    TerminalProgress view(::isatty(STDERR_FILENO) == 1);
+    // The plan's run tells the summary of all its files.
+    view.leaveOutSummary();
+    view.follow(queue);
+    interrupt.setHandler([&queue] { queue.requestAbort(); });
+    const FileOutcome outcome = convertPlanned(line, queue);
+    interrupt.setHandler({});
+    if (interrupt.interrupted())
+        return 128 + interrupt.signal();
+    if (outcome.kind == FileOutcome::Kind::Done)
+        return 0;
+    // Run by GNU Parallel: which of its hosts it was.
+    const QString host = qEnvironmentVariable("PARALLEL_SSHLOGIN");
+    if (!host.isEmpty())
+        err(QCoreApplication::translate("quorvane-cli", "  on host %1")
+                .arg(VisibleText::shown(hostName(host))));
+    return 1;
+}
+
+} // namespace
+
+int runPlanLine(const QString& text, InterruptWatcher& interrupt) {
+    QString error;
+    const std::optional<PlanLine> line = readPlanLine(text, &error);
+    if (!line) {
+        err(QCoreApplication::translate("quorvane-cli", "Not a plan line: %1.").arg(error));
+        return 2;
+    }
+    return runLine(*line, interrupt);
+}
+
+int runPlanFileLine(const QString& planPath, const QString& number, InterruptWatcher& interrupt) {
+    QString error;
+    const std::optional<QList<PlanLine>> lines = readPlanFile(planPath, &error);
+    if (!lines) {
+        err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
+                .arg(VisibleText::shown(planPath), error));
+        return 2;
+    }
+    bool ok = false;
+    const qsizetype n = number.toLongLong(&ok);
+    if (!ok || n < 1 || n > lines->size()) {
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "The plan \"%1\" has files 1 to %2, not \"%3\".")
+                .arg(VisibleText::shown(planPath))
+                .arg(lines->size())
+                .arg(VisibleText::shown(number)));
+        return 2;
+    }
+    return runLine(lines->at(n - 1), interrupt);
+}

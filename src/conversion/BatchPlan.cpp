@@ -1,0 +1,100 @@
+#include "conversion/BatchPlan.h"
+
+#include "base/FileIdentity.h"
+#include "base/RegularFile.h"
+#include "conversion/BatchInputs.h"
+#include "conversion/Conversion.h"
+#include "conversion/EncoderCommand.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace {
+
+// Thousands of files at a few hundred bytes a line.
+constexpr qint64 kPlanLimit = 256 * 1024 * 1024;
+
+} // namespace
+
+QList<PlanLine> planBatch(const QStringList& inputs, const PlanRequest& request) {
+    const BatchInputs batchInputs(inputs);
+    QSet<QString> given;
+    QList<PlanLine> lines;
+    for (const QString& input : inputs) {
+        PlanLine line;
+        line.input = input;
+        line.destination = request.destination;
+        line.preset = request.preset;
+        // Written out, so the line reads the same on a host whatever its destinations are.
+        line.preset.isAudioOnly = writesAudioOnly(request.preset, request.destination);
+        line.overwrite = request.overwrite;
+        line.output = Conversion::getOutputPath(input, request.outputFolder, request.preset,
+                                                request.overwrite, batchInputs, given);
+        given.insert(line.output);
+        lines.append(line);
+    }
+    return lines;
+}
+
+QString planFileHeader() {
+    return QStringLiteral("# Quorvane batch plan: one file a line; "
+                          "quorvane-cli --run-job-from THIS-FILE N converts the Nth.");
+}
+
+bool writePlanFile(const QString& path, const QList<PlanLine>& lines, QString* error) {
+    QByteArray bytes = planFileHeader().toUtf8() + '\n';
+    for (const PlanLine& line : lines)
+        bytes += writePlanLine(line).toUtf8() + '\n';
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error) {
+    // Named on a command line: a FIFO or a device there must not hold or fill us.
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kPlanLimit, error);
+    if (!bytes)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(*bytes);
+    if (utf8.hasError()) {
+        if (error)
+            *error = QCoreApplication::translate("PlanLine", "the plan is not UTF-8 text");
+        return std::nullopt;
+    }
+    QList<PlanLine> lines;
+    const QStringList rows = text.split(u'\n');
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QString row = rows.at(i);
+        if (row.endsWith(u'\r')) // saved by an editor that ends lines so
+            row.chop(1);
+        if (row.trimmed().isEmpty() || row.startsWith(u'#'))
+            continue;
+        QString why;
+        const std::optional<PlanLine> line = readPlanLine(row, &why);
+        if (!line) {
+            if (error)
+                *error = QCoreApplication::translate("PlanLine", "line %1: %2").arg(i + 1).arg(why);
+            return std::nullopt;
+        }
+        lines.append(*line);
+    }
+    return lines;
+}
+
+bool mayReplaceWithPlan(const QString& path) {
+    if (!anythingAt(path))
+        return true;
+    if (!RegularFile::problemWith(path, kPlanLimit).isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readLine(4096).trimmed() == planFileHeader().toUtf8();
+}

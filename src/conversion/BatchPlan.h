@@ -1,0 +1,35 @@
+#pragma once
+
+#include "conversion/PlanLine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a whole batch is planned with.
+struct PlanRequest {
+    QString outputFolder; // absolute
+    QString destination;
+    Preset preset;
+    bool overwrite = false;
+};
+
+// One line per input, in order, each output named now as a batch converting the inputs one
+// after another would name it: "(new)" while a name is taken, never an input, never a name an
+// earlier line took.
+QList<PlanLine> planBatch(const QStringList& inputs, const PlanRequest& request);
+
+// A plan file: a first line saying what it is, then one line per file (writePlanLine). Blank
+// lines and lines starting with "#" are for people and are skipped.
+QString planFileHeader();
+// Writes the plan whole under a new name and renames it over path; false, with error telling
+// why, when it cannot.
+bool writePlanFile(const QString& path, const QList<PlanLine>& lines, QString* error);
+// The plan's lines, in order; nothing, with error naming the line and why, when the file is
+// not a regular file of sane size, not UTF-8, or any line is not a plan line.
+std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error);
+// Whether path holds nothing yet or a plan (its first line planFileHeader()): what --plan may
+// replace.
+bool mayReplaceWithPlan(const QString& path);
