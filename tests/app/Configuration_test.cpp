@@ -110,6 +110,20 @@ TEST_F(SettingsTest, LaterRunReadsValuesWithDefaultsAndFallbacks) {
     }
 }
 
+// Files at once: 0 (automatic) up to the most the window offers; anything else is automatic.
+TEST_F(SettingsTest, FilesAtOnceOutsideItsRangeReadsAsAutomatic) {
+    const struct {
+        const char* stored;
+        qint32 read;
+    } cases[] = {{"3", 3}, {"64", 64}, {"65", 0}, {"-1", 0}, {"x", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        writeFile(appState().configFilePath,
+                  QByteArray("[GUI]\nOutput=/\n[Settings]\nFilesAtOnce=") + c.stored + "\n");
+        Configuration::loadSettings();
+        EXPECT_EQ(appState().filesAtOnce, c.read) << c.stored;
+    }
+}
+
 TEST_F(SettingsTest, FallbackFolderIsWrittenOnlyAtTheNextSave) {
     writeFile(appState().configFilePath, "[GUI]\nOutput=/gone\nMine=keep\n[Extra]\na=b\n");
     Configuration::loadSettings();

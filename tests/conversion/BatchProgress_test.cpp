@@ -103,7 +103,7 @@ TEST_F(BatchProgressTest, LogsEveryChunk) {
     QFile log(appState().outputFolder + QStringLiteral("/log.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
-    EXPECT_TRUE(text.contains(") Input #0, avi\n" + kStatus.toUtf8() + "\r\r\n"))
+    EXPECT_TRUE(text.contains(") Input #0, avi\n" + kStatus.toUtf8() + "\r\n"))
         << text.toStdString();
 }
 
