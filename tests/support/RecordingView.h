@@ -163,23 +163,12 @@ class RecordingView {
                      notice.body);
         if (!ended.aborted) {
             const bool complete = ended.allDone() && ended.rejected == 0;
-            switch (queue.whenDone()) {
-            case 0:
+            if (queue.whenDone() == 0) {
                 calls.append(QStringLiteral("showCompletion"));
                 completionNote = complete ? QString() : summary;
                 calls.append(QStringLiteral("endProgress"));
-                break;
-            case 1:
-                desktop().runPowerAction(PowerAction::PowerOff);
-                break;
-            case 2:
-                desktop().runPowerAction(PowerAction::Reboot);
-                break;
-            case 3:
-                desktop().runPowerAction(PowerAction::Suspend);
-                break;
-            default:
-                break;
+            } else if (const auto action = powerActionForChoice(queue.whenDone())) {
+                desktop().runPowerAction(*action);
             }
         }
         calls.append(QStringLiteral("markNotConverting"));

@@ -325,22 +325,11 @@ void ProgressWindow::ended(const BatchResult& result) {
 
 void ProgressWindow::runWhenDone(const BatchResult& result, int whenDone) {
     const bool complete = result.allDone() && result.rejected == 0;
-    switch (whenDone) {
-    case 0:
+    if (whenDone == 0) {
         showCompletion(complete ? QString() : batchSummary(result, result.rejected));
         endProgress();
-        break;
-    case 1:
-        desktop().runPowerAction(PowerAction::PowerOff);
-        break;
-    case 2:
-        desktop().runPowerAction(PowerAction::Reboot);
-        break;
-    case 3:
-        desktop().runPowerAction(PowerAction::Suspend);
-        break;
-    default:
-        break;
+    } else if (const auto action = powerActionForChoice(whenDone)) {
+        desktop().runPowerAction(*action);
     }
 }
 
