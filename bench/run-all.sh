@@ -82,6 +82,8 @@ figure "batch / plain FFmpeg loop, heavy, wall" "$(ratio heavy 'wall ratio')" 1.
 figure "  processor" "$(ratio heavy 'processor ratio')" 1.03
 figure "--jobs 0 / --jobs 1, light" "$(ratio jobs-light 'parallel ratio')"
 figure "--jobs 0 / --jobs 1, heavy" "$(ratio jobs-heavy 'parallel ratio')"
+figure "--jobs 0 / plain loop by xargs -P2, light" "$(ratio jobs-light 'xargs wall ratio')" 1.05
+figure "  processor" "$(ratio jobs-light 'xargs processor ratio')" 1.05
 figure "--hosts : (plan, GNU Parallel) / --jobs 0, light" "$(ratio hosts 'hosts wall ratio')" 1.10
 figure "  processor" "$(ratio hosts 'hosts processor ratio')"
 figure "200 files probed / plain ffmpeg -i loop, wall" "$(ratio probe 'plain loop, wall')" 0.05

@@ -27,3 +27,11 @@ std::optional<PowerAction> powerActionForChoice(int whenDone) {
 void setDesktop(DesktopSeam* seam) {
     installed = seam;
 }
+
+void DesktopSeam::askYesNoLater(const QString& text, const QString& title, QObject* context,
+                                std::function<void(bool yes)> answered) {
+    const QPointer<QObject> alive(context);
+    const bool yes = askYesNo(text, title);
+    if (alive)
+        answered(yes);
+}

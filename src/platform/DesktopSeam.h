@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -24,6 +25,10 @@ class DesktopSeam {
     virtual void showMessage(const QString& text, const QString& title = {}) = 0;
     // A Yes/No question without an icon; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& title) = 0;
+    // The same question without waiting for it: answered gets true for Yes, unless context is
+    // gone by then. Seams that answer at once (tests, the terminal) answer before returning.
+    virtual void askYesNoLater(const QString& text, const QString& title, QObject* context,
+                               std::function<void(bool yes)> answered);
 
     // A one-line text input starting with initialText; nullopt when cancelled.
     virtual std::optional<QString> askText(const QString& prompt, const QString& title,

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,4 +59,11 @@ inline void whileModalShown(std::function<bool(QWidget*)> act) {
         }
     });
     timer->start(10);
+}
+
+// Runs the event loop until window is hidden (a window that shows itself modally without a loop
+// of its own, answered by clickWhenShown). Gives up a little after clickWhenShown would.
+inline bool waitUntilHidden(QWidget* window) {
+    QPointer<QWidget> target(window);
+    return QTest::qWaitFor([&] { return !target || !target->isVisible(); }, 130000);
 }

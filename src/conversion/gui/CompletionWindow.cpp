@@ -63,7 +63,11 @@ void CompletionWindow::showOver(QWidget* over, const QString& note) {
     lblSummary->setText(note);
     lblSummary->setVisible(!note.isEmpty());
     centreOver(this, over);
-    exec();
+    // Modal without a loop of its own: the caller goes on from the event loop.
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
 }
 
 void CompletionWindow::btnOkClicked() {

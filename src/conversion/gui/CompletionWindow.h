@@ -14,9 +14,9 @@ class CompletionWindow : public QDialog {
     // outputFolderText gives the text of the main window's output folder box when asked.
     explicit CompletionWindow(std::function<QString()> outputFolderText, QWidget* owner = nullptr);
 
-    // Shows the window modally, centred on over; returns once it is hidden again. note: a line
-    // shown under the window's text (how many files were converted when not all were), or
-    // empty for none.
+    // Shows the window modally, centred on over, and returns at once (finished() tells when it
+    // is closed). note: a line shown under the window's text (how many files were converted
+    // when not all were), or empty for none.
     void showOver(QWidget* over, const QString& note = QString());
 
   private:

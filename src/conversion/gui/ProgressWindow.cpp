@@ -48,15 +48,15 @@ ProgressWindow::ProgressWindow(CompletionWindow* completion, std::function<void(
 }
 
 void ProgressWindow::buildControls() {
-    GroupBox1 = new QGroupBox(tr("Details"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    listDetails = new QListWidget(GroupBox1);
+    groupDetails = new QGroupBox(tr("Details"), this);
+    groupDetails->setObjectName(QStringLiteral("groupDetails"));
+    listDetails = new QListWidget(groupDetails);
     listDetails->setObjectName(QStringLiteral("listDetails"));
     listDetails->setMinimumSize(440, 150);
     // A long file name gives up its middle, so the status at the end stays in view.
     listDetails->setTextElideMode(Qt::ElideMiddle);
     listDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lblDetail = new QLabel(GroupBox1);
+    lblDetail = new QLabel(groupDetails);
     lblDetail->setObjectName(QStringLiteral("lblDetail"));
     // An encoder status line is long: it wraps onto a second line instead of widening the window.
     lblDetail->setTextFormat(Qt::PlainText);
@@ -64,7 +64,7 @@ void ProgressWindow::buildControls() {
     lblDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDetail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblDetail->setFixedHeight(lblDetail->fontMetrics().lineSpacing() * 2 + 2);
-    auto* details = new QVBoxLayout(GroupBox1);
+    auto* details = new QVBoxLayout(groupDetails);
     details->addWidget(listDetails);
     details->addWidget(lblDetail);
 
@@ -76,26 +76,26 @@ void ProgressWindow::buildControls() {
     auto* progress = new QVBoxLayout(grpProgress);
     progress->addWidget(prgOverall);
 
-    GroupBox3 = new QGroupBox(tr("Control"), this);
-    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    Label1 = new QLabel(tr("Process priority:"), GroupBox3);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(tr("When done:"), GroupBox3);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    cmbPriority = new QComboBox(GroupBox3);
+    groupControl = new QGroupBox(tr("Control"), this);
+    groupControl->setObjectName(QStringLiteral("groupControl"));
+    lblPriority = new QLabel(tr("Process priority:"), groupControl);
+    lblPriority->setObjectName(QStringLiteral("lblPriority"));
+    lblWhenDone = new QLabel(tr("When done:"), groupControl);
+    lblWhenDone->setObjectName(QStringLiteral("lblWhenDone"));
+    cmbPriority = new QComboBox(groupControl);
     cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
     cmbPriority->addItems(SettingsChoices::priorityNames());
-    cmbDone = new QComboBox(GroupBox3);
+    cmbDone = new QComboBox(groupControl);
     cmbDone->setObjectName(QStringLiteral("cmbDone"));
     cmbDone->addItems(SettingsChoices::whenDoneNames());
-    btnAbort = new QPushButton(GroupBox3);
+    btnAbort = new QPushButton(groupControl);
     btnAbort->setObjectName(QStringLiteral("btnAbort"));
     btnAbort->setMinimumWidth(90);
-    Label1->setBuddy(cmbPriority);
-    Label2->setBuddy(cmbDone);
-    auto* control = new QGridLayout(GroupBox3);
-    control->addWidget(Label1, 0, 0);
-    control->addWidget(Label2, 0, 1);
+    lblPriority->setBuddy(cmbPriority);
+    lblWhenDone->setBuddy(cmbDone);
+    auto* control = new QGridLayout(groupControl);
+    control->addWidget(lblPriority, 0, 0);
+    control->addWidget(lblWhenDone, 0, 1);
     control->addWidget(cmbPriority, 1, 0);
     control->addWidget(cmbDone, 1, 1);
     control->addWidget(btnAbort, 1, 3);
@@ -116,9 +116,9 @@ void ProgressWindow::buildControls() {
     timing->addWidget(prgFile);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(groupDetails);
     layout->addWidget(grpProgress);
-    layout->addWidget(GroupBox3);
+    layout->addWidget(groupControl);
     layout->addLayout(timing);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -131,8 +131,8 @@ void ProgressWindow::load() {
     takeOwnerIcon(this, parentWidget());
     m_closed = false;
     m_placed = false;
-    bConverting = false;
-    bHidePreset = false;
+    m_converting = false;
+    m_editorHidden = false;
     listDetails->clear();
     lblDetail->setText(tr("Initializing ..."));
     grpProgress->setTitle(tr("Progress - 0.0%"));
@@ -147,7 +147,7 @@ void ProgressWindow::load() {
     m_chosenPriority = SettingsChoices::priorityListIndex(appState().priorityIndex);
     cmbPriority->setCurrentIndex(m_chosenPriority);
     cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(appState().whenDoneIndex));
-    ReloadCaptions();
+    reloadCaptions();
 }
 
 void ProgressWindow::loadIfClosed() {
@@ -155,7 +155,7 @@ void ProgressWindow::loadIfClosed() {
         load();
 }
 
-void ProgressWindow::ReloadCaptions() {
+void ProgressWindow::reloadCaptions() {
     setWindowTitle(tr("Conversion Progress"));
 }
 
@@ -173,38 +173,51 @@ void ProgressWindow::cmbDoneChanged(int index) {
         m_batch->setWhenDone(index);
 }
 
-bool ProgressWindow::abortConverting() {
-    if (!bConverting)
-        return true;
-    if (!desktop().askYesNo(tr("Are your sure to abort the converting now?"),
-                            tr("Abort Converting Process")))
-        return false;
-    if (m_batch)
-        m_batch->requestAbort();
-    return true;
+void ProgressWindow::confirmAbort(std::function<void()> afterYes) {
+    if (m_askingAbort)
+        return; // the question is already open
+    m_askingAbort = true;
+    // The batch goes on while the question waits for its answer.
+    desktop().askYesNoLater(tr("Are your sure to abort the converting now?"),
+                            tr("Abort Converting Process"), this,
+                            [this, afterYes = std::move(afterYes)](bool yes) {
+                                m_askingAbort = false;
+                                if (!yes)
+                                    return;
+                                if (m_batch)
+                                    m_batch->requestAbort();
+                                if (afterYes)
+                                    afterYes();
+                            });
 }
 
 void ProgressWindow::btnAbortClicked() {
-    abortConverting();
-    if (!bConverting)
+    if (m_converting)
+        confirmAbort({});
+    else
         endProgress();
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
-    if (!abortConverting()) {
-        event->ignore();
+    if (!m_converting) {
+        endProgress();
+        m_closed = true;
+        event->accept();
         return;
     }
-    endProgress();
-    m_closed = true;
-    event->accept();
+    // Closed only after a yes: the window then goes at once, the batch ending behind it.
+    event->ignore();
+    confirmAbort([this] {
+        endProgress();
+        m_closed = true;
+    });
 }
 
 void ProgressWindow::endProgress() {
     hide();
     if (m_showMainWindow)
         m_showMainWindow();
-    if (bHidePreset && m_showAdvancedWindow)
+    if (m_editorHidden && m_showAdvancedWindow)
         m_showAdvancedWindow();
 }
 
@@ -213,7 +226,7 @@ void ProgressWindow::markConverting(BatchControl& batch) {
     m_batch = &batch;
     batch.setPriority(m_chosenPriority);
     batch.setWhenDone(cmbDone->currentIndex());
-    bConverting = true;
+    m_converting = true;
     btnAbort->setText(tr("Abort"));
     setBarValue(0);
     lblTiming->clear();
@@ -224,7 +237,7 @@ void ProgressWindow::markConverting(BatchControl& batch) {
 
 void ProgressWindow::markNotConverting() {
     m_batch = nullptr;
-    bConverting = false;
+    m_converting = false;
     btnAbort->setText(tr("Close"));
     // No encoder runs: the list shows again the level the next one starts at.
     setPriorityIndex(m_chosenPriority);
@@ -242,11 +255,11 @@ void ProgressWindow::showProgress() {
 }
 
 void ProgressWindow::setHidePreset(bool hidden) {
-    bHidePreset = hidden;
+    m_editorHidden = hidden;
 }
 
 bool ProgressWindow::runBatch(BatchRequest request, bool editorHidden) {
-    if (bConverting)
+    if (m_converting)
         return false;
     loadIfClosed();
     // The lists' choices: the priority chosen last and the when-done choice.
@@ -316,21 +329,32 @@ void ProgressWindow::ended(const BatchResult& result) {
         m_queue->deleteLater();
     // The when-done action runs once the batch's own work has returned to the event loop.
     QTimer::singleShot(0, this, [this, result, whenDone] {
-        if (!result.aborted)
-            runWhenDone(result, whenDone);
         markNotConverting();
+        if (!result.aborted && whenDone == 0 && m_completion) {
+            // The completion window is modal but does not hold this call: the batch counts
+            // as finished once the user has closed it and the main window is back.
+            connect(
+                m_completion, &QDialog::finished, this,
+                [this, result] {
+                    endProgress();
+                    Q_EMIT batchFinished(result);
+                },
+                Qt::SingleShotConnection);
+            const bool complete = result.allDone() && result.rejected == 0;
+            showCompletion(complete ? QString() : batchSummary(result, result.rejected));
+            return;
+        }
+        if (!result.aborted)
+            runWhenDone(whenDone);
         Q_EMIT batchFinished(result);
     });
 }
 
-void ProgressWindow::runWhenDone(const BatchResult& result, int whenDone) {
-    const bool complete = result.allDone() && result.rejected == 0;
-    if (whenDone == 0) {
-        showCompletion(complete ? QString() : batchSummary(result, result.rejected));
+void ProgressWindow::runWhenDone(int whenDone) {
+    if (whenDone == 0)
         endProgress();
-    } else if (const auto action = powerActionForChoice(whenDone)) {
+    else if (const auto action = powerActionForChoice(whenDone))
         desktop().runPowerAction(*action);
-    }
 }
 
 void ProgressWindow::appendStatus(const QString& line) {

@@ -36,11 +36,10 @@ class ProgressWindow : public QWidget {
     // the main window (editorHidden: the batch hid the advanced settings window, shown again at
     // its end). False when it did not start (nothing to convert, or a batch runs).
     bool runBatch(BatchRequest request, bool editorHidden);
-    bool isConverting() const { return bConverting; }
+    bool isConverting() const { return m_converting; }
+    // The batch hid the advanced settings window; endProgress shows it again.
+    bool editorHidden() const { return m_editorHidden; }
 
-    // Asks before aborting a running batch; true when there is nothing to abort or the user
-    // confirmed (then the batch is asked to abort).
-    bool abortConverting();
     // Hides the window and brings the main window (and a hidden editor) back.
     void endProgress();
     // Busy: button "Abort", bar at 0, detail "Initializing ...", status list emptied; the
@@ -48,12 +47,7 @@ class ProgressWindow : public QWidget {
     void markConverting(BatchControl& batch);
     // Idle: button "Close".
     void markNotConverting();
-    void ReloadCaptions();
-
-    // A batch is running (markConverting .. markNotConverting).
-    bool bConverting = false;
-    // The batch hid the advanced settings window; endProgress shows it again.
-    bool bHidePreset = false;
+    void reloadCaptions();
 
     // What the window shows of a batch.
     void showProgress();
@@ -73,8 +67,8 @@ class ProgressWindow : public QWidget {
     void showFraction(double fraction);
     void setTiming(const QString& line);
     void setFileBar(int percent);
-    // Shows the completion window over this one. note: the summary when not every file was
-    // converted, or empty.
+    // Shows the completion window over this one, modal, and returns at once. note: the summary
+    // when not every file was converted, or empty.
     void showCompletion(const QString& note);
     // A window the user is not looking at passes the end to the desktop as a notification.
     void batchEnded(const BatchNotice& notice);
@@ -92,6 +86,9 @@ class ProgressWindow : public QWidget {
     void load();
     // A window closed with its close box is fresh again at its next use.
     void loadIfClosed();
+    // Asks before aborting the running batch, without waiting: on a yes the batch is asked to
+    // abort and afterYes runs.
+    void confirmAbort(std::function<void()> afterYes);
     void btnAbortClicked();
     void cmbPriorityChanged(int index);
     void cmbDoneChanged(int index);
@@ -101,7 +98,8 @@ class ProgressWindow : public QWidget {
     void follow(BatchQueue& queue);
     void progressed(const BatchProgress& progress);
     void ended(const BatchResult& result);
-    void runWhenDone(const BatchResult& result, int whenDone);
+    // The when-done action other than the completion window.
+    void runWhenDone(int whenDone);
 
     CompletionWindow* m_completion;
     BatchControl* m_batch =
@@ -114,21 +112,24 @@ class ProgressWindow : public QWidget {
     // every new encoder starts at it, the next batch's too.
     int m_chosenPriority = 2;
     bool m_closed = false;
+    bool m_converting = false; // markConverting .. markNotConverting
+    bool m_editorHidden = false;
+    bool m_askingAbort = false;
     bool m_placed = false;
     int m_barMaximum = 100;
     int m_barValue = 0;
 
-    QGroupBox* GroupBox1;
+    QGroupBox* groupDetails;
     QListWidget* listDetails;
     QLabel* lblDetail;
     QGroupBox* grpProgress;
     QProgressBar* prgOverall;
-    QGroupBox* GroupBox3;
+    QGroupBox* groupControl;
     QPushButton* btnAbort;
     QComboBox* cmbPriority;
     QComboBox* cmbDone;
-    QLabel* Label1;
-    QLabel* Label2;
+    QLabel* lblPriority;
+    QLabel* lblWhenDone;
     // Below the batch's controls: position, elapsed and remaining time, the current file's bar.
     QLabel* lblTiming;
     QProgressBar* prgFile;

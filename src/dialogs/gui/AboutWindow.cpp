@@ -73,7 +73,7 @@ AboutWindow::AboutWindow(QWidget* owner)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutWindow::StartSysInfo);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutWindow::startSystemInfo);
     load();
 }
 
@@ -100,7 +100,7 @@ void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void AboutWindow::StartSysInfo() {
+void AboutWindow::startSystemInfo() {
     if (!SystemInfoTool::start())
         desktop().showMessage(tr("System Information Is Unavailable At This Time"));
 }

@@ -14,7 +14,7 @@ class AboutWindow : public QDialog {
     explicit AboutWindow(QWidget* owner = nullptr);
 
     // Starts the desktop's system information program, or says that there is none.
-    void StartSysInfo();
+    void startSystemInfo();
 
   protected:
     // The texts come from the product information at every showing.

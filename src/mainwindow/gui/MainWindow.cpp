@@ -273,7 +273,7 @@ void MainWindow::load() {
     applySkin();
     fillDestinations();
     setOutputText(appState().outputFolder);
-    ReloadCaptions();
+    reloadCaptions();
     // The usual size fits a list of a few files; a smaller screen (or a large scale factor)
     // gets a window that fits it, with a shorter list.
     const QSize usual = sizeHint();
@@ -287,7 +287,7 @@ void MainWindow::load() {
     fitOnScreen(*this);
 }
 
-void MainWindow::ReloadCaptions() {
+void MainWindow::reloadCaptions() {
     setWindowTitle(appState().productName);
 }
 

@@ -55,7 +55,7 @@ class MainWindow : public QWidget, public PresetEditorHost {
     void setLinks(MainWindowLinks links);
     // Window load: caption, skin, destination list, output folder text.
     void load();
-    void ReloadCaptions();
+    void reloadCaptions();
 
     // The advanced settings editor; created by its first use.
     AdvancedEditor* customPreset();

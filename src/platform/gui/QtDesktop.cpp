@@ -48,6 +48,19 @@ bool QtDesktop::askYesNo(const QString& text, const QString& title) {
     return box.exec() == QMessageBox::Yes;
 }
 
+void QtDesktop::askYesNoLater(const QString& text, const QString& title, QObject* context,
+                              std::function<void(bool yes)> answered) {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, captionOr(title), text,
+                                QMessageBox::Yes | QMessageBox::No, owner());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(box, &QMessageBox::finished, context,
+                     [answered = std::move(answered)](int result) {
+                         answered(result == QMessageBox::Yes);
+                     });
+    box->show();
+}
+
 std::optional<QString> QtDesktop::askText(const QString& prompt, const QString& title,
                                           const QString& initialText) {
     QInputDialog dialog(owner());

@@ -14,6 +14,8 @@ class QtDesktop : public DesktopSeam {
 
     void showMessage(const QString& text, const QString& title = {}) override;
     bool askYesNo(const QString& text, const QString& title) override;
+    void askYesNoLater(const QString& text, const QString& title, QObject* context,
+                       std::function<void(bool yes)> answered) override;
     std::optional<QString> askText(const QString& prompt, const QString& title,
                                    const QString& initialText) override;
     QStringList chooseOpenFiles(const QString& title, const QString& filter,

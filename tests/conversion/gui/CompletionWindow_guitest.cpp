@@ -15,6 +15,7 @@ TEST(CompletionWindow, ShowsItsTextsAndOkOnlyHidesIt) {
               QStringLiteral("All convertion jobs completed. Enjoy your videos! "));
     clickWhenShown(&window, QStringLiteral("btnOk"));
     window.showOver(nullptr);
+    ASSERT_TRUE(waitUntilHidden(&window));
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(seam.openedUrls.isEmpty());
 }
@@ -33,6 +34,7 @@ TEST(CompletionWindow, AddsTheBatchsSummaryWhenNotEveryFileWasConverted) {
                          summary->isVisible() == !note.isEmpty() && summary->text() == note;
         });
         window.showOver(nullptr, note);
+        ASSERT_TRUE(waitUntilHidden(&window));
         EXPECT_TRUE(shownRight) << note.toStdString();
     }
 }
@@ -60,6 +62,7 @@ TEST(CompletionWindow, OpenOutputFolderHandsTheFolderToTheDesktopAndHides) {
         CompletionWindow window([text] { return text; });
         clickWhenShown(&window, QStringLiteral("btnOpenOutput"));
         window.showOver(nullptr);
+        ASSERT_TRUE(waitUntilHidden(&window));
         EXPECT_FALSE(window.isVisible()) << c.what;
         EXPECT_EQ(seam.openedUrls, c.opened) << c.what;
         for (const QUrl& url : seam.openedUrls)

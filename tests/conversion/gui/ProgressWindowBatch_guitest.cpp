@@ -115,7 +115,7 @@ TEST_F(ProgressWindowBatch, AbortConfirmedDuringAFileEndsTheBatchAndCloseReturns
                                                          "1 skipped.")}));
     EXPECT_EQ(seam.questions.size(), 1);
     EXPECT_EQ(abortButton()->text(), QStringLiteral("Close"));
-    EXPECT_FALSE(window->bConverting);
+    EXPECT_FALSE(window->isConverting());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(mainShown, 0);
 
@@ -144,11 +144,11 @@ TEST_F(ProgressWindowBatch, CloseBoxDuringAFileReturnsToTheMainWindowAtOnce) {
         seam.yesNoAnswers.enqueue(true);
         QCloseEvent close;
         QCoreApplication::sendEvent(window.get(), &close);
-        backAtOnce = close.isAccepted() && !window->isVisible() && mainShown == 1;
+        backAtOnce = !window->isVisible() && mainShown == 1;
     });
     EXPECT_TRUE(backAtOnce);
     EXPECT_TRUE(result.aborted);
     EXPECT_EQ(mainShown, 1); // the ending batch does not bring it back a second time
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->bConverting);
+    EXPECT_FALSE(window->isConverting());
 }

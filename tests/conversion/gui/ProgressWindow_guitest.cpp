@@ -118,8 +118,8 @@ TEST_F(ProgressWindowTest, CreationCopiesTheSettingsIntoItsListsAndAsksForThatPr
     EXPECT_EQ(child<QLabel>("lblDetail")->text(), QStringLiteral("Initializing ..."));
     EXPECT_EQ(child<QGroupBox>("grpProgress")->title(), QStringLiteral("Progress - 0.0%"));
     EXPECT_EQ(abortCaption(), QStringLiteral("Abort"));
-    EXPECT_FALSE(window->bConverting);
-    EXPECT_FALSE(window->bHidePreset);
+    EXPECT_FALSE(window->isConverting());
+    EXPECT_FALSE(window->editorHidden());
     // A batch takes both choices as it starts.
     startBatch();
     EXPECT_EQ(run->priority, PriorityLevel::Idle);
@@ -223,12 +223,12 @@ TEST_F(ProgressWindowTest, MarkConvertingResetsTheBatchPartsButKeepsTheLastPerce
     window->setBarValue(65);
     window->showFraction(0.325);
     window->markNotConverting();
-    EXPECT_FALSE(window->bConverting);
+    EXPECT_FALSE(window->isConverting());
     EXPECT_EQ(abortCaption(), QStringLiteral("Close"));
     EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Converting a.avi ... Done.")});
 
     startBatch();
-    EXPECT_TRUE(window->bConverting);
+    EXPECT_TRUE(window->isConverting());
     EXPECT_EQ(abortCaption(), QStringLiteral("Abort"));
     EXPECT_TRUE(statusLines().isEmpty());
     EXPECT_EQ(child<QLabel>("lblDetail")->text(), QStringLiteral("Initializing ..."));
@@ -269,7 +269,7 @@ TEST_F(ProgressWindowTest, AbortAsksAndOnlyYesSetsTheFlags) {
         EXPECT_EQ(run->aborted, yes);
         // The window stays open either way: the batch ends and then marks it idle.
         EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(window->bConverting);
+        EXPECT_TRUE(window->isConverting());
         EXPECT_EQ(mainShown, 0);
     }
 }
@@ -295,8 +295,9 @@ TEST_F(ProgressWindowTest, CloseBoxDuringABatchAsksAndYesReturnsToTheMainWindowA
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(run->aborted);
 
+    // The close event waits for no answer; after the yes the window goes by itself.
     seam.yesNoAnswers.enqueue(true);
-    EXPECT_TRUE(closeWithCloseBox());
+    closeWithCloseBox();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(mainShown, 1);
     EXPECT_TRUE(run->aborted);
@@ -326,7 +327,7 @@ TEST_F(ProgressWindowTest, AWindowClosedWithItsCloseBoxShowsTheCurrentSettingsAt
     EXPECT_EQ(whenDoneIndex(), 2);
     EXPECT_EQ(priorityIndex(), 3);
     EXPECT_EQ(run->whenDone, 2);
-    EXPECT_TRUE(window->bConverting);
+    EXPECT_TRUE(window->isConverting());
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -339,7 +340,126 @@ TEST_F(ProgressWindowTest, CompletionWindowShowsModallyOverTheProgressWindow) {
             QApplication::activeModalWidget() == completion.get() && window->isVisible();
     });
     window->showCompletion(QString());
+    ASSERT_TRUE(waitUntilHidden(completion.get()));
     EXPECT_TRUE(shownOverProgress);
     EXPECT_FALSE(completion->isVisible());
     EXPECT_TRUE(seam.openedUrls.isEmpty());
+}
+
+namespace {
+
+// A stand-in encoder that reports its own nice value: it waits until it runs at nice 19.
+QString writeNiceReporter(const QString& path) {
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "nice_now() { cut -d' ' -f19 /proc/$$/stat; }\n"
+                 "i=0\n"
+                 "while [ $i -lt 600 ]; do\n"
+                 "  if [ \"$(nice_now)\" = 19 ]; then echo \"now at nice 19\"; exit 0; fi\n"
+                 "  sleep 0.05; i=$((i+1))\n"
+                 "done\n"
+                 "echo \"stayed at nice $(nice_now)\"; exit 1\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+BatchRequest standInBatch(const QStringList& paths) {
+    BatchRequest request = BatchRequest::fromSettings();
+    request.preset = Preset();
+    request.outputFolder = appState().outputFolder;
+    request.filesAtOnce = 1;
+    for (const QString& path : paths) {
+        auto video = std::make_shared<VideoInfo>();
+        video->filePath = path;
+        video->duration = QStringLiteral("00:00:01");
+        request.files.append(video);
+    }
+    return request;
+}
+
+} // namespace
+
+TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRun) {
+    appState().encoderPath = writeNiceReporter(path(QStringLiteral("waiting")));
+    const BatchRequest request =
+        standInBatch({path(QStringLiteral("a.avi")), path(QStringLiteral("b.avi"))});
+    clickWhenShown(completion.get(), QStringLiteral("btnOk"));
+    auto* list = child<QComboBox>("cmbPriority");
+    // Chosen from the window while the first encoder runs.
+    QTimer::singleShot(100, list, [list] { list->setCurrentIndex(list->findText("Idle")); });
+    QEventLoop loop;
+    QObject::connect(window.get(), &ProgressWindow::batchFinished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(window->runBatch(request, false));
+    loop.exec();
+    // Both encoders ran at it: the second started at what the list showed.
+    const QByteArray log = readAll(appState().outputFolder + QStringLiteral("/log.txt"));
+    EXPECT_EQ(log.count("now at nice 19"), 2) << log.data();
+    EXPECT_EQ(list->currentText(), QStringLiteral("Idle"));
+}
+
+TEST_F(ProgressWindowTest, TheWindowAnswersEventsWhileABatchRuns) {
+    // The encoder waits for a file that only a timer of this thread makes.
+    const QString marker = path(QStringLiteral("marker"));
+    QFile script(path(QStringLiteral("waiting")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "i=0\n"
+                                "while [ $i -lt 600 ] && [ ! -e '%1' ]; do sleep 0.05; "
+                                "i=$((i+1)); done\n"
+                                "[ -e '%1' ] && echo seen\n")
+                     .arg(marker)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    appState().encoderPath = script.fileName();
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3)
+            QFile(marker).open(QIODevice::WriteOnly);
+    });
+    timer.start(10);
+    clickWhenShown(completion.get(), QStringLiteral("btnOk"));
+    QEventLoop loop;
+    QObject::connect(window.get(), &ProgressWindow::batchFinished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(window->runBatch(standInBatch({path(QStringLiteral("a.avi"))}), false));
+    EXPECT_TRUE(window->isConverting());
+    loop.exec();
+    EXPECT_GE(ticks, 3);
+    const QByteArray log = readAll(appState().outputFolder + QStringLiteral("/log.txt"));
+    EXPECT_TRUE(log.contains("seen")) << log.data();
+    EXPECT_FALSE(window->isConverting());
+}
+
+TEST_F(ProgressWindowTest, TheCompletionWindowLeavesTheEventLoopFreeAndTheBatchEndsWhenClosed) {
+    QFile script(path(QStringLiteral("quick")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho ended\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    appState().encoderPath = script.fileName();
+    auto* done = child<QComboBox>("cmbDone");
+    done->setCurrentIndex(0); // the completion window
+    bool finished = false;
+    QObject::connect(window.get(), &ProgressWindow::batchFinished, window.get(),
+                     [&finished] { finished = true; });
+    ASSERT_TRUE(window->runBatch(standInBatch({path(QStringLiteral("a.avi"))}), false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completion->isVisible(); }, 60000));
+    // Shown and modal, while the event loop runs on: the batch is over, not yet finished.
+    EXPECT_EQ(QApplication::activeModalWidget(), completion.get());
+    EXPECT_FALSE(window->isConverting());
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(mainShown, 0);
+    completion->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(mainShown, 1);
+    EXPECT_FALSE(window->isVisible());
 }

@@ -10,9 +10,15 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -115,4 +121,36 @@ TEST(QtDesktopDialogs, ATextQuestionIsWideEnoughForItsTitle) {
     // Beside the title: the window's icon and up to three buttons in its title bar.
     EXPECT_GE(width,
               titleWidth + 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+}
+
+TEST(QtDesktopDialogs, AQuestionAskedLaterIsModalAndAnswersThroughItsContext) {
+    QtDesktop qt;
+    const QString text = QStringLiteral("Are your sure to abort the converting now?");
+    const struct {
+        const char* what;
+        QMessageBox::StandardButton click;
+        bool contextGone;
+        std::optional<bool> answer;
+    } cases[] = {
+        {"Yes", QMessageBox::Yes, false, true},
+        {"No", QMessageBox::No, false, false},
+        {"context gone before the answer", QMessageBox::Yes, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto context = std::make_unique<QObject>();
+        std::optional<bool> answer;
+        qt.askYesNoLater(text, QStringLiteral("Abort Converting Process"), context.get(),
+                         [&answer](bool yes) { answer = yes; });
+        // Shown, modal and not yet answered: the call has returned.
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box) << c.what;
+        EXPECT_EQ(box->text(), text) << c.what;
+        EXPECT_FALSE(answer.has_value()) << c.what;
+        if (c.contextGone)
+            context.reset();
+        QPointer<QMessageBox> gone(box);
+        box->button(c.click)->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); })) << c.what; // closed and freed
+        EXPECT_EQ(answer, c.answer) << c.what;
+    }
 }
