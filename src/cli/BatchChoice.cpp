@@ -22,7 +22,7 @@ void err(const QString& line) {
 } // namespace
 
 std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
-                                       const QString& output) {
+                                       const QString& output, const QStringList& files) {
     AppState& s = appState();
     if (!s.destinationFiles.contains(destination)) {
         err(QCoreApplication::translate("quorvane-cli",
@@ -41,10 +41,16 @@ std::optional<BatchChoice> chooseBatch(const QString& destination, const QString
                 .arg(VisibleText::shown(preset), VisibleText::shown(destination)));
         return std::nullopt;
     }
+    if (files.isEmpty()) {
+        err(QCoreApplication::translate("quorvane-cli", "No files to convert were given."));
+        return std::nullopt;
+    }
     if (StringHelpers::trimBlanks(output).isEmpty()) {
         err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
         return std::nullopt;
     }
+    // The folder is used as given or not at all: the batch would drop blanks around it, and a
+    // name that is not UTF-8 would be made as another folder.
     if (const QString problem = OutputFolderName::problem(output); !problem.isEmpty()) {
         err(problem);
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "presets/Preset.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,7 +15,7 @@ struct BatchChoice {
     QString outputFolder; // absolute; not made here
 };
 
-// The choice, or nothing after telling on standard error why not (unknown destination or
-// preset, no usable folder name).
+// The choice for files, or nothing after telling on standard error why not (unknown destination
+// or preset, no files, no usable folder name).
 std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
-                                       const QString& output);
+                                       const QString& output, const QStringList& files);

@@ -4,8 +4,10 @@
 #include "base/VisibleText.h"
 #include "cli/InterruptWatcher.h"
 #include "platform/ChildProcess.h"
+#include "platform/ChildWatch.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMap>
 #include <QSet>
 #include <QStandardPaths>
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr int kWaitSliceMs = 100;
 constexpr qsizetype kOutputLimit = 1024 * 1024;
 
 } // namespace
@@ -62,11 +63,12 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
         if (output.size() < kOutputLimit)
             output += chunk;
     };
-    while (!child.hasEnded()) {
-        child.waitForActivity(kWaitSliceMs);
-        QCoreApplication::processEvents();
-        child.readAvailable(keep, kOutputLimit, kOutputLimit);
-    }
+    QEventLoop loop;
+    ChildWatch watch(child);
+    QObject::connect(&watch, &ChildWatch::readable, &loop,
+                     [&] { child.readAvailable(keep, kOutputLimit, kOutputLimit); });
+    QObject::connect(&watch, &ChildWatch::ended, &loop, &QEventLoop::quit);
+    loop.exec();
     child.readAvailable(keep, kOutputLimit, kOutputLimit);
     interrupt.setHandler({});
     if (interrupt.interrupted()) {

@@ -16,14 +16,17 @@
 #include "conversion/BatchResult.h"
 #include "conversion/Conversion.h"
 #include "platform/ChildProcess.h"
+#include "platform/ChildWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -32,8 +35,8 @@
 namespace {
 
 constexpr int kBadUsage = 2;
-// Ctrl+C reaches GNU Parallel, and the job log is read, within this time.
-constexpr int kWaitSliceMs = 200;
+// The job log is read this often while GNU Parallel runs.
+constexpr int kJobLogLookMs = 200;
 constexpr qsizetype kReadChunk = 64 * 1024;
 constexpr qsizetype kReadBurst = 1024 * 1024;
 // The job log's status of a job GNU Parallel killed; 255 is ssh's own failure.
@@ -260,16 +263,23 @@ class HostsBatch {
                 pending.remove(0, end + 1);
             }
         };
-        for (;;) {
-            const bool ended = child.hasEnded();
-            child.waitForActivity(ended ? 0 : kWaitSliceMs);
-            QCoreApplication::processEvents();
-            child.readAvailable(relay, kReadChunk, kReadBurst);
+        const auto readJobLog = [this] {
             for (const qsizetype seq : m_jobLog.readNew())
                 jobEnded(seq, true);
-            if (ended)
-                break;
-        }
+        };
+        QEventLoop loop;
+        ChildWatch watch(child);
+        QObject::connect(&watch, &ChildWatch::readable, &loop,
+                         [&] { child.readAvailable(relay, kReadChunk, kReadBurst); });
+        QObject::connect(&watch, &ChildWatch::ended, &loop, &QEventLoop::quit);
+        QTimer jobLogLook;
+        jobLogLook.setInterval(kJobLogLookMs);
+        QObject::connect(&jobLogLook, &QTimer::timeout, &loop, readJobLog);
+        jobLogLook.start();
+        loop.exec();
+        jobLogLook.stop();
+        child.readAvailable(relay, kReadChunk, kReadBurst);
+        readJobLog();
         if (!pending.isEmpty())
             put(pending + '\n');
         m_interrupt.setHandler({});

@@ -125,7 +125,7 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
                 "A plan needs --destination NAME --preset NAME --output DIR and the "
                 "files."));
         choice = chooseBatch(parser.value(batch.destination), parser.value(batch.preset),
-                             parser.value(batch.output));
+                             parser.value(batch.output), files);
         if (!choice)
             return kBadUsage;
     } else if (!files.isEmpty()) {

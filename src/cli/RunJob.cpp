@@ -28,8 +28,9 @@ int runLine(const PlanLine& line, InterruptWatcher& interrupt) {
     // The plan's run tells the summary of all its files.
     view.leaveOutSummary();
     view.follow(queue);
-    interrupt.setHandler([&queue] { queue.requestAbort(); });
-    const FileOutcome outcome = convertPlanned(line, queue);
+    PlannedConversion planned(line, queue);
+    interrupt.setHandler([&planned] { planned.abort(); });
+    const FileOutcome outcome = planned.run();
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return 128 + interrupt.signal();

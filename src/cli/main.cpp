@@ -5,9 +5,8 @@
 #include "app/Translations.h"
 #include "base/AppState.h"
 #include "base/FileHelpers.h"
-#include "base/OutputFolderName.h"
 #include "base/VisibleText.h"
-#include "base/StringHelpers.h"
+#include "cli/BatchChoice.h"
 #include "cli/FfmpegPreview.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
@@ -149,39 +148,12 @@ int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
 }
 
 int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
-    AppState& s = appState();
-    if (!s.destinationFiles.contains(request.destination)) {
-        err(QCoreApplication::translate("quorvane-cli",
-                                        "Unknown destination \"%1\". quorvane-cli --list shows the "
-                                        "destinations and presets.")
-                .arg(VisibleText::shown(request.destination)));
+    const std::optional<BatchChoice> choice =
+        chooseBatch(request.destination, request.preset, request.output, request.files);
+    if (!choice)
         return kBadUsage;
-    }
-    PresetLibrary::loadPresets(request.destination);
-    const PresetTablePtr table = loadedPresets().table(request.destination);
-    if (!table || !table->contains(request.preset)) {
-        err(QCoreApplication::translate(
-                "quorvane-cli",
-                "Unknown preset \"%1\" for \"%2\". quorvane-cli --list shows the presets.")
-                .arg(VisibleText::shown(request.preset), VisibleText::shown(request.destination)));
-        return kBadUsage;
-    }
-    if (request.files.isEmpty()) {
-        err(QCoreApplication::translate("quorvane-cli", "No files to convert were given."));
-        return kBadUsage;
-    }
-    if (StringHelpers::trimBlanks(request.output).isEmpty()) {
-        err(QCoreApplication::translate("quorvane-cli", "No output folder was given."));
-        return kBadUsage;
-    }
-    // The folder is used as given or not at all: the batch would drop blanks around it, and a
-    // name that is not UTF-8 would be made as another folder.
-    if (const QString problem = OutputFolderName::problem(request.output); !problem.isEmpty()) {
-        err(problem);
-        return kBadUsage;
-    }
     // The encoder runs in the program folder: every path it gets must be absolute.
-    const QString folder = QFileInfo(request.output).absoluteFilePath();
+    const QString& folder = choice->outputFolder;
     if (!request.printCommand) {
         const QString reason = FileHelpers::createFolder(folder);
         if (!reason.isEmpty()) {
@@ -193,8 +165,8 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     }
 
     BatchRequest batch = BatchRequest::fromSettings();
-    batch.preset = **table->value(request.preset);
-    batch.destination = request.destination;
+    batch.preset = choice->preset;
+    batch.destination = choice->destination;
     batch.outputFolder = folder;
     batch.overwrite = request.overwrite;
     batch.filesAtOnce = request.jobs;

@@ -32,7 +32,7 @@ struct ProbeSettings {
 // Asks the probe worker about one file and returns what it learned; never throws. A file that
 // the worker has not read within the probe time limit is rejected and the worker replaced. The
 // second form may run on any thread; once *stop turns true the worker is ended and the record
-// says so.
+// says so. The caller waits meanwhile: an event loop's thread probes through a ProbeQueue.
 VideoInfoPtr getVideoInfo(const QString& filePath);
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop = nullptr);

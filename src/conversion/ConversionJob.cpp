@@ -2,10 +2,10 @@
 
 #include "base/VisibleNames.h"
 #include "conversion/ProgressText.h"
+#include "platform/ChildWatch.h"
 #include "platform/TranscriptFile.h"
 
 #include <QFile>
-#include <QSocketNotifier>
 
 #include <algorithm>
 
@@ -30,11 +30,8 @@ ConversionJob::ConversionJob(Setup setup, QObject* parent)
     connect(&m_tick, &QTimer::timeout, this, &ConversionJob::look);
 }
 
-ConversionJob::~ConversionJob() {
-    // ChildProcess ends the group it still owns.
-    delete m_outputWatch;
-    delete m_endWatch;
-}
+// ChildProcess ends the group it still owns.
+ConversionJob::~ConversionJob() = default;
 
 void ConversionJob::start() {
     m_child.start(m_setup.program, m_setup.arguments, m_setup.workingFolder);
@@ -65,16 +62,10 @@ void ConversionJob::watch() {
     m_allowedMs = m_setup.noProgress.count();
     m_sinceProgress.start();
     m_sinceLastLook.start();
-    if (const int fd = m_child.outputDescriptor(); fd >= 0) {
-        m_outputWatch = new QSocketNotifier(fd, QSocketNotifier::Read);
-        connect(m_outputWatch, &QSocketNotifier::activated, this, &ConversionJob::readSome);
-    }
-    if (const int fd = m_child.endDescriptor(); fd >= 0) {
-        m_endWatch = new QSocketNotifier(fd, QSocketNotifier::Read);
-        connect(m_endWatch, &QSocketNotifier::activated, this, &ConversionJob::checkEnd);
-    }
-    // What it wrote while it waited for its turn, and an end meanwhile, wake the watches at
-    // once; where the system gives no end descriptor, the tick looks for the end.
+    // What it wrote while it waited for its turn, and an end meanwhile, wake the watch at once.
+    m_watch = std::make_unique<ChildWatch>(m_child);
+    connect(m_watch.get(), &ChildWatch::readable, this, &ConversionJob::readSome);
+    connect(m_watch.get(), &ChildWatch::ended, this, &ConversionJob::finish);
     m_tick.start();
 }
 
@@ -116,11 +107,6 @@ void ConversionJob::readSome() {
         return;
     m_child.readAvailable([this](const QByteArray& chunk) { handOn(m_names->feed(chunk)); },
                           kChunkSize, kBurstLimit);
-    if (m_child.outputDescriptor() < 0 && m_outputWatch) {
-        m_outputWatch->setEnabled(false);
-        m_outputWatch->deleteLater();
-        m_outputWatch = nullptr;
-    }
 }
 
 void ConversionJob::look() {
@@ -133,22 +119,14 @@ void ConversionJob::look() {
         m_stalled = true;
         m_child.killGroup();
     }
-    checkEnd();
-}
-
-void ConversionJob::checkEnd() {
-    if (m_finished || !m_watched || !m_child.hasEnded())
-        return;
-    finish();
+    m_watch->checkEnd();
 }
 
 void ConversionJob::finish() {
+    if (m_finished)
+        return;
     m_finished = true;
     m_tick.stop();
-    delete m_endWatch;
-    m_endWatch = nullptr;
-    delete m_outputWatch;
-    m_outputWatch = nullptr;
     // What it wrote before it ended.
     m_child.readAvailable([this](const QByteArray& chunk) { handOn(m_names->feed(chunk)); },
                           kChunkSize, kRestLimit);

@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-class QSocketNotifier;
+class ChildWatch;
 class TranscriptFile;
 class VisibleNames;
 class QFile;
@@ -87,7 +87,6 @@ class ConversionJob : public QObject {
   private:
     void readSome();
     void look();
-    void checkEnd();
     void handOn(const QByteArray& shown);
     void finish();
 
@@ -98,9 +97,8 @@ class ConversionJob : public QObject {
     std::unique_ptr<TranscriptFile> m_transcriptName;
     std::unique_ptr<QFile> m_transcript;
     std::unique_ptr<VisibleNames> m_names;
-    QSocketNotifier* m_outputWatch = nullptr;
-    QSocketNotifier* m_endWatch = nullptr;
-    QTimer m_tick; // the time limit, and the end where no end descriptor exists
+    std::unique_ptr<ChildWatch> m_watch; // from watch() on
+    QTimer m_tick;                       // the time limit
     QElapsedTimer m_sinceLastLook;
     QElapsedTimer m_sinceProgress;
     qint64 m_allowedMs = 0; // the time limit, grown by the times this program was stopped

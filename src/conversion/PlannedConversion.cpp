@@ -2,40 +2,71 @@
 
 #include "conversion/BatchQueue.h"
 #include "conversion/BatchRequest.h"
-#include "conversion/VideoProbe.h"
+#include "conversion/ProbeQueue.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 
-FileOutcome convertPlanned(const PlanLine& line, BatchQueue& queue) {
-    const QString input = QFileInfo(line.input).absoluteFilePath();
-    const QString output = QFileInfo(line.output).absoluteFilePath();
+PlannedConversion::PlannedConversion(PlanLine line, BatchQueue& queue)
+    : m_line(std::move(line)), m_queue(queue) {}
+
+void PlannedConversion::abort() {
+    m_aborted = true;
+    if (m_probe)
+        m_probe->stop();
+    else
+        m_queue.requestAbort();
+}
+
+FileOutcome PlannedConversion::run() {
+    const QString input = QFileInfo(m_line.input).absoluteFilePath();
+    const QString output = QFileInfo(m_line.output).absoluteFilePath();
+
+    QEventLoop loop;
+    // A file that cannot be read fails under its own status line, as in a batch.
+    auto video = std::make_shared<VideoInfo>();
+    video->filePath = input;
+    video->isValid = false;
+    {
+        ProbeQueue probe(1);
+        QObject::connect(&probe, &ProbeQueue::probed, &loop,
+                         [&video](qsizetype, const VideoInfoPtr& info) { video = info; });
+        QObject::connect(&probe, &ProbeQueue::finished, &loop, &QEventLoop::quit);
+        m_probe = &probe;
+        probe.start({input});
+        if (!probe.isFinished())
+            loop.exec();
+        m_probe = nullptr;
+    }
 
     BatchRequest request = BatchRequest::fromSettings();
-    request.preset = line.preset;
-    request.presetName = line.preset.name;
-    request.destination = line.destination;
+    request.preset = m_line.preset;
+    request.presetName = m_line.preset.name;
+    request.destination = m_line.destination;
     request.outputFolder = QFileInfo(output).absolutePath();
-    request.overwrite = line.overwrite;
+    request.overwrite = m_line.overwrite;
     request.whenDone = -1; // a host of a plan never powers off for one of its files
     request.filesAtOnce = 1;
     request.exactOutput = output;
-    // A file that cannot be read fails under its own status line, as in a batch.
-    request.files = {Conversion::getVideoInfo(input)};
+    request.files = {video};
 
     FileOutcome outcome;
     outcome.kind = FileOutcome::Kind::Failed;
     outcome.outputPath = output;
-    outcome.video = request.files.first();
-    QEventLoop loop;
+    outcome.video = video;
     bool ended = false;
-    QObject::connect(&queue, &BatchQueue::batchEnded, &loop, [&](const BatchResult& result) {
+    QObject::connect(&m_queue, &BatchQueue::batchEnded, &loop, [&](const BatchResult& result) {
         if (!result.files.isEmpty())
             outcome = result.files.first();
         ended = true;
         loop.quit();
     });
-    if (queue.start(std::move(request)) && !ended)
+    if (!m_queue.start(std::move(request)))
+        return outcome;
+    // The first file starts from the event loop: an abort asked for now converts nothing.
+    if (m_aborted)
+        m_queue.requestAbort();
+    if (!ended)
         loop.exec();
     return outcome;
 }

@@ -3,7 +3,6 @@
 #include "base/AppState.h"
 #include "conversion/ProbeRecordInfo.h"
 #include "conversion/Conversion.h"
-#include "conversion/WindowWait.h"
 #include "probe/ProbeService.h"
 
 #include <QCoreApplication>
@@ -11,9 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QThread>
-
-#include <optional>
 
 namespace Conversion {
 
@@ -60,18 +56,6 @@ QString workerFailed(const QString& how) {
         .arg(how);
 }
 
-bool onWindowThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-// A probe on the window's thread keeps the window going while the worker reads; probes on other
-// threads just wait.
-void processWindowEvents() {
-    if (onWindowThread())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 void reject(VideoInfo& info, const QString& reason) {
     info.isValid = false;
     info.errorText = reason;
@@ -109,13 +93,9 @@ void probe(VideoInfo& info, const ProbeSettings& s, bool withText,
     input.close();
 
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
-    // On the window's thread no batch may start, and the window may not close, inside it.
-    std::optional<WindowWait> running;
-    if (onWindowThread())
-        running.emplace();
-    const ProbeAnswer answer = ProbeService::instance().ask(
-        probeWorkerPath(s.encoderPath), ProbeRequest{filePath, withText},
-        QDeadlineTimer(s.timeLimit), stop, processWindowEvents);
+    const ProbeAnswer answer =
+        ProbeService::instance().ask(probeWorkerPath(s.encoderPath),
+                                     ProbeRequest{filePath, withText}, QDeadlineTimer(s.timeLimit), stop);
     switch (answer.outcome) {
     case ProbeAnswer::Outcome::Answered:
         takeRecord(info, answer.record);

@@ -10,7 +10,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
-#include <poll.h>
 #include <set>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -97,7 +96,7 @@ ChildProcess::~ChildProcess() {
 }
 
 void ChildProcess::start(const QString& program, const QStringList& arguments,
-                         const QString& workingFolder, const std::function<void()>& whileStarting) {
+                         const QString& workingFolder) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         raise(ErrorNumber::kPipeCreate, kPipeFailed, errno);
@@ -149,14 +148,6 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     }
     // Set from both sides, so the group exists whichever of the two runs first.
     ::setpgid(pid, pid);
-    // On a busy machine the new child may wait a while for a processor before it becomes the
-    // program; the caller's events need not wait with it.
-    if (whileStarting) {
-        pollfd started{report[0], POLLIN, 0};
-        int ready;
-        while ((ready = ::poll(&started, 1, kStartSliceMs)) == 0 || (ready < 0 && errno == EINTR))
-            whileStarting();
-    }
     if (const std::optional<int> code = ForkedChild::awaitExec(pid, report[0])) {
         closePipe();
         raise(ErrorNumber::kProcessStart, kStartFailed, *code);
@@ -166,7 +157,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     // Room for a chatty child to go on writing while the reader gathers its output; the
     // system's default size stays when a larger one is not allowed.
     ::fcntl(m_readFd, F_SETPIPE_SZ, kPipeSize);
-    // Wakes a wait when the child ends; without it, waits simply run to their time-out.
+    // Turns readable when the child ends; without it, the end is looked for on a timer.
     m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 
@@ -194,29 +185,6 @@ void ChildProcess::readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsi
             continue;
         return; // empty for now, ended, or a failed read: no chunk this time
     }
-}
-
-bool ChildProcess::waitForActivity(int timeoutMs) {
-    pollfd fds[2];
-    nfds_t count = 0;
-    if (m_readFd >= 0 && !m_endOfOutput)
-        fds[count++] = {m_readFd, POLLIN, 0};
-    if (m_pidFd >= 0 && !m_reaped)
-        fds[count++] = {m_pidFd, POLLIN, 0};
-    if (::poll(fds, count, timeoutMs < 0 ? 0 : timeoutMs) <= 0)
-        return false;
-    return fds[0].fd == m_readFd && (fds[0].revents & POLLIN) != 0;
-}
-
-void ChildProcess::waitForAny(const std::vector<ChildProcess*>& children, int timeoutMs) {
-    std::vector<pollfd> fds;
-    for (const ChildProcess* child : children) {
-        if (child->m_readFd >= 0 && !child->m_endOfOutput)
-            fds.push_back({child->m_readFd, POLLIN, 0});
-        if (child->m_pidFd >= 0 && !child->m_reaped)
-            fds.push_back({child->m_pidFd, POLLIN, 0});
-    }
-    ::poll(fds.data(), fds.size(), timeoutMs < 0 ? 0 : timeoutMs);
 }
 
 bool ChildProcess::hasEnded() {

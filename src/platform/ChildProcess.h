@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <sys/types.h>
-#include <vector>
 
 // One child program in a process group of its own: standard output and standard error flow
 // into one non-blocking pipe, standard input is /dev/null. The object owns the child from its
@@ -22,11 +21,8 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts program with arguments (each one argument, never split) in workingFolder.
-    // whileStarting (optional) is called every few milliseconds until the child has become the
-    // program. Throws NumberedError 2001 (pipe), 2002 (pipe state) or 2003 (start), each with
-    // errno.
-    void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-               const std::function<void()>& whileStarting = {});
+    // Throws NumberedError 2001 (pipe), 2002 (pipe state) or 2003 (start), each with errno.
+    void start(const QString& program, const QStringList& arguments, const QString& workingFolder);
 
     // The child's process id, which is also its process group id.
     pid_t pid() const { return m_pid; }
@@ -40,13 +36,6 @@ class ChildProcess {
     // Hands on what the pipe holds now, in chunks of at most chunkSize bytes, stopping after
     // limit bytes so that a child that never stops writing cannot hold the caller.
     void readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit);
-
-    // Sleeps until output arrives, the child ends or timeoutMs pass. True when output is
-    // waiting to be read.
-    bool waitForActivity(int timeoutMs);
-
-    // Sleeps until one of children has output waiting or has ended, or timeoutMs pass.
-    static void waitForAny(const std::vector<ChildProcess*>& children, int timeoutMs);
 
     // Whether the child has ended; reaps it the first time it is seen ended.
     bool hasEnded();
@@ -67,7 +56,6 @@ class ChildProcess {
 
   private:
     static constexpr qsizetype kReadSize = 64 * 1024;
-    static constexpr int kStartSliceMs = 10;
     static constexpr int kPipeSize = 1024 * 1024;
 
     void closePipe();

@@ -13,9 +13,8 @@
 
 namespace {
 
-// How often a waiting request looks at its stop flag, and lets its caller do something else.
+// How often a waiting request looks at its stop flag.
 constexpr int kStopSliceMs = 20;
-constexpr int kCallerSliceMs = 10;
 // Far more than any description; a worker that sends more is not to be trusted.
 constexpr qsizetype kLargestReply = 16 * 1024 * 1024;
 
@@ -131,17 +130,15 @@ void ProbeService::endIdleWorkers() {
 }
 
 ProbeAnswer ProbeService::ask(const QString& program, const ProbeRequest& request,
-                              const QDeadlineTimer& deadline, const std::atomic_bool* stop,
-                              const std::function<void()>& whileWaiting) {
+                              const QDeadlineTimer& deadline, const std::atomic_bool* stop) {
     const WireFieldList fields{{"kind", "describe"},
                                {"path", QFile::encodeName(request.path)},
                                {"text", request.withText ? "1" : "0"}};
-    return ask(program, fields, false, deadline, stop, whileWaiting);
+    return ask(program, fields, false, deadline, stop);
 }
 
 ProbeAnswer ProbeService::ask(const QString& program, const WireFieldList& request, bool background,
-                              const QDeadlineTimer& deadline, const std::atomic_bool* stop,
-                              const std::function<void()>& whileWaiting) {
+                              const QDeadlineTimer& deadline, const std::atomic_bool* stop) {
     ProbeAnswer answer;
     std::unique_ptr<Worker> worker = takeIdle(program, background);
     if (!worker) {
@@ -208,7 +205,7 @@ ProbeAnswer ProbeService::ask(const QString& program, const WireFieldList& reque
             return answer;
         }
         const qint64 remaining = deadline.isForever() ? 1000 : deadline.remainingTime();
-        const int longest = whileWaiting ? kCallerSliceMs : stop ? kStopSliceMs : 1000;
+        const int longest = stop ? kStopSliceMs : 1000;
         const int slice = static_cast<int>(std::min<qint64>(longest, remaining));
         switch (process.waitForData(slice)) {
         case PipedWorker::Wait::Data:
@@ -220,8 +217,6 @@ ProbeAnswer ProbeService::ask(const QString& program, const WireFieldList& reque
             closed = true;
             break;
         case PipedWorker::Wait::Quiet:
-            if (whileWaiting)
-                whileWaiting();
             break;
         }
     }

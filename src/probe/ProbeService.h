@@ -49,16 +49,13 @@ class ProbeService {
     // Starts a worker of program in the background, so that the first request finds it loaded.
     void warmUp(const QString& program);
     // Asks a worker of program; blocks until the answer, the deadline or *stop. Any thread.
-    // whileWaiting (optional) is called every few milliseconds until the answer is in.
     ProbeAnswer ask(const QString& program, const ProbeRequest& request,
-                    const QDeadlineTimer& deadline, const std::atomic_bool* stop = nullptr,
-                    const std::function<void()>& whileWaiting = {});
+                    const QDeadlineTimer& deadline, const std::atomic_bool* stop = nullptr);
     // Asks with a request of any kind (the worker's fields). A background request is answered
     // by workers of the lowest priority that answer nothing else, so that it never slows the
     // others.
     ProbeAnswer ask(const QString& program, const WireFieldList& request, bool background,
-                    const QDeadlineTimer& deadline, const std::atomic_bool* stop = nullptr,
-                    const std::function<void()>& whileWaiting = {});
+                    const QDeadlineTimer& deadline, const std::atomic_bool* stop = nullptr);
     // Ends the workers that wait for a request (their next requests start new ones).
     void endIdleWorkers();
     // Requests answered by one worker before it is replaced, so that no worker grows for ever.

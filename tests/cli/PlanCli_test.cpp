@@ -1,19 +1,26 @@
 #include "support/CliProgramFolder.h"
 #include "support/Clips.h"
+#include "support/FakeEncoder.h"
 #include "support/MediaCheck.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
 class PlanCli : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { fakeEncoder::clearScripts(); }
     QString path(const QString& name) const { return dir.filePath(name); }
     static void write(const QString& file, const QByteArray& bytes) {
         QFile f(file);
@@ -107,6 +114,58 @@ TEST_F(PlanCli, PlansUpFrontThenEachLineMakesExactlyItsNameAndNoOther) {
     // No staged file is left anywhere.
     EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
               4);
+}
+
+TEST_F(PlanCli, CtrlCWhileTheInputIsProbedConvertsNothing) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("out"), QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n  Stream "
+                                               "#0:0: Video: h264, yuv420p, 160x120\\n")});
+    const QString input = path(QStringLiteral("a.avi"));
+    write(input, QByteArray());
+    const QString out = path(QStringLiteral("out"));
+    const QString plan = path(QStringLiteral("batch.plan"));
+    const auto planned = program.run({QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
+                                      QStringLiteral("Test Player"), QStringLiteral("--preset"),
+                                      QStringLiteral("Small"), QStringLiteral("--output"), out,
+                                      QStringLiteral("--"), input});
+    ASSERT_EQ(planned.exitCode, 0) << planned.err.toStdString();
+
+    // The input now takes for ever to read; the encoder would say that it ran.
+    const QString probing = path(QStringLiteral("probe running"));
+    const QString encoded = path(QStringLiteral("encoder ran"));
+    fakeEncoder::setProbeScript(
+        {QStringLiteral("mark"), probing, QStringLiteral("sleep"), QStringLiteral("600000")});
+    fakeEncoder::setConvertScript({QStringLiteral("mark"), encoded});
+    for (const int signal : {SIGINT, SIGTERM}) {
+        QFile::remove(probing);
+        QProcess cli;
+        cli.start(program.cli(), {QStringLiteral("--run-job-from"), plan, QStringLiteral("1")});
+        ASSERT_TRUE(cli.waitForStarted());
+        const QDeadlineTimer patience(60000);
+        while (!QFileInfo(probing).size() && !patience.hasExpired() &&
+               cli.state() == QProcess::Running)
+            QThread::msleep(20);
+        ASSERT_TRUE(QFileInfo(probing).size() > 0) << cli.readAllStandardError().toStdString();
+        QFile marker(probing);
+        ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+        const qint64 worker = marker.readAll().toLongLong();
+
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(120000));
+        EXPECT_EQ(cli.exitCode(), 128 + signal);
+        EXPECT_TRUE(cli.readAllStandardError().contains("The convert process aborted by user."))
+            << signal;
+        EXPECT_FALSE(QFileInfo::exists(encoded)) << signal;
+        EXPECT_TRUE(QDir(out).entryList({QStringLiteral("*.mp4")}, QDir::Files | QDir::Hidden)
+                        .isEmpty())
+            << signal;
+        // The probe worker went with the probe (gone, or a zombie without a command line).
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(worker));
+        EXPECT_TRUE(!commandLine.open(QIODevice::ReadOnly) || commandLine.readAll().isEmpty())
+            << signal;
+    }
 }
 
 TEST_F(PlanCli, RefusesBadLinesAndNeverReplacesWhatIsNotAPlan) {
