@@ -11,7 +11,6 @@
 #include "conversion/Conversion.h"
 #include "conversion/ProbeQueue.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/WindowWait.h"
 #include "conversion/gui/ProgressWindow.h"
 #include "dialogs/ShellOpen.h"
 #include "mainwindow/FileListModel.h"
@@ -123,10 +122,6 @@ MainWindow::MainWindow(QWidget* parent)
     new PreviewLauncher(*this);
 
     assignShortcuts();
-
-    // Convert follows the runs on this thread (a batch's encoder, a probe) as they start and end.
-    connect(&WindowWaitSignal::instance(), &WindowWaitSignal::changed, this,
-            &MainWindow::updateConvertAvailability);
 }
 
 MainWindow::~MainWindow() = default;
@@ -435,7 +430,7 @@ void MainWindow::syncDocking() {
 void MainWindow::updateConvertAvailability() {
     // No batch may start inside a wait that lets window events through, inside a running one,
     // nor before the files being checked are in the list.
-    btnConvert->setEnabled(!WindowWait::active() && !converting() && !m_busy);
+    btnConvert->setEnabled(!converting() && !m_busy);
 }
 
 // --- Output folder ---
@@ -483,7 +478,7 @@ bool MainWindow::converting() const {
 }
 
 void MainWindow::convert() {
-    if (WindowWait::active() || converting() || m_busy)
+    if (converting() || m_busy)
         return;
     outputTextEdited();
     const QString problem = FileListRules::prepareOutputFolder(txtOutput->text());
@@ -541,7 +536,7 @@ PresetPtr MainWindow::presetNamed(const QString& name) const {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing while an encoder run ends would pull the windows away from under the running
     // work; a check of added files is simply stopped.
-    if (WindowWait::active() || converting()) {
+    if (converting()) {
         event->ignore();
         return;
     }

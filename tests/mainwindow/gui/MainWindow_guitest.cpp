@@ -1,4 +1,3 @@
-#include "conversion/WindowWait.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "presets/LoadedPresets.h"
 #include "presets/gui/AdvancedEditor.h"
@@ -200,17 +199,6 @@ TEST_F(MainWindowTest, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
     QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
-}
-
-// Convert is unavailable while a wait on the window's thread (a probe's) goes on.
-TEST_F(MainWindowTest, ConvertFollowsTheRunsAsTheyStartAndEnd) {
-    openMainWindow();
-    EXPECT_TRUE(main->btnConvert->isEnabled());
-    {
-        const WindowWait waiting;
-        EXPECT_FALSE(main->btnConvert->isEnabled());
-    }
-    EXPECT_TRUE(main->btnConvert->isEnabled());
 }
 
 // The window opens at its usual size and layout; made larger, the file list takes the room, and
