@@ -293,9 +293,13 @@ int main(int argc, char** argv) {
     CompletionWindow completion([&s] { return s.outputFolder; });
     ProgressWindow window(
         &completion, [] {}, [] {});
-    // The batch is measured, not the completion window.
-    auto* done = window.findChild<QComboBox*>(QStringLiteral("cmbDone"));
-    done->setCurrentIndex(done->findText(QStringLiteral("Do nothing")));
+    // The batch is measured, not the completion window: it is closed as soon as it shows.
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, &completion, [&completion] {
+        if (completion.isVisible())
+            completion.accept();
+    });
+    dismiss.start(50);
     BarWatch view(window);
 
     QList<double> gaps;
