@@ -3,6 +3,7 @@
 #include "platform/DesktopSeam.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,9 @@ class ScriptedDesktop : public DesktopSeam {
     QQueue<QStringList> openFilesAnswers;
     QQueue<QString> folderAnswers;
     bool openUrlResult = true;
+    // Questions asked without waiting are held until a test answers them (answerHeld) instead
+    // of taking the queue's answer at once.
+    bool holdLaterQuestions = false;
 
     // What was asked.
     QList<Message> messages;
@@ -49,6 +53,24 @@ class ScriptedDesktop : public DesktopSeam {
         questions.append({text, title});
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
     }
+    void askYesNoLater(const QString& text, const QString& title, QObject* context,
+                       std::function<void(bool yes)> answered) override {
+        if (!holdLaterQuestions) {
+            DesktopSeam::askYesNoLater(text, title, context, std::move(answered));
+            return;
+        }
+        questions.append({text, title});
+        held.append({QPointer<QObject>(context), std::move(answered)});
+    }
+    // Answers the oldest held question (as the user would, long after it was asked).
+    void answerHeld(bool yes) {
+        if (held.isEmpty())
+            return;
+        const Held question = held.takeFirst();
+        if (question.context)
+            question.answered(yes);
+    }
+
     std::optional<QString> askText(const QString& prompt, const QString& title,
                                    const QString&) override {
         textPrompts.append({prompt, title});
@@ -74,4 +96,11 @@ class ScriptedDesktop : public DesktopSeam {
                 std::function<void()> onClick) override {
         notifications.append({summary, body, std::move(onClick)});
     }
+
+  private:
+    struct Held {
+        QPointer<QObject> context;
+        std::function<void(bool)> answered;
+    };
+    QList<Held> held;
 };

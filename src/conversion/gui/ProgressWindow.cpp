@@ -177,12 +177,13 @@ void ProgressWindow::confirmAbort(std::function<void()> afterYes) {
     if (m_askingAbort)
         return; // the question is already open
     m_askingAbort = true;
-    // The batch goes on while the question waits for its answer.
+    // The batch goes on while the question waits for its answer; a yes for a batch that has
+    // ended meanwhile aborts nothing, and never the next batch.
     desktop().askYesNoLater(tr("Are your sure to abort the converting now?"),
                             tr("Abort Converting Process"), this,
-                            [this, afterYes = std::move(afterYes)](bool yes) {
+                            [this, asked = m_batchNumber, afterYes = std::move(afterYes)](bool yes) {
                                 m_askingAbort = false;
-                                if (!yes)
+                                if (!yes || !m_converting || asked != m_batchNumber)
                                     return;
                                 if (m_batch)
                                     m_batch->requestAbort();
@@ -224,6 +225,7 @@ void ProgressWindow::endProgress() {
 void ProgressWindow::markConverting(BatchControl& batch) {
     loadIfClosed();
     m_batch = &batch;
+    ++m_batchNumber;
     batch.setPriority(m_chosenPriority);
     batch.setWhenDone(cmbDone->currentIndex());
     m_converting = true;

@@ -115,6 +115,7 @@ class ProgressWindow : public QWidget {
     bool m_converting = false; // markConverting .. markNotConverting
     bool m_editorHidden = false;
     bool m_askingAbort = false;
+    quint64 m_batchNumber = 0; // counts the batches marked converting
     bool m_placed = false;
     int m_barMaximum = 100;
     int m_barValue = 0;

@@ -274,6 +274,27 @@ TEST_F(ProgressWindowTest, AbortAsksAndOnlyYesSetsTheFlags) {
     }
 }
 
+TEST_F(ProgressWindowTest, AYesGivenAfterItsBatchEndedAbortsNothing) {
+    seam.holdLaterQuestions = true;
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Abort button");
+        mainShown = 0;
+        startBatch();
+        if (closeBox)
+            closeWithCloseBox();
+        else
+            child<QPushButton>("btnAbort")->click();
+        // The batch ends and the next one starts while the question waits.
+        window->markNotConverting();
+        startBatch();
+        seam.answerHeld(true);
+        EXPECT_FALSE(run->aborted);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(mainShown, 0);
+        window->markNotConverting();
+    }
+}
+
 TEST_F(ProgressWindowTest, CloseLeavesTheIdleWindowAndBringsTheOtherWindowsBack) {
     for (const bool hidAdvanced : {false, true}) {
         SCOPED_TRACE(hidAdvanced ? "advanced window was hidden" : "advanced window not shown");
