@@ -34,24 +34,24 @@ int main(int argc, char** argv) {
     const QString out = work.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     auto viaCli = [&](const char* jobs, double* processor) {
-        return bench::timedRun(cli,
-                               QStringList{QStringLiteral("--destination"), destination,
-                                           QStringLiteral("--preset"), presetName,
-                                           QStringLiteral("--output"), out,
-                                           QStringLiteral("--overwrite"), QStringLiteral("--jobs"),
-                                           QLatin1String(jobs)} +
-                                   clipPaths,
-                               processor);
+        return bench::timedRun(
+            cli,
+            QStringList{QStringLiteral("--destination"), destination, QStringLiteral("--preset"),
+                        presetName, QStringLiteral("--output"), out, QStringLiteral("--overwrite"),
+                        QStringLiteral("--jobs"), QLatin1String(jobs)} +
+                clipPaths,
+            processor);
     };
     // The encoder's own runs two at a time: each run's arguments in a file of NUL-separated
     // words, handed to the encoder by an inner xargs, so no argument is ever quoted.
     QStringList argumentFiles;
     for (qsizetype i = 0; i < clipPaths.size(); ++i) {
         const QString& clip = clipPaths.at(i);
-        const QString output = out + u'/' + QFileInfo(clip).completeBaseName() + u'.' +
-                               preset->extension;
+        const QString output =
+            out + u'/' + QFileInfo(clip).completeBaseName() + u'.' + preset->extension;
         QByteArray words;
-        for (const QString& word : buildEncoderCommand(clip, output, *preset, destination).arguments)
+        for (const QString& word :
+             buildEncoderCommand(clip, output, *preset, destination).arguments)
             words += word.toUtf8() + '\0';
         QFile file(work.filePath(QStringLiteral("job%1.args").arg(i)));
         if (!file.open(QIODevice::WriteOnly) || file.write(words) != words.size())
@@ -59,15 +59,16 @@ int main(int argc, char** argv) {
         argumentFiles.append(file.fileName());
     }
     QFile list(work.filePath(QStringLiteral("jobs.list")));
-    if (!list.open(QIODevice::WriteOnly) || list.write(argumentFiles.join(QChar(0)).toUtf8() + '\0') < 0)
+    if (!list.open(QIODevice::WriteOnly) ||
+        list.write(argumentFiles.join(QChar(0)).toUtf8() + '\0') < 0)
         return 1;
     list.close();
     auto viaXargs = [&](double* processor) {
         return bench::timedRun(QStringLiteral("xargs"),
                                {QStringLiteral("-0"), QStringLiteral("-a"), list.fileName(),
-                                QStringLiteral("-P2"), QStringLiteral("-I{}"), QStringLiteral("xargs"),
-                                QStringLiteral("-0"), QStringLiteral("-a"), QStringLiteral("{}"),
-                                appState().encoderPath},
+                                QStringLiteral("-P2"), QStringLiteral("-I{}"),
+                                QStringLiteral("xargs"), QStringLiteral("-0"), QStringLiteral("-a"),
+                                QStringLiteral("{}"), appState().encoderPath},
                                processor);
     };
     const std::array<std::function<double(double*)>, 4> ways{
@@ -97,8 +98,8 @@ int main(int argc, char** argv) {
         }
         std::printf("run %d: plain encoder loop %.2f s (processor %.2f s), xargs -P2 %.2f s "
                     "(%.2f s), --jobs 1 %.2f s (%.2f s), --jobs 0 %.2f s (%.2f s)\n",
-                    run + 1, times[0], processor[0], times[1], processor[1], times[2],
-                    processor[2], times[3], processor[3]);
+                    run + 1, times[0], processor[0], times[1], processor[1], times[2], processor[2],
+                    times[3], processor[3]);
     }
     std::printf("sequential ratio %.4f (--jobs 1 / plain encoder loop)\n", totals[2] / totals[0]);
     std::printf("parallel ratio %.4f (--jobs 0 / --jobs 1)\n", totals[3] / totals[2]);

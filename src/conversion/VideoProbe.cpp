@@ -1,8 +1,8 @@
 #include "conversion/VideoProbe.h"
 
 #include "base/AppState.h"
-#include "conversion/ProbeRecordInfo.h"
 #include "conversion/Conversion.h"
+#include "conversion/ProbeRecordInfo.h"
 #include "probe/ProbeService.h"
 
 #include <QCoreApplication>
@@ -93,9 +93,9 @@ void probe(VideoInfo& info, const ProbeSettings& s, bool withText,
     input.close();
 
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
-    const ProbeAnswer answer =
-        ProbeService::instance().ask(probeWorkerPath(s.encoderPath),
-                                     ProbeRequest{filePath, withText}, QDeadlineTimer(s.timeLimit), stop);
+    const ProbeAnswer answer = ProbeService::instance().ask(probeWorkerPath(s.encoderPath),
+                                                            ProbeRequest{filePath, withText},
+                                                            QDeadlineTimer(s.timeLimit), stop);
     switch (answer.outcome) {
     case ProbeAnswer::Outcome::Answered:
         takeRecord(info, answer.record);

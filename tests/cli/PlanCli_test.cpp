@@ -126,10 +126,10 @@ TEST_F(PlanCli, CtrlCWhileTheInputIsProbedConvertsNothing) {
     write(input, QByteArray());
     const QString out = path(QStringLiteral("out"));
     const QString plan = path(QStringLiteral("batch.plan"));
-    const auto planned = program.run({QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
-                                      QStringLiteral("Test Player"), QStringLiteral("--preset"),
-                                      QStringLiteral("Small"), QStringLiteral("--output"), out,
-                                      QStringLiteral("--"), input});
+    const auto planned = program.run(
+        {QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
+         QStringLiteral("Test Player"), QStringLiteral("--preset"), QStringLiteral("Small"),
+         QStringLiteral("--output"), out, QStringLiteral("--"), input});
     ASSERT_EQ(planned.exitCode, 0) << planned.err.toStdString();
 
     // The input now takes for ever to read; the encoder would say that it ran.
@@ -158,8 +158,8 @@ TEST_F(PlanCli, CtrlCWhileTheInputIsProbedConvertsNothing) {
         EXPECT_TRUE(cli.readAllStandardError().contains("The convert process aborted by user."))
             << signal;
         EXPECT_FALSE(QFileInfo::exists(encoded)) << signal;
-        EXPECT_TRUE(QDir(out).entryList({QStringLiteral("*.mp4")}, QDir::Files | QDir::Hidden)
-                        .isEmpty())
+        EXPECT_TRUE(
+            QDir(out).entryList({QStringLiteral("*.mp4")}, QDir::Files | QDir::Hidden).isEmpty())
             << signal;
         // The probe worker went with the probe (gone, or a zombie without a command line).
         QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(worker));

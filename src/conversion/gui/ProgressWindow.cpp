@@ -179,17 +179,17 @@ void ProgressWindow::confirmAbort(std::function<void()> afterYes) {
     m_askingAbort = true;
     // The batch goes on while the question waits for its answer; a yes for a batch that has
     // ended meanwhile aborts nothing, and never the next batch.
-    desktop().askYesNoLater(tr("Are your sure to abort the converting now?"),
-                            tr("Abort Converting Process"), this,
-                            [this, asked = m_batchNumber, afterYes = std::move(afterYes)](bool yes) {
-                                m_askingAbort = false;
-                                if (!yes || !m_converting || asked != m_batchNumber)
-                                    return;
-                                if (m_batch)
-                                    m_batch->requestAbort();
-                                if (afterYes)
-                                    afterYes();
-                            });
+    desktop().askYesNoLater(
+        tr("Are your sure to abort the converting now?"), tr("Abort Converting Process"), this,
+        [this, asked = m_batchNumber, afterYes = std::move(afterYes)](bool yes) {
+            m_askingAbort = false;
+            if (!yes || !m_converting || asked != m_batchNumber)
+                return;
+            if (m_batch)
+                m_batch->requestAbort();
+            if (afterYes)
+                afterYes();
+        });
 }
 
 void ProgressWindow::btnAbortClicked() {

@@ -54,10 +54,9 @@ void QtDesktop::askYesNoLater(const QString& text, const QString& title, QObject
                                 QMessageBox::Yes | QMessageBox::No, owner());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
-    QObject::connect(box, &QMessageBox::finished, context,
-                     [answered = std::move(answered)](int result) {
-                         answered(result == QMessageBox::Yes);
-                     });
+    QObject::connect(
+        box, &QMessageBox::finished, context,
+        [answered = std::move(answered)](int result) { answered(result == QMessageBox::Yes); });
     box->show();
 }
 
