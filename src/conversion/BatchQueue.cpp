@@ -93,7 +93,10 @@ struct BatchQueue::FileRun {
 
 BatchQueue::BatchQueue(QObject* parent) : QObject(parent) {
     qRegisterMetaType<BatchProgress>();
-    m_checks.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    // One check at a time: a check takes a millisecond or two of the probe worker, while a
+    // second worker for checks ending together would cost tens of milliseconds to start, and
+    // the next encoders start meanwhile anyway.
+    m_checks.setMaxThreadCount(1);
 }
 
 BatchQueue::~BatchQueue() {
