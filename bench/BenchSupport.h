@@ -16,8 +16,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 // Small helpers shared by the benchmarks.
@@ -192,6 +194,42 @@ inline double plainEncoderLoop(const ClipBatch& batch, const QString& folder,
             *processor += used;
     }
     return total;
+}
+
+// One way of doing the same work: returns its wall time in seconds (negative when it failed)
+// and sets its processor time.
+using TimedWay = std::function<double(double* processor)>;
+
+template <size_t N> struct WayTotals {
+    std::array<double, N> wall{};
+    std::array<double, N> processor{};
+};
+
+// Runs every way once per run, each run starting with another way so that none always runs on
+// a warmer machine, and sums the times; shown(run, wall, processor) follows each run. Nothing
+// (after saying so) when a way failed.
+template <size_t N>
+std::optional<WayTotals<N>>
+interleavedRuns(int runs, const std::array<TimedWay, N>& ways,
+                const std::function<void(int run, const std::array<double, N>& wall,
+                                         const std::array<double, N>& processor)>& shown) {
+    WayTotals<N> totals;
+    for (int run = 0; run < runs; ++run) {
+        std::array<double, N> wall{};
+        std::array<double, N> processor{};
+        for (size_t k = 0; k < N; ++k) {
+            const size_t way = (k + static_cast<size_t>(run)) % N;
+            wall[way] = ways[way](&processor[way]);
+            if (wall[way] < 0) {
+                std::fprintf(stderr, "A conversion failed.\n");
+                return std::nullopt;
+            }
+            totals.wall[way] += wall[way];
+            totals.processor[way] += processor[way];
+        }
+        shown(run + 1, wall, processor);
+    }
+    return totals;
 }
 
 } // namespace bench

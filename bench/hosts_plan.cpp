@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("--preset"), batch->chosen.name,
                                  QStringLiteral("--overwrite")};
     int planned = 0;
-    const std::array<std::function<double(double*)>, 2> ways{
+    const std::array<bench::TimedWay, 2> ways{
         [&](double* processor) {
             const QString out = work.filePath(QStringLiteral("local"));
             return bench::timedRun(cli,
@@ -55,26 +55,16 @@ int main(int argc, char** argv) {
 
     std::printf("%s / %s, %lld clips, %d runs\n", qPrintable(batch->chosen.destination),
                 qPrintable(batch->chosen.name), static_cast<long long>(batch->clips.size()), runs);
-    std::array<double, 2> wall{};
-    std::array<double, 2> processor{};
-    for (int run = 0; run < runs; ++run) {
-        std::array<double, 2> times{};
-        std::array<double, 2> used{};
-        // Each run starts with the other way, so neither always runs on a warmer machine.
-        for (size_t k = 0; k < ways.size(); ++k) {
-            const size_t way = (k + static_cast<size_t>(run)) % ways.size();
-            times[way] = ways[way](&used[way]);
-            if (times[way] < 0) {
-                std::fprintf(stderr, "A conversion failed.\n");
-                return 1;
-            }
-            wall[way] += times[way];
-            processor[way] += used[way];
-        }
-        std::printf("run %d: --jobs 0 %.2f s (processor %.2f s), --hosts : %.2f s (processor "
-                    "%.2f s)\n",
-                    run + 1, times[0], used[0], times[1], used[1]);
-    }
+    const auto totals = bench::interleavedRuns<2>(
+        runs, ways, [](int run, const auto& times, const auto& used) {
+            std::printf("run %d: --jobs 0 %.2f s (processor %.2f s), --hosts : %.2f s (processor "
+                        "%.2f s)\n",
+                        run, times[0], used[0], times[1], used[1]);
+        });
+    if (!totals)
+        return 1;
+    const auto& wall = totals->wall;
+    const auto& processor = totals->processor;
     std::printf("hosts wall ratio %.4f (--hosts : / --jobs 0)\n", wall[1] / wall[0]);
     std::printf("hosts processor ratio %.4f (--hosts : / --jobs 0)\n", processor[1] / processor[0]);
     return wall[1] / wall[0] <= 1.10 ? 0 : 2;

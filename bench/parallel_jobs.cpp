@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                                 QStringLiteral("{}"), appState().encoderPath},
                                processor);
     };
-    const std::array<std::function<double(double*)>, 4> ways{
+    const std::array<bench::TimedWay, 4> ways{
         [&](double* processor) { return bench::plainEncoderLoop(*batch, out, processor); },
         viaXargs, [&](double* processor) { return viaCli("1", processor); },
         [&](double* processor) { return viaCli("0", processor); }};
@@ -80,27 +80,17 @@ int main(int argc, char** argv) {
                 qPrintable(destination), qPrintable(presetName), runs,
                 automaticJobs(*preset, destination, QThread::idealThreadCount()),
                 QThread::idealThreadCount());
-    std::array<double, 4> totals{};
-    std::array<double, 4> processorTotals{};
-    for (int run = 0; run < runs; ++run) {
-        std::array<double, 4> times{};
-        std::array<double, 4> processor{};
-        // Each run starts with another way, so none always runs on a warmer machine.
-        for (size_t k = 0; k < ways.size(); ++k) {
-            const size_t way = (k + static_cast<size_t>(run)) % ways.size();
-            times[way] = ways[way](&processor[way]);
-            if (times[way] < 0) {
-                std::fprintf(stderr, "A conversion failed.\n");
-                return 1;
-            }
-            totals[way] += times[way];
-            processorTotals[way] += processor[way];
-        }
-        std::printf("run %d: plain encoder loop %.2f s (processor %.2f s), xargs -P2 %.2f s "
-                    "(%.2f s), --jobs 1 %.2f s (%.2f s), --jobs 0 %.2f s (%.2f s)\n",
-                    run + 1, times[0], processor[0], times[1], processor[1], times[2], processor[2],
-                    times[3], processor[3]);
-    }
+    const auto sums = bench::interleavedRuns<4>(
+        runs, ways, [](int run, const auto& times, const auto& processor) {
+            std::printf("run %d: plain encoder loop %.2f s (processor %.2f s), xargs -P2 %.2f s "
+                        "(%.2f s), --jobs 1 %.2f s (%.2f s), --jobs 0 %.2f s (%.2f s)\n",
+                        run, times[0], processor[0], times[1], processor[1], times[2],
+                        processor[2], times[3], processor[3]);
+        });
+    if (!sums)
+        return 1;
+    const auto& totals = sums->wall;
+    const auto& processorTotals = sums->processor;
     std::printf("sequential ratio %.4f (--jobs 1 / plain encoder loop)\n", totals[2] / totals[0]);
     std::printf("parallel ratio %.4f (--jobs 0 / --jobs 1)\n", totals[3] / totals[2]);
     std::printf("parallel to plain ratio %.4f (--jobs 0 / plain encoder loop)\n",

@@ -29,19 +29,7 @@ class RealBatch : public AppFixture {
             ASSERT_TRUE(info->isValid) << info->errorText.toStdString();
             videos.append(info);
         }
-        auto preset = std::make_shared<Preset>();
-        preset->name = QStringLiteral("Small");
-        preset->videoWidth = QStringLiteral("160");
-        preset->videoHeight = QStringLiteral("120");
-        preset->videoBitrate = QStringLiteral("200000");
-        preset->frameRate = QStringLiteral("25");
-        preset->aspectRatio = QStringLiteral("4:3");
-        preset->audioBitrate = QStringLiteral("64000");
-        preset->channels = QStringLiteral("1");
-        preset->sampleRate = QStringLiteral("44100");
-        preset->videoCodec = QStringLiteral("mpeg4");
-        preset->audioCodec = QStringLiteral("aac");
-        preset->extension = QStringLiteral("mp4");
+        const PresetPtr preset = clips::smallPreset();
         host.presets.insert(preset->name, preset);
         host.folder = appState().outputFolder;
     }

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace clips {
@@ -72,6 +74,23 @@ QString makeEndlessSource(const QString& folder, const QString& name) {
     list.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + QFile::encodeName(name) +
                ".ts\n#EXT-X-ENDLIST\n");
     return playlist;
+}
+
+PresetPtr smallPreset() {
+    auto preset = std::make_shared<Preset>();
+    preset->name = QStringLiteral("Small");
+    preset->videoWidth = QStringLiteral("160");
+    preset->videoHeight = QStringLiteral("120");
+    preset->videoBitrate = QStringLiteral("200000");
+    preset->frameRate = QStringLiteral("25");
+    preset->aspectRatio = QStringLiteral("4:3");
+    preset->audioBitrate = QStringLiteral("64000");
+    preset->channels = QStringLiteral("1");
+    preset->sampleRate = QStringLiteral("44100");
+    preset->videoCodec = QStringLiteral("mpeg4");
+    preset->audioCodec = QStringLiteral("aac");
+    preset->extension = QStringLiteral("mp4");
+    return preset;
 }
 
 } // namespace clips

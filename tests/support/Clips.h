@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/Preset.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,9 @@ QString makeEndlessSource(const QString& folder, const QString& name);
 
 // Runs the real ffmpeg with arguments (after -nostdin -y, quiet); true when it succeeded.
 bool ffmpeg(const QStringList& arguments);
+
+// "Small": MPEG-4 and AAC in MP4 at 160x120, fast to encode from the clips above.
+PresetPtr smallPreset();
 
 // Path of a test clip generated once per test process and shared (do not modify it).
 QString sharedClip();

@@ -33,23 +33,6 @@ case " $* " in *" -y "*) echo "nice $(cut -d' ' -f19 /proc/$$/stat)" >>"$(dirnam
 exit $status
 )sh";
 
-PresetPtr smallPreset() {
-    auto preset = std::make_shared<Preset>();
-    preset->name = QStringLiteral("Small");
-    preset->videoWidth = QStringLiteral("160");
-    preset->videoHeight = QStringLiteral("120");
-    preset->videoBitrate = QStringLiteral("200000");
-    preset->frameRate = QStringLiteral("25");
-    preset->aspectRatio = QStringLiteral("4:3");
-    preset->audioBitrate = QStringLiteral("64000");
-    preset->channels = QStringLiteral("1");
-    preset->sampleRate = QStringLiteral("44100");
-    preset->videoCodec = QStringLiteral("mpeg4");
-    preset->audioCodec = QStringLiteral("aac");
-    preset->extension = QStringLiteral("mp4");
-    return preset;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +73,7 @@ int main(int argc, char** argv) {
     ScriptedDesktop desktop;
     RecordingHost host;
     host.folder = s.outputFolder;
-    host.presets.insert(QStringLiteral("Small"), smallPreset());
+    host.presets.insert(QStringLiteral("Small"), clips::smallPreset());
     RecordingView view;
     // The user's choices while the first file's encoder runs.
     view.onPriorityShown = [&view](int) {
