@@ -35,3 +35,11 @@ void DesktopSeam::askYesNoLater(const QString& text, const QString& title, QObje
     if (alive)
         answered(yes);
 }
+
+void DesktopSeam::showMessageLater(const QString& text, const QString& title, QObject* context,
+                                   std::function<void()> closed) {
+    const QPointer<QObject> alive(context);
+    showMessage(text, title);
+    if (alive && closed)
+        closed();
+}

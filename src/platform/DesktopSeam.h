@@ -23,6 +23,12 @@ class DesktopSeam {
 
     // A message box with an OK button. An empty title means the application title.
     virtual void showMessage(const QString& text, const QString& title = {}) = 0;
+    // The same message without waiting for it: closed runs once it is closed, unless context is
+    // gone by then. Seams that answer at once (tests, the terminal) close it before returning.
+    // What an engine or a queue has to tell goes this way: a box that waited would run a modal
+    // loop inside their call-backs.
+    virtual void showMessageLater(const QString& text, const QString& title, QObject* context,
+                                  std::function<void()> closed);
     // A Yes/No question without an icon; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& title) = 0;
     // The same question without waiting for it: answered gets true for Yes, unless context is

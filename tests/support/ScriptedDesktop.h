@@ -2,11 +2,13 @@
 
 #include "platform/DesktopSeam.h"
 
+#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 // The desktop seam for tests: answers come from queues set beforehand, everything asked is
@@ -35,6 +37,10 @@ class ScriptedDesktop : public DesktopSeam {
     // Questions asked without waiting are held until a test answers them (answerHeld) instead
     // of taking the queue's answer at once.
     bool holdLaterQuestions = false;
+    // Messages shown without waiting are held until a test closes them (closeHeldMessage).
+    bool holdLaterMessages = false;
+    // A message that waits lets events run this long, as a real modal box does while it is read.
+    int blockingMessageMs = 0;
 
     // What was asked.
     QList<Message> messages;
@@ -48,7 +54,30 @@ class ScriptedDesktop : public DesktopSeam {
 
     void showMessage(const QString& text, const QString& title = {}) override {
         messages.append({text, title});
+        if (blockingMessageMs > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(blockingMessageMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     }
+    void showMessageLater(const QString& text, const QString& title, QObject* context,
+                          std::function<void()> closed) override {
+        if (!holdLaterMessages) {
+            DesktopSeam::showMessageLater(text, title, context, std::move(closed));
+            return;
+        }
+        messages.append({text, title});
+        heldMessages.append({QPointer<QObject>(context), context != nullptr, std::move(closed)});
+    }
+    // Closes the oldest held message, as the user would.
+    void closeHeldMessage() {
+        if (heldMessages.isEmpty())
+            return;
+        const HeldMessage message = heldMessages.takeFirst();
+        if ((message.context || !message.hadContext) && message.closed)
+            message.closed();
+    }
+    qsizetype heldMessageCount() const { return heldMessages.size(); }
     bool askYesNo(const QString& text, const QString& title) override {
         questions.append({text, title});
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
@@ -103,4 +132,10 @@ class ScriptedDesktop : public DesktopSeam {
         std::function<void(bool)> answered;
     };
     QList<Held> held;
+    struct HeldMessage {
+        QPointer<QObject> context;
+        bool hadContext = false;
+        std::function<void()> closed;
+    };
+    QList<HeldMessage> heldMessages;
 };

@@ -109,12 +109,13 @@ void MainWindow::showCheckingCount() {
 }
 
 void MainWindow::reportRejections() {
-    // A message box runs its own event loop, in which further answers arrive: they wait for
-    // this one to close instead of stacking boxes.
-    if (m_reportingRejections)
+    // Told one box at a time, each once the one before it is closed, and never from inside the
+    // check's call-back: a box that waited there would let the check end and go under it.
+    if (m_reportingRejections || m_rejections.isEmpty())
         return;
     m_reportingRejections = true;
-    while (!m_rejections.isEmpty())
-        desktop().showMessage(m_rejections.takeFirst());
-    m_reportingRejections = false;
+    desktop().showMessageLater(m_rejections.takeFirst(), {}, this, [this] {
+        m_reportingRejections = false;
+        reportRejections();
+    });
 }

@@ -42,6 +42,18 @@ void QtDesktop::showMessage(const QString& text, const QString& title) {
     box.exec();
 }
 
+void QtDesktop::showMessageLater(const QString& text, const QString& title, QObject* context,
+                                 std::function<void()> closed) {
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, captionOr(title), text, QMessageBox::Ok, owner());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    if (closed)
+        QObject::connect(box, &QMessageBox::finished, context ? context : box,
+                         [closed = std::move(closed)](int) { closed(); });
+    box->show();
+}
+
 bool QtDesktop::askYesNo(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, captionOr(title), text, QMessageBox::Yes | QMessageBox::No,
                     owner());

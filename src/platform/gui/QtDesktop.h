@@ -13,6 +13,8 @@ class QtDesktop : public DesktopSeam {
     ~QtDesktop() override;
 
     void showMessage(const QString& text, const QString& title = {}) override;
+    void showMessageLater(const QString& text, const QString& title, QObject* context,
+                          std::function<void()> closed) override;
     bool askYesNo(const QString& text, const QString& title) override;
     void askYesNoLater(const QString& text, const QString& title, QObject* context,
                        std::function<void(bool yes)> answered) override;

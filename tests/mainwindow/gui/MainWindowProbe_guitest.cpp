@@ -61,6 +61,34 @@ TEST_F(AddingFiles, ARejectedFileIsReportedAndTheOthersAreAddedInOrder) {
     EXPECT_EQ(text(listedPaths()), text({first, third, first}));
 }
 
+TEST_F(AddingFiles, ARejectionIsToldOnlyAfterTheAnswerThatBroughtIt) {
+    // The box is read while the remaining answers arrive and the check ends under it.
+    desktop.blockingMessageMs = 1500;
+    desktop.holdLaterMessages = true;
+    desktop.openFilesAnswers.enqueue({first, rejected, third});
+    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    ASSERT_TRUE(waitForCheck(*main));
+    EXPECT_EQ(text(listedPaths()), text({first, third}));
+    ASSERT_EQ(desktop.heldMessageCount(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+        QStringLiteral("Failed to load video file: ") + rejected));
+    desktop.closeHeldMessage();
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(main->btnConvert->isEnabled());
+
+    // Two rejections are told one after the other, the second once the first is closed.
+    desktop.openFilesAnswers.enqueue({rejected, first, rejected});
+    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    ASSERT_TRUE(waitForCheck(*main));
+    EXPECT_EQ(text(listedPaths()), text({first, third, first}));
+    EXPECT_EQ(desktop.heldMessageCount(), 1);
+    desktop.closeHeldMessage();
+    EXPECT_EQ(desktop.heldMessageCount(), 1);
+    desktop.closeHeldMessage();
+    EXPECT_EQ(desktop.heldMessageCount(), 0);
+    EXPECT_EQ(desktop.messages.size(), 3);
+}
+
 TEST_F(AddingFiles, FilesDroppedFromAFileManagerAreProbedLikeAddedOnes) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(third), QUrl::fromLocalFile(path(QString())),
