@@ -296,8 +296,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption jobs(
         QStringLiteral("jobs"),
         QCoreApplication::translate("quorvane-cli",
-                                    "Convert n files at once (default 1: one after another; 0: as "
-                                    "many as suit the processor cores and the preset)."),
+                                    "Convert n files at once, up to 64 (default 1: one after "
+                                    "another; 0: as many as suit the processor cores and the "
+                                    "preset)."),
         QStringLiteral("n"));
     parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json,
                        jobs});
@@ -307,6 +308,9 @@ int main(int argc, char** argv) {
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
 
+    // Options end at the first file: a file named "--output=elsewhere" among globbed names is
+    // a file, never an option.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(QCoreApplication::arguments())) {
         err(VisibleText::shown(parser.errorText()));
         return kBadUsage;
@@ -347,12 +351,13 @@ int main(int argc, char** argv) {
     if (parser.isSet(jobs)) {
         bool ok = false;
         jobCount = parser.value(jobs).toInt(&ok);
-        if (!ok || jobCount < 0) {
+        if (!ok || jobCount < 0 || jobCount > Configuration::kMostFilesAtOnce) {
             err(QCoreApplication::translate(
                     "quorvane-cli",
-                    "--jobs takes a whole number of files to convert at once, 0 or more (0: as "
-                    "many as suit the cores and the preset), not \"%1\".")
-                    .arg(VisibleText::shown(parser.value(jobs))));
+                    "--jobs takes a whole number of files to convert at once, from 0 to %1 (0: "
+                    "as many as suit the cores and the preset), not \"%2\".")
+                    .arg(QString::number(Configuration::kMostFilesAtOnce),
+                         VisibleText::shown(parser.value(jobs))));
             return kBadUsage;
         }
     }

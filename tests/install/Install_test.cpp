@@ -108,15 +108,10 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
     const Outcome guiVersion = run(gui, {QStringLiteral("--version")});
     EXPECT_EQ(guiVersion.exitCode, 0) << guiVersion.err.toStdString();
     EXPECT_EQ(guiVersion.out, QStringLiteral("quorvane " QUORVANE_VERSION "\n"));
-    // --help-all adds the toolkit's options to the program's own.
+    // The toolkit never sees the arguments, so its options are neither offered nor taken.
     const Outcome help = run(gui, {QStringLiteral("--help")});
-    const Outcome helpAll = run(gui, {QStringLiteral("--help-all")});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
-    EXPECT_EQ(helpAll.exitCode, 0) << helpAll.err.toStdString();
-    for (const Outcome* r : {&help, &helpAll}) {
-        EXPECT_TRUE(r->out.contains(QStringLiteral("[FILE...]"))) << r->out.toStdString();
-        EXPECT_TRUE(r->out.contains(QStringLiteral("--help-all"))) << r->out.toStdString();
-    }
+    EXPECT_TRUE(help.out.contains(QStringLiteral("[FILE...]"))) << help.out.toStdString();
     EXPECT_FALSE(help.out.contains(QStringLiteral("-platform"))) << help.out.toStdString();
-    EXPECT_TRUE(helpAll.out.contains(QStringLiteral("-platform"))) << helpAll.out.toStdString();
+    EXPECT_FALSE(help.out.contains(QStringLiteral("--help-all"))) << help.out.toStdString();
 }

@@ -5,53 +5,71 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-
-#include <cstring>
+#include <QFile>
 
 namespace {
 
 // Whether the arguments ask for the help or the version alone, which are printed without a
 // display: a window application cannot even start without one.
-bool onlyDescribes(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            return false;
+bool onlyDescribes(const QStringList& arguments) {
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QStringLiteral("--") || !argument.startsWith(u'-'))
+            return false; // options end at "--" or the first file
         for (const char* option : {"-h", "--help", "-?", "-v", "--version"})
-            if (std::strcmp(argv[i], option) == 0)
+            if (argument == QLatin1String(option))
                 return true;
     }
     return false;
 }
 
-// Parses the arguments; help, the version and unknown options end the program here.
-void parseArguments(QCommandLineParser& parser, const QCoreApplication& application) {
+// Parses the arguments; help, the version and unknown options end the program here. Options end
+// at the first file, so a file named like an option among globbed names stays a file.
+void parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).dataFolder);
     parser.setApplicationDescription(QCoreApplication::translate(
         "quorvane", "Converts video files for phones, tablets, players and the web."));
-    parser.addHelpOption();
+    // Qt's own help option would offer --help-all, listing the toolkit's options, which this
+    // program never hands to the toolkit.
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
+        QCoreApplication::translate("quorvane", "Show this help."));
+    parser.addOption(help);
     parser.addVersionOption();
     parser.addPositionalArgument(
         QCoreApplication::translate("quorvane", "files"),
         QCoreApplication::translate("quorvane", "Video files to add to the list."),
         QStringLiteral("[FILE...]"));
-    parser.process(application);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.process(arguments);
+    if (parser.isSet(help))
+        parser.showHelp(0);
+}
+
+// The arguments as the program got them. The toolkit is given the program's name alone: it
+// would take -platform, -platformpluginpath, -style, -reverse and others as its own wherever
+// they stand, even after "--", so a file named like one of them could load a library.
+QStringList takeArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    return arguments;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (onlyDescribes(argc, argv)) {
-        const QCoreApplication application(argc, argv);
+    const QStringList arguments = takeArguments(argc, argv);
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    if (onlyDescribes(arguments)) {
+        const QCoreApplication application(toolkitArgc, argv);
         QCommandLineParser parser;
-        parseArguments(parser, application); // prints and exits
+        parseArguments(parser, arguments); // prints and exits
         return 0;
     }
-    QApplication application(argc, argv);
-    // --help-all adds the toolkit's own options (-platform, -style, ...), which QApplication
-    // has taken out of the arguments already.
+    QApplication application(toolkitArgc, argv);
     QCommandLineParser parser;
-    parseArguments(parser, application);
+    parseArguments(parser, arguments);
 
     // The exit sequence ends the event loop itself, once the settings are saved.
     QApplication::setQuitOnLastWindowClosed(false);
