@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -16,14 +17,30 @@ QString noSpace() {
     return QCoreApplication::translate("FailureReason", "No space left in the output folder.");
 }
 
-std::optional<qint64> secondsOf(const VideoInfo& video) {
+// A duration in milliseconds; exact where the probe gave one, else cut to whole seconds.
+struct Length {
+    qint64 ms = 0;
+    bool exact = false;
+};
+
+std::optional<Length> lengthOf(const VideoInfo& video) {
+    if (video.exactSeconds)
+        return Length{std::llround(*video.exactSeconds * 1000.0), true};
     if (video.duration.isEmpty())
         return std::nullopt;
     try {
-        return video.durationSeconds();
+        return Length{qint64(video.durationSeconds()) * 1000, false};
     } catch (const NumberedError&) {
         return std::nullopt;
     }
+}
+
+// How much shorter than its source an output may be: 5 %, but at least a second for sources of
+// four seconds or more and a quarter of the source for shorter ones, so that a cut clip never
+// passes for a whole one at any length. Durations cut to whole seconds may lose one more.
+qint64 allowedShortfall(const Length& wanted, const Length& got) {
+    const qint64 slack = wanted.exact && got.exact ? 0 : 1000;
+    return std::max(wanted.ms / 20, std::min<qint64>(1000, wanted.ms / 4)) + slack;
 }
 
 QString notPlayable(const EncoderReport& report) {
@@ -67,14 +84,13 @@ QString outputRejected(const VideoInfo& source, const VideoInfo& output,
         return noSpace();
     if (!output.isValid)
         return notPlayable(report);
-    const std::optional<qint64> wanted = secondsOf(source);
+    const std::optional<Length> wanted = lengthOf(source);
     if (!wanted)
         return {}; // playable is all that can be asked
-    const std::optional<qint64> got = secondsOf(output);
+    const std::optional<Length> got = lengthOf(output);
     if (!got)
         return notPlayable(report);
-    const qint64 allowed = std::max<qint64>(1, *wanted / 20) + 1;
-    if (*got < *wanted - allowed)
+    if (got->ms < wanted->ms - allowedShortfall(*wanted, *got))
         return QCoreApplication::translate("FailureReason", "The output lasts %1 instead of %2.")
             .arg(output.duration, source.duration);
     return {};

@@ -17,7 +17,8 @@ QString encoderFailed(const EncoderReport& report);
 
 // The encoder ended well; output is the probe of what it wrote. The output counts when it is
 // playable and, when the source's duration is known, not shorter than the source by more than
-// max(1 s, 5 %) (durations are whole seconds, so one more second is allowed).
+// 5 %, at least a second (a quarter of a source shorter than four seconds). Durations compare
+// to the millisecond where the probe gave them exactly.
 QString outputRejected(const VideoInfo& source, const VideoInfo& output,
                        const EncoderReport& report);
 

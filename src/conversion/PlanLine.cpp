@@ -1,6 +1,7 @@
 #include "conversion/PlanLine.h"
 
 #include "base/VisibleText.h"
+#include "presets/PresetValues.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -224,6 +225,16 @@ std::optional<PlanLine> readPlanLine(const QString& text, QString* error) {
     }
     if (line.input.contains(QChar(0)) || line.output.contains(QChar(0))) {
         fail(error, QCoreApplication::translate("PlanLine", "a file name holds a NUL character"));
+        return std::nullopt;
+    }
+    // A value of the wrong kind would reach the encoder as something else ("-an" as a rate).
+    if (const auto loose = PresetValues::firstLooseValue(line.preset)) {
+        fail(error,
+             loose->expected.isEmpty()
+                 ? QCoreApplication::translate("PlanLine", "\"%1\" is not one value: \"%2\"")
+                       .arg(loose->element, VisibleText::shown(loose->value))
+                 : QCoreApplication::translate("PlanLine", "\"%1\" is not %2: \"%3\"")
+                       .arg(loose->element, loose->expected, VisibleText::shown(loose->value)));
         return std::nullopt;
     }
     return line;

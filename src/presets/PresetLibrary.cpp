@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
+#include "base/VisibleText.h"
 #include "encoder/OutputContainers.h"
 #include "platform/DesktopSeam.h"
 #include "presets/LoadedPresets.h"
@@ -213,11 +214,18 @@ void readProfileSet(const QString& file, PresetTable& table) {
     for (const QList<ProfileChild>& children : doc.profiles) {
         const PresetPtr preset = buildPreset(doc, children, file);
         if (const auto loose = PresetValues::firstLooseValue(*preset))
-            throw NumberedError(kLibraryLooseValue,
-                                QCoreApplication::translate("PresetLibrary",
-                                                            "%1: the preset \"%2\" gives %3 the "
-                                                            "value \"%4\", which is not one value.")
-                                    .arg(file, preset->name, loose->element, loose->value));
+            throw NumberedError(
+                kLibraryLooseValue,
+                loose->expected.isEmpty()
+                    ? QCoreApplication::translate("PresetLibrary",
+                                                  "%1: the preset \"%2\" gives %3 the value "
+                                                  "\"%4\", which is not one value.")
+                          .arg(file, preset->name, loose->element, loose->value)
+                    : QCoreApplication::translate("PresetLibrary",
+                                                  "%1: the preset \"%2\" gives %3 the value "
+                                                  "\"%4\", which is not %5.")
+                          .arg(file, preset->name, loose->element, VisibleText::shown(loose->value),
+                               loose->expected));
         if (Encode::writesSeveralFiles(preset->extension.trimmed().toStdString()))
             throw NumberedError(
                 kLibrarySeveralFiles,

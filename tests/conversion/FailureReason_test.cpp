@@ -21,6 +21,13 @@ VideoInfo lasting(const char* duration, bool valid = true) {
     return video;
 }
 
+// As the probe describes a file: whole seconds shown, the exact duration beside them.
+VideoInfo lastingExactly(const char* duration, double seconds) {
+    VideoInfo video = lasting(duration);
+    video.exactSeconds = seconds;
+    return video;
+}
+
 } // namespace
 
 TEST(EncoderReport, KeepsTheLastErrorLineOfTheEncoder) {
@@ -101,6 +108,23 @@ TEST(FailureReason, AnOutputCountsWhenItPlaysForTheSourcesDuration) {
          "The output lasts 00:00:07 instead of 00:00:10."},
         {"much too short", lasting("01:00:00"), lasting("00:56:58"), &quiet,
          "The output lasts 00:56:58 instead of 01:00:00."},
+        // Exact durations: a cut clip fails at any length, the encoder's own slack does not.
+        {"exact: a cut six-second clip", lastingExactly("00:00:06", 6.0),
+         lastingExactly("00:00:04", 4.04), &quiet,
+         "The output lasts 00:00:04 instead of 00:00:06."},
+        {"exact: a cut three-second clip", lastingExactly("00:00:03", 3.0),
+         lastingExactly("00:00:01", 1.09), &quiet,
+         "The output lasts 00:00:01 instead of 00:00:03."},
+        {"exact: a cut one-second clip", lastingExactly("00:00:01", 1.0),
+         lastingExactly("00:00:00", 0.45), &quiet,
+         "The output lasts 00:00:00 instead of 00:00:01."},
+        {"exact: a frame short of a one-second clip", lastingExactly("00:00:01", 1.0),
+         lastingExactly("00:00:00", 0.96), &quiet, ""},
+        {"exact: a few frames short of an hour", lastingExactly("01:00:00", 3600.0),
+         lastingExactly("00:59:59", 3599.5), &quiet, ""},
+        {"exact: 6 % short of an hour", lastingExactly("01:00:00", 3600.0),
+         lastingExactly("00:56:24", 3384.0), &quiet,
+         "The output lasts 00:56:24 instead of 01:00:00."},
         {"unknown source: playable is enough", lasting(""), lasting(""), &quiet, ""},
         {"not playable", lasting("00:00:10"), lasting("", false), &quiet,
          "The output is not playable."},

@@ -47,7 +47,7 @@ TEST(PlanLine, EveryNameComesBackExactlyOnOneLineThatStartsWithItsFirstField) {
         line.output = QString::fromUtf16(name) + QStringLiteral(".mp4");
         line.destination = QString::fromUtf16(name);
         line.preset.name = QString::fromUtf16(name);
-        line.preset.audioBitrate = QString::fromUtf16(name);
+        line.preset.adjustVolume = QString::fromUtf16(name); // looked up, never checked
         line.overwrite = true;
         line.preset.keepSize = true;
         const QString text = writePlanLine(line);
@@ -113,9 +113,21 @@ TEST(PlanLine, RefusesAnythingButItsOwnForm) {
         {"an empty input",
          QString(good).replace(QStringLiteral("\"/videos/holiday.mov\""), QStringLiteral("\"\""))},
         {"garbage after the last field", good + QStringLiteral(" trailing")},
+        // Values that would reach the encoder as something else than their own kind.
+        {"an option for a sample rate",
+         QString(good).replace(QStringLiteral("AudioFrequency=\"\""),
+                               QStringLiteral("AudioFrequency=\"-an\""))},
+        {"a word for a width", QString(good).replace(QStringLiteral("FrameWidth=\"1280\""),
+                                                     QStringLiteral("FrameWidth=\"wide\""))},
+        {"an option inside a codec",
+         QString(good).replace(QStringLiteral("vcodec=\"libx264\""),
+                               QStringLiteral("vcodec=\"libx264 -vf hflip\""))},
+        {"an extension leading elsewhere",
+         QString(good).replace(QStringLiteral("ext=\"mp4\""), QStringLiteral("ext=\"/x.mp4\""))},
     };
     for (const auto& c : cases) {
         QString error;
+        EXPECT_NE(c.text, good) << c.what; // the case changed the line
         EXPECT_FALSE(readPlanLine(c.text, &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
     }

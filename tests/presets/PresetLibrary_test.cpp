@@ -243,6 +243,11 @@ TEST(ReadProfileSet, RefusesAValueThatIsNotOneValue) {
         {"an option for a value", "<FrameRate>-an</FrameRate>", true},
         {"a negative number", "<AudioChannels>-2</AudioChannels>", true},
         {"an extension leading elsewhere", "<ext>../../clip.mp4</ext>", true},
+        {"a word for a sample rate", "<AudioFrequency>high</AudioFrequency>", true},
+        {"a unit after the channels", "<AudioChannels>2ch</AudioChannels>", true},
+        {"a quote in a codec", "<vcodec>x264'</vcodec>", true},
+        {"kilobits and a fraction of frames",
+         "<AudioFormat>128k</AudioFormat><FrameRate>30000/1001</FrameRate>", false},
         {"keeping the source",
          "<AspRatio>Keep Original</AspRatio><VideoBitrate>Keep Original"
          "</VideoBitrate>",
