@@ -1,14 +1,17 @@
 #include "probe/ThumbnailCache.h"
 
+#include "platform/FileRename.h"
 #include "probe/PngTexts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +35,14 @@ bool makeFolder(const QString& path) {
     if (parent != path && !makeFolder(parent))
         return false;
     return QDir().mkdir(path, kOwnerOnly | QFileDevice::ExeOwner) || QFileInfo(path).isDir();
+}
+
+// Another user who may write into the folder could swap an entry for anything between our
+// look and our write; such a shared folder is not used.
+bool writableByUsAlone(const QString& folder) {
+    const QFileInfo info(folder);
+    const QFileDevice::Permissions others = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isDir() && info.ownerId() == ::geteuid() && !(info.permissions() & others);
 }
 
 } // namespace
@@ -74,12 +85,17 @@ QByteArray ThumbnailCache::find(const Identity& identity) const {
 }
 
 bool ThumbnailCache::store(const Identity& identity, const QByteArray& png) const {
-    if (!names(png, identity) || png.size() > kLargestEntry || !makeFolder(m_folder))
+    if (!names(png, identity) || png.size() > kLargestEntry || !makeFolder(m_folder) ||
+        !writableByUsAlone(m_folder))
         return false;
-    // Written to a new file beside it and renamed over the old one: a reader never sees half.
-    QSaveFile entry(entryPath(identity));
-    if (!entry.open(QIODevice::WriteOnly))
+    // Written to a new file of our own beside it (made new, owner only) and renamed over the
+    // name: a reader never sees half, and a link planted at the name is replaced itself, never
+    // written through.
+    QTemporaryFile entry(m_folder + QStringLiteral("/.quorvane-XXXXXX.png"));
+    if (!entry.open() || entry.write(png) != png.size() || !entry.flush())
         return false;
-    entry.setPermissions(kOwnerOnly);
-    return entry.write(png) == png.size() && entry.commit();
+    if (renameFile(entry.fileName(), entryPath(identity), true, nullptr) != RenameResult::Done)
+        return false;
+    entry.setAutoRemove(false);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "support/Clips.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -125,6 +126,43 @@ TEST_F(Thumbnails, SoundAndBrokenFilesAreToldApart) {
               ThumbnailService::Kind::Undecodable);
     EXPECT_FALSE(QFileInfo::exists(entryOf(sound)));
     EXPECT_FALSE(QFileInfo::exists(entryOf(broken)));
+}
+
+// An entry's name is written by renaming a new file over it: a link planted there (by the user
+// or by another user of a shared cache) is replaced, and what it points to stays as it was. A
+// folder that another user may write into is not written at all.
+TEST_F(Thumbnails, AreNeverWrittenThroughALinkNorIntoAFolderOthersMayWrite) {
+    const QString clip = path(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(clips::makeClip(clip, 1.0, QStringLiteral("160x120"), false));
+    ASSERT_TRUE(QDir().mkpath(cacheFolder()));
+    ASSERT_TRUE(QFile::setPermissions(
+        cacheFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString victim = path(QStringLiteral("victim.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const QFileDevice::Permissions victimPermissions = QFileInfo(victim).permissions();
+    ASSERT_TRUE(QFile::link(victim, entryOf(clip)));
+
+    ASSERT_EQ(thumbnailOf(clip).kind, ThumbnailService::Kind::Picture);
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "precious");
+    EXPECT_EQ(QFileInfo(victim).permissions(), victimPermissions);
+    EXPECT_FALSE(QFileInfo(entryOf(clip)).isSymLink());
+    EXPECT_EQ(thumbnailOf(clip, noWorker()).kind, ThumbnailService::Kind::Picture);
+    EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no temporary file left";
+
+    // Writable by the group: the picture is shown, never stored.
+    const QString other = path(QStringLiteral("other.mp4"));
+    ASSERT_TRUE(QFile::copy(clip, other));
+    ASSERT_TRUE(QFile::setPermissions(cacheFolder(), QFileInfo(cacheFolder()).permissions() |
+                                                         QFileDevice::WriteGroup));
+    EXPECT_EQ(thumbnailOf(other).kind, ThumbnailService::Kind::Picture);
+    EXPECT_FALSE(QFileInfo::exists(entryOf(other)));
 }
 
 TEST_F(Thumbnails, LiveInTheUsersCacheFolder) {
