@@ -1,11 +1,17 @@
 #include "conversion/PreviewRun.h"
 
 #include "conversion/EncoderCommand.h"
+#include "platform/ForkedChild.h"
+#include "platform/OwnFileRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThreadPool>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +127,16 @@ void PreviewRun::sourceTaken(quint64 run, const ProbeFrame& source) {
         finish(run);
         return;
     }
+    {
+        // Recorded as ours, so that a run killed before it removes the folder has it removed
+        // at the next start.
+        const int folder = ::open(QFile::encodeName(m_scratch->path()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder >= 0) {
+            m_scratchRecord = std::make_unique<OwnFileRecord>(m_scratch->path(), folder);
+            ::close(folder);
+        }
+    }
     m_outputFile = m_scratch->filePath(QStringLiteral("preview.") + m_preset.extension);
     QStringList arguments =
         buildEncoderCommand(m_input, m_outputFile, m_preset, m_destination).arguments;
@@ -135,6 +151,11 @@ void PreviewRun::sourceTaken(quint64 run, const ProbeFrame& source) {
     m_encoderRun = std::make_unique<QProcess>();
     m_encoderRun->setProcessChannelMode(QProcess::MergedChannels);
     m_encoderRun->setStandardInputFile(QProcess::nullDevice());
+    // As a batch's encoder: it dies with this program, however that ends, in a group of its own.
+    m_encoderRun->setChildProcessModifier([parent = ::getpid()] {
+        if (!ForkedChild::detachIntoOwnGroup(parent))
+            ::_exit(127);
+    });
     connect(m_encoderRun.get(), &QProcess::finished, this, [this, run] { encoderEnded(run); });
     connect(m_encoderRun.get(), &QProcess::errorOccurred, this,
             [this, run](QProcess::ProcessError e) {
@@ -179,6 +200,7 @@ void PreviewRun::finish(quint64 run) {
     if (run != m_run)
         return;
     m_scratch.reset();
+    m_scratchRecord.reset();
     m_running = false;
     Q_EMIT finished(m_preview);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/OwnFileRecord.h"
 #include "presets/Preset.h"
 #include "probe/ProbeFrame.h"
 
@@ -66,6 +67,8 @@ class PreviewRun : public QObject {
     QString m_destination;
     std::optional<double> m_seconds;
     Preview m_preview;
+    // Declared before the folder, so that the folder goes first.
+    std::unique_ptr<OwnFileRecord> m_scratchRecord;
     std::unique_ptr<QTemporaryDir> m_scratch;
     QString m_outputFile;
     std::unique_ptr<QProcess> m_encoderRun;

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,6 +91,41 @@ QByteArray readRecord(int fd) {
     return text;
 }
 
+bool isRecorded(const struct statx& info, const Record& record) {
+    return info.stx_uid == ::geteuid() &&
+           FileIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino} ==
+               record.identity &&
+           bornOf(info) == record.born;
+}
+
+// Removes a recorded folder that the name in dir still leads to: the files in it, then the
+// folder. A folder within is left, and with it the folder itself.
+bool removeFolderIfStillIt(int dir, const QByteArray& name, const Record& record) {
+    const int folder =
+        ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    struct statx opened {};
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &opened) != 0 ||
+        !isRecorded(opened, record)) {
+        ::close(folder);
+        return false;
+    }
+    DIR* entries = ::fdopendir(folder); // takes the descriptor
+    if (!entries) {
+        ::close(folder);
+        return false;
+    }
+    while (const struct dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(info.st_mode))
+            ::unlinkat(folder, entry->d_name, 0); // a link goes itself, never what it names
+    }
+    ::closedir(entries);
+    return ::unlinkat(dir, name.constData(), AT_REMOVEDIR) == 0;
+}
+
 // Removes the recorded file if the name still leads to it: looked at from its folder, without
 // following a link at the name itself.
 bool removeIfStillIt(const Record& record, const std::function<bool(const FileIdentity&)>& keep) {
@@ -105,11 +141,12 @@ bool removeIfStillIt(const Record& record, const std::function<bool(const FileId
     bool removed = false;
     if (::statx(dir, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
                 &info) == 0 &&
-        S_ISREG(info.stx_mode) && info.stx_uid == ::geteuid() &&
-        FileIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino} ==
-            record.identity &&
-        bornOf(info) == record.born && !(keep && keep(record.identity)))
-        removed = ::unlinkat(dir, name.constData(), 0) == 0;
+        isRecorded(info, record) && !(keep && keep(record.identity))) {
+        if (S_ISREG(info.stx_mode))
+            removed = ::unlinkat(dir, name.constData(), 0) == 0;
+        else if (S_ISDIR(info.stx_mode))
+            removed = removeFolderIfStillIt(dir, name, record);
+    }
     ::close(dir);
     return removed;
 }

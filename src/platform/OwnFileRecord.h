@@ -13,8 +13,8 @@
 // it, and removeOwnLeftovers takes it.
 class OwnFileRecord {
   public:
-    // Records the file at path, made by this process and open as fd: its device, inode and
-    // birth time, so that another file that later gets its name and inode is never taken for
+    // Records the file (or folder) at path, made by this process and open as fd: its device, inode
+    // and birth time, so that another file that later gets its name and inode is never taken for
     // it. When no record can be made (no records folder, see prepareOwnFileRecords) the file is
     // simply not recorded: it is never taken for a leftover.
     OwnFileRecord(const QString& path, int fd);
@@ -41,7 +41,8 @@ QString ownFileRecordFolder();
 
 // Removes the files left behind by this user's runs that have ended: a file goes only when its
 // record is unlocked and it is still the very file recorded (same name, device and inode, a
-// plain file of this user's, not a link, born when it was). keep names files never to remove (a
+// plain file of this user's, not a link, born when it was). A recorded folder goes the same way
+// with the files in it (a folder inside keeps it). keep names files never to remove (a
 // batch's inputs); their records are dropped, so they are never taken later either. Returns how
 // many files were removed.
 int removeOwnLeftovers(const std::function<bool(const FileIdentity&)>& keep = {});

@@ -5,10 +5,15 @@
 #include "probe/PngTexts.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
+#include "support/FakeEncoder.h"
 #include "support/MediaCheck.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <cmath>
 
@@ -152,6 +157,58 @@ TEST_F(PreviewTest, AFailedEncoderRunIsTold) {
     EXPECT_FALSE(preview.problem.isEmpty());
     EXPECT_EQ(preview.estimatedBytes, qint64((6000000 + 192000) * 1.0 / 8))
         << "the file's duration";
+}
+
+// A program killed outright while its preview encodes: the preview's encoder dies with it, and
+// the preview's folder goes at the next start.
+TEST_F(PreviewTest, NothingOfAPreviewOutlivesAKilledProgram) {
+    const QString source = path(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(clips::makeClip(source));
+    const QString marks = path(QStringLiteral("encoders"));
+    const QString temp = path(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(marks));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_FAKE_CONVERT"),
+                       QStringLiteral("mark-in\n") + marks + QStringLiteral("\nsleep\n60000"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_PREVIEW_HELPER),
+                  {QStringLiteral("preview"), fakeEncoder::path(), worker(), temp, source});
+    ASSERT_TRUE(program.waitForStarted());
+    const QDeadlineTimer patience(60000);
+    while (QDir(marks).isEmpty() && program.state() == QProcess::Running && !patience.hasExpired())
+        program.waitForFinished(50);
+    const QStringList encoders = QDir(marks).entryList(QDir::Files);
+    ASSERT_EQ(encoders.size(), 1) << program.readAllStandardError().toStdString();
+    const QStringList folders = {QStringLiteral("preview-*")};
+    EXPECT_EQ(QDir(temp).entryList(folders, QDir::Dirs).size(), 1);
+    program.kill();
+    program.waitForFinished();
+
+    // Gone, or a zombie waiting for whoever took it over to collect it.
+    const QString stat = QStringLiteral("/proc/") + encoders.first() + QStringLiteral("/stat");
+    auto running = [&stat] {
+        QFile file(stat);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = file.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+    };
+    const QDeadlineTimer end(20000);
+    while (running() && !end.hasExpired())
+        QThread::msleep(20);
+    EXPECT_FALSE(running()) << "the preview's encoder outlived its program";
+
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.start(QStringLiteral(QUORVANE_PREVIEW_HELPER), {QStringLiteral("clean")});
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_EQ(next.readAllStandardOutput().trimmed(), "1");
+    EXPECT_TRUE(QDir(temp).entryList(folders, QDir::Dirs).isEmpty());
 }
 
 TEST(PreviewEstimate, ComesFromTheBitRatesOrNotAtAll) {
