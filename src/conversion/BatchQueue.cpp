@@ -4,8 +4,9 @@
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
-#include "base/VisibleText.h"
 #include "base/StringHelpers.h"
+#include "base/VisibleText.h"
+#include "conversion/Conversion.h"
 #include "conversion/ConversionJob.h"
 #include "conversion/EncoderCommand.h"
 #include "conversion/EncoderReport.h"
@@ -16,7 +17,7 @@
 #include "conversion/ProgressText.h"
 #include "conversion/StagedOutput.h"
 #include "conversion/VideoProbe.h"
-#include "conversion/Conversion.h"
+#include "conversion/WholeLines.h"
 #include "platform/DesktopSeam.h"
 #include "platform/OwnFileRecord.h"
 
@@ -62,9 +63,11 @@ bool isRunnerError(const NumberedError& error) {
            error.number() == ErrorNumber::kProcessStart;
 }
 
+// Told without waiting: a box that waited here would run a modal loop inside the batch.
 void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QCoreApplication::translate("Conversion", "Convert video error: %1")
-                              .arg(error.description()));
+    desktop().showMessageLater(QCoreApplication::translate("Conversion", "Convert video error: %1")
+                                   .arg(error.description()),
+                               {}, nullptr, {});
 }
 
 QString levelName(PriorityLevel level) {
@@ -89,6 +92,7 @@ struct BatchQueue::FileRun {
     QString reason;
     // Log records kept while an earlier file writes the log: (piece of output?, bytes).
     QList<std::pair<bool, QByteArray>> heldRecords;
+    WholeLines logLines; // the encoder's output becomes records of whole lines
 };
 
 BatchQueue::BatchQueue(QObject* parent) : QObject(parent) {
@@ -381,6 +385,12 @@ bool BatchQueue::beginEncoding(FileRun& run) {
             Q_EMIT statusLine(QCoreApplication::translate("Conversion", "Encoding Audio ..."));
         // One record, one line: a line break in a name must not start a record of its own.
         logRecord(run, VisibleText::shown(run.command.text));
+        // The command names the file it writes first; the user knows it by its final name.
+        logRecord(
+            run,
+            QCoreApplication::translate("Conversion", "The output is written as %1 and becomes %2 "
+                                                      "once it is checked.")
+                .arg(VisibleText::shown(run.staged->path()), VisibleText::shown(run.outputPath)));
         if (!run.job)
             startJob(run);
         run.job->watch();
@@ -470,6 +480,8 @@ void BatchQueue::jobFinished(FileRun& run, const JobEnd& end) {
     run.report.signal = end.signal;
     run.report.stalledSeconds = end.stalledSeconds;
     run.report.finish();
+    if (const QByteArray rest = run.logLines.finish(); !rest.isEmpty())
+        logLines(run, rest);
     if (ownsLog(run)) {
         try {
             m_log.flush(); // the file's whole output is in the log before the next step
@@ -687,13 +699,19 @@ void BatchQueue::logRecord(FileRun& run, const QString& text) {
 }
 
 void BatchQueue::logOutput(FileRun& run, const QByteArray& chunk) {
+    const QByteArray lines = run.logLines.feed(chunk);
+    if (!lines.isEmpty())
+        logLines(run, lines);
+}
+
+void BatchQueue::logLines(FileRun& run, const QByteArray& lines) {
     if (!ownsLog(run)) {
-        run.heldRecords.append({true, chunk});
+        run.heldRecords.append({true, lines});
         return;
     }
     // Between two reads of the encoder's output: a failing record drops only itself.
     try {
-        m_log.writeSoon(m_request.outputFolder, chunk);
+        m_log.writeSoon(m_request.outputFolder, lines);
     } catch (const NumberedError&) {
     }
 }

@@ -124,6 +124,7 @@ class BatchQueue : public QObject, public BatchControl {
     bool ownsLog(const FileRun& run) const;
     void logRecord(FileRun& run, const QString& text);
     void logOutput(FileRun& run, const QByteArray& chunk);
+    void logLines(FileRun& run, const QByteArray& lines);
     void handLogOn();
     double mediaDone() const;
     qint64 nowMs() const { return m_wall.isValid() ? m_wall.elapsed() : 0; }

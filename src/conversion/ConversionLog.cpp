@@ -130,6 +130,22 @@ bool stillNamed(int fd, const QString& path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// Writes bytes with one call where the system allows (a regular file opened for appending takes
+// them whole); 0, or the error's number.
+int appendWhole(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
 bool lockShared(int fd) {
     QDeadlineTimer patience(kLockWaitMs);
     while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
@@ -258,11 +274,14 @@ void LogFile::flush() {
     if (m_pending.isEmpty())
         return;
     const QByteArray records = std::exchange(m_pending, QByteArray());
-    if (!m_file || m_file->write(records) != records.size() || !m_file->flush()) {
-        const QString reason =
-            m_file ? m_file->errorString() : QCoreApplication::translate("ConversionLog", "not open");
+    if (!m_file)
+        refuse(QCoreApplication::translate("ConversionLog", "not open"));
+    // In one write to the end of the file: other copies (a job array, other hosts' jobs) append
+    // to the same log, and a record must never be cut by one of theirs.
+    const int code = appendWhole(m_file->handle(), records);
+    if (code != 0) {
         m_file.reset();
-        refuse(reason);
+        refuse(errnoText(code));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "conversion/EncoderReport.h"
 
+#include "encoder/EncoderMessages.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -20,6 +22,7 @@ const char* const kErrorWords[] = {
 // written, and the headers that carry the files' names.
 bool isNeverAnError(const QString& line) {
     return line == QStringLiteral("Conversion failed!") ||
+           line.startsWith(QLatin1String(Encode::kRunsLinePrefix)) ||
            line.startsWith(QStringLiteral("Exiting normally")) ||
            (line.startsWith(QStringLiteral("video:")) &&
             line.contains(QStringLiteral("muxing overhead"))) ||

@@ -63,6 +63,18 @@ int main(int argc, char** argv) {
         std::printf("%s\n", Encode::shellCommandLine(ffmpegArguments).c_str());
         return 0;
     }
+    // The program's log shows its own options; this line beside them is what really runs.
+    // Control characters in names show as "?", as FFmpeg's own messages show them: a name must
+    // not break the line nor reach a terminal that shows the log.
+    if (command.kind == Encode::ParsedCommand::Kind::Conversion) {
+        std::vector<std::string> words = ffmpegArguments;
+        words.insert(words.begin(), Encode::ffmpegProgram());
+        std::string line = Encode::shellCommandLine(words);
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '?';
+        std::fprintf(stderr, "%s%s\n", Encode::kRunsLinePrefix, line.c_str());
+    }
     const int error = Encode::replaceWithFfmpeg(ffmpegArguments);
     std::fprintf(stderr, "%s\n", Encode::kCannotStartLine);
     say("cannot run " + Encode::ffmpegProgram() + ": " + std::strerror(error));

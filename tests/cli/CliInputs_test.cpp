@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -107,13 +108,15 @@ TEST_F(CliInputs, NamesReachTheTerminalAndTheLogWithControlCharactersVisible) {
     EXPECT_FALSE(log.contains("\nb\\c")) << "a record split by the name's line break";
 }
 
-TEST_F(CliInputs, AFileNamedLikeAnOptionAfterTheEndOfOptionsIsAFile) {
+TEST_F(CliInputs, AFileNamedLikeAnOptionIsAFileAfterTheEndOfOptionsOrAnotherFile) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::Real);
     const QString work = path(QStringLiteral("work"));
     ASSERT_TRUE(QDir().mkpath(work));
     const QString trap = QStringLiteral("--output=elsewhere");
     ASSERT_TRUE(writeFile(work + u'/' + trap, "not a video"));
+    const QString plain = QStringLiteral("plain.avi");
+    ASSERT_TRUE(writeFile(work + u'/' + plain, "not a video either"));
     const struct {
         const char* mode;
         QStringList arguments;
@@ -121,6 +124,9 @@ TEST_F(CliInputs, AFileNamedLikeAnOptionAfterTheEndOfOptionsIsAFile) {
         {"probe", {QStringLiteral("--probe"), QStringLiteral("--"), trap}},
         {"convert",
          convertArguments(QStringLiteral("out")) + QStringList{QStringLiteral("--"), trap}},
+        // As a glob hands them over, without "--": options end at the first file.
+        {"probe, globbed", {QStringLiteral("--probe"), plain, trap}},
+        {"convert, globbed", convertArguments(QStringLiteral("out")) + QStringList{plain, trap}},
     };
     for (const auto& c : cases) {
         QProcess cli;
@@ -131,7 +137,8 @@ TEST_F(CliInputs, AFileNamedLikeAnOptionAfterTheEndOfOptionsIsAFile) {
         const QByteArray err = cli.readAllStandardError();
         // Examined and found no video: a file, not an option.
         EXPECT_EQ(cli.exitCode(), 1) << c.mode << err.toStdString();
-        EXPECT_TRUE(out.startsWith(trap.toUtf8() + '\t') || err.contains(trap.toUtf8()))
+        EXPECT_TRUE(out.startsWith(trap.toUtf8() + '\t') ||
+                    out.contains('\n' + trap.toUtf8() + '\t') || err.contains(trap.toUtf8()))
             << c.mode << out.toStdString() << err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/elsewhere"))) << c.mode;
     }
@@ -345,4 +352,49 @@ TEST_F(CliInputs, PresetNamesFromAnotherHandAreListedEscapedAndSeveralFileOnesRe
     EXPECT_EQ(r.out, QByteArray("Test Player\tSmall\nTest Player\ta\\tb\\nc\\u009b31md\n"
                                 "Test Audio\tVoice\n"));
     EXPECT_TRUE(r.err.contains("writes \"m3u8\" files")) << r.err.toStdString();
+}
+
+// Two copies converting into one folder at once (as a job array or jobs on several hosts do)
+// share its log: every line of each encoder's output stays whole in one record, however the
+// reads cut it and whatever the other copy writes meanwhile.
+TEST_F(CliInputs, CopiesWritingOneLogNeverCutEachOthersLines) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    describeAsTenSeconds();
+    // A line handed over in pieces, then a flood the pipe cuts anywhere.
+    fakeEncoder::setConvertScript(
+        {QStringLiteral("out"), QStringLiteral("half a li"), QStringLiteral("sleep"),
+         QStringLiteral("200"), QStringLiteral("out"), QStringLiteral("ne, then the rest\\n"),
+         QStringLiteral("flood"), QStringLiteral("300000"), QStringLiteral("out"),
+         QStringLiteral("\\n"), QStringLiteral("touch-output")});
+    const QString out = path(QStringLiteral("out"));
+    QList<QProcess*> copies;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        ASSERT_TRUE(writeFile(path(QString::fromLatin1(name)), QByteArray()));
+        auto* copy = new QProcess;
+        copy->start(program.cli(),
+                    convertArguments(out) + QStringList{path(QString::fromLatin1(name))});
+        copies.append(copy);
+    }
+    for (QProcess* copy : copies) {
+        EXPECT_TRUE(copy->waitForFinished(120000));
+        EXPECT_EQ(copy->exitCode(), 0) << copy->readAllStandardError().toStdString();
+        delete copy;
+    }
+    const QByteArray log = readFile(out + QStringLiteral("/log.txt"));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.count(") half a line, then the rest\n"), 2) << log.left(2000).toStdString();
+    // Each output named as the user knows it, beside the name it is first written as.
+    for (const char* name : {"/a.mp4", "/b.mp4"})
+        EXPECT_TRUE(log.contains(" and becomes " + QFile::encodeName(out) + name))
+            << log.left(2000).toStdString();
+    const QRegularExpression floodLine(QStringLiteral("^(\\([^()]*\\) )?line \\d+ of the flood$"));
+    qsizetype floodLines = 0;
+    for (const QByteArray& line : log.split('\n')) {
+        if (!line.contains("flood"))
+            continue;
+        ++floodLines;
+        EXPECT_TRUE(floodLine.match(QString::fromUtf8(line)).hasMatch()) << line.toStdString();
+    }
+    EXPECT_GT(floodLines, 2 * 10000);
 }

@@ -105,6 +105,11 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
             .arg(QRegularExpression::escape(host.folder)));
     EXPECT_TRUE(staged.match(QString::fromUtf8(fifth)).hasMatch());
     EXPECT_TRUE(fifth.contains("frame="));
+    // Beside the options, the FFmpeg command that really ran and the name the user knows.
+    EXPECT_TRUE(fifth.contains(") encode: runs ")) << fifth.toStdString();
+    EXPECT_TRUE(fifth.contains(" and becomes " + QFile::encodeName(host.folder) +
+                               "/clip(new).mp4 once it is checked.\n"))
+        << fifth.toStdString();
 
     // The sixth batch appends.
     view.whenDone = -1;
