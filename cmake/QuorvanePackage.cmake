@@ -63,10 +63,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 # The Qt, C++ and FFmpeg libraries (the probe worker's) come from dpkg-shlibdeps; the encoder
-# execs the system's FFmpeg. Qt's
+# execs the system's FFmpeg; the video information's columns need a fixed-width face. Qt's
 # own translations put its dialogs' buttons in the user's language.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 # quorvane-cli --hosts: GNU Parallel runs the jobs over ssh and copies files by rsync.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel, openssh-client, rsync")

@@ -1,11 +1,10 @@
 #include "conversion/gui/TextWindow.h"
 
 #include "conversion/ProbeExcerpt.h"
+#include "platform/gui/FixedWidthFont.h"
 #include "platform/gui/WindowLook.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,15 +24,8 @@ TextWindow::TextWindow(QWidget* owner)
     txtInfo = new QPlainTextEdit(this);
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setReadOnly(true);
-    // The encoder lines its stream details up in columns. A desktop may name no fixed-width
-    // font of its own (or a proportional one): then the system's monospace face.
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (!QFontInfo(fixed).fixedPitch()) {
-        fixed.setFamily(QStringLiteral("monospace"));
-        fixed.setStyleHint(QFont::TypeWriter);
-        fixed.setFixedPitch(true);
-    }
-    txtInfo->setFont(fixed);
+    // The encoder lines its stream details up in columns.
+    txtInfo->setFont(fixedWidthFont());
     txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtInfo->setFixedSize(560, 300);
