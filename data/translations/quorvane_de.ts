@@ -234,6 +234,14 @@
         <source>a file name holds a NUL character</source>
         <translation>ein Dateiname enthält ein NUL-Zeichen</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not one value: &quot;%2&quot;</source>
+        <translation>„%1“ ist kein einzelner Wert: „%2“</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not %2: &quot;%3&quot;</source>
+        <translation>„%1“ ist nicht %2: „%3“</translation>
+    </message>
 </context>
 <context>
     <name>PlannedConversion</name>
@@ -1102,6 +1110,10 @@
         <source>The probe ended while reading the file (%1).</source>
         <translation>Die Prüfung endete beim Lesen der Datei (%1).</translation>
     </message>
+    <message>
+        <source>The output is written as %1 and becomes %2 once it is checked.</source>
+        <translation>Die Ausgabe wird als %1 geschrieben und wird zu %2, sobald sie geprüft ist.</translation>
+    </message>
 </context>
 <context>
     <name>ConversionLog</name>
@@ -1187,6 +1199,10 @@
         <source>Can&apos;t read %1: %2.</source>
         <translation>%1 kann nicht gelesen werden: %2.</translation>
     </message>
+    <message>
+        <source>%1: the preset &quot;%2&quot; gives %3 the value &quot;%4&quot;, which is not %5.</source>
+        <translation>%1: Die Voreinstellung „%2“ gibt %3 den Wert „%4“, der nicht %5 ist.</translation>
+    </message>
 </context>
 <context>
     <name>FileHelpers</name>
@@ -1230,6 +1246,10 @@
     <message>
         <source>Video files to add to the list.</source>
         <translation>Videodateien, die der Liste hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Diese Hilfe anzeigen.</translation>
     </message>
 </context>
 <context>
@@ -1327,8 +1347,8 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>Mit --probe: ein JSON-Objekt je Datei und Zeile (path, duration in Sekunden, size in Bytes, width, height, video_codec, audio_codec, ok, error).</translation>
     </message>
     <message>
-        <source>Convert n files at once (default 1: one after another; 0: as many as suit the processor cores and the preset).</source>
-        <translation>n Dateien gleichzeitig konvertieren (Standard 1: nacheinander; 0: so viele, wie zu den Prozessorkernen und der Voreinstellung passen).</translation>
+        <source>Convert n files at once, up to 64 (default 1: one after another; 0: as many as suit the processor cores and the preset).</source>
+        <translation>n Dateien gleichzeitig konvertieren, bis zu 64 (Standard 1: eine nach der anderen; 0: so viele, wie zu den Prozessorkernen und der Voreinstellung passen).</translation>
     </message>
     <message>
         <source>files</source>
@@ -1351,8 +1371,8 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>--%1 gehört zu --destination.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number of files to convert at once, 0 or more (0: as many as suit the cores and the preset), not &quot;%1&quot;.</source>
-        <translation>--jobs erwartet eine ganze Zahl gleichzeitig zu konvertierender Dateien, 0 oder mehr (0: so viele, wie zu den Kernen und der Voreinstellung passen), nicht „%1“.</translation>
+        <source>--jobs takes a whole number of files to convert at once, from 0 to %1 (0: as many as suit the cores and the preset), not &quot;%2&quot;.</source>
+        <translation>--jobs erwartet eine ganze Zahl gleichzeitig zu konvertierender Dateien von 0 bis %1 (0: so viele, wie zu den Kernen und der Voreinstellung passen), nicht „%2“.</translation>
     </message>
     <message>
         <source>No files to probe were given.</source>
@@ -1720,6 +1740,29 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>A preset name can&apos;t hold line breaks, tabs or other control characters. Please choose another name.</source>
         <translation>Ein Name einer Voreinstellung kann keine Zeilenumbrüche, Tabulatoren oder anderen Steuerzeichen enthalten. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetValues</name>
+    <message>
+        <source>a whole number</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>a number of frames a second</source>
+        <translation>eine Zahl von Bildern pro Sekunde</translation>
+    </message>
+    <message>
+        <source>a bit rate</source>
+        <translation>eine Bitrate</translation>
+    </message>
+    <message>
+        <source>an aspect ratio such as 16:9</source>
+        <translation>ein Seitenverhältnis wie 16:9</translation>
+    </message>
+    <message>
+        <source>a name of letters, digits, &apos;_&apos;, &apos;-&apos; and &apos;.&apos;</source>
+        <translation>ein Name aus Buchstaben, Ziffern, „_“, „-“ und „.“</translation>
     </message>
 </context>
 </TS>
