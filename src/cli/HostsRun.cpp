@@ -524,7 +524,8 @@ class HostsBatch {
             m_lostReturnHosts.insert(entry.login.simplified());
             m_kinds[seq - 1] = FileOutcome::Kind::Skipped;
             err(QCoreApplication::translate("quorvane-cli",
-                                            "The converted %1 did not come back from host %2.")
+                                            "The converted %1 did not come back from host %2, and is not "
+                                            "counted as converted.")
                     .arg(VisibleText::shown(QFileInfo(line.input).fileName()),
                          VisibleText::shown(hostName(entry.login))));
             tidyReturnPlace(place);

@@ -356,7 +356,8 @@ TEST_F(HostsCli, AFileWhoseReturnFailsIsNeverCalledConvertedAndRunsElsewhere) {
                     QStringLiteral("--transfer")} +
         batch(plan, out, files));
     EXPECT_EQ(lost.exitCode, 1) << lost.err.toStdString();
-    EXPECT_TRUE(lost.err.contains("The converted clip 1.mp4 did not come back from host hostD."))
+    EXPECT_TRUE(lost.err.contains("The converted clip 1.mp4 did not come back from host hostD, "
+                                  "and is not counted as converted."))
         << lost.err.toStdString();
     EXPECT_TRUE(lost.err.contains("The converted file could not be copied back."))
         << lost.err.toStdString();
