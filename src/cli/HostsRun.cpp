@@ -247,10 +247,9 @@ class HostsBatch {
         if (m_usable.size() < m_hosts.size()) {
             QStringList left;
             for (const HostLogin& host : m_hosts)
-                if (!std::any_of(m_usable.cbegin(), m_usable.cend(),
-                                 [&host](const HostLogin& usable) {
-                                     return usable.login == host.login;
-                                 }))
+                if (!std::any_of(
+                        m_usable.cbegin(), m_usable.cend(),
+                        [&host](const HostLogin& usable) { return usable.login == host.login; }))
                     left.append(VisibleText::shown(host.name));
             err(QCoreApplication::translate("quorvane-cli", "Not taking part: %1.")
                     .arg(left.join(QStringLiteral(", "))));
@@ -266,7 +265,8 @@ class HostsBatch {
         QSaveFile file(m_hostFile);
         if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
             return true;
-        err(QCoreApplication::translate("quorvane-cli", "Can't write the run's host list \"%1\": %2.")
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "Can't write the run's host list \"%1\": %2.")
                 .arg(VisibleText::shown(m_hostFile), file.errorString()));
         return false;
     }
@@ -334,8 +334,8 @@ class HostsBatch {
         if (child.exitCode() != 0 || m_usable.size() < m_hosts.size())
             return;
         QSaveFile kept(records);
-        const QByteArray text = running.isEmpty() ? QByteArray()
-                                                  : running.join(u'\n').toUtf8() + '\n';
+        const QByteArray text =
+            running.isEmpty() ? QByteArray() : running.join(u'\n').toUtf8() + '\n';
         if (kept.open(QIODevice::WriteOnly) && kept.write(text) == text.size())
             kept.commit();
     }
@@ -397,8 +397,8 @@ class HostsBatch {
                 tidyReturnPlace(place);
             }
             const JobLog::Entry entry = m_jobLog.entries().value(seq, JobLog::Entry{{}, -1, 0});
-            const bool logged = m_jobLog.entries().contains(seq) && entry.exitStatus == 0 &&
-                                entry.signal == 0;
+            const bool logged =
+                m_jobLog.entries().contains(seq) && entry.exitStatus == 0 && entry.signal == 0;
             if (isWhole) {
                 m_kinds[i] = FileOutcome::Kind::Done;
                 if (!logged) {
@@ -523,9 +523,9 @@ class HostsBatch {
             m_lostReturns.insert(seq, hostName(entry.login));
             m_lostReturnHosts.insert(entry.login.simplified());
             m_kinds[seq - 1] = FileOutcome::Kind::Skipped;
-            err(QCoreApplication::translate("quorvane-cli",
-                                            "The converted %1 did not come back from host %2, and is not "
-                                            "counted as converted.")
+            err(QCoreApplication::translate(
+                    "quorvane-cli", "The converted %1 did not come back from host %2, and is not "
+                                    "counted as converted.")
                     .arg(VisibleText::shown(QFileInfo(line.input).fileName()),
                          VisibleText::shown(hostName(entry.login))));
             tidyReturnPlace(place);

@@ -39,7 +39,7 @@ bool mayBeOurOutput(const QString& output, qint64 planChanged) {
         return false;
     // Where the file system keeps no birth time, the last change is the nearest to it.
     const qint64 born = (info->stx_mask & STATX_BTIME) != 0 ? nanoseconds(info->stx_btime)
-                                                             : nanoseconds(info->stx_mtime);
+                                                            : nanoseconds(info->stx_mtime);
     return born >= planChanged;
 }
 

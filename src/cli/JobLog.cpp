@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr char kHeading[] = "Seq\tHost\tStarttime\tJobRuntime\tSend\tReceive\tExitval\tSignal\tCommand";
+constexpr char kHeading[] =
+    "Seq\tHost\tStarttime\tJobRuntime\tSend\tReceive\tExitval\tSignal\tCommand";
 
 } // namespace
 

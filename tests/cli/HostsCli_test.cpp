@@ -228,11 +228,12 @@ TEST_F(HostsCli, NamesEveryHostThatCannotTakePartBeforeConvertingAnything) {
     ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
     // ssh's own settings set no time limit of any kind.
     const QString silentConfig = path(QStringLiteral("silent_config"));
-    write(silentConfig, QStringLiteral("Host hostS\n  HostName 127.0.0.1\n  Port %1\n"
-                                       "  StrictHostKeyChecking no\n  UserKnownHostsFile /dev/null\n"
-                                       "  BatchMode yes\n")
-                            .arg(ntohs(address.sin_port))
-                            .toUtf8());
+    write(silentConfig,
+          QStringLiteral("Host hostS\n  HostName 127.0.0.1\n  Port %1\n"
+                         "  StrictHostKeyChecking no\n  UserKnownHostsFile /dev/null\n"
+                         "  BatchMode yes\n")
+              .arg(ntohs(address.sin_port))
+              .toUtf8());
     const QString hostZ = QStringLiteral("ssh -F %1/ssh/ssh_config hostZ").arg(dir.path());
     const QString hostS = QStringLiteral("ssh -F %1 hostS").arg(silentConfig);
 
@@ -261,10 +262,10 @@ TEST_F(HostsCli, NamesEveryHostThatCannotTakePartBeforeConvertingAnything) {
 
     // Nothing is converted when no host can take part.
     const QString none = path(QStringLiteral("none"));
-    const auto n = program->run(
-        QStringList{QStringLiteral("--hosts"),
-                    hostFile(QStringLiteral("bad"), {server->login(2), hostZ})} +
-        batch(path(QStringLiteral("none.plan")), none, files));
+    const auto n =
+        program->run(QStringList{QStringLiteral("--hosts"),
+                                 hostFile(QStringLiteral("bad"), {server->login(2), hostZ})} +
+                     batch(path(QStringLiteral("none.plan")), none, files));
     EXPECT_EQ(n.exitCode, 2);
     EXPECT_TRUE(n.err.contains("Host hostC has no quorvane-cli")) << n.err.toStdString();
     EXPECT_TRUE(n.err.contains("Host hostZ cannot be reached")) << n.err.toStdString();
@@ -351,10 +352,10 @@ TEST_F(HostsCli, AFileWhoseReturnFailsIsNeverCalledConvertedAndRunsElsewhere) {
     // hostD alone: every conversion ends well there and none comes back.
     const QString plan = path(QStringLiteral("lost.plan"));
     const QString out = path(QStringLiteral("lost"));
-    const auto lost = program->run(
-        QStringList{QStringLiteral("--hosts"), hostFile(QStringLiteral("d"), {server->login(3)}),
-                    QStringLiteral("--transfer")} +
-        batch(plan, out, files));
+    const auto lost = program->run(QStringList{QStringLiteral("--hosts"),
+                                               hostFile(QStringLiteral("d"), {server->login(3)}),
+                                               QStringLiteral("--transfer")} +
+                                   batch(plan, out, files));
     EXPECT_EQ(lost.exitCode, 1) << lost.err.toStdString();
     EXPECT_TRUE(lost.err.contains("The converted clip 1.mp4 did not come back from host hostD, "
                                   "and is not counted as converted."))
@@ -367,8 +368,7 @@ TEST_F(HostsCli, AFileWhoseReturnFailsIsNeverCalledConvertedAndRunsElsewhere) {
 
     // Run again with a host that returns them: what is missing is converted, whatever the job
     // log said of the first run.
-    const QString both =
-        hostFile(QStringLiteral("both"), {server->login(3), server->login(0)});
+    const QString both = hostFile(QStringLiteral("both"), {server->login(3), server->login(0)});
     const auto again =
         program->run({QStringLiteral("--hosts"), both, QStringLiteral("--plan"), plan});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
@@ -377,9 +377,9 @@ TEST_F(HostsCli, AFileWhoseReturnFailsIsNeverCalledConvertedAndRunsElsewhere) {
 
     // Within one run, a file that did not come back runs again on another host.
     const QString mixed = path(QStringLiteral("mixed"));
-    const auto r = program->run(
-        QStringList{QStringLiteral("--hosts"), both, QStringLiteral("--transfer")} +
-        batch(path(QStringLiteral("mixed.plan")), mixed, files));
+    const auto r =
+        program->run(QStringList{QStringLiteral("--hosts"), both, QStringLiteral("--transfer")} +
+                     batch(path(QStringLiteral("mixed.plan")), mixed, files));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("All files converted.")) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("Failed")) << r.err.toStdString();
@@ -469,9 +469,9 @@ TEST_F(HostsCli, WhatAHostThatWentAwayLeftInItsWorkFolderIsCleanedAtTheNextRun) 
     const QString out = path(QStringLiteral("out"));
     const QString plan = path(QStringLiteral("p.plan"));
     QProcess run;
-    run.start(program->cli(), QStringList{QStringLiteral("--hosts"), hosts,
-                                          QStringLiteral("--transfer")} +
-                                  batch(plan, out, files));
+    run.start(program->cli(),
+              QStringList{QStringLiteral("--hosts"), hosts, QStringLiteral("--transfer")} +
+                  batch(plan, out, files));
     ASSERT_TRUE(run.waitForStarted());
     const QDeadlineTimer encoding(60000);
     while (!serverRuns(*server, QStringLiteral("ffmpeg")) && !encoding.hasExpired() &&
