@@ -393,36 +393,43 @@ TEST_F(HostsCli, AResumeDecidesFromTheFilesAfterAKillOrADeletedOutput) {
         makeClips(path(QStringLiteral("in")), 3, 20.0, QStringLiteral("640x480"));
     const QString hosts =
         hostFile(QStringLiteral("hosts"), {server->login(0), QStringLiteral(":")});
-    const QString out = path(QStringLiteral("out"));
-    const QString plan = path(QStringLiteral("killed.plan"));
+    QString out;
+    QString plan;
+    // quorvane-cli killed while encoders run here and there: the jobs go on without it, writing
+    // into the shared folder or copying their files back.
+    for (const QString& mode : {QStringLiteral("shared"), QStringLiteral("transfer")}) {
+        SCOPED_TRACE(mode.toStdString());
+        out = path(mode);
+        plan = path(mode + QStringLiteral(".plan"));
+        QStringList arguments = {QStringLiteral("--hosts"), hosts};
+        if (mode == QStringLiteral("transfer"))
+            arguments.append(QStringLiteral("--transfer"));
+        QProcess run;
+        run.start(program->cli(), arguments + batch(plan, out, files));
+        ASSERT_TRUE(run.waitForStarted());
+        const QDeadlineTimer encoding(60000);
+        while (!serverRuns(*server, QStringLiteral("ffmpeg")) && !encoding.hasExpired() &&
+               run.state() == QProcess::Running)
+            QThread::msleep(20);
+        ASSERT_TRUE(serverRuns(*server, QStringLiteral("ffmpeg")))
+            << run.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const QDeadlineTimer ending(180000);
+        while ((serverRuns(*server, QStringLiteral("ffmpeg")) || anyProcessWorksIn(out)) &&
+               !ending.hasExpired())
+            QThread::msleep(100);
+        ASSERT_FALSE(anyProcessWorksIn(out));
 
-    // quorvane-cli killed while encoders run here and there: the jobs go on without it.
-    QProcess run;
-    run.start(program->cli(),
-              QStringList{QStringLiteral("--hosts"), hosts} + batch(plan, out, files));
-    ASSERT_TRUE(run.waitForStarted());
-    const QDeadlineTimer encoding(60000);
-    while (!serverRuns(*server, QStringLiteral("ffmpeg")) && !encoding.hasExpired() &&
-           run.state() == QProcess::Running)
-        QThread::msleep(20);
-    ASSERT_TRUE(serverRuns(*server, QStringLiteral("ffmpeg")))
-        << run.readAllStandardError().toStdString();
-    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QDeadlineTimer ending(180000);
-    while ((serverRuns(*server, QStringLiteral("ffmpeg")) || anyProcessWorksIn(out)) &&
-           !ending.hasExpired())
-        QThread::msleep(100);
-    ASSERT_FALSE(anyProcessWorksIn(out));
-
-    // What finished without it counts as done; the rest is converted.
-    const auto resumed =
-        program->run({QStringLiteral("--hosts"), hosts, QStringLiteral("--plan"), plan});
-    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
-    EXPECT_TRUE(resumed.err.contains("All files converted.")) << resumed.err.toStdString();
-    EXPECT_FALSE(resumed.err.contains("taken")) << resumed.err.toStdString();
-    EXPECT_FALSE(resumed.err.contains("Failed")) << resumed.err.toStdString();
-    expectConverted(out, files);
+        // What finished without it counts as done; the rest is converted.
+        const auto resumed =
+            program->run({QStringLiteral("--hosts"), hosts, QStringLiteral("--plan"), plan});
+        EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+        EXPECT_TRUE(resumed.err.contains("All files converted.")) << resumed.err.toStdString();
+        EXPECT_FALSE(resumed.err.contains("taken")) << resumed.err.toStdString();
+        EXPECT_FALSE(resumed.err.contains("Failed")) << resumed.err.toStdString();
+        expectConverted(out, files);
+    }
 
     // A deleted output and one cut short are converted again; the whole one stays as it is.
     const QString deleted = out + QStringLiteral("/clip 1.mp4");
