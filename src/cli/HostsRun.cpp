@@ -308,7 +308,7 @@ class HostsBatch {
         if (stale.isEmpty())
             return;
         // A login starts in its home folder, where GNU Parallel makes its work folders;
-        // this computer's jobs make theirs in $HOME, where this check starts.
+        // this computer's jobs make theirs in $HOME, where this cleaning starts.
         QString script = QStringLiteral("rm -rf --");
         for (const QString& prefix : stale)
             script += u' ' + shellQuoted(QStringLiteral(".parallel/tmp/") + prefix + u'-') +
