@@ -45,15 +45,8 @@ QStringList sshTimeLimits() {
 }
 
 QByteArray withoutCarriageReturns(const QByteArray& lines) {
-    QList<QByteArray> parts = lines.split('\n');
-    for (QByteArray& part : parts) {
-        while (part.endsWith('\r'))
-            part.chop(1);
-        const qsizetype last = part.lastIndexOf('\r');
-        if (last >= 0)
-            part.remove(0, last + 1);
-    }
-    return parts.join('\n');
+    // ssh ends its messages with "\r" alone, and GNU Parallel's next tag follows on the line.
+    return QByteArray(lines).replace("\r\n", "\n").replace('\r', '\n');
 }
 
 QString shellQuoted(const QString& text) {
@@ -134,7 +127,7 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
 
     QMap<QString, QSet<QString>> found;
     QMap<QString, QStringList> said; // anything else a host's login printed (ssh's errors)
-    for (const QByteArray& raw : output.split('\n')) {
+    for (const QByteArray& raw : withoutCarriageReturns(output).split('\n')) {
         const QString line = QString::fromUtf8(raw);
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)

@@ -33,6 +33,6 @@ QStringList sshTimeLimits();
 // text quoted for a POSIX shell as one word.
 QString shellQuoted(const QString& text);
 
-// Output of GNU Parallel's jobs made fit for a terminal line by line: a carriage return (ssh
-// ends its lines with one) never reaches it; of a line rewritten in place, its last state.
+// Output of GNU Parallel's jobs made fit for a terminal: a carriage return (ssh ends its lines
+// with one) never reaches it, each ends a line instead.
 QByteArray withoutCarriageReturns(const QByteArray& lines);

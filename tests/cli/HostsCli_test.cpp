@@ -247,7 +247,8 @@ TEST_F(HostsCli, NamesEveryHostThatCannotTakePartBeforeConvertingAnything) {
     // The hosts that can take part convert; the others are named.
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Host hostC has no quorvane-cli")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Host hostZ cannot be reached")) << r.err.toStdString();
+    // With ssh's own words, which end in a carriage return.
+    EXPECT_TRUE(r.err.contains("Host hostZ cannot be reached: ssh: ")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Host hostS did not answer within")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Not taking part: hostC, hostZ, hostS.")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("1 file on hostA, in the folders they share."))
