@@ -1613,6 +1613,30 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <source>The plan &quot;%1&quot; has files 1 to %2, not &quot;%3&quot;.</source>
         <translation>Der Plan &quot;%1&quot; hat die Dateien 1 bis %2, nicht &quot;%3&quot;.</translation>
     </message>
+    <message>
+        <source>Can&apos;t write the job log &quot;%1&quot;: %2.</source>
+        <translation>Das Auftragsprotokoll &quot;%1&quot; kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write the run&apos;s host list &quot;%1&quot;: %2.</source>
+        <translation>Die Rechnerliste des Laufs &quot;%1&quot; kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Host %1 did not answer within %2 seconds.</source>
+        <translation>Rechner %1 hat nicht innerhalb von %2 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>Not taking part: %1.</source>
+        <translation>Nicht beteiligt: %1.</translation>
+    </message>
+    <message>
+        <source>The converted %1 did not come back from host %2, and is not counted as converted.</source>
+        <translation>Das umgewandelte %1 kam von Rechner %2 nicht zurück und zählt nicht als umgewandelt.</translation>
+    </message>
+    <message>
+        <source>The converted file could not be copied back.</source>
+        <translation>Die umgewandelte Datei konnte nicht zurückkopiert werden.</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>

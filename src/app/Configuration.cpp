@@ -140,7 +140,7 @@ void makeFirstRunFolder(const QString& folder) {
 
 } // namespace
 
-void loadSettings() {
+void loadSettings(bool forWindow) {
     AppState& s = appState();
     s.settingsFileRefused = false;
     // A FIFO or a device there would block every start, and renaming a new file over it would
@@ -152,7 +152,8 @@ void loadSettings() {
             s.settingsFileExisted = true;
             s.settingsFileRefused = true;
             applyFirstRunValues(s);
-            makeFirstRunFolder(s.outputFolder);
+            if (forWindow)
+                makeFirstRunFolder(s.outputFolder);
             desktop().showMessage(QCoreApplication::translate(
                                       "Configuration", "The settings file \"%1\" is not used: %2. The "
                                                    "settings you change are kept until you quit.")
@@ -163,9 +164,11 @@ void loadSettings() {
     if (!QFileInfo::exists(s.configFilePath)) {
         s.settingsFileExisted = false;
         applyFirstRunValues(s);
-        makeFirstRunFolder(s.outputFolder);
         s.settingsOnDisk.clear(); // nothing read: every setting is written
-        saveSettings();
+        if (forWindow) {
+            makeFirstRunFolder(s.outputFolder);
+            saveSettings();
+        }
         return;
     }
     s.settingsFileExisted = true;
@@ -173,10 +176,10 @@ void loadSettings() {
     const IniDocument doc = IniDocument::load(s.configFilePath);
     for (const SettingKey& setting : settingKeys())
         setting.read(s, doc.value(setting.section, setting.key));
-    if (!doc.value(QStringLiteral("GUI"), QStringLiteral("Output")))
+    if (forWindow && !doc.value(QStringLiteral("GUI"), QStringLiteral("Output")))
         makeFirstRunFolder(s.outputFolder);
     rememberSettingsOnDisk(s);
-    if (!s.outputFolder.isEmpty() && QFileInfo(s.outputFolder).isDir())
+    if (!forWindow || (!s.outputFolder.isEmpty() && QFileInfo(s.outputFolder).isDir()))
         return;
     // The remembered folder is gone: fall back, and write the new one at the next save.
     s.outputFolder = FileHelpers::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle");
@@ -219,11 +222,11 @@ bool initApplication(const QString& executableFolder, StartUp mode) {
         return false;
     s.dataFolder = (commonData == u'/' ? QString() : commonData) + u'/' + s.productName;
     s.configFilePath = s.dataFolder + QStringLiteral("/config.ini");
-    const bool full = mode == StartUp::Full;
+    const bool full = mode != StartUp::LookOnly;
     if (full && !QFileInfo(s.dataFolder).isDir() && !makeFolderOrTell(s.dataFolder))
         return false;
     if (full)
-        loadSettings();
+        loadSettings(mode == StartUp::Full);
     buildVideoFilter();
     QCoreApplication::setApplicationName(s.productName);
     if (full)

@@ -11,6 +11,10 @@ inline constexpr char kMakerHost[] = "quorvane.org";
 enum class StartUp {
     Full,     // folders made when missing, settings read (and written on the first run)
     LookOnly, // nothing made or written, settings not read: for describing files and presets
+    // The program's own folders made, settings read and never written, and none of the
+    // window's folders (its output folder) made: for jobs run on hosts, where nobody uses a
+    // window.
+    Headless,
 };
 
 // Start-up steps up to the windows: product information, folders, settings, filter, title;
@@ -32,7 +36,9 @@ bool isOwnAddress(const QString& address, bool allowShippedPage);
 // The most files a batch of the window converts at once.
 inline constexpr int kMostFilesAtOnce = 64;
 
-void loadSettings();
+// forWindow: the window's output folder is made when missing and a first run writes the
+// settings file; a headless run does neither.
+void loadSettings(bool forWindow = true);
 // Writes the settings this process changed since it read or last wrote them (and any that the
 // file lacks) into the file as it is now on disk, so that another running copy's changes to the
 // rest stay; returns whether the file was written.

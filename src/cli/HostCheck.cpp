@@ -7,10 +7,12 @@
 #include "platform/ChildWatch.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMap>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -19,8 +21,33 @@
 namespace {
 
 constexpr qsizetype kOutputLimit = 1024 * 1024;
+// ssh's own limits: to connect (its handshake included), and for a connected host that stops
+// answering (ServerAliveInterval times ServerAliveCountMax).
+constexpr int kConnectSeconds = 10;
+constexpr int kAliveIntervalSeconds = 15;
+constexpr int kAliveCount = 4;
+// GNU Parallel ends a job that outlives its --timeout within a few seconds; should it not, it
+// is stopped this much later, and killed when it still runs after the grace.
+constexpr int kGuardMs = 30000;
+constexpr int kGraceMs = 10000;
 
 } // namespace
+
+QStringList sshTimeLimits() {
+    if (qEnvironmentVariableIsSet("PARALLEL_SSH"))
+        return {};
+    return {QStringLiteral("--ssh"),
+            QStringLiteral("ssh -o ConnectTimeout=%1 -o ServerAliveInterval=%2 "
+                           "-o ServerAliveCountMax=%3")
+                .arg(kConnectSeconds)
+                .arg(kAliveIntervalSeconds)
+                .arg(kAliveCount)};
+}
+
+QByteArray withoutCarriageReturns(const QByteArray& lines) {
+    // ssh ends its messages with "\r" alone, and GNU Parallel's next tag follows on the line.
+    return QByteArray(lines).replace("\r\n", "\n").replace('\r', '\n');
+}
 
 QString shellQuoted(const QString& text) {
     return u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\'';
@@ -37,6 +64,8 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
             check.problems.append(QCoreApplication::translate(
                                       "quorvane-cli", "Host %1 has no FFmpeg (ffmpeg) on its PATH.")
                                       .arg(hosts.constFirst().name));
+        else
+            check.usable = hosts;
         return check;
     }
     const QString script =
@@ -49,8 +78,10 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
     QByteArray output;
     try {
         child.start(program,
-                    {QStringLiteral("--nonall"), QStringLiteral("--tag"),
-                     QStringLiteral("--sshloginfile"), hostFile, script},
+                    QStringList{QStringLiteral("--nonall"), QStringLiteral("--tag"),
+                                QStringLiteral("--timeout"), QString::number(kHostCheckSeconds),
+                                QStringLiteral("--sshloginfile"), hostFile} +
+                        sshTimeLimits() + QStringList{script},
                     QString());
     } catch (const NumberedError& error) {
         check.problems.append(
@@ -68,9 +99,27 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
     QObject::connect(&watch, &ChildWatch::readable, &loop,
                      [&] { child.readAvailable(keep, kOutputLimit, kOutputLimit); });
     QObject::connect(&watch, &ChildWatch::ended, &loop, &QEventLoop::quit);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // Should GNU Parallel itself hang, the check still ends, without anything it started.
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool stopped = false;
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
+        if (stopped) {
+            child.killGroup();
+            return;
+        }
+        stopped = true;
+        child.sendSignal(SIGINT);
+        guard.start(kGraceMs);
+    });
+    guard.start(kHostCheckSeconds * 1000 + kGuardMs);
     loop.exec();
+    guard.stop();
     child.readAvailable(keep, kOutputLimit, kOutputLimit);
     interrupt.setHandler({});
+    const bool timedOut = elapsed.elapsed() >= kHostCheckSeconds * 1000;
     if (interrupt.interrupted()) {
         check.interrupted = true;
         return check;
@@ -78,7 +127,7 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
 
     QMap<QString, QSet<QString>> found;
     QMap<QString, QStringList> said; // anything else a host's login printed (ssh's errors)
-    for (const QByteArray& raw : output.split('\n')) {
+    for (const QByteArray& raw : withoutCarriageReturns(output).split('\n')) {
         const QString line = QString::fromUtf8(raw);
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
@@ -94,24 +143,37 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
     for (const HostLogin& host : hosts) {
         const QSet<QString> has = found.value(host.login.simplified());
         if (has.isEmpty()) {
+            const QStringList words = said.value(host.login.simplified());
             check.problems.append(
-                QCoreApplication::translate("quorvane-cli", "Host %1 cannot be reached: %2")
-                    .arg(VisibleText::shown(host.name),
-                         said.value(host.login.simplified()).join(QStringLiteral("; "))));
+                words.isEmpty() && timedOut
+                    ? QCoreApplication::translate("quorvane-cli",
+                                                  "Host %1 did not answer within %2 seconds.")
+                          .arg(VisibleText::shown(host.name))
+                          .arg(kHostCheckSeconds)
+                    : QCoreApplication::translate("quorvane-cli", "Host %1 cannot be reached: %2")
+                          .arg(VisibleText::shown(host.name), words.join(QStringLiteral("; "))));
             continue;
         }
-        if (!has.contains(QStringLiteral("quorvane-cli")))
+        bool usable = true;
+        if (!has.contains(QStringLiteral("quorvane-cli"))) {
             check.problems.append(QCoreApplication::translate(
                                       "quorvane-cli", "Host %1 has no quorvane-cli on its PATH.")
                                       .arg(VisibleText::shown(host.name)));
-        if (!has.contains(QStringLiteral("ffmpeg")))
+            usable = false;
+        }
+        if (!has.contains(QStringLiteral("ffmpeg"))) {
             check.problems.append(QCoreApplication::translate(
                                       "quorvane-cli", "Host %1 has no FFmpeg (ffmpeg) on its PATH.")
                                       .arg(VisibleText::shown(host.name)));
+            usable = false;
+        }
+        if (!usable)
+            continue;
+        check.usable.append(host);
         if (!has.contains(QStringLiteral("shared")))
             check.shared = false;
         if (!has.contains(QStringLiteral("rsync")))
-            check.withoutRsync.append(host.name);
+            check.withoutRsync.append(host);
     }
     return check;
 }

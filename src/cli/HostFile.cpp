@@ -25,11 +25,11 @@ std::optional<QList<HostLogin>> readHostFile(const QString& path, QString* error
     static const QRegularExpression prefixes(QStringLiteral(R"(\A(@[^/]*/)?([0-9]+/)?)"));
     QList<HostLogin> hosts;
     for (const QByteArray& raw : bytes->split('\n')) {
-        QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
+        const QString whole = QString::fromUtf8(raw).trimmed();
+        if (whole.isEmpty() || whole.startsWith(u'#'))
             continue;
-        line.remove(prefixes);
-        hosts.append({line, hostName(line)});
+        const QString line = QString(whole).remove(prefixes);
+        hosts.append({line, hostName(line), whole});
     }
     if (hosts.isEmpty() && error)
         *error = QCoreApplication::translate("quorvane-cli", "it names no host");

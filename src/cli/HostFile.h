@@ -9,6 +9,7 @@
 struct HostLogin {
     QString login; // as GNU Parallel names it in its job log and tags: without the prefixes
     QString name;  // the host's name for people: the last word of the login (":" is this computer)
+    QString line;  // the host file's line, prefixes included, for a host file of some hosts only
 };
 
 // The logins of a host file (blank lines and "#" notes skipped); nothing, with error telling

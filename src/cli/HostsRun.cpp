@@ -3,10 +3,12 @@
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
+#include "base/RegularFile.h"
 #include "base/VisibleText.h"
 #include "cli/HostCheck.h"
 #include "cli/HostFile.h"
 #include "cli/HostJobList.h"
+#include "cli/HostsRunFiles.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobLog.h"
 #include "cli/PlanWriting.h"
@@ -21,10 +23,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -109,7 +116,8 @@ class HostsBatch {
                InterruptWatcher& interrupt)
         : m_request(request), m_lines(std::move(lines)), m_hosts(std::move(hosts)),
           m_interrupt(interrupt), m_runFolder(request.planPath + QStringLiteral(".run")),
-          m_jobLog(m_runFolder + QStringLiteral("/joblog")) {
+          m_jobLog(m_runFolder + QStringLiteral("/joblog")),
+          m_hostFile(m_runFolder + QStringLiteral("/hosts")) {
         QStringList inputs;
         for (const PlanLine& line : m_lines)
             inputs.append(absolute(line.input));
@@ -141,11 +149,16 @@ class HostsBatch {
         const QString notice = Conversion::startBatch(folderOf(m_lines.first()), m_inputs);
         if (!notice.isEmpty())
             err(notice);
-        // Jobs that ended in an earlier run of this plan are not run again.
+        cleanStrandedWork(parallel);
+        // Jobs that ended in an earlier run of this plan are not run again, unless their files
+        // say otherwise.
         const QList<qsizetype> earlier = m_jobLog.readNew();
         for (const qsizetype seq : earlier)
             jobEnded(seq, false);
-        if (!earlier.isEmpty())
+        const std::optional<bool> settled = settleFromFiles();
+        if (!settled)
+            return 128 + m_interrupt.signal();
+        if (!earlier.isEmpty() || *settled)
             err(QCoreApplication::translate("quorvane-cli",
                                             "%1 of %n file(s) done in an earlier run of this plan.",
                                             nullptr, m_fileCount)
@@ -159,7 +172,7 @@ class HostsBatch {
                     .arg(VisibleText::shown(m_runFolder), error));
             return kBadUsage;
         }
-        runParallel(parallel, *jobs);
+        runRounds(parallel, *jobs);
         // A job stopped before its end leaves its emptied folder of returns.
         if (m_transfer)
             for (qsizetype i = 0; i < m_lines.size(); ++i)
@@ -201,24 +214,28 @@ class HostsBatch {
                                            absolute(m_lines.first().input), m_interrupt);
         if (check.interrupted)
             return 128 + m_interrupt.signal();
-        if (!check.problems.isEmpty()) {
-            for (const QString& problem : check.problems)
-                err(problem);
-            err(QCoreApplication::translate("quorvane-cli", "Nothing was converted."));
-            return kBadUsage;
-        }
+        for (const QString& problem : check.problems)
+            err(problem);
+        m_usable = check.usable;
         m_transfer = m_request.transfer || !check.shared;
-        if (m_transfer && !check.withoutRsync.isEmpty()) {
-            for (const QString& host : check.withoutRsync)
+        if (m_transfer) {
+            for (const HostLogin& host : check.withoutRsync) {
                 err(QCoreApplication::translate(
                         "quorvane-cli",
                         "Host %1 has no rsync, which copies the files to the hosts and back.")
-                        .arg(VisibleText::shown(host)));
+                        .arg(VisibleText::shown(host.name)));
+                m_usable.removeIf(
+                    [&host](const HostLogin& usable) { return usable.login == host.login; });
+            }
+        }
+        if (m_usable.isEmpty()) {
             err(QCoreApplication::translate("quorvane-cli", "Nothing was converted."));
             return kBadUsage;
         }
+        if (!writeHostFile(m_usable))
+            return kBadUsage;
         QStringList names;
-        for (const HostLogin& host : m_hosts)
+        for (const HostLogin& host : m_usable)
             names.append(VisibleText::shown(host.name));
         err((m_transfer ? QCoreApplication::translate(
                               "quorvane-cli", "%n file(s) on %1, each copied to its host and back.",
@@ -227,18 +244,218 @@ class HostsBatch {
                               "quorvane-cli", "%n file(s) on %1, in the folders they share.",
                               nullptr, m_fileCount))
                 .arg(names.join(QStringLiteral(", "))));
+        if (m_usable.size() < m_hosts.size()) {
+            QStringList left;
+            for (const HostLogin& host : m_hosts)
+                if (!std::any_of(
+                        m_usable.cbegin(), m_usable.cend(),
+                        [&host](const HostLogin& usable) { return usable.login == host.login; }))
+                    left.append(VisibleText::shown(host.name));
+            err(QCoreApplication::translate("quorvane-cli", "Not taking part: %1.")
+                    .arg(left.join(QStringLiteral(", "))));
+        }
         return 0;
     }
 
-    void runParallel(const QString& parallel, const QStringList& jobArguments) {
-        QStringList arguments = {QStringLiteral("--sshloginfile"),  m_request.hostFile,
-                                 QStringLiteral("--joblog"),        m_jobLog.path(),
-                                 QStringLiteral("--resume-failed"), QStringLiteral("--null")};
+    // The hosts GNU Parallel runs the jobs on: those of the host file that can take part.
+    bool writeHostFile(const QList<HostLogin>& hosts) {
+        QByteArray text;
+        for (const HostLogin& host : hosts)
+            text += host.line.toUtf8() + '\n';
+        QSaveFile file(m_hostFile);
+        if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+            return true;
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "Can't write the run's host list \"%1\": %2.")
+                .arg(VisibleText::shown(m_hostFile), file.errorString()));
+        return false;
+    }
+
+    // GNU Parallel's work folders on the hosts, as it names them for copied files: this
+    // computer's name and GNU Parallel's process id, then the job's number.
+    QString workFolderPrefix(pid_t pid) const {
+        return QSysInfo::machineHostName() + u'-' + QString::number(pid);
+    }
+
+    // A host that went away during a job keeps the job's work folder (the input's copy, the
+    // output). The work folders of this plan's earlier runs are removed from every host that
+    // takes part now; their names are kept until every host of the file has been cleaned.
+    void cleanStrandedWork(const QString& parallel) {
+        const QString records = m_runFolder + QStringLiteral("/work-folders");
+        const std::optional<QByteArray> bytes =
+            anythingAt(records) ? RegularFile::read(records, RegularFile::kSmallFileLimit)
+                                : std::nullopt;
+        if (!bytes)
+            return;
+        static const QRegularExpression form(QStringLiteral(R"(\A[A-Za-z0-9._-]+-([0-9]+)\z)"));
+        QStringList stale;
+        QStringList running;
+        for (const QByteArray& raw : bytes->split('\n')) {
+            const QString prefix = QString::fromUtf8(raw).trimmed();
+            const QRegularExpressionMatch match = form.match(prefix);
+            if (!match.hasMatch())
+                continue;
+            // A GNU Parallel of an earlier run that still runs (its quorvane-cli killed) is left
+            // alone.
+            QFile cmdline(QStringLiteral("/proc/") + match.captured(1) +
+                          QStringLiteral("/cmdline"));
+            if (prefix == workFolderPrefix(match.captured(1).toInt()) &&
+                cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("parallel"))
+                running.append(prefix);
+            else if (!stale.contains(prefix))
+                stale.append(prefix);
+        }
+        if (stale.isEmpty())
+            return;
+        // A login starts in its home folder, where GNU Parallel makes its work folders;
+        // this computer's jobs make theirs in $HOME, where this cleaning starts.
+        QString script = QStringLiteral("rm -rf --");
+        for (const QString& prefix : stale)
+            script += u' ' + shellQuoted(QStringLiteral(".parallel/tmp/") + prefix + u'-') +
+                      QStringLiteral("[0-9]*");
+        ChildProcess child;
+        try {
+            child.start(parallel,
+                        QStringList{QStringLiteral("--nonall"), QStringLiteral("--timeout"),
+                                    QString::number(kHostCheckSeconds),
+                                    QStringLiteral("--sshloginfile"), m_hostFile} +
+                            sshTimeLimits() + QStringList{script},
+                        QDir::homePath());
+        } catch (const NumberedError&) {
+            return;
+        }
+        QEventLoop loop;
+        ChildWatch watch(child);
+        const auto drop = [](const QByteArray&) {};
+        QObject::connect(&watch, &ChildWatch::readable, &loop,
+                         [&] { child.readAvailable(drop, kReadChunk, kReadBurst); });
+        QObject::connect(&watch, &ChildWatch::ended, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (child.exitCode() != 0 || m_usable.size() < m_hosts.size())
+            return;
+        QSaveFile kept(records);
+        const QByteArray text =
+            running.isEmpty() ? QByteArray() : running.join(u'\n').toUtf8() + '\n';
+        if (kept.open(QIODevice::WriteOnly) && kept.write(text) == text.size())
+            kept.commit();
+    }
+
+    void rememberWorkFolders(pid_t pid) {
+        QFile records(m_runFolder + QStringLiteral("/work-folders"));
+        if (records.open(QIODevice::WriteOnly | QIODevice::Append))
+            records.write(workFolderPrefix(pid).toUtf8() + '\n');
+    }
+
+    // The files decide what is done: a planned output that is there, ours and whole is done
+    // whatever the job log says (a job that ended while no quorvane-cli watched), and one that
+    // is not is converted again (a deleted output, a return that never came). A converted file
+    // that came back but was never given its name gets it now. Returns whether the files told
+    // more than the job log; nothing when interrupted.
+    std::optional<bool> settleFromFiles() {
+        const std::optional<qint64> planChanged = changedAt(m_request.planPath);
+        QList<QPair<QString, QString>> pairs;
+        QList<qsizetype> which;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const QString returned = returnPlace(m_lines.at(i), i + 1).output();
+            const QString output = absolute(m_lines.at(i).output);
+            // What waits in our own hidden folder is ours.
+            const QString candidate = anythingAt(returned) ? returned : output;
+            if (candidate == output && (!planChanged || !mayBeOurOutput(output, *planChanged)))
+                continue;
+            pairs.append({absolute(m_lines.at(i).input), candidate});
+            which.append(i);
+        }
+        std::optional<QList<bool>> whole;
+        if (!pairs.isEmpty()) {
+            whole = wholeOutputs(pairs, m_interrupt);
+            if (!whole)
+                return std::nullopt;
+        }
+        QSet<qsizetype> redo;
+        QList<qsizetype> done;
+        bool told = false;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const qsizetype seq = i + 1;
+            const qsizetype at = which.indexOf(i);
+            bool isWhole = at >= 0 && whole->at(at);
+            const ReturnPlace place = returnPlace(m_lines.at(i), seq);
+            if (at >= 0 && !isWhole && pairs.at(at).second != place.output())
+                // Ours but cut short (its host lost mid-write, its disk full): made again.
+                QFile::remove(pairs.at(at).second);
+            if (at >= 0 && pairs.at(at).second == place.output()) {
+                if (isWhole) {
+                    const QString reason = placeReturned(m_lines.at(i), place, m_inputs);
+                    if (!reason.isEmpty()) {
+                        err(statusLine(m_lines.at(i), FileOutcome::Kind::Failed));
+                        err(QStringLiteral("  ") + VisibleText::shown(reason));
+                        isWhole = false;
+                    }
+                } else {
+                    // Cut short on its way back: it comes again from the conversion.
+                    QFile::remove(place.output());
+                }
+                tidyReturnPlace(place);
+            }
+            const JobLog::Entry entry = m_jobLog.entries().value(seq, JobLog::Entry{{}, -1, 0});
+            const bool logged =
+                m_jobLog.entries().contains(seq) && entry.exitStatus == 0 && entry.signal == 0;
+            if (isWhole) {
+                m_kinds[i] = FileOutcome::Kind::Done;
+                if (!logged) {
+                    done.append(seq);
+                    told = true;
+                }
+            } else if (logged || m_kinds.at(i) == FileOutcome::Kind::Done) {
+                m_kinds[i] = FileOutcome::Kind::Skipped;
+                redo.insert(seq);
+            }
+        }
+        QString error;
+        if (!m_jobLog.rewrite(redo, done, &error))
+            err(QCoreApplication::translate("quorvane-cli", "Can't write the job log \"%1\": %2.")
+                    .arg(VisibleText::shown(m_jobLog.path()), error));
+        return told;
+    }
+
+    // GNU Parallel's runs: the first runs every job not done; then the jobs whose converted
+    // file did not come back run again, on the other hosts.
+    void runRounds(const QString& parallel, const QStringList& jobs) {
+        for (int round = 1;; ++round) {
+            runParallel(parallel, jobs, round == 1);
+            if (m_stopping || m_lostReturns.isEmpty())
+                return;
+            QList<HostLogin> hosts = m_usable;
+            hosts.removeIf([this](const HostLogin& host) {
+                return m_lostReturnHosts.contains(host.login.simplified());
+            });
+            QString error;
+            const QList<qsizetype> lost = m_lostReturns.keys();
+            if (hosts.isEmpty() || round >= kMostTries || !writeHostFile(hosts) ||
+                !m_jobLog.rewrite(QSet<qsizetype>(lost.cbegin(), lost.cend()), {}, &error)) {
+                failLostReturns();
+                return;
+            }
+            m_usable = hosts;
+            m_lostReturns.clear();
+        }
+    }
+
+    // firstRound: failed jobs of earlier runs run again; later rounds run only the jobs taken
+    // out of the job log.
+    void runParallel(const QString& parallel, const QStringList& jobArguments, bool firstRound) {
+        QStringList arguments = {QStringLiteral("--sshloginfile"),
+                                 m_hostFile,
+                                 QStringLiteral("--joblog"),
+                                 m_jobLog.path(),
+                                 firstRound ? QStringLiteral("--resume-failed")
+                                            : QStringLiteral("--resume"),
+                                 QStringLiteral("--null")};
         // A job whose host failed or went away runs again on another one (GNU Parallel never
         // tries a job twice on one host while there are others).
-        if (m_hosts.size() > 1)
+        if (m_usable.size() > 1)
             arguments += {QStringLiteral("--retries"),
-                          QString::number(std::min<qsizetype>(m_hosts.size(), kMostTries))};
+                          QString::number(std::min<qsizetype>(m_usable.size(), kMostTries))};
+        arguments += sshTimeLimits();
         arguments += jobArguments;
         ChildProcess child;
         try {
@@ -248,6 +465,8 @@ class HostsBatch {
                     .arg(error.description()));
             return;
         }
+        if (m_transfer)
+            rememberWorkFolders(child.pid());
         // GNU Parallel ends its running jobs, remote ones included, on SIGINT; on SIGTERM it
         // would wait for them.
         m_interrupt.setHandler([&child, this] {
@@ -259,7 +478,7 @@ class HostsBatch {
             pending += chunk;
             const qsizetype end = pending.lastIndexOf('\n');
             if (end >= 0) {
-                put(pending.left(end + 1));
+                put(withoutCarriageReturns(pending.left(end + 1)));
                 pending.remove(0, end + 1);
             }
         };
@@ -281,7 +500,7 @@ class HostsBatch {
         child.readAvailable(relay, kReadChunk, kReadBurst);
         readJobLog();
         if (!pending.isEmpty())
-            put(pending + '\n');
+            put(withoutCarriageReturns(pending) + '\n');
         m_interrupt.setHandler({});
         m_parallelStatus = child.exitCode();
     }
@@ -296,10 +515,25 @@ class HostsBatch {
         FileOutcome::Kind kind = FileOutcome::Kind::Failed;
         QString reason;
         bool placing = false; // a returned output is given its name now
+        const ReturnPlace place = returnPlace(line, seq);
+        if (entry.exitStatus == 0 && now && m_transfer && entry.login != QStringLiteral(":") &&
+            !anythingAt(place.output())) {
+            // The job ended well there, but its file was not copied back (the host went away
+            // meanwhile): not converted until it is here.
+            m_lostReturns.insert(seq, hostName(entry.login));
+            m_lostReturnHosts.insert(entry.login.simplified());
+            m_kinds[seq - 1] = FileOutcome::Kind::Skipped;
+            err(QCoreApplication::translate(
+                    "quorvane-cli", "The converted %1 did not come back from host %2, and is not "
+                                    "counted as converted.")
+                    .arg(VisibleText::shown(QFileInfo(line.input).fileName()),
+                         VisibleText::shown(hostName(entry.login))));
+            tidyReturnPlace(place);
+            return;
+        }
         if (entry.exitStatus == 0) {
             kind = FileOutcome::Kind::Done;
-            if (m_transfer || anythingAt(returnPlace(line, seq).output())) {
-                const ReturnPlace place = returnPlace(line, seq);
+            if (m_transfer || anythingAt(place.output())) {
                 // Placed by the run that converted it, unless that run stopped first.
                 placing = now || anythingAt(place.output());
                 if (placing)
@@ -343,6 +577,19 @@ class HostsBatch {
         }
     }
 
+    void failLostReturns() {
+        for (auto it = m_lostReturns.cbegin(); it != m_lostReturns.cend(); ++it) {
+            m_kinds[it.key() - 1] = FileOutcome::Kind::Failed;
+            err(statusLine(m_lines.at(it.key() - 1), FileOutcome::Kind::Failed));
+            err(QStringLiteral("  ") +
+                QCoreApplication::translate("quorvane-cli",
+                                            "The converted file could not be copied back."));
+            err(QCoreApplication::translate("quorvane-cli", "  on host %1")
+                    .arg(VisibleText::shown(it.value())));
+        }
+        m_lostReturns.clear();
+    }
+
     qsizetype doneCount() const {
         return std::count(m_kinds.cbegin(), m_kinds.cend(), FileOutcome::Kind::Done);
     }
@@ -382,6 +629,11 @@ class HostsBatch {
     QList<FileOutcome::Kind> m_kinds;
     int m_fileCount = 0; // for the texts that count files (lupdate misses a cast in the call)
     QSet<QString> m_hostsInUse;
+    QList<HostLogin> m_usable; // the hosts that take part now
+    QString m_hostFile;        // theirs, for GNU Parallel
+    // Jobs whose converted file did not come back, with their host's name, and those hosts.
+    QMap<qsizetype, QString> m_lostReturns;
+    QSet<QString> m_lostReturnHosts;
     bool m_transfer = false;
     bool m_stopping = false;
     int m_parallelStatus = 0;

@@ -1,6 +1,53 @@
 #include "cli/JobLog.h"
 
 #include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr char kHeading[] =
+    "Seq\tHost\tStarttime\tJobRuntime\tSend\tReceive\tExitval\tSignal\tCommand";
+
+} // namespace
+
+bool JobLog::rewrite(const QSet<qsizetype>& redo, const QList<qsizetype>& done, QString* error) {
+    if (redo.isEmpty() && done.isEmpty())
+        return true;
+    QByteArray bytes;
+    QFile file(m_path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = file.errorString();
+            return false;
+        }
+        bytes = file.readAll();
+        file.close();
+    }
+    QByteArray kept = QByteArray(kHeading) + '\n';
+    for (const QByteArray& line : bytes.split('\n')) {
+        bool ok = false;
+        const qsizetype seq = line.left(line.indexOf('\t')).toLongLong(&ok);
+        if (!ok || redo.contains(seq) || done.contains(seq))
+            continue;
+        kept += line + '\n';
+    }
+    for (const qsizetype seq : done) {
+        // GNU Parallel skips a job whose line has exit status and signal 0 (and something in
+        // each field before them).
+        kept += QByteArray::number(seq) + "\t:\t0\t0\t0\t0\t0\t0\t(converted earlier)\n";
+        m_entries.insert(seq, Entry{QStringLiteral(":"), 0, 0});
+    }
+    for (const qsizetype seq : redo)
+        m_entries.remove(seq);
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size() || !out.commit()) {
+        *error = out.errorString();
+        return false;
+    }
+    m_offset = kept.size();
+    m_partial.clear();
+    return true;
+}
 
 QList<qsizetype> JobLog::readNew() {
     QList<qsizetype> ended;

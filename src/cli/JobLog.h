@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 // GNU Parallel's --joblog, read as it grows: for each job (by its sequence number, from 1) how
@@ -20,6 +22,13 @@ class JobLog {
     // the order the log has them.
     QList<qsizetype> readNew();
     const QMap<qsizetype, Entry>& entries() const { return m_entries; }
+
+    // Makes GNU Parallel's next --resume or --resume-failed run the jobs of redo again and
+    // skip those of done (ended well, as their files show): their lines are taken out, and
+    // done's written anew with status 0 on this computer. Call it between runs of GNU Parallel
+    // only, once readNew has read everything. Returns false, with error telling why, when the
+    // log cannot be written.
+    bool rewrite(const QSet<qsizetype>& redo, const QList<qsizetype>& done, QString* error);
     const QString& path() const { return m_path; }
 
   private:

@@ -88,7 +88,8 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
 
     const bool running = !parser.isSet(options.plan) || parser.isSet(options.hosts);
     if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
-                                        running ? Configuration::StartUp::Full
+                                        // Nobody uses a window on a host of a plan.
+                                        running ? Configuration::StartUp::Headless
                                                 : Configuration::StartUp::LookOnly))
         return kBadUsage;
     InterruptWatcher interrupt;

@@ -52,6 +52,30 @@ TEST_F(SettingsTest, FirstRunWritesExactlyTheFirstRunFileAndMakesTheOutputFolder
                   "NoProgressSeconds=300\nFilesAtOnce=0\n");
 }
 
+TEST_F(SettingsTest, AHeadlessRunReadsTheSettingsButMakesNoneOfTheWindowsFolders) {
+    struct Case {
+        const char* name;
+        QByteArray stored; // empty: no settings file yet
+    };
+    const Case cases[] = {
+        {"first run", {}},
+        {"remembered folder gone", "[GUI]\nOutput=/gone\n[Settings]\nProcess=4\n"},
+        {"no folder remembered", "[Settings]\nProcess=4\n"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(appState().configFilePath);
+        if (!c.stored.isEmpty())
+            writeFile(appState().configFilePath, c.stored);
+        Configuration::loadSettings(false);
+        EXPECT_EQ(appState().priorityIndex, c.stored.isEmpty() ? 2 : 4) << c.name;
+        EXPECT_EQ(readFile(appState().configFilePath), c.stored) << c.name;
+        for (const QString& home : {documents(), TestHome::home()})
+            for (const char* folder : {"/Ostrelle Videos", "/Ostrelle"})
+                EXPECT_FALSE(QFileInfo::exists(home + QLatin1String(folder)))
+                    << c.name << ' ' << folder;
+    }
+}
+
 TEST_F(SettingsTest, FirstRunChangesMadeLaterAreWrittenNotReset) {
     Configuration::loadSettings();
     appState().whenDoneIndex = 3;
