@@ -7,6 +7,7 @@
 #include "conversion/EncoderCommand.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -86,6 +87,53 @@ std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error)
         lines.append(*line);
     }
     return lines;
+}
+
+QString planIdentity(const QList<PlanLine>& lines) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const PlanLine& line : lines)
+        hash.addData((writePlanLine(line) + u'\n').toUtf8());
+    // 64 bits: an edited plan is never mistaken for the one submitted.
+    return QString::fromLatin1(hash.result().left(8).toHex());
+}
+
+QString arraySpec(const QList<qsizetype>& numbers) {
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype end = i;
+        while (end + 1 < numbers.size() && numbers.at(end + 1) == numbers.at(end) + 1)
+            ++end;
+        // A range from three on: "5,6" says as much as "5-6" and reads more plainly.
+        if (end - i >= 2) {
+            parts.append(QStringLiteral("%1-%2").arg(numbers.at(i)).arg(numbers.at(end)));
+        } else {
+            for (qsizetype k = i; k <= end; ++k)
+                parts.append(QString::number(numbers.at(k)));
+        }
+        i = end + 1;
+    }
+    return parts.join(u',');
+}
+
+QList<ArrayPart> arrayParts(const QList<qsizetype>& numbers, qsizetype indexLimit) {
+    QList<ArrayPart> parts;
+    QList<qsizetype> indexes;
+    qsizetype offset = 0;
+    const auto flush = [&] {
+        if (!indexes.isEmpty())
+            parts.append({offset, arraySpec(indexes)});
+        indexes.clear();
+    };
+    for (const qsizetype number : numbers) {
+        const qsizetype chunk = (number - 1) / indexLimit * indexLimit;
+        if (chunk != offset) {
+            flush();
+            offset = chunk;
+        }
+        indexes.append(number - offset);
+    }
+    flush();
+    return parts;
 }
 
 bool mayReplaceWithPlan(const QString& path) {
