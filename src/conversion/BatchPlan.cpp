@@ -72,13 +72,19 @@ std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error)
     QList<PlanLine> lines;
     const QStringList rows = text.split(u'\n');
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        QString row = rows.at(i);
+        QStringView row = rows.at(i);
         if (row.endsWith(u'\r')) // saved by an editor that ends lines so
             row.chop(1);
-        if (row.trimmed().isEmpty() || row.startsWith(u'#'))
+        // Indented or followed by blanks or tabs by hand, it is the same line (a value holds
+        // its tabs escaped).
+        while (!row.isEmpty() && (row.front() == u' ' || row.front() == u'\t'))
+            row = row.sliced(1);
+        while (!row.isEmpty() && (row.back() == u' ' || row.back() == u'\t'))
+            row.chop(1);
+        if (row.isEmpty() || row.startsWith(u'#'))
             continue;
         QString why;
-        const std::optional<PlanLine> line = readPlanLine(row, &why);
+        const std::optional<PlanLine> line = readPlanLine(row.toString(), &why);
         if (!line) {
             if (error)
                 *error = QCoreApplication::translate("PlanLine", "line %1: %2").arg(i + 1).arg(why);

@@ -21,8 +21,8 @@ struct PlanRequest {
 // earlier line took.
 QList<PlanLine> planBatch(const QStringList& inputs, const PlanRequest& request);
 
-// A plan file: a first line saying what it is, then one line per file (writePlanLine). Blank
-// lines and lines starting with "#" are for people and are skipped.
+// A plan file: a first line saying what it is, then one line per file (writePlanLine), which
+// may be indented. Blank lines and lines starting with "#" are for people and are skipped.
 QString planFileHeader();
 // Writes the plan whole under a new name and renames it over path; false, with error telling
 // why, when it cannot.

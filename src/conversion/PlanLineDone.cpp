@@ -14,7 +14,7 @@ bool mayBeDone(const PlanLine& line, const std::optional<QDateTime>& planWritten
         return false;
     if (!line.overwrite)
         return true; // the name was free when planned: only a conversion puts a file there
-    return planWritten && output.lastModified() >= *planWritten;
+    return planWritten && output.lastModified() > *planWritten;
 }
 
 bool isWhole(const VideoInfo& source, const VideoInfo& output) {
