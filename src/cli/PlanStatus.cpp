@@ -42,14 +42,13 @@ int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
         if (!PlanLineDone::mayBeDone(line, written))
             continue;
         looked.append(i);
-        paths += {QFileInfo(line.input).absoluteFilePath(),
-                  QFileInfo(line.output).absoluteFilePath()};
+        paths +=
+            {QFileInfo(line.input).absoluteFilePath(), QFileInfo(line.output).absoluteFilePath()};
     }
     QList<VideoInfoPtr> probes(paths.size());
-    if (!probeInOrder(paths, interrupt,
-                      [&probes](qsizetype index, const VideoInfoPtr& info) {
-                          probes[index] = info;
-                      }))
+    if (!probeInOrder(paths, interrupt, [&probes](qsizetype index, const VideoInfoPtr& info) {
+            probes[index] = info;
+        }))
         return 128 + interrupt.signal();
     QList<bool> done(lines->size(), false);
     for (qsizetype k = 0; k < looked.size(); ++k) {

@@ -41,8 +41,7 @@ int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
         return 128 + interrupt.signal();
     if (planned.alreadyConverted()) {
         // Run again by a resumed array or by hand: nothing to do, and no failure either.
-        err(QCoreApplication::translate("quorvane-cli",
-                                        "Already converted: %1 is there and whole.")
+        err(QCoreApplication::translate("quorvane-cli", "Already converted: %1 is there and whole.")
                 .arg(VisibleText::shown(outcome.outputPath)));
         return 0;
     }

@@ -18,7 +18,8 @@ bool mayBeDone(const PlanLine& line, const std::optional<QDateTime>& planWritten
 }
 
 bool isWhole(const VideoInfo& source, const VideoInfo& output) {
-    return output.isValid && FailureReason::outputRejected(source, output, EncoderReport()).isEmpty();
+    return output.isValid &&
+           FailureReason::outputRejected(source, output, EncoderReport()).isEmpty();
 }
 
 } // namespace PlanLineDone

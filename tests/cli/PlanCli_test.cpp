@@ -258,13 +258,12 @@ TEST_F(PlanCli, StatusTellsTheLinesLeftFromTheFilesAndTheArrayOfThemFinishesTheP
         ASSERT_TRUE(QFile::copy(clips::sharedClip(), inputs.last()));
     }
     const QString plan = path(QStringLiteral("batch.plan"));
-    const auto planned = program.run(QStringList{QStringLiteral("--plan"), plan,
-                                                 QStringLiteral("--destination"),
-                                                 QStringLiteral("Test Player"),
-                                                 QStringLiteral("--preset"), QStringLiteral("Small"),
-                                                 QStringLiteral("--output"), out,
-                                                 QStringLiteral("--")} +
-                                     inputs);
+    const auto planned =
+        program.run(QStringList{QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
+                                QStringLiteral("Test Player"), QStringLiteral("--preset"),
+                                QStringLiteral("Small"), QStringLiteral("--output"), out,
+                                QStringLiteral("--")} +
+                    inputs);
     ASSERT_EQ(planned.exitCode, 0) << planned.err.toStdString();
     // A person indents a line: it still counts, and the plan is still the one planned.
     QByteArray text = read(plan);
@@ -331,17 +330,16 @@ TEST_F(PlanCli, ATaskRefusesAPlanReplacedOrEditedSinceItWasSubmitted) {
     fakeEncoder::setConvertScript({QStringLiteral("mark"), encoded});
     const QString plan = path(QStringLiteral("batch.plan"));
     const auto writePlan = [&](const QString& outFolder) {
-        const auto r = program.run({QStringLiteral("--plan"), plan,
-                                    QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                                    QStringLiteral("--preset"), QStringLiteral("Small"),
-                                    QStringLiteral("--output"), outFolder, QStringLiteral("--"),
-                                    clips::sharedClip()});
+        const auto r = program.run({QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
+                                    QStringLiteral("Test Player"), QStringLiteral("--preset"),
+                                    QStringLiteral("Small"), QStringLiteral("--output"), outFolder,
+                                    QStringLiteral("--"), clips::sharedClip()});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     };
     writePlan(path(QStringLiteral("first")));
     const QByteArray submitted = read(plan);
-    const QString id =
-        statusRecords(program.run({QStringLiteral("--plan-status"), plan}).out).value(QStringLiteral("plan"));
+    const QString id = statusRecords(program.run({QStringLiteral("--plan-status"), plan}).out)
+                           .value(QStringLiteral("plan"));
     ASSERT_FALSE(id.isEmpty());
 
     QByteArray edited = submitted;

@@ -264,7 +264,8 @@ TEST(BatchPlan, IdentityFollowsWhatTheLinesSayNotHowTheyAreSpaced) {
         {"a line added", text + rows[1] + '\n', false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(identityOf(c.bytes) == id, c.same) << c.edit << ": " << identityOf(c.bytes).toStdString();
+        EXPECT_EQ(identityOf(c.bytes) == id, c.same)
+            << c.edit << ": " << identityOf(c.bytes).toStdString();
 }
 
 TEST(PlanLineDone, OnlyARegularFileAtTheNameMayBeTheConvertedOne) {
