@@ -198,7 +198,7 @@ TEST(BatchPlan, ToDoLinesBecomeArrayIndexesSplitAtSlurmsDefaultLimit) {
         {{5, 6, 8, 9, 10, 11, 12}, "5,6,8-12", "0:5,6,8-12"},
         {{1, 2, 3, 5, 7, 8}, "1-3,5,7,8", "0:1-3,5,7,8"},
         // The limit itself is the last index of the first array; one past it starts the next.
-        {{999, 1000, 1001, 1002}, "999,1000,1001,1002", "0:999,1000 1000:1,2"},
+        {{999, 1000, 1001, 1002}, "999-1002", "0:999,1000 1000:1,2"},
         {{1000, 2000, 2001, 3500}, "1000,2000,2001,3500", "0:1000 1000:1000 2000:1 3000:500"},
     };
     for (const auto& c : cases) {
