@@ -65,9 +65,9 @@ int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
     out(QStringLiteral("plan\t") + planIdentity(*lines));
     out(QStringLiteral("lines\t") + QString::number(lines->size()));
     out(QStringLiteral("converted\t") + QString::number(converted));
-    out(QStringLiteral("to-do\t") + arraySpec(toDo));
+    out(QStringLiteral("to-do\t") + arrayIndexList(toDo));
     for (const ArrayPart& part : arrayParts(toDo))
-        out(QStringLiteral("array\t%1\t%2").arg(part.offset).arg(part.spec));
+        out(QStringLiteral("array\t%1\t%2").arg(part.offset).arg(part.indexes));
     const int total = static_cast<int>(lines->size()); // a cast in the call hides it from lupdate
     err(QCoreApplication::translate("quorvane-cli", "%1 of %n file(s) converted, %2 to do.",
                                     nullptr, total)

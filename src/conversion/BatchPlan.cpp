@@ -103,7 +103,7 @@ QString planIdentity(const QList<PlanLine>& lines) {
     return QString::fromLatin1(hash.result().left(8).toHex());
 }
 
-QString arraySpec(const QList<qsizetype>& numbers) {
+QString arrayIndexList(const QList<qsizetype>& numbers) {
     QStringList parts;
     for (qsizetype i = 0; i < numbers.size();) {
         qsizetype end = i;
@@ -127,7 +127,7 @@ QList<ArrayPart> arrayParts(const QList<qsizetype>& numbers, qsizetype indexLimi
     qsizetype offset = 0;
     const auto flush = [&] {
         if (!indexes.isEmpty())
-            parts.append({offset, arraySpec(indexes)});
+            parts.append({offset, arrayIndexList(indexes)});
         indexes.clear();
     };
     for (const qsizetype number : numbers) {

@@ -36,13 +36,13 @@ std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error)
 QString planIdentity(const QList<PlanLine>& lines);
 
 // Line numbers (from 1, ascending) as a Slurm array's index list: "5,6,8-12".
-QString arraySpec(const QList<qsizetype>& numbers);
+QString arrayIndexList(const QList<qsizetype>& numbers);
 
 // Slurm refuses array indexes from its MaxArraySize on (1001 unless configured): numbers past
 // that are submitted as several arrays, each adding its offset to its task's index.
 struct ArrayPart {
     qsizetype offset = 0;
-    QString spec; // indexes from 1 to kArrayIndexLimit
+    QString indexes; // from 1 to kArrayIndexLimit, as arrayIndexList writes them
 };
 inline constexpr qsizetype kArrayIndexLimit = 1000;
 QList<ArrayPart> arrayParts(const QList<qsizetype>& numbers,

@@ -190,8 +190,8 @@ TEST(BatchPlan, FileSkipsNotesAndNamesTheLineThatIsWrong) {
 TEST(BatchPlan, ToDoLinesBecomeArrayIndexesSplitAtSlurmsDefaultLimit) {
     const struct {
         QList<qsizetype> numbers;
-        const char* spec;
-        const char* parts; // offset:spec, each part
+        const char* list;
+        const char* parts; // offset:list, each part
     } cases[] = {
         {{}, "", ""},
         {{7}, "7", "0:7"},
@@ -202,11 +202,11 @@ TEST(BatchPlan, ToDoLinesBecomeArrayIndexesSplitAtSlurmsDefaultLimit) {
         {{1000, 2000, 2001, 3500}, "1000,2000,2001,3500", "0:1000 1000:1000 2000:1 3000:500"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
-        EXPECT_EQ(arraySpec(c.numbers).toStdString(), c.spec);
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(arrayIndexList(c.numbers).toStdString(), c.list);
         QStringList parts;
         for (const ArrayPart& part : arrayParts(c.numbers))
-            parts.append(QString::number(part.offset) + u':' + part.spec);
+            parts.append(QString::number(part.offset) + u':' + part.indexes);
         EXPECT_EQ(parts.join(u' ').toStdString(), c.parts);
     }
     // A long plan's range crossing two limits: every index from 1 to 1000, each line once.
@@ -215,7 +215,7 @@ TEST(BatchPlan, ToDoLinesBecomeArrayIndexesSplitAtSlurmsDefaultLimit) {
         many.append(n);
     QStringList parts;
     for (const ArrayPart& part : arrayParts(many))
-        parts.append(QString::number(part.offset) + u':' + part.spec);
+        parts.append(QString::number(part.offset) + u':' + part.indexes);
     EXPECT_EQ(parts.join(u' ').toStdString(), "0:10-1000 1000:1-1000 2000:1-500");
 }
 
