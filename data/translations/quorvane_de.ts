@@ -1547,12 +1547,12 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>Mit --hosts: jede Eingabe zu ihrem Rechner und die Ausgabe zurück kopieren, auch wo die Rechner die Ordner teilen.</translation>
     </message>
     <message>
-        <source>--%1 does not go with --plan, --run-job, --run-job-from or --hosts.</source>
-        <translation>--%1 passt nicht zu --plan, --run-job, --run-job-from oder --hosts.</translation>
+        <source>--%1 does not go with --plan, --run-job, --run-job-from, --hosts or --plan-status.</source>
+        <translation>--%1 passt nicht zu --plan, --run-job, --run-job-from, --hosts oder --plan-status.</translation>
     </message>
     <message>
-        <source>Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N or --hosts FILE --plan FILE (with --transfer to copy the files).</source>
-        <translation>Geben Sie eines von --plan DATEI, --run-job ZEILE, --run-job-from PLAN N oder --hosts DATEI --plan DATEI an (mit --transfer, um die Dateien zu kopieren).</translation>
+        <source>Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N [--plan-id ID], --hosts FILE --plan FILE (with --transfer to copy the files) or --plan-status PLAN.</source>
+        <translation>Geben Sie eines von --plan DATEI, --run-job ZEILE, --run-job-from PLAN N [--plan-id KENNUNG], --hosts DATEI --plan DATEI (mit --transfer, um die Dateien zu kopieren) oder --plan-status PLAN an.</translation>
     </message>
     <message>
         <source>A plan line holds its own destination, preset, output and overwrite choice: give none of those options with it.</source>
@@ -1583,10 +1583,45 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>&quot;%1&quot; ist kein Plan: die Datei bleibt, wie sie ist, und kein Plan wird geschrieben.</translation>
     </message>
     <message numerus="yes">
-        <source>%n file(s) planned in &quot;%1&quot;.</source>
+        <source>%n file(s) planned in &quot;%1&quot; (plan id %2).</source>
         <translation>
-            <numerusform>%n Datei in &quot;%1&quot; geplant.</numerusform>
-            <numerusform>%n Dateien in &quot;%1&quot; geplant.</numerusform>
+            <numerusform>%n Datei in &quot;%1&quot; geplant (Plankennung %2).</numerusform>
+            <numerusform>%n Dateien in &quot;%1&quot; geplant (Plankennung %2).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tell which files of the plan are converted (their output there and whole): the plan&apos;s id, its number of files, the number converted and the files still to do as a Slurm array&apos;s indexes, as tab-separated records.</source>
+        <translation>Angeben, welche Dateien des Plans umgewandelt sind (ihre Ausgabe vorhanden und vollständig): die Kennung des Plans, seine Zahl der Dateien, die Zahl der umgewandelten und die noch umzuwandelnden Dateien als Indizes eines Slurm-Arrays, als durch Tabulatoren getrennte Datensätze.</translation>
+    </message>
+    <message>
+        <source>With --run-job-from: convert only when the plan is still the one of this id (as --plan and --plan-status tell it), so that a plan replaced or edited while its array runs is refused.</source>
+        <translation>Mit --run-job-from: nur umwandeln, wenn der Plan noch der mit dieser Kennung ist (wie --plan und --plan-status sie nennen), damit ein Plan, der ersetzt oder bearbeitet wurde, während sein Array läuft, abgelehnt wird.</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>Kennung</translation>
+    </message>
+    <message>
+        <source>--plan-id takes the id that --plan or --plan-status told.</source>
+        <translation>--plan-id nimmt die Kennung, die --plan oder --plan-status genannt hat.</translation>
+    </message>
+    <message>
+        <source>--plan-status takes a plan and nothing else.</source>
+        <translation>--plan-status nimmt einen Plan und sonst nichts.</translation>
+    </message>
+    <message>
+        <source>Already converted: %1 is there and whole.</source>
+        <translation>Bereits umgewandelt: %1 ist vorhanden und vollständig.</translation>
+    </message>
+    <message>
+        <source>The plan &quot;%1&quot; is not the one submitted: its id is %2, not %3 (it was replaced or edited since). Nothing converted; see --plan-status.</source>
+        <translation>Der Plan &quot;%1&quot; ist nicht der eingereichte: seine Kennung ist %2, nicht %3 (er wurde seither ersetzt oder bearbeitet). Nichts umgewandelt; siehe --plan-status.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) converted, %2 to do.</source>
+        <translation>
+            <numerusform>%1 von %n Datei umgewandelt, %2 umzuwandeln.</numerusform>
+            <numerusform>%1 von %n Dateien umgewandelt, %2 umzuwandeln.</numerusform>
         </translation>
     </message>
     <message>

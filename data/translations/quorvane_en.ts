@@ -52,10 +52,17 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n file(s) planned in &quot;%1&quot;.</source>
+        <source>%n file(s) planned in &quot;%1&quot; (plan id %2).</source>
         <translation>
-            <numerusform>%n file planned in &quot;%1&quot;.</numerusform>
-            <numerusform>%n files planned in &quot;%1&quot;.</numerusform>
+            <numerusform>%n file planned in &quot;%1&quot; (plan id %2).</numerusform>
+            <numerusform>%n files planned in &quot;%1&quot; (plan id %2).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) converted, %2 to do.</source>
+        <translation>
+            <numerusform>%1 of %n file converted, %2 to do.</numerusform>
+            <numerusform>%1 of %n files converted, %2 to do.</numerusform>
         </translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include "cli/BatchChoice.h"
 #include "cli/HostsRun.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/PlanStatus.h"
 #include "cli/PlanWriting.h"
 #include "cli/RunJob.h"
 #include "conversion/VideoProbe.h"
@@ -53,7 +54,21 @@ PlanOptions::PlanOptions()
                QCoreApplication::translate(
                    "quorvane-cli",
                    "With --hosts: copy each input to its host and the output back, even where the "
-                   "hosts share the folders.")) {}
+                   "hosts share the folders.")),
+      planStatus(QStringLiteral("plan-status"),
+                 QCoreApplication::translate(
+                     "quorvane-cli",
+                     "Tell which files of the plan are converted (their output there and whole): "
+                     "the plan's id, its number of files, the number converted and the files "
+                     "still to do as a Slurm array's indexes, as tab-separated records."),
+                 QCoreApplication::translate("quorvane-cli", "plan")),
+      planId(QStringLiteral("plan-id"),
+             QCoreApplication::translate(
+                 "quorvane-cli",
+                 "With --run-job-from: convert only when the plan is still the one of this id "
+                 "(as --plan and --plan-status tell it), so that a plan replaced or edited while "
+                 "its array runs is refused."),
+             QCoreApplication::translate("quorvane-cli", "id")) {}
 
 bool PlanOptions::anySet(const QCommandLineParser& parser) const {
     for (const QCommandLineOption& option : all())
@@ -74,17 +89,38 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
         if (!allowed.contains(name))
             return usage(QCoreApplication::translate(
                              "quorvane-cli",
-                             "--%1 does not go with --plan, --run-job, --run-job-from or --hosts.")
+                             "--%1 does not go with --plan, --run-job, --run-job-from, --hosts "
+                             "or --plan-status.")
                              .arg(VisibleText::shown(name)));
     const QStringList files = parser.positionalArguments();
     const bool batchGiven = parser.isSet(batch.destination) || parser.isSet(batch.preset) ||
                             parser.isSet(batch.output) || parser.isSet(batch.overwrite);
     const int modes = int(parser.isSet(options.runJob)) + int(parser.isSet(options.runJobFrom)) +
-                      int(parser.isSet(options.hosts) || parser.isSet(options.plan));
-    if (modes != 1 || (parser.isSet(options.transfer) && !parser.isSet(options.hosts)))
+                      int(parser.isSet(options.hosts) || parser.isSet(options.plan)) +
+                      int(parser.isSet(options.planStatus));
+    if (modes != 1 || (parser.isSet(options.transfer) && !parser.isSet(options.hosts)) ||
+        (parser.isSet(options.planId) && !parser.isSet(options.runJobFrom)))
         return usage(QCoreApplication::translate(
-            "quorvane-cli", "Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N or "
-                            "--hosts FILE --plan FILE (with --transfer to copy the files)."));
+            "quorvane-cli",
+            "Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N [--plan-id ID], "
+            "--hosts FILE --plan FILE (with --transfer to copy the files) or --plan-status "
+            "PLAN."));
+    if (parser.isSet(options.planId) && parser.value(options.planId).trimmed().isEmpty())
+        return usage(QCoreApplication::translate(
+            "quorvane-cli", "--plan-id takes the id that --plan or --plan-status told."));
+
+    if (parser.isSet(options.planStatus)) {
+        if (batchGiven || !files.isEmpty())
+            return usage(QCoreApplication::translate(
+                "quorvane-cli", "--plan-status takes a plan and nothing else."));
+        // Looking converts nothing: no folder is made, no settings written.
+        if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
+                                            Configuration::StartUp::LookOnly))
+            return kBadUsage;
+        InterruptWatcher interrupt;
+        Conversion::startProbeWorker();
+        return printPlanStatus(parser.value(options.planStatus), interrupt);
+    }
 
     const bool running = !parser.isSet(options.plan) || parser.isSet(options.hosts);
     if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
@@ -109,7 +145,8 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
         if (files.size() != 1)
             return usage(QCoreApplication::translate(
                 "quorvane-cli", "--run-job-from takes a plan and the number of one of its files."));
-        return runPlanFileLine(parser.value(options.runJobFrom), files.constFirst(), interrupt);
+        return runPlanFileLine(parser.value(options.runJobFrom), files.constFirst(),
+                               parser.value(options.planId), interrupt);
     }
 
     const QString planPath = parser.value(options.plan);

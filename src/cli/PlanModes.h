@@ -13,8 +13,12 @@ struct PlanOptions {
     QCommandLineOption runJobFrom;
     QCommandLineOption hosts;
     QCommandLineOption transfer;
+    QCommandLineOption planStatus;
+    QCommandLineOption planId;
 
-    QList<QCommandLineOption> all() const { return {plan, runJob, runJobFrom, hosts, transfer}; }
+    QList<QCommandLineOption> all() const {
+        return {plan, runJob, runJobFrom, hosts, transfer, planStatus, planId};
+    }
     bool anySet(const QCommandLineParser& parser) const;
 };
 

@@ -66,8 +66,9 @@ int writeBatchPlan(const QString& planPath, const QStringList& files, const Batc
         return 2;
     }
     const int planned = static_cast<int>(lines->size()); // a cast in the call hides it from lupdate
-    err(QCoreApplication::translate("quorvane-cli", "%n file(s) planned in \"%1\".", nullptr,
-                                    planned)
-            .arg(VisibleText::shown(planPath)));
+    // The id goes with the array's tasks (--plan-id): they refuse the plan once it changes.
+    err(QCoreApplication::translate("quorvane-cli", "%n file(s) planned in \"%1\" (plan id %2).",
+                                    nullptr, planned)
+            .arg(VisibleText::shown(planPath), planIdentity(*lines)));
     return rejected > 0 ? 1 : 0;
 }

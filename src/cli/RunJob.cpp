@@ -10,6 +10,8 @@
 #include "conversion/PlannedConversion.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <cstdio>
@@ -22,18 +24,27 @@ void err(const QString& line) {
     std::fflush(stderr);
 }
 
-int runLine(const PlanLine& line, InterruptWatcher& interrupt) {
+int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
+            InterruptWatcher& interrupt) {
     BatchQueue queue;
     TerminalProgress view(::isatty(STDERR_FILENO) == 1);
     // The plan's run tells the summary of all its files.
     view.leaveOutSummary();
     view.follow(queue);
     PlannedConversion planned(line, queue);
+    if (planWritten)
+        planned.setPlanWritten(*planWritten);
     interrupt.setHandler([&planned] { planned.abort(); });
     const FileOutcome outcome = planned.run();
     interrupt.setHandler({});
     if (interrupt.interrupted())
         return 128 + interrupt.signal();
+    if (planned.alreadyConverted()) {
+        // Run again by a resumed array or by hand: nothing to do, and no failure either.
+        err(QCoreApplication::translate("quorvane-cli", "Already converted: %1 is there and whole.")
+                .arg(VisibleText::shown(outcome.outputPath)));
+        return 0;
+    }
     if (outcome.kind == FileOutcome::Kind::Done)
         return 0;
     // Run by GNU Parallel: which of its hosts it was.
@@ -53,16 +64,29 @@ int runPlanLine(const QString& text, InterruptWatcher& interrupt) {
         err(QCoreApplication::translate("quorvane-cli", "Not a plan line: %1.").arg(error));
         return 2;
     }
-    return runLine(*line, interrupt);
+    return runLine(*line, std::nullopt, interrupt);
 }
 
-int runPlanFileLine(const QString& planPath, const QString& number, InterruptWatcher& interrupt) {
+int runPlanFileLine(const QString& planPath, const QString& number, const QString& identity,
+                    InterruptWatcher& interrupt) {
     QString error;
+    const QDateTime written = QFileInfo(planPath).lastModified();
     const std::optional<QList<PlanLine>> lines = readPlanFile(planPath, &error);
     if (!lines) {
         err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
                 .arg(VisibleText::shown(planPath), error));
         return 2;
+    }
+    if (!identity.isEmpty()) {
+        const QString now = planIdentity(*lines);
+        if (now != identity.trimmed().toLower()) {
+            err(QCoreApplication::translate(
+                    "quorvane-cli",
+                    "The plan \"%1\" is not the one submitted: its id is %2, not %3 (it was "
+                    "replaced or edited since). Nothing converted; see --plan-status.")
+                    .arg(VisibleText::shown(planPath), now, VisibleText::shown(identity)));
+            return 2;
+        }
     }
     bool ok = false;
     const qsizetype n = number.toLongLong(&ok);
@@ -74,5 +98,5 @@ int runPlanFileLine(const QString& planPath, const QString& number, InterruptWat
                 .arg(VisibleText::shown(number)));
         return 2;
     }
-    return runLine(lines->at(n - 1), interrupt);
+    return runLine(lines->at(n - 1), written, interrupt);
 }

@@ -7,6 +7,7 @@
 #include "conversion/EncoderCommand.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -71,13 +72,19 @@ std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error)
     QList<PlanLine> lines;
     const QStringList rows = text.split(u'\n');
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        QString row = rows.at(i);
+        QStringView row = rows.at(i);
         if (row.endsWith(u'\r')) // saved by an editor that ends lines so
             row.chop(1);
-        if (row.trimmed().isEmpty() || row.startsWith(u'#'))
+        // Indented or followed by blanks or tabs by hand, it is the same line (a value holds
+        // its tabs escaped).
+        while (!row.isEmpty() && (row.front() == u' ' || row.front() == u'\t'))
+            row = row.sliced(1);
+        while (!row.isEmpty() && (row.back() == u' ' || row.back() == u'\t'))
+            row.chop(1);
+        if (row.isEmpty() || row.startsWith(u'#'))
             continue;
         QString why;
-        const std::optional<PlanLine> line = readPlanLine(row, &why);
+        const std::optional<PlanLine> line = readPlanLine(row.toString(), &why);
         if (!line) {
             if (error)
                 *error = QCoreApplication::translate("PlanLine", "line %1: %2").arg(i + 1).arg(why);
@@ -86,6 +93,53 @@ std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error)
         lines.append(*line);
     }
     return lines;
+}
+
+QString planIdentity(const QList<PlanLine>& lines) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const PlanLine& line : lines)
+        hash.addData((writePlanLine(line) + u'\n').toUtf8());
+    // 64 bits: an edited plan is never mistaken for the one submitted.
+    return QString::fromLatin1(hash.result().left(8).toHex());
+}
+
+QString arrayIndexList(const QList<qsizetype>& numbers) {
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype end = i;
+        while (end + 1 < numbers.size() && numbers.at(end + 1) == numbers.at(end) + 1)
+            ++end;
+        // A range from three on: "5,6" says as much as "5-6" and reads more plainly.
+        if (end - i >= 2) {
+            parts.append(QStringLiteral("%1-%2").arg(numbers.at(i)).arg(numbers.at(end)));
+        } else {
+            for (qsizetype k = i; k <= end; ++k)
+                parts.append(QString::number(numbers.at(k)));
+        }
+        i = end + 1;
+    }
+    return parts.join(u',');
+}
+
+QList<ArrayPart> arrayParts(const QList<qsizetype>& numbers, qsizetype indexLimit) {
+    QList<ArrayPart> parts;
+    QList<qsizetype> indexes;
+    qsizetype offset = 0;
+    const auto flush = [&] {
+        if (!indexes.isEmpty())
+            parts.append({offset, arrayIndexList(indexes)});
+        indexes.clear();
+    };
+    for (const qsizetype number : numbers) {
+        const qsizetype chunk = (number - 1) / indexLimit * indexLimit;
+        if (chunk != offset) {
+            flush();
+            offset = chunk;
+        }
+        indexes.append(number - offset);
+    }
+    flush();
+    return parts;
 }
 
 bool mayReplaceWithPlan(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include "conversion/BatchQueue.h"
 #include "conversion/BatchRequest.h"
+#include "conversion/PlanLineDone.h"
 #include "conversion/ProbeQueue.h"
 
 #include <QEventLoop>
@@ -27,16 +28,32 @@ FileOutcome PlannedConversion::run() {
     auto video = std::make_shared<VideoInfo>();
     video->filePath = input;
     video->isValid = false;
+    // What already sits at the output is looked at with the input, in the same wait.
+    const bool mayBeDone = PlanLineDone::mayBeDone(m_line, m_planWritten);
+    VideoInfoPtr existing;
     {
-        ProbeQueue probe(1);
+        ProbeQueue probe(mayBeDone ? 2 : 1);
         QObject::connect(&probe, &ProbeQueue::probed, &loop,
-                         [&video](qsizetype, const VideoInfoPtr& info) { video = info; });
+                         [&video, &existing](qsizetype index, const VideoInfoPtr& info) {
+                             (index == 0 ? video : existing) = info;
+                         });
         QObject::connect(&probe, &ProbeQueue::finished, &loop, &QEventLoop::quit);
         m_probe = &probe;
-        probe.start({input});
+        probe.start(mayBeDone ? QStringList{input, output} : QStringList{input});
         if (!probe.isFinished())
             loop.exec();
         m_probe = nullptr;
+    }
+
+    FileOutcome outcome;
+    outcome.kind = FileOutcome::Kind::Failed;
+    outcome.outputPath = output;
+    outcome.video = video;
+    // Aborted, the batch below starts aborted and tells it.
+    if (!m_aborted && existing && PlanLineDone::isWhole(*video, *existing)) {
+        m_alreadyConverted = true;
+        outcome.kind = FileOutcome::Kind::Done;
+        return outcome;
     }
 
     BatchRequest request = BatchRequest::fromSettings();
@@ -50,10 +67,6 @@ FileOutcome PlannedConversion::run() {
     request.exactOutput = output;
     request.files = {video};
 
-    FileOutcome outcome;
-    outcome.kind = FileOutcome::Kind::Failed;
-    outcome.outputPath = output;
-    outcome.video = video;
     bool ended = false;
     QObject::connect(&m_queue, &BatchQueue::batchEnded, &loop, [&](const BatchResult& result) {
         if (!result.files.isEmpty())

@@ -3,10 +3,12 @@
 #include "support/FakeEncoder.h"
 #include "support/MediaCheck.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -83,11 +86,11 @@ TEST_F(PlanCli, PlansUpFrontThenEachLineMakesExactlyItsNameAndNoOther) {
     EXPECT_EQ(read(out + QStringLiteral("/a \"b\".mp4")), "someone's");
     EXPECT_TRUE(read(out + QStringLiteral("/log.txt")).contains("(new).mp4"));
 
-    // Run again, the name is taken: it fails and leaves the file alone.
+    // Run again, its output is there and whole: nothing to do, and it is no failure.
     const QFileInfo before(made);
     const auto again = program.run({QStringLiteral("--run-job"), jobs[0]});
-    EXPECT_EQ(again.exitCode, 1);
-    EXPECT_TRUE(again.err.contains("is taken")) << again.err.toStdString();
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.err.contains("Already converted")) << again.err.toStdString();
     EXPECT_EQ(QFileInfo(made).lastModified(), before.lastModified());
     EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.mp4")}, QDir::Files | QDir::Hidden).size(), 2);
 
@@ -189,6 +192,15 @@ TEST_F(PlanCli, RefusesBadLinesAndNeverReplacesWhatIsNotAPlan) {
           QStringLiteral("--output"), path(QStringLiteral("out")), QStringLiteral("--"),
           clips::sharedClip()}},
         {"hosts without a plan", {QStringLiteral("--hosts"), notPlan}},
+        {"a plan's status with files",
+         {QStringLiteral("--plan-status"), notPlan, QStringLiteral("--"), clips::sharedClip()}},
+        {"the status of what is not a plan", {QStringLiteral("--plan-status"), notPlan}},
+        {"a plan id without --run-job-from",
+         {QStringLiteral("--plan-status"), notPlan, QStringLiteral("--plan-id"),
+          QStringLiteral("0123456789abcdef")}},
+        {"an empty plan id",
+         {QStringLiteral("--run-job-from"), notPlan, QStringLiteral("1"),
+          QStringLiteral("--plan-id=")}},
         {"a local batch's option with a plan",
          {QStringLiteral("--hosts"), notPlan, QStringLiteral("--plan"), notPlan,
           QStringLiteral("--jobs"), QStringLiteral("2")}},
@@ -220,4 +232,176 @@ TEST_F(PlanCli, ThisComputerAloneRunsThePlanWithoutSsh) {
     EXPECT_TRUE(media::inspect(out + u'/' + QFileInfo(clips::sharedClip()).completeBaseName() +
                                QStringLiteral(".mp4"))
                     .readable);
+}
+
+namespace {
+
+// The records --plan-status printed, by name ("array" may come several times).
+QMultiMap<QString, QString> statusRecords(const QByteArray& out) {
+    QMultiMap<QString, QString> records;
+    for (const QString& line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts))
+        records.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+    return records;
+}
+
+} // namespace
+
+TEST_F(PlanCli, StatusTellsTheLinesLeftFromTheFilesAndTheArrayOfThemFinishesThePlan) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString in = path(QStringLiteral("in"));
+    const QString out = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(in));
+    QStringList inputs;
+    for (const char* name : {"one", "two", "three", "four", "--output=five"}) {
+        inputs.append(in + u'/' + QLatin1String(name) + QStringLiteral(".mp4"));
+        ASSERT_TRUE(QFile::copy(clips::sharedClip(), inputs.last()));
+    }
+    const QString plan = path(QStringLiteral("batch.plan"));
+    const auto planned =
+        program.run(QStringList{QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
+                                QStringLiteral("Test Player"), QStringLiteral("--preset"),
+                                QStringLiteral("Small"), QStringLiteral("--output"), out,
+                                QStringLiteral("--")} +
+                    inputs);
+    ASSERT_EQ(planned.exitCode, 0) << planned.err.toStdString();
+    // A person indents a line: it still counts, and the plan is still the one planned.
+    QByteArray text = read(plan);
+    text.replace("\ninput=\"" + in.toUtf8() + "/three", "\n  \tinput=\"" + in.toUtf8() + "/three");
+    write(plan, text);
+    const auto status = [&] {
+        const auto r = program.run({QStringLiteral("--plan-status"), plan});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return statusRecords(r.out);
+    };
+    const QString id = status().value(QStringLiteral("plan"));
+    EXPECT_EQ(id.size(), 16);
+    EXPECT_TRUE(planned.err.contains("(plan id " + id.toUtf8() + ")")) << planned.err.toStdString();
+
+    const auto task = [&](int n) {
+        return program.run({QStringLiteral("--run-job-from"), plan, QString::number(n),
+                            QStringLiteral("--plan-id"), id});
+    };
+    for (const int n : {1, 3, 4})
+        ASSERT_EQ(task(n).exitCode, 0) << n;
+    const QString third = out + QStringLiteral("/three.mp4");
+    // Deleted by its user since, and something that is no conversion put at the fifth's name.
+    ASSERT_TRUE(QFile::remove(third));
+    const QString fifth = out + QStringLiteral("/--output=five.mp4");
+    write(fifth, "not a video");
+
+    auto records = status();
+    EXPECT_EQ(records.value(QStringLiteral("lines")), QStringLiteral("5"));
+    EXPECT_EQ(records.value(QStringLiteral("converted")), QStringLiteral("2"));
+    EXPECT_EQ(records.value(QStringLiteral("to-do")), QStringLiteral("2,3,5"));
+    EXPECT_EQ(records.values(QStringLiteral("array")), QStringList{QStringLiteral("0\t2,3,5")});
+
+    // The array of what is left: each task converts its line; the fifth's name stays taken.
+    EXPECT_EQ(task(2).exitCode, 0);
+    EXPECT_EQ(task(3).exitCode, 0);
+    const auto fifthTask = task(5);
+    EXPECT_EQ(fifthTask.exitCode, 1);
+    EXPECT_TRUE(fifthTask.err.contains("is taken")) << fifthTask.err.toStdString();
+    EXPECT_EQ(read(fifth), "not a video");
+    EXPECT_TRUE(media::inspect(third).readable);
+    records = status();
+    EXPECT_EQ(records.value(QStringLiteral("converted")), QStringLiteral("4"));
+    EXPECT_EQ(records.value(QStringLiteral("to-do")), QStringLiteral("5"));
+
+    ASSERT_TRUE(QFile::remove(fifth));
+    EXPECT_EQ(task(5).exitCode, 0);
+    records = status();
+    EXPECT_EQ(records.value(QStringLiteral("converted")), QStringLiteral("5"));
+    EXPECT_EQ(records.value(QStringLiteral("to-do")), QString());
+    EXPECT_FALSE(records.contains(QStringLiteral("array")));
+
+    // A finished line run again converts nothing and is no failure.
+    const QDateTime before = QFileInfo(third).lastModified();
+    const auto again = task(3);
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.err.contains("Already converted")) << again.err.toStdString();
+    EXPECT_EQ(QFileInfo(third).lastModified(), before);
+}
+
+TEST_F(PlanCli, ATaskRefusesAPlanReplacedOrEditedSinceItWasSubmitted) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::StandIn);
+    const QString encoded = path(QStringLiteral("encoder ran"));
+    fakeEncoder::setConvertScript({QStringLiteral("mark"), encoded});
+    const QString plan = path(QStringLiteral("batch.plan"));
+    const auto writePlan = [&](const QString& outFolder) {
+        const auto r = program.run({QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
+                                    QStringLiteral("Test Player"), QStringLiteral("--preset"),
+                                    QStringLiteral("Small"), QStringLiteral("--output"), outFolder,
+                                    QStringLiteral("--"), clips::sharedClip()});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    };
+    writePlan(path(QStringLiteral("first")));
+    const QByteArray submitted = read(plan);
+    const QString id = statusRecords(program.run({QStringLiteral("--plan-status"), plan}).out)
+                           .value(QStringLiteral("plan"));
+    ASSERT_FALSE(id.isEmpty());
+
+    QByteArray edited = submitted;
+    edited.replace("/first/", "/moved/");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"replaced by another batch's plan", [&] { writePlan(path(QStringLiteral("second"))); }},
+        {"an output edited by hand", [&] { write(plan, edited); }},
+        {"a line added", [&] { write(plan, submitted + jobLines(plan).constFirst().toUtf8()); }},
+    };
+    for (const auto& c : cases) {
+        write(plan, submitted);
+        c.make();
+        const auto r = program.run({QStringLiteral("--run-job-from"), plan, QStringLiteral("1"),
+                                    QStringLiteral("--plan-id"), id});
+        EXPECT_EQ(r.exitCode, 2) << c.change << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("not the one submitted")) << c.change;
+    }
+    EXPECT_FALSE(QFileInfo::exists(encoded));
+    for (const char* folder : {"first", "second", "moved"})
+        EXPECT_TRUE(QDir(path(QLatin1String(folder)))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty())
+            << folder;
+}
+
+TEST_F(PlanCli, AnOverwritingLineCountsOnlyWhatItWroteItself) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString out = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    // Last week's conversion of the same source, whole, is what the plan is to replace.
+    const QString output =
+        out + u'/' + QFileInfo(clips::sharedClip()).completeBaseName() + QStringLiteral(".mp4");
+    ASSERT_TRUE(QFile::copy(clips::sharedClip(), output));
+    {
+        QFile old(output);
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-7),
+                                    QFileDevice::FileModificationTime));
+    }
+    const QString plan = path(QStringLiteral("batch.plan"));
+    ASSERT_EQ(program
+                  .run({QStringLiteral("--plan"), plan, QStringLiteral("--destination"),
+                        QStringLiteral("Test Player"), QStringLiteral("--preset"),
+                        QStringLiteral("Small"), QStringLiteral("--output"), out,
+                        QStringLiteral("--overwrite"), QStringLiteral("--"), clips::sharedClip()})
+                  .exitCode,
+              0);
+    const auto toDo = [&] {
+        return statusRecords(program.run({QStringLiteral("--plan-status"), plan}).out)
+            .value(QStringLiteral("to-do"));
+    };
+    EXPECT_EQ(toDo(), QStringLiteral("1"));
+    const auto first = program.run({QStringLiteral("--run-job-from"), plan, QStringLiteral("1")});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_FALSE(first.err.contains("Already converted"));
+    EXPECT_GT(QFileInfo(output).lastModified(), QDateTime::currentDateTime().addDays(-1));
+    EXPECT_EQ(toDo(), QString());
+    const auto again = program.run({QStringLiteral("--run-job-from"), plan, QStringLiteral("1")});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.err.contains("Already converted")) << again.err.toStdString();
 }

@@ -107,7 +107,8 @@ TEST(BashCompletion, CompletesOptionsDestinationsPresetsAndFolders) {
     } cases[] = {
         {{QStringLiteral("--de")}, {QStringLiteral("--destination")}},
         {{QStringLiteral("--p")},
-         {QStringLiteral("--plan"), QStringLiteral("--preset"), QStringLiteral("--print-command"),
+         {QStringLiteral("--plan"), QStringLiteral("--plan-id"), QStringLiteral("--plan-status"),
+          QStringLiteral("--preset"), QStringLiteral("--print-command"),
           QStringLiteral("--probe")}},
         {{QStringLiteral("--destination"), QString()}, listing.destinations()},
         // Typed with backslashes, in quotes, and after "=".

@@ -1,6 +1,8 @@
 #include "conversion/BatchPlan.h"
 #include "conversion/PlanLine.h"
+#include "conversion/PlanLineDone.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -195,4 +197,127 @@ TEST(BatchPlan, FileSkipsNotesAndNamesTheLineThatIsWrong) {
     EXPECT_FALSE(mayReplaceWithPlan(plan));
     EXPECT_FALSE(mayReplaceWithPlan(dir.path()));
     EXPECT_TRUE(mayReplaceWithPlan(dir.filePath(QStringLiteral("new.plan"))));
+}
+
+TEST(BatchPlan, ToDoLinesBecomeArrayIndexesSplitAtSlurmsDefaultLimit) {
+    const struct {
+        QList<qsizetype> numbers;
+        const char* list;
+        const char* parts; // offset:list, each part
+    } cases[] = {
+        {{}, "", ""},
+        {{7}, "7", "0:7"},
+        {{5, 6, 8, 9, 10, 11, 12}, "5,6,8-12", "0:5,6,8-12"},
+        {{1, 2, 3, 5, 7, 8}, "1-3,5,7,8", "0:1-3,5,7,8"},
+        // The limit itself is the last index of the first array; one past it starts the next.
+        {{999, 1000, 1001, 1002}, "999-1002", "0:999,1000 1000:1,2"},
+        {{1000, 2000, 2001, 3500}, "1000,2000,2001,3500", "0:1000 1000:1000 2000:1 3000:500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(arrayIndexList(c.numbers).toStdString(), c.list);
+        QStringList parts;
+        for (const ArrayPart& part : arrayParts(c.numbers))
+            parts.append(QString::number(part.offset) + u':' + part.indexes);
+        EXPECT_EQ(parts.join(u' ').toStdString(), c.parts);
+    }
+    // A long plan's range crossing two limits: every index from 1 to 1000, each line once.
+    QList<qsizetype> many;
+    for (qsizetype n = 10; n <= 2500; ++n)
+        many.append(n);
+    QStringList parts;
+    for (const ArrayPart& part : arrayParts(many))
+        parts.append(QString::number(part.offset) + u':' + part.indexes);
+    EXPECT_EQ(parts.join(u' ').toStdString(), "0:10-1000 1000:1-1000 2000:1-500");
+}
+
+TEST(BatchPlan, IdentityFollowsWhatTheLinesSayNotHowTheyAreSpaced) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plan = dir.filePath(QStringLiteral("plan.txt"));
+    QList<PlanLine> lines = {sampleLine(), sampleLine(), sampleLine()};
+    lines[1].output = QStringLiteral("/out/two.mp4");
+    lines[2].output = QStringLiteral("/out/three.mp4");
+    ASSERT_TRUE(writePlanFile(plan, lines, nullptr));
+    const QString id = planIdentity(lines);
+    EXPECT_EQ(id.size(), 16);
+
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.close();
+    const QList<QByteArray> rows = text.split('\n'); // header, three lines, ""
+    ASSERT_EQ(rows.size(), 5);
+    const auto identityOf = [&](const QByteArray& bytes) {
+        writeFile(plan, bytes);
+        QString error;
+        const std::optional<QList<PlanLine>> read = readPlanFile(plan, &error);
+        return read ? planIdentity(*read) : QStringLiteral("unreadable: ") + error;
+    };
+    QByteArray indented = text;
+    indented.replace(rows[2], "  \t" + rows[2] + " \t").replace(rows[3], "\t" + rows[3]);
+    QByteArray swapped = text;
+    swapped.replace(rows[2], "SWAP").replace(rows[3], rows[2]).replace("SWAP", rows[3]);
+    QByteArray renamed = text;
+    renamed.replace("/out/two.mp4", "/elsewhere/two.mp4");
+    QByteArray shorter = text;
+    shorter.replace(rows[3] + '\n', "");
+    const struct {
+        const char* edit;
+        QByteArray bytes;
+        bool same;
+    } cases[] = {
+        {"indented with blanks and tabs", indented, true},
+        {"notes and blank lines added", text + "\n   \n  # by hand\n", true},
+        {"written before plans had ids: no header", text.mid(rows[0].size() + 1), true},
+        {"two lines swapped", swapped, false},
+        {"an output moved", renamed, false},
+        {"a line taken out", shorter, false},
+        {"a line added", text + rows[1] + '\n', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(identityOf(c.bytes) == id, c.same)
+            << c.edit << ": " << identityOf(c.bytes).toStdString();
+}
+
+TEST(PlanLineDone, OnlyARegularFileAtTheNameMayBeTheConvertedOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDateTime planned = QDateTime::currentDateTime().addSecs(-60);
+    PlanLine line = sampleLine();
+    const auto at = [&](const QString& name, bool overwrite) {
+        line.output = dir.filePath(name);
+        line.overwrite = overwrite;
+        return line;
+    };
+    writeFile(dir.filePath(QStringLiteral("made.mp4")), "x");
+    writeFile(dir.filePath(QStringLiteral("older.mp4")), "x");
+    {
+        QFile older(dir.filePath(QStringLiteral("older.mp4")));
+        ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(older.setFileTime(planned.addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("made.mp4")),
+                            dir.filePath(QStringLiteral("link.mp4"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.mp4")));
+    const struct {
+        const char* name;
+        bool overwrite;
+        std::optional<QDateTime> written;
+        bool may;
+    } cases[] = {
+        {"made.mp4", false, std::nullopt, true},
+        {"missing.mp4", false, planned, false},
+        {"link.mp4", false, planned, false},
+        {"folder.mp4", false, planned, false},
+        // The name may have held an older file that the line is to replace.
+        {"made.mp4", true, planned, true},
+        {"older.mp4", true, planned, false},
+        {"made.mp4", true, std::nullopt, false},
+        {"older.mp4", false, planned, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanLineDone::mayBeDone(at(QString::fromLatin1(c.name), c.overwrite), c.written),
+                  c.may)
+            << c.name << (c.overwrite ? " overwriting" : "");
 }

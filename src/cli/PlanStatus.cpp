@@ -1,0 +1,77 @@
+#include "cli/PlanStatus.h"
+
+#include "base/VisibleText.h"
+#include "cli/InterruptWatcher.h"
+#include "cli/OrderedProbe.h"
+#include "conversion/BatchPlan.h"
+#include "conversion/PlanLineDone.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+void out(const QString& line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void err(const QString& line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
+    QString error;
+    const QDateTime written = QFileInfo(planPath).lastModified();
+    const std::optional<QList<PlanLine>> lines = readPlanFile(planPath, &error);
+    if (!lines) {
+        err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
+                .arg(VisibleText::shown(planPath), error));
+        return 2;
+    }
+    // Only outputs that are there are probed, each with its input, all in one run of probes.
+    QStringList paths;
+    QList<qsizetype> looked;
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        const PlanLine& line = lines->at(i);
+        if (!PlanLineDone::mayBeDone(line, written))
+            continue;
+        looked.append(i);
+        paths +=
+            {QFileInfo(line.input).absoluteFilePath(), QFileInfo(line.output).absoluteFilePath()};
+    }
+    QList<VideoInfoPtr> probes(paths.size());
+    if (!probeInOrder(paths, interrupt, [&probes](qsizetype index, const VideoInfoPtr& info) {
+            probes[index] = info;
+        }))
+        return 128 + interrupt.signal();
+    QList<bool> done(lines->size(), false);
+    for (qsizetype k = 0; k < looked.size(); ++k) {
+        const VideoInfoPtr& source = probes.at(2 * k);
+        const VideoInfoPtr& output = probes.at(2 * k + 1);
+        done[looked.at(k)] = source && output && PlanLineDone::isWhole(*source, *output);
+    }
+    QList<qsizetype> toDo;
+    for (qsizetype i = 0; i < done.size(); ++i)
+        if (!done.at(i))
+            toDo.append(i + 1);
+
+    const qsizetype converted = lines->size() - toDo.size();
+    out(QStringLiteral("plan\t") + planIdentity(*lines));
+    out(QStringLiteral("lines\t") + QString::number(lines->size()));
+    out(QStringLiteral("converted\t") + QString::number(converted));
+    out(QStringLiteral("to-do\t") + arrayIndexList(toDo));
+    for (const ArrayPart& part : arrayParts(toDo))
+        out(QStringLiteral("array\t%1\t%2").arg(part.offset).arg(part.indexes));
+    const int total = static_cast<int>(lines->size()); // a cast in the call hides it from lupdate
+    err(QCoreApplication::translate("quorvane-cli", "%1 of %n file(s) converted, %2 to do.",
+                                    nullptr, total)
+            .arg(converted)
+            .arg(toDo.size()));
+    return 0;
+}
