@@ -3,6 +3,7 @@
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
+#include "conversion/BatchPlan.h"
 #include "conversion/ConversionLog.h"
 #include "platform/FileRename.h"
 
@@ -13,8 +14,10 @@
 
 namespace {
 
-QString jobFolder(qsizetype seq) {
-    return QStringLiteral("J%1").arg(seq);
+// Named by the line's place and by what the line says: another plan writing into the same
+// folder, or this plan edited since, never takes a file returned for another line for its own.
+QString jobFolder(const PlanLine& line, qsizetype seq) {
+    return QStringLiteral("J%1-%2").arg(QString::number(seq), planIdentity({line}));
 }
 
 // The job's own records, stamped where they were written, added to the folder's log as they
@@ -47,7 +50,7 @@ ReturnPlace returnPlace(const PlanLine& line, qsizetype seq) {
     ReturnPlace place;
     place.base = output.absolutePath() + QStringLiteral("/.quorvane-returned");
     place.relative =
-        jobFolder(seq) + QStringLiteral("/output") + (suffix.isEmpty() ? QString() : u'.' + suffix);
+        jobFolder(line, seq) + QStringLiteral("/output") + (suffix.isEmpty() ? QString() : u'.' + suffix);
     return place;
 }
 

@@ -9,7 +9,9 @@
 // this computer, in a hidden folder beside the output's name, until they take their place.
 struct ReturnPlace {
     QString base;     // <output's folder>/.quorvane-returned
-    QString relative; // J<seq>/output.<extension>: the output's name in the job's work folder
+    // J<seq>-<the line's identity>/output.<extension>: the output's name in the job's work
+    // folder
+    QString relative;
     QString output() const { return base + u'/' + relative; }
     // For GNU Parallel: the part after "/./" is the name in the job's work folder.
     QString returnSpec() const { return base + QStringLiteral("/./") + relative; }

@@ -199,8 +199,8 @@ TEST_F(PlanCli, RefusesBadLinesAndNeverReplacesWhatIsNotAPlan) {
          {QStringLiteral("--plan-status"), notPlan, QStringLiteral("--plan-id"),
           QStringLiteral("0123456789abcdef")}},
         {"an empty plan id",
-         {QStringLiteral("--run-job-from"), notPlan, QStringLiteral("1"),
-          QStringLiteral("--plan-id=")}},
+         {QStringLiteral("--plan-id="), QStringLiteral("--run-job-from"), notPlan,
+          QStringLiteral("1")}},
         {"a local batch's option with a plan",
          {QStringLiteral("--hosts"), notPlan, QStringLiteral("--plan"), notPlan,
           QStringLiteral("--jobs"), QStringLiteral("2")}},
@@ -279,8 +279,8 @@ TEST_F(PlanCli, StatusTellsTheLinesLeftFromTheFilesAndTheArrayOfThemFinishesTheP
     EXPECT_TRUE(planned.err.contains("(plan id " + id.toUtf8() + ")")) << planned.err.toStdString();
 
     const auto task = [&](int n) {
-        return program.run({QStringLiteral("--run-job-from"), plan, QString::number(n),
-                            QStringLiteral("--plan-id"), id});
+        return program.run({QStringLiteral("--plan-id"), id, QStringLiteral("--run-job-from"),
+                            plan, QString::number(n)});
     };
     for (const int n : {1, 3, 4})
         ASSERT_EQ(task(n).exitCode, 0) << n;
@@ -355,8 +355,8 @@ TEST_F(PlanCli, ATaskRefusesAPlanReplacedOrEditedSinceItWasSubmitted) {
     for (const auto& c : cases) {
         write(plan, submitted);
         c.make();
-        const auto r = program.run({QStringLiteral("--run-job-from"), plan, QStringLiteral("1"),
-                                    QStringLiteral("--plan-id"), id});
+        const auto r = program.run({QStringLiteral("--plan-id"), id,
+                                    QStringLiteral("--run-job-from"), plan, QStringLiteral("1")});
         EXPECT_EQ(r.exitCode, 2) << c.change << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("not the one submitted")) << c.change;
     }

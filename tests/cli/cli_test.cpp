@@ -147,7 +147,8 @@ TEST_F(Cli, ConvertsNamingOutputsByItsOwnFlagAndCountsTheBatch) {
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/clip(new).mp4")).size() > 0);
     EXPECT_EQ(runCount(), QStringLiteral("1"));
 
-    const auto second = program.run(convert + QStringList{QStringLiteral("--overwrite")});
+    // Before the files: options end at the first file.
+    const auto second = program.run(QStringList{QStringLiteral("--overwrite")} + convert);
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("/clip(new)(new).mp4")));
     EXPECT_EQ(runCount(), QStringLiteral("2"));
