@@ -108,6 +108,8 @@ WireRecord describeMedia(const std::string& path, bool withText) {
         record.emplace_back("error", refusal);
         if (input->iformat && input->iformat->name)
             record.emplace_back("format", input->iformat->name);
+        for (unsigned i = 0; i < input->nb_streams; ++i)
+            record.emplace_back("stream", streamLine(input->streams[i]));
         avformat_close_input(&input);
         if (withText)
             record.emplace_back("text", LogCapture::take());
