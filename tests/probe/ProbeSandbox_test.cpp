@@ -250,8 +250,9 @@ TEST_F(ProbeSandbox, TheWorkerHoldsNoDescriptorOfTheProgramButItsPipe) {
     ASSERT_FALSE(open.isEmpty());
     for (const QString& entry : open) {
         // Its pipe twice, standard error and the copy its replies go out on.
-        EXPECT_LE(entry.toInt(), 3) << entry.toStdString() << " -> "
-                                    << descriptors.symLinkTarget(entry).toStdString();
+        EXPECT_LE(entry.toInt(), 3)
+            << entry.toStdString() << " -> "
+            << QFileInfo(descriptors.filePath(entry)).symLinkTarget().toStdString();
         EXPECT_NE(QFileInfo(descriptors.filePath(entry)).symLinkTarget(),
                   QFileInfo(leaked).canonicalFilePath());
     }
