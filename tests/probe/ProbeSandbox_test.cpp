@@ -306,6 +306,7 @@ TEST_F(ProbeSandbox, CodeRunningInTheWorkerCannotHarmTheUsersFilesOrProcesses) {
     EXPECT_TRUE(said.contains(QStringLiteral("end"))) << errors.toStdString();
     EXPECT_TRUE(said.value(QStringLiteral("sandbox")).contains(QStringLiteral("seccomp")));
     EXPECT_EQ(said.value(QStringLiteral("read")), QStringLiteral("done"));
+    EXPECT_EQ(said.value(QStringLiteral("thread")), QStringLiteral("done"));
     for (const char* action :
          {"open-write", "open-truncate", "open-create", "truncate", "ftruncate", "chmod",
           "fchmod", "fchmodat", "utimensat", "futimens", "unlink", "kill", "tgkill", "tkill",

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/io_uring.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
     const int reading = ::open(file, O_RDONLY | O_CLOEXEC);
     char byte = 0;
     report("read", reading >= 0 && ::read(reading, &byte, 1) == 1 ? 0 : -1);
+    // Decoders may start threads of their own.
+    report("thread", [] {
+        pthread_t thread;
+        if (::pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
+            return -1L;
+        return ::pthread_join(thread, nullptr) == 0 ? 0L : -1L;
+    }());
 
     const timespec epoch[2] = {{0, 0}, {0, 0}};
     report("open-write", ::open(file, O_WRONLY | O_CLOEXEC));
