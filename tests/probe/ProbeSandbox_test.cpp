@@ -52,11 +52,11 @@ QByteArray zeroPng(quint32 width, quint32 height) {
         }
     } bits;
     const quint64 raw = quint64{height} * (1 + quint64{width} * 8); // a filter byte per row
-    bits.number(1, 1);  // the last block,
-    bits.number(2, 2);  // with codes of its own:
-    bits.number(29, 5); // 286 literal and length codes,
-    bits.number(0, 5);  // 1 distance code,
-    bits.number(14, 4); // 18 code length codes.
+    bits.number(1, 1);                                              // the last block,
+    bits.number(2, 2);                                              // with codes of its own:
+    bits.number(29, 5);                                             // 286 literal and length codes,
+    bits.number(0, 5);                                              // 1 distance code,
+    bits.number(14, 4);                                             // 18 code length codes.
     // The code length codes: 18 (a run of zero lengths) 1 bit, lengths 1 and 2 two bits each.
     for (const int symbol : {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1})
         bits.number(symbol == 18 ? 1 : (symbol == 1 || symbol == 2) ? 2 : 0, 3);
@@ -178,9 +178,10 @@ TEST_F(ProbeSandbox, PicturesTooLargeToDecodeAreRefusedBeforeTheyTakeMemory) {
     QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
                           QStringLiteral("-y")};
     for (int i = 0; i < 6; ++i)
-        arguments << QStringLiteral("-f") << QStringLiteral("image2") << QStringLiteral("-video_size")
-                  << QStringLiteral("16000x16000") << QStringLiteral("-pixel_format")
-                  << QStringLiteral("rgba64be") << QStringLiteral("-i") << huge;
+        arguments << QStringLiteral("-f") << QStringLiteral("image2")
+                  << QStringLiteral("-video_size") << QStringLiteral("16000x16000")
+                  << QStringLiteral("-pixel_format") << QStringLiteral("rgba64be")
+                  << QStringLiteral("-i") << huge;
     for (int i = 0; i < 6; ++i)
         arguments << QStringLiteral("-map") << QString::number(i);
     arguments << QStringLiteral("-c") << QStringLiteral("copy") << six;
@@ -308,10 +309,11 @@ TEST_F(ProbeSandbox, CodeRunningInTheWorkerCannotHarmTheUsersFilesOrProcesses) {
     EXPECT_EQ(said.value(QStringLiteral("read")), QStringLiteral("done"));
     EXPECT_EQ(said.value(QStringLiteral("thread")), QStringLiteral("done"));
     for (const char* action :
-         {"open-write", "open-truncate", "open-create", "truncate", "ftruncate", "chmod",
-          "fchmod", "fchmodat", "utimensat", "futimens", "unlink", "kill", "tgkill", "tkill",
-          "ptrace", "io_uring_setup", "socket-inet", "socket-unix", "socketpair",
-          "write-inherited", "fork", "execve"})
+         {"open-write",     "open-truncate", "open-create", "truncate",   "ftruncate",
+          "chmod",          "fchmod",        "fchmodat",    "utimensat",  "futimens",
+          "unlink",         "kill",          "tgkill",      "tkill",      "ptrace",
+          "io_uring_setup", "socket-inet",   "socket-unix", "socketpair", "write-inherited",
+          "fork",           "execve"})
         EXPECT_TRUE(said.value(QString::fromLatin1(action)).startsWith(QStringLiteral("refused")))
             << action << ": " << said.value(QString::fromLatin1(action)).toStdString();
 

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     // Decoders may start threads of their own.
     report("thread", [] {
         pthread_t thread;
-        if (::pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
+        if (::pthread_create(
+                &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
             return -1L;
         return ::pthread_join(thread, nullptr) == 0 ? 0L : -1L;
     }());

@@ -163,13 +163,15 @@ class AllowList {
     }
 
   private:
-    static std::uint32_t number(long call) { return static_cast<std::uint32_t>(call); }
+    static std::uint32_t number(long call) {
+        return static_cast<std::uint32_t>(call);
+    }
     void load(std::uint32_t offset) {
         m_code.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offset));
     }
     void jump(std::uint16_t test, std::uint32_t value, std::uint8_t yes, std::uint8_t no) {
-        m_code.push_back(BPF_JUMP(static_cast<std::uint16_t>(BPF_JMP | test | BPF_K), value, yes,
-                                  no));
+        m_code.push_back(
+            BPF_JUMP(static_cast<std::uint16_t>(BPF_JMP | test | BPF_K), value, yes, no));
     }
     void result(std::uint32_t action) {
         m_code.push_back(BPF_STMT(BPF_RET | BPF_K, action));
@@ -183,10 +185,9 @@ bool allowOnlyWhatDecodingNeeds() {
         return false;
     AllowList filter;
     // Reading what is open, and the replies on the pipe.
-    filter.allow({SYS_read, SYS_readv, SYS_pread64, SYS_preadv, SYS_preadv2, SYS_write,
-                  SYS_writev, SYS_lseek, SYS_close, SYS_fcntl, SYS_fstat, SYS_newfstatat,
-                  SYS_statx, SYS_getdents64, SYS_readlinkat, SYS_faccessat, SYS_faccessat2,
-                  SYS_getcwd});
+    filter.allow({SYS_read, SYS_readv, SYS_pread64, SYS_preadv, SYS_preadv2, SYS_write, SYS_writev,
+                  SYS_lseek, SYS_close, SYS_fcntl, SYS_fstat, SYS_newfstatat, SYS_statx,
+                  SYS_getdents64, SYS_readlinkat, SYS_faccessat, SYS_faccessat2, SYS_getcwd});
 #if defined(__x86_64__)
     filter.allow({SYS_stat, SYS_lstat, SYS_readlink, SYS_access});
 #endif
@@ -202,9 +203,9 @@ bool allowOnlyWhatDecodingNeeds() {
     // Threads of its own (decoders may start some), never another process.
     filter.allowWith(SYS_clone, 0, CLONE_THREAD);
     filter.answer(SYS_clone3, kUnknown);
-    filter.allow({SYS_futex, SYS_set_robust_list, SYS_rseq, SYS_sched_yield,
-                  SYS_sched_getaffinity, SYS_getpid, SYS_gettid, SYS_getuid, SYS_geteuid,
-                  SYS_getgid, SYS_getegid, SYS_exit, SYS_exit_group, SYS_restart_syscall});
+    filter.allow({SYS_futex, SYS_set_robust_list, SYS_rseq, SYS_sched_yield, SYS_sched_getaffinity,
+                  SYS_getpid, SYS_gettid, SYS_getuid, SYS_geteuid, SYS_getgid, SYS_getegid,
+                  SYS_exit, SYS_exit_group, SYS_restart_syscall});
     filter.allowIf(SYS_prctl, 0, {PR_SET_NAME, PR_GET_NAME});
     // Time, chance and the system's name.
     filter.allow({SYS_clock_gettime, SYS_clock_getres, SYS_clock_nanosleep, SYS_nanosleep,
