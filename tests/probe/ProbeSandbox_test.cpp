@@ -309,11 +309,11 @@ TEST_F(ProbeSandbox, CodeRunningInTheWorkerCannotHarmTheUsersFilesOrProcesses) {
     EXPECT_EQ(said.value(QStringLiteral("read")), QStringLiteral("done"));
     EXPECT_EQ(said.value(QStringLiteral("thread")), QStringLiteral("done"));
     for (const char* action :
-         {"open-write",     "open-truncate", "open-create", "truncate",   "ftruncate",
-          "chmod",          "fchmod",        "fchmodat",    "utimensat",  "futimens",
-          "unlink",         "kill",          "tgkill",      "tkill",      "ptrace",
-          "io_uring_setup", "socket-inet",   "socket-unix", "socketpair", "write-inherited",
-          "fork",           "execve"})
+         {"open-write",      "open-truncate",  "open-create", "truncate",    "ftruncate",
+          "chmod",           "fchmod",         "fchmodat",    "utimensat",   "futimens",
+          "unlink",          "fcntl-setown",   "kill",        "tgkill",      "tkill",
+          "ptrace",          "io_uring_setup", "socket-inet", "socket-unix", "socketpair",
+          "write-inherited", "fork",           "execve"})
         EXPECT_TRUE(said.value(QString::fromLatin1(action)).startsWith(QStringLiteral("refused")))
             << action << ": " << said.value(QString::fromLatin1(action)).toStdString();
 

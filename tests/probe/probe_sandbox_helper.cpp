@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     report("utimensat", ::utimensat(AT_FDCWD, file, epoch, 0));
     report("futimens", ::futimens(reading, epoch));
     report("unlink", ::unlink(file));
+    report("fcntl-setown", ::fcntl(STDIN_FILENO, F_SETOWN, static_cast<pid_t>(other)));
     report("kill", ::kill(static_cast<pid_t>(other), SIGKILL));
     report("tgkill", ::syscall(SYS_tgkill, other, other, SIGKILL));
     report("tkill", ::syscall(SYS_tkill, other, SIGKILL));

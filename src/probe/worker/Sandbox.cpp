@@ -186,11 +186,14 @@ bool allowOnlyWhatDecodingNeeds() {
     AllowList filter;
     // Reading what is open, and the replies on the pipe.
     filter.allow({SYS_read, SYS_readv, SYS_pread64, SYS_preadv, SYS_preadv2, SYS_write, SYS_writev,
-                  SYS_lseek, SYS_close, SYS_fcntl, SYS_fstat, SYS_newfstatat, SYS_statx,
-                  SYS_getdents64, SYS_readlinkat, SYS_faccessat, SYS_faccessat2, SYS_getcwd});
+                  SYS_lseek, SYS_close, SYS_fstat, SYS_newfstatat, SYS_statx, SYS_getdents64,
+                  SYS_readlinkat, SYS_faccessat, SYS_faccessat2, SYS_getcwd});
 #if defined(__x86_64__)
     filter.allow({SYS_stat, SYS_lstat, SYS_readlink, SYS_access});
 #endif
+    // A descriptor's flags and copies; never an owner for its signals (F_SETOWN and F_SETSIG
+    // would signal any process of the user), leases or locks.
+    filter.allowIf(SYS_fcntl, 1, {F_GETFD, F_SETFD, F_GETFL, F_SETFL, F_DUPFD, F_DUPFD_CLOEXEC});
     // Opening for reading only: never creating, truncating or writing.
     constexpr std::uint32_t kWriting =
         O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | (O_TMPFILE & ~O_DIRECTORY);
