@@ -1043,6 +1043,10 @@
         <translation>Nicht unterstütztes Dateiformat, oder die Datei ist beschädigt.</translation>
     </message>
     <message>
+        <source>The file holds pictures too large to read (%1 x %2 pixels).</source>
+        <translation>Die Datei enthält Bilder, die zu groß zum Lesen sind (%1 x %2 Pixel).</translation>
+    </message>
+    <message>
         <source>The file name is not valid UTF-8 text; rename the file to use it.</source>
         <translation>Der Dateiname ist kein gültiger UTF-8-Text; benennen Sie die Datei um, um sie zu verwenden.</translation>
     </message>

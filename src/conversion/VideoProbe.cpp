@@ -30,6 +30,22 @@ QString stopped() {
     return QCoreApplication::translate("Conversion", "The probe was stopped.");
 }
 
+// The largest picture the worker refused, as the container names it.
+QString tooLarge(const ProbeRecord& record) {
+    qint64 width = 0;
+    qint64 height = 0;
+    for (const ProbeStream& stream : record.streams)
+        if (qint64{stream.width} * stream.height > width * height) {
+            width = stream.width;
+            height = stream.height;
+        }
+    return QCoreApplication::translate("Conversion",
+                                       "The file holds pictures too large to read (%1 x %2 "
+                                       "pixels).")
+        .arg(width)
+        .arg(height);
+}
+
 std::chrono::milliseconds g_timeLimit = kDefaultProbeTimeLimit;
 
 // Bytes in units of 1,048,576 with two decimals, the user's decimal mark, no grouping: 700.25MB.
@@ -70,6 +86,9 @@ void takeRecord(VideoInfo& info, const ProbeRecord& record) {
     case ProbeRecord::Result::Denied:
         // Gone or locked between the look above and the worker's open.
         reject(info, cantAccess());
+        return;
+    case ProbeRecord::Result::TooLarge:
+        reject(info, tooLarge(record));
         return;
     default:
         reject(info, unsupported());

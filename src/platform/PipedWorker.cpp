@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -44,6 +45,10 @@ const char* const kStartFailed =
     if (::dup2(socket, STDIN_FILENO) != STDIN_FILENO ||
         ::dup2(socket, STDOUT_FILENO) != STDOUT_FILENO)
         failInChild(reportFd);
+    // Nothing else of the program's reaches the helper: every other descriptor closes at the
+    // exec (the report pipe with it, as it should). A kernel without close_range relies on the
+    // helper closing them itself.
+    ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
     char* const argv[] = {const_cast<char*>(program), nullptr};
     ::execve(program, argv, environ);
     failInChild(reportFd);

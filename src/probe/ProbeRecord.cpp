@@ -11,6 +11,7 @@ ProbeRecord::Result resultNamed(const QByteArray& name) {
         {"denied", ProbeRecord::Result::Denied},
         {"unreadable", ProbeRecord::Result::Unreadable},
         {"unsupported", ProbeRecord::Result::Unsupported},
+        {"too-large", ProbeRecord::Result::TooLarge},
     };
     return results.value(name, ProbeRecord::Result::Other);
 }

@@ -24,7 +24,8 @@ struct ProbeStream {
 
 // What the probe worker said about one file.
 struct ProbeRecord {
-    enum class Result { Ok, Missing, Denied, Unreadable, Unsupported, Other };
+    // TooLarge: its pictures are larger than the worker decodes (refused before decoding).
+    enum class Result { Ok, Missing, Denied, Unreadable, Unsupported, TooLarge, Other };
     Result result = Result::Other;
     QString error;  // FFmpeg's words for a failed open
     QString format; // the demuxer's names

@@ -2,6 +2,7 @@
 
 #include "LocalInput.h"
 #include "LogCapture.h"
+#include "PictureBound.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -331,7 +332,10 @@ WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_
     if (openError < 0)
         return failed(LocalInput::resultOfOpenError(openError), LocalInput::errorText(openError));
     const std::unique_ptr<AVFormatContext, InputCloser> input(opened);
-    if (const int error = avformat_find_stream_info(input.get(), nullptr); error < 0)
+    if (const std::string refusal = PictureBound::refusalFor(input.get()); !refusal.empty())
+        return failed("undecodable", refusal);
+    PictureBound::StreamOptions options(input.get());
+    if (const int error = avformat_find_stream_info(input.get(), options.get()); error < 0)
         return failed("undecodable", LocalInput::errorText(error));
     const int index = videoStreamOf(input.get());
     if (index < 0)
@@ -344,6 +348,7 @@ WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_
     if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0)
         return failed("undecodable", LocalInput::errorText(AVERROR(ENOMEM)));
     codec->thread_count = 1; // one picture: threads would only cost their start
+    PictureBound::bound(codec.get());
     if (const int error = avcodec_open2(codec.get(), decoder, nullptr); error < 0)
         return failed("undecodable", LocalInput::errorText(error));
     for (unsigned i = 0; i < input->nb_streams; ++i)

@@ -2,6 +2,7 @@
 
 #include "LocalInput.h"
 #include "LogCapture.h"
+#include "PictureBound.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -96,7 +97,26 @@ WireRecord describeMedia(const std::string& path, bool withText) {
         return record;
     }
 
-    error = avformat_find_stream_info(input, nullptr);
+    // A picture too large to decode is refused from what the container says, before any
+    // decoder runs; pictures whose size only their decoder learns are refused by it.
+    const std::string refusal = PictureBound::refusalFor(input);
+    if (!refusal.empty()) {
+        av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", url.c_str(), refusal.c_str());
+        if (withText)
+            av_dump_format(input, 0, url.c_str(), 0);
+        record.emplace_back("result", "too-large");
+        record.emplace_back("error", refusal);
+        if (input->iformat && input->iformat->name)
+            record.emplace_back("format", input->iformat->name);
+        for (unsigned i = 0; i < input->nb_streams; ++i)
+            record.emplace_back("stream", streamLine(input->streams[i]));
+        avformat_close_input(&input);
+        if (withText)
+            record.emplace_back("text", LogCapture::take());
+        return record;
+    }
+    PictureBound::StreamOptions options(input);
+    error = avformat_find_stream_info(input, options.get());
     const char* result = "ok";
     if (error < 0) {
         av_log(nullptr, AV_LOG_FATAL, "%s: could not find codec parameters\n", url.c_str());
@@ -108,7 +128,13 @@ WireRecord describeMedia(const std::string& path, bool withText) {
         if (LogCapture::sawMissingParameters())
             result = "unsupported";
     }
+    // Sizes a parser found on the way (their decoders refused them).
+    const std::string lateRefusal = error >= 0 ? PictureBound::refusalFor(input) : std::string();
+    if (!lateRefusal.empty())
+        result = "too-large";
     record.emplace_back("result", result);
+    if (!lateRefusal.empty())
+        record.emplace_back("error", lateRefusal);
     if (input->iformat && input->iformat->name)
         record.emplace_back("format", input->iformat->name);
     if (error >= 0) {

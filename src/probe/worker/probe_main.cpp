@@ -9,17 +9,14 @@
 //         Thumb::MTime and Thumb::Size
 // A request of a kind this worker does not know is answered with "result unknown-kind".
 #include "FrameGrab.h"
-#include "LogCapture.h"
 #include "MediaDescription.h"
-#include "Sandbox.h"
 #include "WireFields.h"
+#include "WorkerStart.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -52,20 +49,10 @@ WireRecord frameFor(const std::string& path, const WireRecord& request) {
 } // namespace
 
 int main() {
-    // Dies with the program that asked, even while stuck in a read that never returns.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // Replies go out on a copy of standard output of their own; whatever else writes to
-    // standard output lands on standard error and cannot break a record.
-    const int replyFd = ::dup(STDOUT_FILENO);
-    if (replyFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
-        return 1;
-    std::FILE* replies = ::fdopen(replyFd, "w");
-    if (!replies)
-        return 1;
-    LogCapture::install();
-    const std::string sandbox = enterSandbox();
-    if (!writeRecord(replies, {{"ready", "1"}, {"sandbox", sandbox}}))
-        return 1;
+    std::string sandbox;
+    std::FILE* replies = startWorker(sandbox);
+    if (!replies || !writeRecord(replies, {{"ready", "1"}, {"sandbox", sandbox}}))
+        ::_exit(1);
 
     WireRecord request;
     while (readRecord(stdin, request)) {
@@ -85,7 +72,9 @@ int main() {
         else
             reply = describeMedia(*path, text && *text == "1");
         if (!writeRecord(replies, reply))
-            return 1;
+            ::_exit(1);
     }
-    return 0;
+    // Without the exit handlers: nothing is left to write, and the sandbox refuses what some of
+    // them would do.
+    ::_exit(0);
 }
