@@ -17,6 +17,7 @@
 #include "conversion/BatchPlan.h"
 #include "conversion/BatchResult.h"
 #include "conversion/Conversion.h"
+#include "conversion/PlanLineDone.h"
 #include "platform/ChildProcess.h"
 #include "platform/ChildWatch.h"
 
@@ -352,7 +353,9 @@ class HostsBatch {
     // that came back but was never given its name gets it now. Returns whether the files told
     // more than the job log; nothing when interrupted.
     std::optional<bool> settleFromFiles() {
-        const std::optional<qint64> planChanged = changedAt(m_request.planPath);
+        const QFileInfo plan(m_request.planPath);
+        const std::optional<QDateTime> planWritten =
+            plan.exists() ? std::optional<QDateTime>(plan.lastModified()) : std::nullopt;
         QList<QPair<QString, QString>> pairs;
         QList<qsizetype> which;
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
@@ -360,7 +363,7 @@ class HostsBatch {
             const QString output = absolute(m_lines.at(i).output);
             // What waits in our own hidden folder is ours.
             const QString candidate = anythingAt(returned) ? returned : output;
-            if (candidate == output && (!planChanged || !mayBeOurOutput(output, *planChanged)))
+            if (candidate == output && !PlanLineDone::mayBeDone(m_lines.at(i), planWritten))
                 continue;
             pairs.append({absolute(m_lines.at(i).input), candidate});
             which.append(i);

@@ -1,8 +1,8 @@
 #include "cli/PlanStatus.h"
 
 #include "base/VisibleText.h"
+#include "cli/HostsRunFiles.h"
 #include "cli/InterruptWatcher.h"
-#include "cli/OrderedProbe.h"
 #include "conversion/BatchPlan.h"
 #include "conversion/PlanLineDone.h"
 
@@ -35,27 +35,22 @@ int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
         return 2;
     }
     // Only outputs that are there are probed, each with its input, all in one run of probes.
-    QStringList paths;
+    QList<QPair<QString, QString>> pairs;
     QList<qsizetype> looked;
     for (qsizetype i = 0; i < lines->size(); ++i) {
         const PlanLine& line = lines->at(i);
         if (!PlanLineDone::mayBeDone(line, written))
             continue;
         looked.append(i);
-        paths +=
-            {QFileInfo(line.input).absoluteFilePath(), QFileInfo(line.output).absoluteFilePath()};
+        pairs.append(
+            {QFileInfo(line.input).absoluteFilePath(), QFileInfo(line.output).absoluteFilePath()});
     }
-    QList<VideoInfoPtr> probes(paths.size());
-    if (!probeInOrder(paths, interrupt, [&probes](qsizetype index, const VideoInfoPtr& info) {
-            probes[index] = info;
-        }))
+    const std::optional<QList<bool>> whole = wholeOutputs(pairs, interrupt);
+    if (!whole)
         return 128 + interrupt.signal();
     QList<bool> done(lines->size(), false);
-    for (qsizetype k = 0; k < looked.size(); ++k) {
-        const VideoInfoPtr& source = probes.at(2 * k);
-        const VideoInfoPtr& output = probes.at(2 * k + 1);
-        done[looked.at(k)] = source && output && PlanLineDone::isWhole(*source, *output);
-    }
+    for (qsizetype k = 0; k < looked.size(); ++k)
+        done[looked.at(k)] = whole->at(k);
     QList<qsizetype> toDo;
     for (qsizetype i = 0; i < done.size(); ++i)
         if (!done.at(i))

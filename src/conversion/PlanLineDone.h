@@ -12,7 +12,8 @@
 // killed after the encoder ended, or someone deleted the output since).
 namespace PlanLineDone {
 
-// Whether the output is worth probing: a regular file (not a link) at the line's output name.
+// Whether the output is worth probing: a regular file of this user's (not a link) at the line's
+// output name.
 // A line that may overwrite planned a name that may have held an older file, so there the
 // file must also have been written after planWritten; without that time such a line is never
 // taken as done. Relative names are taken from the working folder.

@@ -481,10 +481,12 @@ TEST_F(HostsCli, WhatAHostThatWentAwayLeftInItsWorkFolderIsCleanedAtTheNextRun) 
               QStringList{QStringLiteral("--hosts"), hosts, QStringLiteral("--transfer")} +
                   batch(plan, out, files));
     ASSERT_TRUE(run.waitForStarted());
+    // The host goes away once its input's copy is there and its encoder runs.
     const QDeadlineTimer encoding(60000);
-    while (!serverRuns(*server, QStringLiteral("ffmpeg")) && !encoding.hasExpired() &&
-           run.state() == QProcess::Running)
+    while (!(strandedCopies() >= 1 && serverRuns(*server, QStringLiteral("ffmpeg"))) &&
+           !encoding.hasExpired() && run.state() == QProcess::Running)
         QThread::msleep(20);
+    ASSERT_GE(strandedCopies(), 1);
     ASSERT_TRUE(serverRuns(*server, QStringLiteral("ffmpeg")));
     server->stop();
     ASSERT_TRUE(run.waitForFinished(180000));

@@ -229,6 +229,13 @@ int main(int argc, char** argv) {
 
 namespace {
 
+// Writes the process id at writing, then renames it to path, so that whoever sees the mark
+// never reads it empty.
+void markWhole(const std::string& path, const std::string& writing) {
+    std::ofstream(writing) << ::getpid();
+    std::rename(writing.c_str(), path.c_str());
+}
+
 int runScript(const std::vector<std::string>& script, const std::vector<std::string>& arguments,
               std::string* captured) {
     // Standard output, or the request's text when serving as the probe worker.
@@ -301,9 +308,13 @@ int runScript(const std::vector<std::string>& script, const std::vector<std::str
         } else if (command == "output-error") {
             writeAll(2, arguments.back() + ": " + unescape(next()) + "\n");
         } else if (command == "mark") {
-            std::ofstream(next()) << ::getpid();
+            const std::string path = next();
+            markWhole(path, path + ".writing");
         } else if (command == "mark-in") {
-            std::ofstream(next() + '/' + std::to_string(::getpid())) << ::getpid();
+            // Written beside the folder: whoever counts its files never counts a half mark.
+            const std::string folder = next();
+            const std::string id = std::to_string(::getpid());
+            markWhole(folder + '/' + id, folder + '.' + id + ".writing");
         } else if (command == "crash") {
             std::signal(SIGABRT, SIG_DFL);
             ::kill(::getpid(), SIGKILL);
