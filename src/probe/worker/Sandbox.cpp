@@ -1,4 +1,5 @@
 #include "Sandbox.h"
+#include "Sanitizers.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,14 +21,6 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVANE_WITH_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVANE_WITH_ASAN 1
-#endif
-#endif
 
 namespace {
 

@@ -2,19 +2,12 @@
 
 #include "LogCapture.h"
 #include "Sandbox.h"
+#include "Sanitizers.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVANE_WITH_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVANE_WITH_ASAN 1
-#endif
-#endif
 
 namespace {
 
