@@ -1555,8 +1555,8 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>--%1 passt nicht zu --plan, --run-job, --run-job-from, --hosts oder --plan-status.</translation>
     </message>
     <message>
-        <source>Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N [--plan-id ID], --hosts FILE --plan FILE (with --transfer to copy the files) or --plan-status PLAN.</source>
-        <translation>Geben Sie eines von --plan DATEI, --run-job ZEILE, --run-job-from PLAN N [--plan-id KENNUNG], --hosts DATEI --plan DATEI (mit --transfer, um die Dateien zu kopieren) oder --plan-status PLAN an.</translation>
+        <source>Give one of --plan FILE, --run-job LINE, [--plan-id ID] --run-job-from PLAN N, --hosts FILE --plan FILE (with --transfer to copy the files) or --plan-status PLAN.</source>
+        <translation>Geben Sie eines von --plan DATEI, --run-job ZEILE, [--plan-id KENNUNG] --run-job-from PLAN N, --hosts DATEI --plan DATEI (mit --transfer, um die Dateien zu kopieren) oder --plan-status PLAN an.</translation>
     </message>
     <message>
         <source>A plan line holds its own destination, preset, output and overwrite choice: give none of those options with it.</source>

@@ -102,7 +102,7 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
         (parser.isSet(options.planId) && !parser.isSet(options.runJobFrom)))
         return usage(QCoreApplication::translate(
             "quorvane-cli",
-            "Give one of --plan FILE, --run-job LINE, --run-job-from PLAN N [--plan-id ID], "
+            "Give one of --plan FILE, --run-job LINE, [--plan-id ID] --run-job-from PLAN N, "
             "--hosts FILE --plan FILE (with --transfer to copy the files) or --plan-status "
             "PLAN."));
     if (parser.isSet(options.planId) && parser.value(options.planId).trimmed().isEmpty())

@@ -9,7 +9,7 @@ class InterruptWatcher;
 // (the reason told), 2 not a plan line, 128 + signal when interrupted.
 int runPlanLine(const QString& text, InterruptWatcher& interrupt);
 
-// quorvane-cli --run-job-from PLAN N [--plan-id ID]: the same for the plan's Nth file (from 1).
+// quorvane-cli [--plan-id ID] --run-job-from PLAN N: the same for the plan's Nth file (from 1).
 // With an identity (planIdentity), a plan whose lines are no longer those it named is refused
 // with status 2 and nothing converted: the tasks of an array never follow a plan replaced or
 // edited after it was submitted.
