@@ -74,10 +74,12 @@ CliProgramFolder::CliProgramFolder(const QString& folder, Encoder encoder)
     QDir().mkpath(m_folder + QStringLiteral("Profiles"));
     // A copy, not a link: the program finds its folder through its own resolved path.
     QFile::copy(QStringLiteral(QUORVANE_PROGRAM_DIR "/quorvane-cli"), cli());
+    // Copies too: a test that runs it as another user must not depend on whether that user may
+    // reach the build tree (a clone in root's home may not).
     if (encoder == Encoder::Real) {
-        QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"),
+        QFile::copy(QStringLiteral(QUORVANE_PROGRAM_DIR "/encode"),
                     m_folder + QStringLiteral("encode"));
-        QFile::link(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"),
+        QFile::copy(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"),
                     m_folder + QStringLiteral("probe"));
     }
     else
