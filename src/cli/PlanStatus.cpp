@@ -1,8 +1,8 @@
 #include "cli/PlanStatus.h"
 
-#include "base/VisibleText.h"
 #include "cli/HostsRunFiles.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/RunJob.h"
 #include "conversion/BatchPlan.h"
 #include "conversion/PlanLineDone.h"
 
@@ -26,14 +26,10 @@ void err(const QString& line) {
 } // namespace
 
 int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
-    QString error;
     const QDateTime written = QFileInfo(planPath).lastModified();
-    const std::optional<QList<PlanLine>> lines = readPlanFile(planPath, &error);
-    if (!lines) {
-        err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
-                .arg(VisibleText::shown(planPath), error));
+    const std::optional<QList<PlanLine>> lines = readPlanOrTell(planPath);
+    if (!lines)
         return 2;
-    }
     // Only outputs that are there are probed, each with its input, all in one run of probes.
     QList<QPair<QString, QString>> pairs;
     QList<qsizetype> looked;

@@ -67,16 +67,21 @@ int runPlanLine(const QString& text, InterruptWatcher& interrupt) {
     return runLine(*line, std::nullopt, interrupt);
 }
 
-int runPlanFileLine(const QString& planPath, const QString& number, const QString& identity,
-                    InterruptWatcher& interrupt) {
+std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath) {
     QString error;
-    const QDateTime written = QFileInfo(planPath).lastModified();
-    const std::optional<QList<PlanLine>> lines = readPlanFile(planPath, &error);
-    if (!lines) {
+    std::optional<QList<PlanLine>> lines = readPlanFile(planPath, &error);
+    if (!lines)
         err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
                 .arg(VisibleText::shown(planPath), error));
+    return lines;
+}
+
+int runPlanFileLine(const QString& planPath, const QString& number, const QString& identity,
+                    InterruptWatcher& interrupt) {
+    const QDateTime written = QFileInfo(planPath).lastModified();
+    const std::optional<QList<PlanLine>> lines = readPlanOrTell(planPath);
+    if (!lines)
         return 2;
-    }
     if (!identity.isEmpty()) {
         const QString now = planIdentity(*lines);
         if (now != identity.trimmed().toLower()) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "conversion/PlanLine.h"
+
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 class InterruptWatcher;
 
@@ -15,3 +20,6 @@ int runPlanLine(const QString& text, InterruptWatcher& interrupt);
 // edited after it was submitted.
 int runPlanFileLine(const QString& planPath, const QString& number, const QString& identity,
                     InterruptWatcher& interrupt);
+
+// The plan's lines; nothing, with the reason told on standard error, when it cannot be read.
+std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath);
