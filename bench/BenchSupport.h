@@ -3,11 +3,11 @@
 #include <sys/resource.h>
 
 #include "app/Configuration.h"
-#include "base/AppState.h"
-#include "conversion/EncoderCommand.h"
+#include "engine/EncoderCommand.h"
 #include "presets/LoadedPresets.h"
 #include "presets/Preset.h"
 #include "presets/PresetLibrary.h"
+#include "settings/AppState.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -6,11 +6,11 @@
 // of such files.
 #include "BenchSupport.h"
 
-#include "base/AppState.h"
 #include "base/NumberedError.h"
-#include "conversion/ConversionJob.h"
-#include "conversion/ProgressText.h"
-#include "conversion/ConversionLog.h"
+#include "engine/ConversionJob.h"
+#include "engine/ConversionLog.h"
+#include "engine/ProgressText.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // runs, run after run in turn, and prints the ratios of the wall and processor times.
 #include "BenchSupport.h"
 
-#include "base/AppState.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>

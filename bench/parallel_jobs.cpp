@@ -4,8 +4,8 @@
 // of the wall and processor times.
 #include "BenchSupport.h"
 
-#include "base/AppState.h"
-#include "conversion/ParallelJobs.h"
+#include "engine/ParallelJobs.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>

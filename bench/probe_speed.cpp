@@ -4,10 +4,10 @@
 // the end of each measured part, so its time counts among this process's children).
 #include "BenchSupport.h"
 
-#include "conversion/ProbeQueue.h"
-#include "conversion/VideoProbe.h"
-#include "conversion/Conversion.h"
+#include "engine/Conversion.h"
+#include "probe/ProbeQueue.h"
 #include "probe/ProbeService.h"
+#include "probe/VideoProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 // The ratio is the median of each pair's.
 #include "BenchSupport.h"
 
-#include "conversion/ProbeQueue.h"
-#include "conversion/VideoProbe.h"
+#include "probe/ProbeQueue.h"
 #include "probe/ProbeService.h"
 #include "probe/ThumbnailService.h"
+#include "probe/VideoProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>

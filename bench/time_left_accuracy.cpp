@@ -2,11 +2,11 @@
 // time left with the time that was really left, once the first tenth of the batch is done.
 #include "BenchSupport.h"
 
-#include "base/AppState.h"
 #include "base/NumberedError.h"
-#include "conversion/BatchQueue.h"
-#include "conversion/BatchRequest.h"
-#include "conversion/Conversion.h"
+#include "engine/BatchQueue.h"
+#include "engine/BatchRequest.h"
+#include "engine/Conversion.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 # The one rule that says which library a source file belongs to: a file whose path holds a
 # gui/ folder is a window or widget helper (quorvane_gui); every other file of these folders is
 # core logic (quorvane_core), which must build without QtWidgets and QtGui.
-set(QUORVANE_LIBRARY_FOLDERS base app mainwindow conversion probe presets dialogs platform)
+set(QUORVANE_LIBRARY_FOLDERS base settings app mainwindow engine probe plan preview presets platform)
 
 # Sets out to TRUE when path belongs to quorvane_gui.
 function(quorvane_is_gui_source path out)

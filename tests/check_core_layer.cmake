@@ -21,7 +21,7 @@ endforeach()
 # The platform layer sits beside the shared ground and is handed what it needs.
 foreach(src IN LISTS sources)
     if(src MATCHES "/platform/")
-        file(STRINGS "${src}" global REGEX "#include[ \t]*\"base/AppState\\.h\"")
+        file(STRINGS "${src}" global REGEX "#include[ \t]*\"settings/AppState\\.h\"")
         if(global)
             list(APPEND bad "${src}: reads the global state")
         endif()

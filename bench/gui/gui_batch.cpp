@@ -3,14 +3,14 @@
 //  1. the largest gap between two ticks of a 10 ms timer (target: at most 50 ms);
 //  2. the time from an encoder status line to the progress bar's repaint (target: 100 ms).
 // See README.md for how to run it.
-#include "base/AppState.h"
-#include "conversion/BatchRequest.h"
-#include "conversion/gui/CompletionWindow.h"
-#include "conversion/gui/ProgressWindow.h"
-#include "conversion/Conversion.h"
+#include "engine/BatchRequest.h"
+#include "engine/Conversion.h"
+#include "engine/gui/CompletionWindow.h"
+#include "engine/gui/ProgressWindow.h"
 #include "platform/ConsoleDesktop.h"
 #include "platform/DesktopSeam.h"
 #include "platform/ProcessPriority.h"
+#include "settings/AppState.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,18 +1,18 @@
 #include "app/Configuration.h"
 
-#include "app/IniValue.h"
-#include "app/ProgramFolders.h"
-#include "app/SettingKeys.h"
-#include "base/AppState.h"
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/IniDocument.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
-#include "dialogs/FilterList.h"
+#include "mainwindow/FilterList.h"
 #include "platform/DesktopSeam.h"
 #include "platform/OwnFileRecord.h"
+#include "settings/AppState.h"
+#include "settings/IniValue.h"
+#include "settings/ProgramFolders.h"
+#include "settings/SettingKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>

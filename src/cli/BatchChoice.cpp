@@ -1,11 +1,11 @@
 #include "cli/BatchChoice.h"
 
-#include "base/AppState.h"
 #include "base/OutputFolderName.h"
 #include "base/StringHelpers.h"
 #include "base/VisibleText.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/PlanLine.h"
+#include "plan/PlanLine.h"
 
 #include <QList>
 #include <QString>

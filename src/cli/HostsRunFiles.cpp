@@ -1,7 +1,7 @@
 #include "cli/HostsRunFiles.h"
 
 #include "cli/OrderedProbe.h"
-#include "conversion/PlanLineDone.h"
+#include "plan/PlanLineDone.h"
 
 std::optional<QList<bool>> wholeOutputs(const QList<QPair<QString, QString>>& pairs,
                                         InterruptWatcher& interrupt) {

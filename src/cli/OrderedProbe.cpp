@@ -1,7 +1,7 @@
 #include "cli/OrderedProbe.h"
 
 #include "cli/InterruptWatcher.h"
-#include "conversion/ProbeQueue.h"
+#include "probe/ProbeQueue.h"
 
 #include <QEventLoop>
 

@@ -8,7 +8,7 @@
 #include "cli/PlanStatus.h"
 #include "cli/PlanWriting.h"
 #include "cli/RunJob.h"
-#include "conversion/VideoProbe.h"
+#include "probe/VideoProbe.h"
 
 #include <QCoreApplication>
 

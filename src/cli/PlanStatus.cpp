@@ -3,8 +3,8 @@
 #include "cli/HostsRunFiles.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/RunJob.h"
-#include "conversion/BatchPlan.h"
-#include "conversion/PlanLineDone.h"
+#include "plan/BatchPlan.h"
+#include "plan/PlanLineDone.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

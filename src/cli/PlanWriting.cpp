@@ -3,8 +3,8 @@
 #include "base/VisibleText.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
-#include "conversion/BatchInputs.h"
-#include "conversion/BatchPlan.h"
+#include "engine/BatchInputs.h"
+#include "plan/BatchPlan.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/BatchChoice.h"
-#include "conversion/PlanLine.h"
+#include "plan/PlanLine.h"
 
 #include <QList>
 #include <QStringList>

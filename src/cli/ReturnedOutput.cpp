@@ -3,8 +3,8 @@
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
-#include "conversion/BatchPlan.h"
-#include "conversion/ConversionLog.h"
+#include "engine/ConversionLog.h"
+#include "plan/BatchPlan.h"
 #include "platform/FileRename.h"
 
 #include <QCoreApplication>

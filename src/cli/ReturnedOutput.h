@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/BatchInputs.h"
-#include "conversion/PlanLine.h"
+#include "engine/BatchInputs.h"
+#include "plan/PlanLine.h"
 
 #include <QString>
 

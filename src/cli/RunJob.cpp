@@ -1,13 +1,13 @@
 #include "cli/RunJob.h"
 
-#include "base/AppState.h"
 #include "base/VisibleText.h"
 #include "cli/HostFile.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/TerminalProgress.h"
-#include "conversion/BatchPlan.h"
-#include "conversion/BatchQueue.h"
-#include "conversion/PlannedConversion.h"
+#include "engine/BatchQueue.h"
+#include "plan/BatchPlan.h"
+#include "plan/PlannedConversion.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

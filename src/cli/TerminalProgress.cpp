@@ -2,9 +2,9 @@
 
 #include "base/VisibleText.h"
 #include "cli/TerminalText.h"
-#include "conversion/BatchQueue.h"
-#include "conversion/TimingText.h"
-#include "conversion/Conversion.h"
+#include "engine/BatchQueue.h"
+#include "engine/Conversion.h"
+#include "engine/TimingText.h"
 
 #include <QCoreApplication>
 #include <QLocale>

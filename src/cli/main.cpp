@@ -1,9 +1,7 @@
 // quorvane-cli: the batch converter without a display, on the same core, product information
 // and presets as the desktop program.
 #include "app/Configuration.h"
-#include "app/ProgramFolders.h"
 #include "app/Translations.h"
-#include "base/AppState.h"
 #include "base/FileHelpers.h"
 #include "base/VisibleText.h"
 #include "cli/BatchChoice.h"
@@ -14,14 +12,16 @@
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
 #include "cli/TerminalProgress.h"
-#include "conversion/BatchQueue.h"
-#include "conversion/BatchRequest.h"
-#include "conversion/EncoderCommand.h"
-#include "conversion/ParallelJobs.h"
-#include "conversion/ProbeQueue.h"
-#include "conversion/VideoProbe.h"
+#include "engine/BatchQueue.h"
+#include "engine/BatchRequest.h"
+#include "engine/EncoderCommand.h"
+#include "engine/ParallelJobs.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
+#include "probe/ProbeQueue.h"
+#include "probe/VideoProbe.h"
+#include "settings/AppState.h"
+#include "settings/ProgramFolders.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

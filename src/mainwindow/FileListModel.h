@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/BatchResult.h"
-#include "conversion/VideoInfo.h"
+#include "engine/BatchResult.h"
+#include "probe/VideoInfo.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

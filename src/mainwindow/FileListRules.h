@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/VideoInfo.h"
+#include "probe/VideoInfo.h"
 
 #include <QList>
 #include <QString>

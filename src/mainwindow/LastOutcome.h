@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/BatchResult.h"
+#include "engine/BatchResult.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "mainwindow/MediaFolder.h"
 
-#include "dialogs/ChosenFiles.h"
+#include "mainwindow/ChosenFiles.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

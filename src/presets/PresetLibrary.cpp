@@ -1,6 +1,5 @@
 #include "presets/PresetLibrary.h"
 
-#include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
@@ -9,6 +8,7 @@
 #include "presets/LoadedPresets.h"
 #include "presets/PresetValues.h"
 #include "presets/UserPresets.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

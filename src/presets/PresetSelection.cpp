@@ -1,8 +1,8 @@
 #include "presets/PresetSelection.h"
 
-#include "base/AppState.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
+#include "settings/AppState.h"
 
 QStringList PresetSelection::destinationNames() {
     return appState().destinationFiles.keys();

@@ -1,6 +1,5 @@
 #include "presets/UserPresets.h"
 
-#include "base/AppState.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
@@ -8,6 +7,7 @@
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "presets/ProfileSetWriter.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>

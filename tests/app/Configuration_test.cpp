@@ -1,6 +1,6 @@
 #include "app/Configuration.h"
-#include "base/AppState.h"
 #include "base/IniDocument.h"
+#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"

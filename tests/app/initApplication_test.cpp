@@ -1,6 +1,6 @@
-#include "app/ProgramFolders.h"
 #include "app/Configuration.h"
-#include "base/AppState.h"
+#include "settings/AppState.h"
+#include "settings/ProgramFolders.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 

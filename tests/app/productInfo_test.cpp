@@ -1,5 +1,5 @@
 #include "app/Configuration.h"
-#include "base/AppState.h"
+#include "settings/AppState.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // every field's value always make a line that reads back exactly.
 #include "FuzzSupport.h"
 
-#include "conversion/PlanLine.h"
+#include "plan/PlanLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(fuzz::bytes(data, size));

@@ -4,7 +4,7 @@
 
 #include "DialectParser.h"
 #include "base/NumberedError.h"
-#include "conversion/EncoderCommand.h"
+#include "engine/EncoderCommand.h"
 #include "presets/PresetLibrary.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -3,7 +3,7 @@
 // ever taken whole from the front of what arrived.
 #include "FuzzSupport.h"
 
-#include "conversion/ProbeRecordInfo.h"
+#include "probe/ProbeRecordInfo.h"
 #include "probe/ProbeWire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

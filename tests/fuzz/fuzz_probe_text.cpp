@@ -4,9 +4,9 @@
 #include "FuzzSupport.h"
 
 #include "base/NumberedError.h"
-#include "conversion/ProbeExcerpt.h"
-#include "conversion/ProbeText.h"
-#include "conversion/VideoInfo.h"
+#include "probe/ProbeExcerpt.h"
+#include "probe/ProbeText.h"
+#include "probe/VideoInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzz::bytes(data, size);

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "app/Configuration.h"
-#include "base/AppState.h"
+#include "settings/AppState.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QDir().mkpath(fuzz::scratchPath(QStringLiteral("program")));

@@ -2,7 +2,7 @@
 // the elapsed time never crashes, and what they give comes from the chunk.
 #include "FuzzSupport.h"
 
-#include "conversion/ProgressText.h"
+#include "engine/ProgressText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray chunk = fuzz::bytes(data, size);

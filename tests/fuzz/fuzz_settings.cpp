@@ -3,8 +3,8 @@
 #include "FuzzSupport.h"
 
 #include "app/Configuration.h"
-#include "base/AppState.h"
 #include "base/IniDocument.h"
+#include "settings/AppState.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::scratchFolder();

@@ -1,4 +1,4 @@
-#include "app/IniValue.h"
+#include "settings/IniValue.h"
 #include "support/Clips.h"
 
 #include <QDir>

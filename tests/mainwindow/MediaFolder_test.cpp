@@ -1,6 +1,6 @@
 #include "mainwindow/MediaFolder.h"
 
-#include "dialogs/FilterList.h"
+#include "mainwindow/FilterList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "base/AppState.h"
-#include "dialogs/FilterList.h"
+#include "mainwindow/FilterList.h"
 #include "platform/FileDialogFilters.h"
+#include "settings/AppState.h"
 
 #include <gtest/gtest.h>
 

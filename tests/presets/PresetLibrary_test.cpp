@@ -1,8 +1,8 @@
 #include "presets/PresetLibrary.h"
 
-#include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "presets/LoadedPresets.h"
+#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 

@@ -2,13 +2,13 @@
 // loads cleanly, every preset has the forms the rest of the program relies on, and every preset
 // converts a real clip through the real encoder into a file that FFmpeg reads back.
 #include "app/Configuration.h"
-#include "base/AppState.h"
-#include "conversion/Conversion.h"
-#include "conversion/EncoderCommand.h"
-#include "conversion/EncoderReport.h"
-#include "conversion/FailureReason.h"
+#include "engine/Conversion.h"
+#include "engine/EncoderCommand.h"
+#include "engine/EncoderReport.h"
+#include "engine/FailureReason.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
+#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/ScriptedDesktop.h"

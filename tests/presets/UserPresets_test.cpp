@@ -1,9 +1,9 @@
 #include "presets/UserPresets.h"
 
-#include "base/AppState.h"
 #include "base/NumberedError.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
+#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 

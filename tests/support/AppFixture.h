@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/AppState.h"
+#include "settings/AppState.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

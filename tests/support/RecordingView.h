@@ -1,12 +1,12 @@
 #pragma once
 
 #include "base/VisibleText.h"
-#include "conversion/BatchNotice.h"
-#include "conversion/BatchQueue.h"
-#include "conversion/BatchRequest.h"
-#include "conversion/BatchResult.h"
-#include "conversion/TimingText.h"
-#include "conversion/Conversion.h"
+#include "engine/BatchNotice.h"
+#include "engine/BatchQueue.h"
+#include "engine/BatchRequest.h"
+#include "engine/BatchResult.h"
+#include "engine/Conversion.h"
+#include "engine/TimingText.h"
 #include "platform/DesktopSeam.h"
 
 #include <QEventLoop>

@@ -2,8 +2,8 @@
 // encoder runs, and for that program's next start.
 // Usage: preview_helper preview ENCODER WORKER TEMP_FOLDER INPUT   (runs until killed)
 //        preview_helper clean                                      (prints the files removed)
-#include "conversion/PreviewRun.h"
 #include "platform/OwnFileRecord.h"
+#include "preview/PreviewRun.h"
 
 #include <QCoreApplication>
 

@@ -7,8 +7,8 @@
 //   ...
 // The priority tests start it as a user without privileges.
 // Usage: priority_batch_helper WORK_FOLDER   (the real encode and probe worker copied there)
-#include "base/AppState.h"
-#include "conversion/Conversion.h"
+#include "engine/Conversion.h"
+#include "settings/AppState.h"
 #include "support/Clips.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedDesktop.h"

@@ -5,7 +5,7 @@
 //   nice MAIN,WORKER
 // Levels are list indexes. The priority tests start it as a user without privileges.
 // Usage: priority_helper WORK_FOLDER LEVEL...   (the stand-in encoder copied there)
-#include "conversion/ConversionJob.h"
+#include "engine/ConversionJob.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,18 +1,18 @@
 #include "app/gui/GuiLifecycle.h"
 
-#include "app/gui/SettingsWindow.h"
 #include "app/Configuration.h"
-#include "base/AppState.h"
-#include "conversion/VideoProbe.h"
-#include "conversion/gui/CompletionWindow.h"
-#include "conversion/gui/TextWindow.h"
-#include "conversion/gui/ProgressWindow.h"
-#include "dialogs/gui/FileDialogs.h"
-#include "dialogs/gui/AboutWindow.h"
+#include "app/gui/AboutWindow.h"
+#include "app/gui/SettingsWindow.h"
+#include "engine/gui/CompletionWindow.h"
+#include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/FileListThumbnails.h"
 #include "mainwindow/gui/MainWindow.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/ScreenFit.h"
 #include "presets/gui/AdvancedEditor.h"
+#include "probe/VideoProbe.h"
+#include "probe/gui/TextWindow.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "app/gui/SettingsWindow.h"
 
-#include "app/SettingsChoices.h"
 #include "app/Configuration.h"
-#include "base/AppState.h"
 #include "platform/gui/WindowLook.h"
+#include "settings/AppState.h"
+#include "settings/SettingsChoices.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "app/ProgramFolders.h"
 #include "app/Translations.h"
 #include "app/gui/GuiLifecycle.h"
 #include "platform/gui/QtDesktop.h"
+#include "settings/ProgramFolders.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

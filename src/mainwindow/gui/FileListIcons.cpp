@@ -1,6 +1,6 @@
 #include "mainwindow/gui/FileListIcons.h"
 
-#include "conversion/BatchResult.h"
+#include "engine/BatchResult.h"
 #include "mainwindow/FileListModel.h"
 
 #include <QIcon>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/OrderedMap.h"
-#include "conversion/BatchResult.h"
-#include "conversion/VideoInfo.h"
+#include "engine/BatchResult.h"
 #include "presets/PresetEditorHost.h"
 #include "presets/PresetSelection.h"
+#include "probe/VideoInfo.h"
 
 #include <QHash>
 #include <QWidget>

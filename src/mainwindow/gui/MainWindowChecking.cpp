@@ -2,11 +2,11 @@
 // count and a way to stop.
 #include "mainwindow/gui/MainWindow.h"
 
-#include "base/AppState.h"
-#include "conversion/ProbeQueue.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
 #include "platform/DesktopSeam.h"
+#include "probe/ProbeQueue.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,17 +1,17 @@
 // The main window's input file list: the file list model and its view listFiles.
 #include "mainwindow/gui/MainWindow.h"
 
-#include "base/AppState.h"
 #include "base/VisibleText.h"
-#include "conversion/Conversion.h"
-#include "dialogs/FilterList.h"
+#include "engine/Conversion.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
+#include "mainwindow/FilterList.h"
 #include "mainwindow/LastOutcome.h"
 #include "mainwindow/MediaFolder.h"
 #include "mainwindow/gui/FileListIcons.h"
 #include "platform/DesktopSeam.h"
 #include "presets/gui/AdvancedEditor.h"
+#include "settings/AppState.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "app/gui/GuiLifecycle.h"
-#include "base/AppState.h"
 #include "presets/LoadedPresets.h"
+#include "settings/AppState.h"
 #include "support/MarkingTranslator.h"
 #include "support/ScriptedDesktop.h"
 

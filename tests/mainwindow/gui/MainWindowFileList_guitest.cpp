@@ -1,5 +1,5 @@
-#include "conversion/gui/ProgressWindow.h"
-#include "conversion/Conversion.h"
+#include "engine/Conversion.h"
+#include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "support/Clips.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "conversion/VideoInfo.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/MainWindow.h"
+#include "probe/VideoInfo.h"
 #include "support/AppFixture.h"
 #include "support/ListView.h"
 #include "support/ScriptedDesktop.h"

@@ -1,4 +1,4 @@
-#include "dialogs/FilterList.h"
+#include "mainwindow/FilterList.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "support/Clips.h"

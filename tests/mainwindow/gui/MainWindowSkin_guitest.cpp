@@ -1,9 +1,9 @@
 #include "app/gui/GuiLifecycle.h"
-#include "base/AppState.h"
-#include "conversion/VideoInfo.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/MainWindow.h"
 #include "presets/LoadedPresets.h"
+#include "probe/VideoInfo.h"
+#include "settings/AppState.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 

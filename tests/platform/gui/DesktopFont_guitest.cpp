@@ -1,8 +1,8 @@
+#include "app/gui/AboutWindow.h"
 #include "app/gui/SettingsWindow.h"
-#include "conversion/gui/CompletionWindow.h"
-#include "conversion/gui/ProgressWindow.h"
-#include "conversion/gui/TextWindow.h"
-#include "dialogs/gui/AboutWindow.h"
+#include "engine/gui/CompletionWindow.h"
+#include "engine/gui/ProgressWindow.h"
+#include "probe/gui/TextWindow.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>

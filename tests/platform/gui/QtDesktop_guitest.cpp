@@ -1,6 +1,6 @@
-#include "base/AppState.h"
-#include "dialogs/FilterList.h"
+#include "mainwindow/FilterList.h"
 #include "platform/gui/QtDesktop.h"
+#include "settings/AppState.h"
 #include "support/ModalClick.h"
 
 #include <QComboBox>

@@ -1,0 +1,432 @@
+#include "engine/gui/ProgressWindow.h"
+
+#include "base/VisibleText.h"
+#include "engine/BatchControl.h"
+#include "engine/BatchNotice.h"
+#include "engine/BatchQueue.h"
+#include "engine/BatchRequest.h"
+#include "engine/Conversion.h"
+#include "engine/TimingText.h"
+#include "engine/gui/CompletionWindow.h"
+#include "platform/DesktopSeam.h"
+#include "platform/gui/BringForward.h"
+#include "platform/gui/ReturnPressesButtons.h"
+#include "platform/gui/WindowLook.h"
+#include "settings/AppState.h"
+#include "settings/SettingsChoices.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+ProgressWindow::ProgressWindow(CompletionWindow* completion, std::function<void()> showMainWindow,
+                               std::function<void()> showAdvancedWindow, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_completion(completion), m_showMainWindow(std::move(showMainWindow)),
+      m_showAdvancedWindow(std::move(showAdvancedWindow)) {
+    setObjectName(QStringLiteral("ProgressWindow"));
+    buildControls();
+    letReturnPressButtons(*this);
+    load();
+}
+
+void ProgressWindow::buildControls() {
+    groupDetails = new QGroupBox(tr("Details"), this);
+    groupDetails->setObjectName(QStringLiteral("groupDetails"));
+    listDetails = new QListWidget(groupDetails);
+    listDetails->setObjectName(QStringLiteral("listDetails"));
+    listDetails->setMinimumSize(440, 150);
+    // A long file name gives up its middle, so the status at the end stays in view.
+    listDetails->setTextElideMode(Qt::ElideMiddle);
+    listDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lblDetail = new QLabel(groupDetails);
+    lblDetail->setObjectName(QStringLiteral("lblDetail"));
+    // An encoder status line is long: it wraps onto a second line instead of widening the window.
+    lblDetail->setTextFormat(Qt::PlainText);
+    lblDetail->setWordWrap(true);
+    lblDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDetail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblDetail->setFixedHeight(lblDetail->fontMetrics().lineSpacing() * 2 + 2);
+    auto* details = new QVBoxLayout(groupDetails);
+    details->addWidget(listDetails);
+    details->addWidget(lblDetail);
+
+    grpProgress = new QGroupBox(this);
+    grpProgress->setObjectName(QStringLiteral("grpProgress"));
+    prgOverall = new QProgressBar(grpProgress);
+    prgOverall->setObjectName(QStringLiteral("prgOverall"));
+    prgOverall->setTextVisible(false); // the group's caption carries the percentage
+    auto* progress = new QVBoxLayout(grpProgress);
+    progress->addWidget(prgOverall);
+
+    groupControl = new QGroupBox(tr("Control"), this);
+    groupControl->setObjectName(QStringLiteral("groupControl"));
+    lblPriority = new QLabel(tr("Process priority:"), groupControl);
+    lblPriority->setObjectName(QStringLiteral("lblPriority"));
+    lblWhenDone = new QLabel(tr("When done:"), groupControl);
+    lblWhenDone->setObjectName(QStringLiteral("lblWhenDone"));
+    cmbPriority = new QComboBox(groupControl);
+    cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
+    cmbPriority->addItems(SettingsChoices::priorityNames());
+    cmbDone = new QComboBox(groupControl);
+    cmbDone->setObjectName(QStringLiteral("cmbDone"));
+    cmbDone->addItems(SettingsChoices::whenDoneNames());
+    btnAbort = new QPushButton(groupControl);
+    btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    btnAbort->setMinimumWidth(90);
+    lblPriority->setBuddy(cmbPriority);
+    lblWhenDone->setBuddy(cmbDone);
+    auto* control = new QGridLayout(groupControl);
+    control->addWidget(lblPriority, 0, 0);
+    control->addWidget(lblWhenDone, 0, 1);
+    control->addWidget(cmbPriority, 1, 0);
+    control->addWidget(cmbDone, 1, 1);
+    control->addWidget(btnAbort, 1, 3);
+    control->setColumnStretch(2, 1);
+    control->setColumnMinimumWidth(0, 140);
+    control->setColumnMinimumWidth(1, 140);
+
+    lblTiming = new QLabel(this);
+    lblTiming->setObjectName(QStringLiteral("lblTiming"));
+    lblTiming->setTextFormat(Qt::PlainText);
+    prgFile = new QProgressBar(this);
+    prgFile->setObjectName(QStringLiteral("prgFile"));
+    prgFile->setRange(0, 100);
+    prgFile->setMaximumHeight(lblTiming->fontMetrics().height());
+    prgFile->setAccessibleName(tr("Current file"));
+    auto* timing = new QHBoxLayout;
+    timing->addWidget(lblTiming, 1);
+    timing->addWidget(prgFile);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(groupDetails);
+    layout->addWidget(grpProgress);
+    layout->addWidget(groupControl);
+    layout->addLayout(timing);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnAbort, &QPushButton::clicked, this, &ProgressWindow::btnAbortClicked);
+    connect(cmbPriority, &QComboBox::currentIndexChanged, this,
+            &ProgressWindow::cmbPriorityChanged);
+    connect(cmbDone, &QComboBox::currentIndexChanged, this, &ProgressWindow::cmbDoneChanged);
+}
+
+void ProgressWindow::load() {
+    takeOwnerIcon(this, parentWidget());
+    m_closed = false;
+    m_placed = false;
+    m_converting = false;
+    m_editorHidden = false;
+    listDetails->clear();
+    lblDetail->setText(tr("Initializing ..."));
+    grpProgress->setTitle(tr("Progress - 0.0%"));
+    m_barMaximum = 100;
+    m_barValue = 0;
+    showBar();
+    prgOverall->setToolTip(QString());
+    lblTiming->clear();
+    prgFile->setValue(0);
+    btnAbort->setText(tr("Abort"));
+    // The lists show the settings; a batch takes their choices when it starts.
+    m_chosenPriority = SettingsChoices::priorityListIndex(appState().priorityIndex);
+    cmbPriority->setCurrentIndex(m_chosenPriority);
+    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(appState().whenDoneIndex));
+    reloadCaptions();
+}
+
+void ProgressWindow::loadIfClosed() {
+    if (m_closed)
+        load();
+}
+
+void ProgressWindow::reloadCaptions() {
+    setWindowTitle(tr("Conversion Progress"));
+}
+
+void ProgressWindow::cmbPriorityChanged(int index) {
+    if (index < 0)
+        return;
+    m_chosenPriority = index;
+    // Idle, the choice waits for the next batch, which takes it in markConverting.
+    if (m_batch)
+        m_batch->setPriority(index);
+}
+
+void ProgressWindow::cmbDoneChanged(int index) {
+    if (m_batch)
+        m_batch->setWhenDone(index);
+}
+
+void ProgressWindow::confirmAbort(std::function<void()> afterYes) {
+    if (m_askingAbort)
+        return; // the question is already open
+    m_askingAbort = true;
+    // The batch goes on while the question waits for its answer; a yes for a batch that has
+    // ended meanwhile aborts nothing, and never the next batch.
+    desktop().askYesNoLater(
+        tr("Are your sure to abort the converting now?"), tr("Abort Converting Process"), this,
+        [this, asked = m_batchNumber, afterYes = std::move(afterYes)](bool yes) {
+            m_askingAbort = false;
+            if (!yes || !m_converting || asked != m_batchNumber)
+                return;
+            if (m_batch)
+                m_batch->requestAbort();
+            if (afterYes)
+                afterYes();
+        });
+}
+
+void ProgressWindow::btnAbortClicked() {
+    if (m_converting)
+        confirmAbort({});
+    else
+        endProgress();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+    if (!m_converting) {
+        endProgress();
+        m_closed = true;
+        event->accept();
+        return;
+    }
+    // Closed only after a yes: the window then goes at once, the batch ending behind it.
+    event->ignore();
+    confirmAbort([this] {
+        endProgress();
+        m_closed = true;
+    });
+}
+
+void ProgressWindow::endProgress() {
+    hide();
+    if (m_showMainWindow)
+        m_showMainWindow();
+    if (m_editorHidden && m_showAdvancedWindow)
+        m_showAdvancedWindow();
+}
+
+void ProgressWindow::markConverting(BatchControl& batch) {
+    loadIfClosed();
+    m_batch = &batch;
+    ++m_batchNumber;
+    batch.setPriority(m_chosenPriority);
+    batch.setWhenDone(cmbDone->currentIndex());
+    m_converting = true;
+    btnAbort->setText(tr("Abort"));
+    setBarValue(0);
+    lblTiming->clear();
+    prgFile->setValue(0);
+    lblDetail->setText(tr("Initializing ..."));
+    listDetails->clear();
+}
+
+void ProgressWindow::markNotConverting() {
+    m_batch = nullptr;
+    m_converting = false;
+    btnAbort->setText(tr("Close"));
+    // No encoder runs: the list shows again the level the next one starts at.
+    setPriorityIndex(m_chosenPriority);
+}
+
+void ProgressWindow::showProgress() {
+    loadIfClosed();
+    if (!m_placed) {
+        centreOver(this, nullptr);
+        m_placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void ProgressWindow::setHidePreset(bool hidden) {
+    m_editorHidden = hidden;
+}
+
+bool ProgressWindow::runBatch(BatchRequest request, bool editorHidden) {
+    if (m_converting)
+        return false;
+    loadIfClosed();
+    // The lists' choices: the priority chosen last and the when-done choice.
+    request.priority = priorityLevelAt(m_chosenPriority);
+    request.whenDone = cmbDone->currentIndex();
+    auto* queue = new BatchQueue(this);
+    m_queue = queue;
+    m_fileRows.clear();
+    markConverting(*queue);
+    follow(*queue);
+    showProgress();
+    setHidePreset(editorHidden);
+    if (queue->start(std::move(request)))
+        return true;
+    markNotConverting();
+    endProgress();
+    queue->deleteLater();
+    return false;
+}
+
+void ProgressWindow::follow(BatchQueue& queue) {
+    connect(&queue, &BatchQueue::noticed, this, &ProgressWindow::appendStatus);
+    connect(&queue, &BatchQueue::totalChanged, this, &ProgressWindow::setBarMaximum);
+    connect(&queue, &BatchQueue::fileStarted, this, &ProgressWindow::fileStarted);
+    connect(&queue, &BatchQueue::fileEnded, this, &ProgressWindow::fileEnded);
+    connect(&queue, &BatchQueue::statusLine, this, &ProgressWindow::setDetail);
+    connect(&queue, &BatchQueue::priorityInForce, this, &ProgressWindow::setPriorityIndex);
+    connect(&queue, &BatchQueue::progressed, this, &ProgressWindow::progressed);
+    connect(&queue, &BatchQueue::batchEnded, this, &ProgressWindow::ended);
+}
+
+void ProgressWindow::fileStarted(qsizetype index, const VideoInfoPtr& video) {
+    appendStatus(Conversion::convertingLine(*video));
+    m_fileRows.insert(index, listDetails->count() - 1);
+}
+
+void ProgressWindow::fileEnded(qsizetype index, const FileOutcome& outcome) {
+    replaceStatus(m_fileRows.value(index, listDetails->count() - 1),
+                  Conversion::convertingLine(*outcome.video) +
+                      Conversion::statusWord(outcome.kind));
+    // The reason may quote names (the output's, the encoder's last line).
+    if (outcome.kind == FileOutcome::Kind::Failed && !outcome.reason.isEmpty())
+        appendStatus(QStringLiteral("  ") + VisibleText::shown(outcome.reason));
+}
+
+void ProgressWindow::progressed(const BatchProgress& progress) {
+    setTiming(progress.filePosition > 0
+                  ? TimingText::batchTimingLine(progress.filePosition, progress.fileCount,
+                                                progress.elapsedSeconds, progress.secondsLeft)
+                  : QString());
+    setFileBar(progress.filePercent);
+    if (progress.mediaSeconds)
+        setBarValue(static_cast<int>(std::clamp(std::nearbyint(*progress.mediaSeconds), 0.0,
+                                                double(std::max(m_barMaximum, 0)))));
+    if (progress.fraction)
+        showFraction(*progress.fraction);
+}
+
+void ProgressWindow::ended(const BatchResult& result) {
+    const QString summary = batchSummary(result, result.rejected);
+    if (result.aborted)
+        appendStatus(
+            QCoreApplication::translate("Conversion", "The convert process aborted by user."));
+    appendStatus(summary);
+    batchEnded(batchNotice(result));
+    const int whenDone = m_queue ? m_queue->whenDone() : -1;
+    if (m_queue)
+        m_queue->deleteLater();
+    // The when-done action runs once the batch's own work has returned to the event loop.
+    QTimer::singleShot(0, this, [this, result, whenDone] {
+        markNotConverting();
+        if (!result.aborted && whenDone == 0 && m_completion) {
+            // The completion window is modal but does not hold this call: the batch counts
+            // as finished once the user has closed it and the main window is back.
+            connect(
+                m_completion, &QDialog::finished, this,
+                [this, result] {
+                    endProgress();
+                    Q_EMIT batchFinished(result);
+                },
+                Qt::SingleShotConnection);
+            const bool complete = result.allDone() && result.rejected == 0;
+            showCompletion(complete ? QString() : batchSummary(result, result.rejected));
+            return;
+        }
+        if (!result.aborted)
+            runWhenDone(whenDone);
+        Q_EMIT batchFinished(result);
+    });
+}
+
+void ProgressWindow::runWhenDone(int whenDone) {
+    if (whenDone == 0)
+        endProgress();
+    else if (const auto action = powerActionForChoice(whenDone))
+        desktop().runPowerAction(*action);
+}
+
+void ProgressWindow::appendStatus(const QString& line) {
+    listDetails->addItem(line);
+    listDetails->setCurrentRow(listDetails->count() - 1);
+    listDetails->scrollToBottom();
+}
+
+void ProgressWindow::replaceStatus(int row, const QString& line) {
+    if (row < 0 || row >= listDetails->count()) {
+        appendStatus(line);
+        return;
+    }
+    listDetails->item(row)->setText(line);
+    listDetails->setCurrentRow(row);
+    listDetails->scrollToBottom();
+}
+
+void ProgressWindow::setDetail(const QString& text) {
+    lblDetail->setText(text);
+}
+
+void ProgressWindow::setPriorityIndex(int index) {
+    // The level in force, not a new choice: the batch is not asked for it again.
+    const QSignalBlocker quiet(cmbPriority);
+    cmbPriority->setCurrentIndex(index);
+}
+
+void ProgressWindow::setBarMaximum(int maximum) {
+    m_barMaximum = maximum;
+    m_barValue = std::clamp(m_barValue, 0, std::max(m_barMaximum, 0));
+    showBar();
+}
+
+void ProgressWindow::setBarValue(int value) {
+    m_barValue = std::clamp(value, 0, std::max(m_barMaximum, 0));
+    showBar();
+}
+
+void ProgressWindow::showBar() {
+    // A range of 0..0 would turn the bar into a busy indicator: show it empty instead.
+    prgOverall->setRange(0, std::max(m_barMaximum, 1));
+    prgOverall->setValue(m_barMaximum > 0 ? m_barValue : 0);
+}
+
+void ProgressWindow::showFraction(double fraction) {
+    const QString percent = QLocale::system().toString(fraction * 100.0, 'f', 1) + u'%';
+    prgOverall->setToolTip(percent);
+    grpProgress->setTitle(QCoreApplication::translate("Conversion", "Progress - %1").arg(percent));
+}
+
+void ProgressWindow::setTiming(const QString& line) {
+    lblTiming->setText(line);
+}
+
+void ProgressWindow::setFileBar(int percent) {
+    prgFile->setValue(std::clamp(percent, 0, 100));
+}
+
+void ProgressWindow::showCompletion(const QString& note) {
+    if (m_completion)
+        m_completion->showOver(this, note);
+}
+
+void ProgressWindow::batchEnded(const BatchNotice& notice) {
+    // The user watching this window sees the end here.
+    if (isActiveWindow())
+        return;
+    desktop().notify(notice.summary, notice.body,
+                     [window = QPointer<ProgressWindow>(this)] { bringProgramForward(window); });
+}

@@ -1,0 +1,131 @@
+#include "preview/gui/PreviewLauncher.h"
+
+#include "mainwindow/FileListModel.h"
+#include "mainwindow/gui/MainWindow.h"
+#include "presets/gui/AdvancedEditor.h"
+#include "preview/PreviewRun.h"
+#include "preview/gui/PreviewWindow.h"
+#include "probe/VideoProbe.h"
+#include "settings/AppState.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+// The largest width and height of the pictures the worker sends for a preview.
+constexpr int kPictureSide = 640;
+constexpr int kSettleMs = 250;
+
+// The box layout below root that holds widget, or null.
+QBoxLayout* layoutHolding(QLayout* root, QWidget* widget) {
+    if (!root)
+        return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(root); box && box->indexOf(widget) >= 0)
+        return box;
+    for (int i = 0; i < root->count(); ++i)
+        if (QBoxLayout* found = layoutHolding(root->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+PreviewLauncher::PreviewLauncher(MainWindow& window) : QObject(&window), m_main(window) {
+    m_button = new QPushButton(tr("Preview"));
+    m_button->setObjectName(QStringLiteral("btnPreview"));
+    m_button->setToolTip(tr("See what the chosen preset makes of the selected file"));
+    m_button->setAccessibleName(tr("Preview"));
+    m_button->setAccessibleDescription(
+        tr("Shows the selected file's picture beside the picture the chosen preset makes"));
+    m_button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_button->setMinimumWidth(m_main.btnEdit->minimumWidth());
+    if (QBoxLayout* buttons = layoutHolding(m_main.groupInputFiles->layout(), m_main.btnEdit))
+        buttons->insertWidget(buttons->indexOf(m_main.btnEdit) + 1, m_button);
+    connect(m_button, &QPushButton::clicked, this, &PreviewLauncher::open);
+
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &PreviewLauncher::makePreview);
+    connect(m_main.cmbPresets, &QComboBox::currentIndexChanged, this, &PreviewLauncher::changed);
+    connect(m_main.cmbDestination, &QComboBox::currentIndexChanged, this,
+            &PreviewLauncher::changed);
+    connect(m_main.listFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PreviewLauncher::changed);
+}
+
+PreviewLauncher::~PreviewLauncher() = default;
+
+PreviewWindow* PreviewLauncher::window() const {
+    return m_window;
+}
+
+void PreviewLauncher::open() {
+    if (!m_window) {
+        m_window = new PreviewWindow(&m_main);
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    followEditor();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    makePreview();
+}
+
+void PreviewLauncher::followEditor() {
+    if (m_followsEditor)
+        return;
+    m_followsEditor = true;
+    AdvancedEditor* editor = m_main.customPreset();
+    for (QComboBox* list : {editor->cmbVideoSize, editor->cmbVideoBitrate, editor->cmbFrameRate,
+                            editor->cmbAspRatio, editor->cmbAudioBitrate, editor->cmbSampleRate,
+                            editor->cmbChannels, editor->cmbVolume, editor->cmbDisableAudio})
+        connect(list, &QComboBox::currentTextChanged, this, &PreviewLauncher::changed);
+}
+
+void PreviewLauncher::changed() {
+    if (m_window && m_window->isVisible())
+        m_settle.start();
+}
+
+QString PreviewLauncher::selectedPath() const {
+    const QAbstractItemView* list = m_main.listFiles;
+    QModelIndexList rows = list->selectionModel()->selectedRows();
+    const QModelIndex row = rows.isEmpty() ? list->currentIndex() : rows.first();
+    if (!row.isValid())
+        return {};
+    const VideoInfoPtr info = m_main.fileList().record(row.row());
+    return info ? info->filePath : QString();
+}
+
+void PreviewLauncher::makePreview() {
+    if (!m_window)
+        return;
+    const QString path = selectedPath();
+    PresetPtr preset = m_main.currentPreset();
+    // While the editor is open its lists are the preset, saved or not.
+    AdvancedEditor* editor = m_main.customPreset();
+    if (editor->isVisible())
+        preset = editor->updateGUItoPreset();
+    if (path.isEmpty() || !preset) {
+        m_window->showNothing(path.isEmpty() ? PreviewWindow::tr("No video file selected.")
+                                             : PreviewWindow::tr("No preset is chosen."));
+        return;
+    }
+    const AppState& s = appState();
+    if (!m_run) {
+        m_run = std::make_unique<PreviewRun>(
+            s.encoderPath, Conversion::probeWorkerPath(s.encoderPath), s.tempFolder, kPictureSide);
+        connect(m_run.get(), &PreviewRun::finished, this, [this](const Preview& preview) {
+            if (m_window)
+                m_window->showPreview(preview);
+        });
+    }
+    m_window->showMaking(QFileInfo(path).fileName());
+    m_run->start(path, *preset, m_main.destinationText());
+}

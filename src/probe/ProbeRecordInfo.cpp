@@ -1,0 +1,59 @@
+#include "probe/ProbeRecordInfo.h"
+
+#include <limits>
+
+namespace {
+
+struct Clock {
+    qint64 hours, minutes, seconds, hundredths;
+};
+
+// FFmpeg's own rounding: half a hundredth up, then cut.
+Clock clockOf(qint64 microseconds) {
+    const qint64 rounded =
+        microseconds + (microseconds <= std::numeric_limits<qint64>::max() - 5000 ? 5000 : 0);
+    qint64 seconds = rounded / 1000000;
+    const qint64 rest = rounded % 1000000;
+    qint64 minutes = seconds / 60;
+    seconds %= 60;
+    const qint64 hours = minutes / 60;
+    minutes %= 60;
+    return {hours, minutes, seconds, (100 * rest) / 1000000};
+}
+
+QString twoDigits(qint64 value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString probeDurationText(qint64 microseconds) {
+    const Clock c = clockOf(microseconds);
+    return twoDigits(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds) + u'.' +
+           twoDigits(c.hundredths);
+}
+
+void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record) {
+    info.rawInfo = record.text;
+    if (record.durationMicroseconds && *record.durationMicroseconds >= 0) {
+        const Clock c = clockOf(*record.durationMicroseconds);
+        info.duration =
+            twoDigits(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds);
+        info.exactSeconds = static_cast<double>(c.hours * 3600 + c.minutes * 60 + c.seconds) +
+                            static_cast<double>(c.hundredths) / 100.0;
+    }
+    bool haveSize = false;
+    for (const ProbeStream& stream : record.streams) {
+        if (stream.type == u"video") {
+            if (!info.videoCodec)
+                info.videoCodec = stream.codec;
+            if (!haveSize && stream.width > 0 && stream.height > 0) {
+                info.videoWidth = QString::number(stream.width);
+                info.videoHeight = QString::number(stream.height);
+                haveSize = true;
+            }
+        } else if (stream.type == u"audio" && !info.audioCodec) {
+            info.audioCodec = stream.codec;
+        }
+    }
+}

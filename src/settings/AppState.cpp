@@ -1,0 +1,16 @@
+#include "settings/AppState.h"
+
+namespace {
+AppState& instance() {
+    static AppState state;
+    return state;
+}
+} // namespace
+
+AppState& appState() {
+    return instance();
+}
+
+void resetAppState() {
+    instance() = AppState{};
+}

@@ -1,0 +1,112 @@
+#include "engine/Conversion.h"
+#include "support/AppFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+class OutputNaming : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        preset.extension = QStringLiteral("mp4");
+        out = appState().outputFolder;
+    }
+    void touch(const QString& file) {
+        QFile f(out + u'/' + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Preset preset;
+    QString out;
+};
+
+} // namespace
+
+TEST_F(OutputNaming, AddsNewWhileTheNameIsTakenUnlessOverwriting) {
+    touch(QStringLiteral("clip.mp4"));
+    touch(QStringLiteral("clip(new).mp4"));
+    QDir(out).mkdir(QStringLiteral("folder.mp4"));
+    const struct {
+        const char* input;
+        const char* folderText;
+        bool overwrite;
+        const char* expected; // relative to the output folder
+    } cases[] = {
+        {"/in/clip.avi", "", false, "clip(new)(new).mp4"},
+        {"/in/clip.avi", "", true, "clip.mp4"},
+        {"/in/my.clip.avi", "", false, "my.clip.mp4"},
+        {"/in/noextension", "", false, "noextension.mp4"},
+        {"/in/folder.mkv", "", false, "folder(new).mp4"}, // a folder takes its name
+        {"/in/folder.mkv", "", true, "folder(new).mp4"},  // and is never overwritten
+        {"/in/clip.avi", "  ", false, "clip(new)(new).mp4"},
+        {"/in/clip.avi", "/", true, "clip.mp4"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.folderText);
+        // Blanks around the folder text and a trailing '/' are no part of the path.
+        const QString folderText = text.trimmed().isEmpty() ? text + out + text : out + text;
+        EXPECT_EQ(
+            Conversion::getOutputPath(QString::fromUtf8(c.input), folderText, preset, c.overwrite),
+            out + u'/' + QString::fromUtf8(c.expected))
+            << c.input << " in '" << folderText.toStdString() << "'";
+    }
+}
+
+TEST_F(OutputNaming, TheInputItselfIsAlwaysTaken) {
+    touch(QStringLiteral("clip.mp4"));
+    const QString input = out + QStringLiteral("/clip.mp4");
+    EXPECT_EQ(Conversion::getOutputPath(input, out, preset, true),
+              out + QStringLiteral("/clip(new).mp4"));
+    // Also when reached through another spelling of the folder.
+    EXPECT_EQ(Conversion::getOutputPath(input, out + QStringLiteral("/./"), preset, true),
+              out + QStringLiteral("/./clip(new).mp4"));
+}
+
+TEST_F(OutputNaming, ReadsTheOverwriteSetting) {
+    touch(QStringLiteral("clip.mp4"));
+    appState().overwriteExisting = true;
+    EXPECT_EQ(Conversion::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
+              out + QStringLiteral("/clip.mp4"));
+    appState().overwriteExisting = false;
+    EXPECT_EQ(Conversion::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
+              out + QStringLiteral("/clip(new).mp4"));
+}
+
+TEST_F(OutputNaming, AnythingAtANameTakesItAndInputsAreNeverOverwritten) {
+    const QString elsewhere = appState().outputFolder + QStringLiteral("/../elsewhere");
+    QDir().mkpath(elsewhere);
+    touch(QStringLiteral("input.mp4"));
+    const QString input = out + QStringLiteral("/input.mp4");
+    const QString other = out + QStringLiteral("/other.avi");
+    touch(QStringLiteral("other.avi"));
+    const BatchInputs inputs(QStringList{input, other});
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/victim.txt"),
+                            out + QStringLiteral("/dangling.mp4")));
+    ASSERT_TRUE(QFile::link(elsewhere, out + QStringLiteral("/linked.mp4")));
+    ASSERT_TRUE(QFile::link(input, out + QStringLiteral("/toinput.mp4")));
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(),
+                     QFile::encodeName(out + QStringLiteral("/hardlink.mp4")).constData()),
+              0);
+    const struct {
+        const char* input;
+        bool overwrite;
+        const char* expected;
+    } cases[] = {
+        {"/in/dangling.avi", false, "dangling(new).mp4"},
+        {"/in/dangling.avi", true, "dangling.mp4"}, // the link itself is replaced
+        {"/in/linked.avi", false, "linked(new).mp4"},
+        {"/in/linked.avi", true, "linked.mp4"},
+        // Another input of the batch, by its own name, a link or a hard link.
+        {"/in/input.avi", true, "input(new).mp4"},
+        {"/in/toinput.avi", true, "toinput(new).mp4"},
+        {"/in/hardlink.avi", true, "hardlink(new).mp4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            Conversion::getOutputPath(QString::fromUtf8(c.input), out, preset, c.overwrite, inputs),
+            out + u'/' + QString::fromUtf8(c.expected))
+            << c.input << " overwrite " << c.overwrite;
+}

@@ -1,0 +1,154 @@
+#include "engine/Conversion.h"
+#include "engine/gui/CompletionWindow.h"
+#include "engine/gui/ProgressWindow.h"
+#include "settings/AppState.h"
+#include "support/AppFixture.h"
+#include "support/FakeEncoder.h"
+#include "support/RecordingView.h"
+#include "support/ScriptedDesktop.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A batch driven by the real batch queue through the real progress window, with a stand-in
+// encoder that reports once and then works until it is ended.
+class ProgressWindowBatch : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        fakeEncoder::setConvertScript({QStringLiteral("out"),
+                                       QStringLiteral("frame=  1 time=0.50 bitrate=1k\\r"),
+                                       QStringLiteral("sleep"), QStringLiteral("600000")});
+        host.folder = appState().outputFolder;
+        auto preset = std::make_shared<Preset>();
+        preset->name = QStringLiteral("Small");
+        host.presets.insert(preset->name, preset);
+        for (const char* name : {"a.avi", "b.avi"}) {
+            auto video = std::make_shared<VideoInfo>();
+            video->filePath = path(QString::fromLatin1(name));
+            QFile(video->filePath).open(QIODevice::WriteOnly);
+            video->duration = QStringLiteral("00:00:10");
+            videos.append(video);
+        }
+        completion = std::make_unique<CompletionWindow>([this] { return host.folder; });
+        window = std::make_unique<ProgressWindow>(
+            completion.get(), [this] { ++mainShown; }, [] {});
+    }
+    void TearDown() override {
+        window.reset();
+        completion.reset();
+        fakeEncoder::clearScripts();
+        AppFixture::TearDown();
+    }
+
+    // Runs the batch; once the encoder's status line shows, act runs as the user would.
+    void convertActingOnStatus(const std::function<void()>& act) {
+        auto* detail = window->findChild<QLabel*>(QStringLiteral("lblDetail"));
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (detail->text().startsWith(QStringLiteral("frame="))) {
+                poll.stop();
+                act();
+            } else if (waited.elapsed() > 60000) { // never hang: end the stand-in
+                poll.stop();
+                seam.yesNoAnswers.enqueue(true);
+                abortButton()->click();
+            }
+        });
+        poll.start(10);
+        QEventLoop loop;
+        QObject::connect(window.get(), &ProgressWindow::batchFinished, &loop,
+                         [&](const BatchResult& ended) {
+                             result = ended;
+                             loop.quit();
+                         });
+        if (window->runBatch(host.request(videos), false))
+            loop.exec();
+    }
+    QStringList statusLines() const {
+        QStringList lines;
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("listDetails"));
+        for (int i = 0; i < list->count(); ++i)
+            lines.append(list->item(i)->text());
+        return lines;
+    }
+    QPushButton* abortButton() const {
+        return window->findChild<QPushButton*>(QStringLiteral("btnAbort"));
+    }
+
+    ScriptedDesktop seam;
+    RecordingHost host;
+    QList<VideoInfoPtr> videos;
+    std::unique_ptr<CompletionWindow> completion;
+    std::unique_ptr<ProgressWindow> window;
+    BatchResult result;
+    int mainShown = 0;
+};
+
+} // namespace
+
+TEST_F(ProgressWindowBatch, AbortConfirmedDuringAFileEndsTheBatchAndCloseReturnsToTheMainWindow) {
+    convertActingOnStatus([this] {
+        seam.yesNoAnswers.enqueue(true);
+        abortButton()->click();
+    });
+    EXPECT_EQ(statusLines(), QStringList({QStringLiteral("Converting a.avi ... Aborted."),
+                                          QStringLiteral("The convert process aborted by user."),
+                                          QStringLiteral("0 of 2 files converted, 1 aborted, "
+                                                         "1 skipped.")}));
+    EXPECT_EQ(seam.questions.size(), 1);
+    EXPECT_EQ(abortButton()->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(window->isConverting());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(mainShown, 0);
+
+    abortButton()->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(mainShown, 1);
+}
+
+TEST_F(ProgressWindowBatch, BelowTheControlsTheFilesPositionTimeAndBarShow) {
+    QString timing;
+    int fileBar = -1;
+    convertActingOnStatus([this, &timing, &fileBar] {
+        timing = window->findChild<QLabel*>(QStringLiteral("lblTiming"))->text();
+        fileBar = window->findChild<QProgressBar*>(QStringLiteral("prgFile"))->value();
+        seam.yesNoAnswers.enqueue(true);
+        abortButton()->click();
+    });
+    EXPECT_TRUE(timing.startsWith(QStringLiteral("File 1 of 2 \u00b7 0:0")))
+        << timing.toStdString();
+    EXPECT_EQ(fileBar, 5); // half a second of ten
+}
+
+TEST_F(ProgressWindowBatch, CloseBoxDuringAFileReturnsToTheMainWindowAtOnce) {
+    bool backAtOnce = false;
+    convertActingOnStatus([this, &backAtOnce] {
+        seam.yesNoAnswers.enqueue(true);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(window.get(), &close);
+        backAtOnce = !window->isVisible() && mainShown == 1;
+    });
+    EXPECT_TRUE(backAtOnce);
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(mainShown, 1); // the ending batch does not bring it back a second time
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isConverting());
+}
