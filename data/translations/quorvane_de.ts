@@ -144,10 +144,6 @@
         <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
         <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
     </message>
-    <message>
-        <source>Failed to load video file: %1. %2</source>
-        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
-    </message>
 </context>
 <context>
     <name>PipedWorker</name>
@@ -256,10 +252,6 @@
     <message>
         <source>The output name &quot;%1&quot; is a folder.</source>
         <translation>Der Ausgabename &quot;%1&quot; ist ein Ordner.</translation>
-    </message>
-    <message>
-        <source>Failed to load video file: %1. %2</source>
-        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
     </message>
 </context>
 <context>
@@ -482,12 +474,8 @@
 <context>
     <name>VideoInfo</name>
     <message>
-        <source>Type mismatch</source>
-        <translation>Typen unverträglich</translation>
-    </message>
-    <message>
-        <source>Overflow</source>
-        <translation>Überlauf</translation>
+        <source>Failed to load video file: %1. %2</source>
+        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
     </message>
 </context>
 <context>
@@ -1258,10 +1246,6 @@
 </context>
 <context>
     <name>quorvane-cli</name>
-    <message>
-        <source>Failed to load video file: %1. %2</source>
-        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
-    </message>
     <message>
         <source>%1 of %2 files ended, %3 converting · %4 elapsed</source>
         <translation>%1 von %2 Dateien beendet, %3 in Arbeit · %4 vergangen</translation>

@@ -6,20 +6,14 @@
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "settings/AppState.h"
+#include "cli/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
 
-namespace {
-
-void err(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
+using TerminalLines::err;
 
 std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
                                        const QString& output, const QStringList& files) {

@@ -13,6 +13,7 @@
 #include "cli/JobLog.h"
 #include "cli/PlanWriting.h"
 #include "cli/ReturnedOutput.h"
+#include "cli/RunJob.h"
 #include "engine/BatchInputs.h"
 #include "engine/BatchResult.h"
 #include "engine/Conversion.h"
@@ -20,6 +21,7 @@
 #include "plan/PlanLineDone.h"
 #include "platform/ChildProcess.h"
 #include "platform/ChildWatch.h"
+#include "cli/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,13 +55,11 @@ constexpr int kSshFailed = 255;
 // A file that fails everywhere (a broken input) is not converted on more hosts than this.
 constexpr qsizetype kMostTries = 3;
 
+using TerminalLines::err;
+
 void put(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
-}
-
-void err(const QString& line) {
-    put((line + u'\n').toUtf8());
 }
 
 QString absolute(const QString& path) {
@@ -80,14 +80,8 @@ QString statusLine(const PlanLine& line, FileOutcome::Kind kind) {
 std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWatcher& interrupt,
                                         qsizetype* rejected, int* status) {
     *status = kBadUsage;
-    QString error;
-    if (!request.choice) {
-        std::optional<QList<PlanLine>> lines = readPlanFile(request.planPath, &error);
-        if (!lines)
-            err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
-                    .arg(VisibleText::shown(request.planPath), error));
-        return lines;
-    }
+    if (!request.choice)
+        return readPlanOrTell(request.planPath);
     if (anythingAt(request.planPath)) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
@@ -102,11 +96,8 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
         *status = 128 + interrupt.signal();
         return std::nullopt;
     }
-    if (!writePlanFile(request.planPath, *lines, &error)) {
-        err(QCoreApplication::translate("quorvane-cli", "Can't write the plan \"%1\": %2.")
-                .arg(VisibleText::shown(request.planPath), error));
+    if (!writePlanOrTell(request.planPath, *lines))
         return std::nullopt;
-    }
     return lines;
 }
 

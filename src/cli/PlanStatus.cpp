@@ -5,25 +5,15 @@
 #include "cli/RunJob.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlanLineDone.h"
+#include "cli/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
 
-namespace {
-
-void out(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-void err(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
+using TerminalLines::out;
+using TerminalLines::err;
 
 int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
     const QDateTime written = QFileInfo(planPath).lastModified();

@@ -95,9 +95,4 @@ QString prepareOutputFolder(const QString& boxText) {
         .arg(VisibleText::shown(folder), reason);
 }
 
-QString rejectedFileMessage(const QString& path, const QString& reason) {
-    return QCoreApplication::translate("FileListRules", "Failed to load video file: %1. %2")
-        .arg(VisibleText::shown(path), VisibleText::shown(reason));
-}
-
 } // namespace FileListRules

@@ -6,14 +6,17 @@
 #include "encoder/OutputContainers.h"
 #include "platform/DesktopSeam.h"
 #include "presets/LoadedPresets.h"
+#include "presets/PresetFields.h"
 #include "presets/PresetValues.h"
 #include "presets/UserPresets.h"
 #include "settings/AppState.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 namespace PresetLibrary {
@@ -30,9 +33,8 @@ struct ProfileChild {
 // a file that is not well-formed gives no presets at all, and the file-level values count
 // wherever they stand among the Profile elements.
 struct ProfileSetDocument {
-    std::optional<QString> audioCodec;
-    std::optional<QString> videoCodec;
-    std::optional<QString> extension;
+    // The file's own codecs and extension by element name, the first of each.
+    QHash<QString, QString> defaults;
     QList<QList<ProfileChild>> profiles;
 };
 
@@ -80,11 +82,6 @@ QList<ProfileChild> readProfileChildren(QXmlStreamReader& xml, const QString& fi
     return children;
 }
 
-void keepFirst(std::optional<QString>& slot, QString value) {
-    if (!slot)
-        slot = std::move(value);
-}
-
 ProfileSetDocument parseDocument(const QByteArray& bytes, const QString& file) {
     ProfileSetDocument doc;
     QXmlStreamReader xml(bytes);
@@ -96,14 +93,15 @@ ProfileSetDocument parseDocument(const QByteArray& bytes, const QString& file) {
                 elementText(xml, kFileLevel, file);
             else if (name == QLatin1String("Profile"))
                 doc.profiles.append(readProfileChildren(xml, file));
-            else if (name == QLatin1String("acodec"))
-                keepFirst(doc.audioCodec, elementText(xml, kFileLevel, file));
-            else if (name == QLatin1String("vcodec"))
-                keepFirst(doc.videoCodec, elementText(xml, kFileLevel, file));
-            else if (name == QLatin1String("ext"))
-                keepFirst(doc.extension, elementText(xml, kFileLevel, file));
-            else
+            else if (const PresetFields::Field* field = PresetFields::named(name);
+                     field && field->fileDefault) {
+                const QString key = name.toString();
+                QString value = elementText(xml, kFileLevel, file);
+                if (!doc.defaults.contains(key))
+                    doc.defaults.insert(key, std::move(value));
+            } else {
                 elementText(xml, kFileLevel, file);
+            }
         }
     }
     // Whatever follows the root must be well-formed too.
@@ -130,50 +128,26 @@ std::optional<bool> parseBoolean(const QString& text) {
     return text.contains(QRegularExpression(QStringLiteral("[1-9]")));
 }
 
-using TextProperty = QString Preset::*;
-
-std::optional<TextProperty> textPropertyFor(const QString& element) {
-    static const struct {
-        const char* element;
-        TextProperty property;
-    } kTextChildren[] = {
-        {"Name", &Preset::name},
-        {"FrameWidth", &Preset::videoWidth},
-        {"FrameHeight", &Preset::videoHeight},
-        {"FrameRate", &Preset::frameRate},
-        {"VideoBitrate", &Preset::videoBitrate},
-        {"AudioFormat", &Preset::audioBitrate},
-        {"AudioChannels", &Preset::channels},
-        {"AudioFrequency", &Preset::sampleRate},
-        {"AspRatio", &Preset::aspectRatio},
-        {"AdjustVolume", &Preset::adjustVolume},
-        {"vcodec", &Preset::videoCodec},
-        {"acodec", &Preset::audioCodec},
-        {"ext", &Preset::extension},
-    };
-    for (const auto& child : kTextChildren)
-        if (element == QLatin1String(child.element))
-            return child.property;
-    return std::nullopt;
-}
-
 PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& children,
                       const QString& file) {
     auto preset = std::make_shared<Preset>();
-    preset->videoCodec = *doc.videoCodec;
-    preset->audioCodec = *doc.audioCodec;
-    preset->extension = *doc.extension;
+    for (const PresetFields::Field& field : PresetFields::all())
+        if (field.fileDefault)
+            (*preset).*field.text = doc.defaults.value(QString::fromLatin1(field.element));
     for (const ProfileChild& child : children) {
-        if (const auto property = textPropertyFor(child.element)) {
-            (*preset).*(*property) = child.value;
-        } else if (child.element == QLatin1String("DisbaleAudio")) {
+        const PresetFields::Field* field = PresetFields::named(child.element);
+        if (!field || !field->inFiles)
+            continue;
+        if (field->text) {
+            (*preset).*field->text = child.value;
+        } else {
             const std::optional<bool> value = parseBoolean(child.value);
             if (!value)
                 throw NumberedError(
                     kLibraryBadBoolean,
                     QCoreApplication::translate("PresetLibrary", "%1: \"%2\" is not a boolean value.")
                         .arg(file, child.value));
-            preset->disableAudio = *value;
+            (*preset).*field->flag = *value;
         }
     }
     return preset;
@@ -206,7 +180,10 @@ void readProfileSet(const QString& file, PresetTable& table) {
             kLibraryUnreadable,
             QCoreApplication::translate("PresetLibrary", "Can't read %1: %2.").arg(file, problem));
     const ProfileSetDocument doc = parseDocument(*bytes, file);
-    if (!doc.audioCodec || !doc.videoCodec || !doc.extension)
+    const std::span<const PresetFields::Field> fields = PresetFields::all();
+    if (std::any_of(fields.begin(), fields.end(), [&doc](const PresetFields::Field& field) {
+            return field.fileDefault && !doc.defaults.contains(QString::fromLatin1(field.element));
+        }))
         throw NumberedError(
             kLibraryElementMissing,
             QCoreApplication::translate("PresetLibrary", "%1 lacks ProfileSet/acodec, vcodec or ext.")

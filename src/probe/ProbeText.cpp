@@ -77,19 +77,25 @@ bool saysUnreadable(const QStringList& lines) {
     return false;
 }
 
-// "  Duration: 00:01:23.45, start: ..." gives 00:01:23 and 83.45 s; "Duration: N/A" gives
-// nothing.
+// "  Duration: 00:01:23.45, start: ..." gives 83.45 s; "Duration: N/A" or more hours than a
+// count of milliseconds holds gives nothing.
 void readDuration(const QString& line, ProbeFindings& findings) {
     static const QRegularExpression time(
-        QStringLiteral(R"(^  Duration: ((\d+):(\d\d):(\d\d))([.,]\d*))"));
+        QStringLiteral(R"(^  Duration: (\d+):(\d\d):(\d\d)[.,](\d*))"));
+    constexpr qint64 kMostHours =
+        std::chrono::duration_cast<std::chrono::hours>(std::chrono::milliseconds::max()).count() -
+        1;
     const QRegularExpressionMatch match = time.match(line);
     if (!match.hasMatch())
         return;
-    findings.duration = match.captured(1);
-    const QString fraction = match.captured(5).mid(1);
-    findings.seconds = 3600.0 * match.captured(2).toDouble() + 60.0 * match.captured(3).toDouble() +
-                       match.captured(4).toDouble() +
-                       (fraction.isEmpty() ? 0.0 : (QStringLiteral("0.") + fraction).toDouble());
+    bool ok = false;
+    const qint64 hours = match.captured(1).toLongLong(&ok);
+    if (!ok || hours > kMostHours)
+        return;
+    findings.duration = std::chrono::hours(hours) +
+                        std::chrono::minutes(match.captured(2).toInt()) +
+                        std::chrono::seconds(match.captured(3).toInt()) +
+                        std::chrono::milliseconds((match.captured(4) + QStringLiteral("00")).left(3).toInt());
 }
 
 // The fields of a stream description, split at commas outside parentheses and brackets:
@@ -136,9 +142,13 @@ bool readFrameSize(QStringView description, ProbeFindings& findings) {
     const QStringList fields = topLevelFields(description);
     for (const QString& field : fields) {
         const QRegularExpressionMatch match = size.match(field);
-        if (match.hasMatch()) {
-            findings.width = match.captured(1);
-            findings.height = match.captured(2);
+        bool wideOk = false;
+        bool highOk = false;
+        const int width = match.captured(1).toInt(&wideOk);
+        const int height = match.captured(2).toInt(&highOk);
+        if (match.hasMatch() && wideOk && highOk) {
+            findings.width = width;
+            findings.height = height;
             return true;
         }
     }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <optional>
 
 // What the encoder's description of one input says about it.
 struct ProbeFindings {
     bool unusable = false; // the encoder could not read the input
-    QString duration;      // hh:mm:ss, or empty when no duration is given
-    std::optional<QString> width;
-    std::optional<QString> height;
-    // The duration to the hundredth, and the first video and audio streams' codecs ("h264").
-    std::optional<double> seconds;
+    // To the millisecond the encoder prints; absent when no duration is given.
+    std::optional<std::chrono::milliseconds> duration;
+    std::optional<int> width;
+    std::optional<int> height;
+    // The first video and audio streams' codecs ("h264").
     std::optional<QString> videoCodec;
     std::optional<QString> audioCodec;
 };

@@ -5,6 +5,7 @@
 #include "engine/TimingText.h"
 #include "mainwindow/FileListRules.h"
 #include "mainwindow/FilterList.h"
+#include "probe/VideoInfo.h"
 #include "settings/AppState.h"
 #include "settings/SettingsChoices.h"
 #include "support/MarkingTranslator.h"
@@ -194,7 +195,7 @@ TEST_F(MarkedTexts, CoreTextsAskForTheirTranslation) {
         [] { return FailureReason::cannotName(QStringLiteral("busy")); },
         [] { return encoderCannotStartText(QString()); },
         [] { return FileListRules::prepareOutputFolder(QString()); },
-        [] { return FileListRules::rejectedFileMessage(QStringLiteral("/a.mp4"), QString()); },
+        [] { return loadFailure(QStringLiteral("/a.mp4"), QString()); },
     };
     for (const auto& produce : producers) {
         const QString text = produce();

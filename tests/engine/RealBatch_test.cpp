@@ -87,7 +87,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
         const VideoInfoPtr output =
             Conversion::getVideoInfo(host.folder + u'/' + QString::fromLatin1(name));
         EXPECT_TRUE(output->isValid) << name;
-        EXPECT_EQ(output->videoWidth, QStringLiteral("160")) << name;
+        EXPECT_EQ(output->videoWidth, 160) << name;
     }
     EXPECT_EQ(view.value, 2);
     EXPECT_EQ(view.caption,

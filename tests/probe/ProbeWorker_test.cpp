@@ -174,7 +174,6 @@ TEST_F(ProbeWorker, GivesTheRecordThatTheEncodersDescriptionGave) {
         const VideoInfoPtr info = Conversion::getVideoInfo(file);
         EXPECT_EQ(info->isValid, !said.unusable);
         EXPECT_EQ(info->duration, said.duration);
-        EXPECT_EQ(info->exactSeconds, said.seconds);
         EXPECT_EQ(info->videoWidth, said.width);
         EXPECT_EQ(info->videoHeight, said.height);
         EXPECT_EQ(info->videoCodec, said.videoCodec);

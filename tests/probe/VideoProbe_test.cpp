@@ -62,14 +62,14 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
     ASSERT_TRUE(copyWithMisleadingMetadata(plain, clip));
     const VideoInfoPtr info = Conversion::getVideoInfo(clip);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
-    EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
+    EXPECT_EQ(info->durationText(), QStringLiteral("00:00:02"));
     EXPECT_EQ(info->durationSeconds(), 2);
-    EXPECT_EQ(info->videoWidth, QStringLiteral("320"));
-    EXPECT_EQ(info->videoHeight, QStringLiteral("240"));
+    EXPECT_EQ(info->videoWidth, 320);
+    EXPECT_EQ(info->videoHeight, 240);
     EXPECT_EQ(info->videoCodec, QStringLiteral("h264"));
     EXPECT_EQ(info->audioCodec, QStringLiteral("aac"));
-    ASSERT_TRUE(info->exactSeconds.has_value());
-    EXPECT_NEAR(*info->exactSeconds, 2.0, 0.1);
+    ASSERT_TRUE(info->duration.has_value());
+    EXPECT_NEAR(info->duration->count(), 2000, 100);
     EXPECT_EQ(info->bytes, QFileInfo(clip).size());
     EXPECT_EQ(info->filePath, clip);
     EXPECT_TRUE(info->rawInfo.contains(QStringLiteral("Duration: 00:00:02")));
@@ -82,7 +82,7 @@ TEST_F(VideoProbe, AudioHasADurationAndNoFrameSize) {
     ASSERT_TRUE(clips::makeAudio(tone));
     const VideoInfoPtr info = Conversion::getVideoInfo(tone);
     EXPECT_TRUE(info->isValid);
-    EXPECT_EQ(info->duration, QStringLiteral("00:00:01"));
+    EXPECT_EQ(info->durationText(), QStringLiteral("00:00:01"));
     EXPECT_FALSE(info->videoWidth.has_value());
     EXPECT_FALSE(info->videoHeight.has_value());
     EXPECT_FALSE(info->videoCodec.has_value());
@@ -121,7 +121,8 @@ TEST_F(VideoProbe, RejectsWhatCannotBeReadWithTheReason) {
         const VideoInfoPtr info = Conversion::getVideoInfo(path(QString::fromLatin1(c.name)));
         EXPECT_FALSE(info->isValid) << c.name;
         EXPECT_EQ(info->errorText, QString::fromLatin1(c.error)) << c.name;
-        EXPECT_EQ(info->size, c.size ? megabytes(c.size) : QString()) << c.name;
+        EXPECT_EQ(info->sizeText(), c.size ? megabytes(c.size) : QString()) << c.name;
+        EXPECT_EQ(info->bytes.has_value(), c.size != nullptr) << c.name;
         EXPECT_FALSE(QFile::exists(transcript())) << c.name;
         EXPECT_TRUE(leftInTempFolder().isEmpty()) << c.name;
     }
@@ -132,7 +133,9 @@ TEST_F(VideoProbe, SizeIsInMegabytesWithTwoDecimals) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(734265344)); // sparse: no real disk space
     big.close();
-    EXPECT_EQ(Conversion::getVideoInfo(big.fileName())->size, megabytes("700.25"));
+    const VideoInfoPtr info = Conversion::getVideoInfo(big.fileName());
+    EXPECT_EQ(info->bytes, 734265344);
+    EXPECT_EQ(info->sizeText(), megabytes("700.25"));
 }
 
 TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
@@ -188,8 +191,8 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
             << info->rawInfo.toStdString();
         EXPECT_TRUE(info->isValid) << c.file;
         EXPECT_EQ(info->duration, QStringLiteral("00:00:02")) << c.file;
-        EXPECT_EQ(info->videoWidth, QStringLiteral("320")) << c.file;
-        EXPECT_EQ(info->videoHeight, QStringLiteral("240")) << c.file;
+        EXPECT_EQ(info->videoWidth, 320) << c.file;
+        EXPECT_EQ(info->videoHeight, 240) << c.file;
     }
 
     // Control characters in a file name are printed as "?", line breaks as they are.
@@ -201,7 +204,7 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
     const VideoInfoPtr info = Conversion::getVideoInfo(named);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
     EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
-    EXPECT_EQ(info->videoWidth, QStringLiteral("320"));
+    EXPECT_EQ(info->videoWidth, 320);
     EXPECT_TRUE(leftInTempFolder().isEmpty());
 }
 
