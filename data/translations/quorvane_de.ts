@@ -140,10 +140,6 @@
         <source>Please give the output folder as a full path, such as %1.</source>
         <translation>Bitte geben Sie den Ausgabeordner als vollständigen Pfad an, etwa %1.</translation>
     </message>
-    <message>
-        <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
-        <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
-    </message>
 </context>
 <context>
     <name>PipedWorker</name>
@@ -1199,6 +1195,10 @@
 <context>
     <name>FileHelpers</name>
     <message>
+        <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
+        <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
         <source>Path/File access error: %1</source>
         <translation>Pfad-/Dateizugriffsfehler: %1</translation>
     </message>
@@ -1281,10 +1281,6 @@
     <message>
         <source>No output folder was given.</source>
         <translation>Es wurde kein Ausgabeordner angegeben.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
-        <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
     </message>
     <message>
         <source>Converts video files with the presets of the desktop program, without a display.

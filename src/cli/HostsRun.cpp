@@ -175,11 +175,9 @@ class HostsBatch {
   private:
     int prepareFolders() {
         for (const PlanLine& line : m_lines) {
-            const QString reason = FileHelpers::createFolder(folderOf(line));
-            if (!reason.isEmpty()) {
-                err(QCoreApplication::translate("quorvane-cli",
-                                                "Can't create the output folder \"%1\": %2.")
-                        .arg(VisibleText::shown(folderOf(line)), reason));
+            if (const Outcome created = FileHelpers::createOutputFolder(folderOf(line));
+                !created) {
+                err(created.reason());
                 return kBadUsage;
             }
         }

@@ -143,11 +143,8 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     // The encoder runs in the program folder: every path it gets must be absolute.
     const QString& folder = choice->outputFolder;
     if (!request.printCommand) {
-        const QString reason = FileHelpers::createFolder(folder);
-        if (!reason.isEmpty()) {
-            err(QCoreApplication::translate("quorvane-cli",
-                                            "Can't create the output folder \"%1\": %2.")
-                    .arg(VisibleText::shown(folder), reason));
+        if (const Outcome created = FileHelpers::createOutputFolder(folder); !created) {
+            err(created.reason());
             return kBadUsage;
         }
     }

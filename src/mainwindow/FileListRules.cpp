@@ -87,12 +87,7 @@ QString prepareOutputFolder(const QString& boxText) {
         return {};
     if (const QString problem = OutputFolderName::problem(folder); !problem.isEmpty())
         return problem;
-    const QString reason = FileHelpers::createFolder(folder);
-    if (reason.isEmpty())
-        return {};
-    return QCoreApplication::translate("FileListRules",
-                                       "Can't create the output folder \"%1\": %2.")
-        .arg(VisibleText::shown(folder), reason);
+    return FileHelpers::createOutputFolder(folder).reason();
 }
 
 } // namespace FileListRules
