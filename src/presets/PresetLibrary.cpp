@@ -1,6 +1,5 @@
 #include "presets/PresetLibrary.h"
 
-#include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
 #include "encoder/OutputContainers.h"
@@ -41,19 +40,18 @@ struct ProfileSetDocument {
 // Reads to the end of the current element, which lies depth levels deep, and gives the text of
 // it and of all its descendants, trimmed. Counted here rather than left to Qt's own reading of
 // nested text, which recurses once per level: a deep enough file would exhaust the stack.
-QString elementText(QXmlStreamReader& xml, int depth, const QString& file) {
+Result<QString> elementText(QXmlStreamReader& xml, int depth, const QString& file) {
     QString text;
     int level = depth;
     while (level >= depth && !xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++level > kMaxNesting)
-                throw NumberedError(
-                    kLibraryNestedTooDeep,
-                    QCoreApplication::translate(
-                        "PresetLibrary", "%1 nests elements more than %2 levels deep (line %3).")
-                        .arg(file, QString::number(kMaxNesting),
-                             QString::number(xml.lineNumber())));
+                return Failure{QCoreApplication::translate(
+                                   "PresetLibrary",
+                                   "%1 nests elements more than %2 levels deep (line %3).")
+                                   .arg(file, QString::number(kMaxNesting),
+                                        QString::number(xml.lineNumber()))};
             break;
         case QXmlStreamReader::EndElement:
             --level;
@@ -73,45 +71,48 @@ QString elementText(QXmlStreamReader& xml, int depth, const QString& file) {
 constexpr int kFileLevel = 2;
 constexpr int kValueLevel = 3;
 
-QList<ProfileChild> readProfileChildren(QXmlStreamReader& xml, const QString& file) {
+Result<QList<ProfileChild>> readProfileChildren(QXmlStreamReader& xml, const QString& file) {
     QList<ProfileChild> children;
     while (xml.readNextStartElement()) {
         QString element = xml.qualifiedName().toString();
-        children.append({std::move(element), elementText(xml, kValueLevel, file)});
+        Result<QString> text = elementText(xml, kValueLevel, file);
+        if (!text)
+            return Failure{text.reason()};
+        children.append({std::move(element), std::move(*text)});
     }
     return children;
 }
 
-ProfileSetDocument parseDocument(const QByteArray& bytes, const QString& file) {
+Result<ProfileSetDocument> parseDocument(const QByteArray& bytes, const QString& file) {
     ProfileSetDocument doc;
     QXmlStreamReader xml(bytes);
     if (xml.readNextStartElement()) {
         const bool isProfileSet = xml.qualifiedName() == QLatin1String("ProfileSet");
         while (xml.readNextStartElement()) {
-            const QStringView name = xml.qualifiedName();
-            if (!isProfileSet)
-                elementText(xml, kFileLevel, file);
-            else if (name == QLatin1String("Profile"))
-                doc.profiles.append(readProfileChildren(xml, file));
-            else if (const PresetFields::Field* field = PresetFields::named(name);
-                     field && field->fileDefault) {
-                const QString key = name.toString();
-                QString value = elementText(xml, kFileLevel, file);
-                if (!doc.defaults.contains(key))
-                    doc.defaults.insert(key, std::move(value));
-            } else {
-                elementText(xml, kFileLevel, file);
+            // Taken before reading on, which moves what the name points into.
+            const QString name = xml.qualifiedName().toString();
+            if (isProfileSet && name == QLatin1String("Profile")) {
+                Result<QList<ProfileChild>> children = readProfileChildren(xml, file);
+                if (!children)
+                    return Failure{children.reason()};
+                doc.profiles.append(std::move(*children));
+                continue;
             }
+            Result<QString> text = elementText(xml, kFileLevel, file);
+            if (!text)
+                return Failure{text.reason()};
+            const PresetFields::Field* field = PresetFields::named(name);
+            if (isProfileSet && field && field->fileDefault && !doc.defaults.contains(name))
+                doc.defaults.insert(name, std::move(*text));
         }
     }
     // Whatever follows the root must be well-formed too.
     while (!xml.atEnd())
         xml.readNext();
     if (xml.hasError())
-        throw NumberedError(
-            kLibraryNotWellFormed,
+        return Failure{
             QCoreApplication::translate("PresetLibrary", "%1 is not well-formed XML (line %2): %3")
-                .arg(file, QString::number(xml.lineNumber()), xml.errorString()));
+                .arg(file, QString::number(xml.lineNumber()), xml.errorString())};
     return doc;
 }
 
@@ -128,8 +129,8 @@ std::optional<bool> parseBoolean(const QString& text) {
     return text.contains(QRegularExpression(QStringLiteral("[1-9]")));
 }
 
-PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& children,
-                      const QString& file) {
+Result<PresetPtr> buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& children,
+                              const QString& file) {
     auto preset = std::make_shared<Preset>();
     for (const PresetFields::Field& field : PresetFields::all())
         if (field.fileDefault)
@@ -143,10 +144,9 @@ PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& 
         } else {
             const std::optional<bool> value = parseBoolean(child.value);
             if (!value)
-                throw NumberedError(
-                    kLibraryBadBoolean,
+                return Failure{
                     QCoreApplication::translate("PresetLibrary", "%1: \"%2\" is not a boolean value.")
-                        .arg(file, child.value));
+                        .arg(file, child.value)};
             (*preset).*field->flag = *value;
         }
     }
@@ -154,45 +154,50 @@ PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& 
 }
 
 // The library file of a destination, kept inside the program folder's Profiles/.
-QString libraryPath(const QString& destination) {
-    return appState().appFolder + QStringLiteral("Profiles/") + libraryFileName(destination);
+Result<QString> libraryPath(const QString& destination) {
+    const Result<QString> name = libraryFileName(destination);
+    if (!name)
+        return name;
+    return appState().appFolder + QStringLiteral("Profiles/") + *name;
 }
 
 } // namespace
 
-QString libraryFileName(const QString& destination) {
+Result<QString> libraryFileName(const QString& destination) {
     const std::optional<QString> name = appState().destinationFiles.value(destination);
     if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
-        throw NumberedError(
-            kLibraryNameInvalid,
+        return Failure{
             QCoreApplication::translate("PresetLibrary", "No usable preset file is named for \"%1\".")
-                .arg(destination));
+                .arg(destination)};
     return *name;
 }
 
-void readProfileSet(const QString& file, PresetTable& table) {
+Outcome readProfileSet(const QString& file, PresetTable& table) {
     // A directory or a pipe would never give a document (a pipe would not even end).
     QString problem;
     const std::optional<QByteArray> bytes =
         RegularFile::read(file, RegularFile::kLibraryLimit, &problem);
     if (!bytes)
-        throw NumberedError(
-            kLibraryUnreadable,
-            QCoreApplication::translate("PresetLibrary", "Can't read %1: %2.").arg(file, problem));
-    const ProfileSetDocument doc = parseDocument(*bytes, file);
+        return Failure{
+            QCoreApplication::translate("PresetLibrary", "Can't read %1: %2.").arg(file, problem)};
+    const Result<ProfileSetDocument> parsed = parseDocument(*bytes, file);
+    if (!parsed)
+        return Failure{parsed.reason()};
+    const ProfileSetDocument& doc = *parsed;
     const std::span<const PresetFields::Field> fields = PresetFields::all();
     if (std::any_of(fields.begin(), fields.end(), [&doc](const PresetFields::Field& field) {
             return field.fileDefault && !doc.defaults.contains(QString::fromLatin1(field.element));
         }))
-        throw NumberedError(
-            kLibraryElementMissing,
+        return Failure{
             QCoreApplication::translate("PresetLibrary", "%1 lacks ProfileSet/acodec, vcodec or ext.")
-                .arg(file));
+                .arg(file)};
     for (const QList<ProfileChild>& children : doc.profiles) {
-        const PresetPtr preset = buildPreset(doc, children, file);
+        const Result<PresetPtr> built = buildPreset(doc, children, file);
+        if (!built)
+            return Failure{built.reason()};
+        const PresetPtr& preset = *built;
         if (const auto loose = PresetValues::firstLooseValue(*preset))
-            throw NumberedError(
-                kLibraryLooseValue,
+            return Failure{
                 loose->expected.isEmpty()
                     ? QCoreApplication::translate("PresetLibrary",
                                                   "%1: the preset \"%2\" gives %3 the value "
@@ -202,20 +207,19 @@ void readProfileSet(const QString& file, PresetTable& table) {
                                                   "%1: the preset \"%2\" gives %3 the value "
                                                   "\"%4\", which is not %5.")
                           .arg(file, preset->name, loose->element, VisibleText::shown(loose->value),
-                               loose->expected));
+                               loose->expected)};
         if (Encode::writesSeveralFiles(preset->extension.trimmed().toStdString()))
-            throw NumberedError(
-                kLibrarySeveralFiles,
+            return Failure{
                 QCoreApplication::translate("PresetLibrary",
                                             "%1: the preset \"%2\" writes \"%3\" files, which "
                                             "come as several files; a preset must write one file.")
-                    .arg(file, preset->name, preset->extension.trimmed()));
+                    .arg(file, preset->name, preset->extension.trimmed())};
         if (!table.add(preset->name, preset))
-            throw NumberedError(
-                kLibraryRepeatedName,
+            return Failure{
                 QCoreApplication::translate("PresetLibrary", "%1 names the preset \"%2\" twice.")
-                    .arg(file, preset->name));
+                    .arg(file, preset->name)};
     }
+    return {};
 }
 
 void loadPresets(const QString& destination) {
@@ -223,20 +227,16 @@ void loadPresets(const QString& destination) {
     if (loaded.hasTable(destination))
         return;
     auto table = std::make_shared<PresetTable>();
-    std::optional<NumberedError> failure;
-    try {
-        readProfileSet(libraryPath(destination), *table);
-    } catch (const NumberedError& error) {
-        failure = error;
-    }
+    const Result<QString> path = libraryPath(destination);
+    const Outcome read = path ? readProfileSet(*path, *table) : Outcome(Failure{path.reason()});
     // The user's presets follow the shipped ones, also when the shipped file failed.
     const std::optional<QString> userFailure = UserPresets::mergeInto(destination, *table);
     loaded.addTable(destination, table);
-    if (failure)
+    if (!read)
         desktop().showMessage(
             QCoreApplication::translate("PresetLibrary",
                                         "Failed to load presets. Please reinstall this software.") +
-            QStringLiteral("\r\n") + failure->description());
+            QStringLiteral("\r\n") + read.reason());
     if (userFailure)
         desktop().showMessage(*userFailure);
 }

@@ -1,8 +1,6 @@
 #include "presets/ProfileSetWriter.h"
 
-#include "base/NumberedError.h"
 #include "presets/PresetFields.h"
-#include "presets/PresetLibrary.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -12,7 +10,10 @@ namespace ProfileSetWriter {
 
 namespace {
 
-using PresetLibrary::kLibraryUnwritable;
+Failure cannotWrite(const QString& file, const QSaveFile& out) {
+    return Failure{QCoreApplication::translate("ProfileSetWriter", "Can't write %1: %2")
+                       .arg(file, out.errorString())};
+}
 
 void writeProfile(QXmlStreamWriter& xml, const Preset& preset) {
     xml.writeStartElement(QStringLiteral("Profile"));
@@ -33,12 +34,10 @@ void writeProfile(QXmlStreamWriter& xml, const Preset& preset) {
 
 } // namespace
 
-void writeProfileSet(const QString& file, const PresetTable& presets) {
+Outcome writeProfileSet(const QString& file, const PresetTable& presets) {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw NumberedError(kLibraryUnwritable,
-                            QCoreApplication::translate("ProfileSetWriter", "Can't write %1: %2")
-                                .arg(file, out.errorString()));
+        return cannotWrite(file, out);
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -53,9 +52,8 @@ void writeProfileSet(const QString& file, const PresetTable& presets) {
         writeProfile(xml, *entry.second);
     xml.writeEndDocument();
     if (xml.hasError() || !out.commit())
-        throw NumberedError(kLibraryUnwritable,
-                            QCoreApplication::translate("ProfileSetWriter", "Can't write %1: %2")
-                                .arg(file, out.errorString()));
+        return cannotWrite(file, out);
+    return {};
 }
 
 } // namespace ProfileSetWriter

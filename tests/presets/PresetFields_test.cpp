@@ -58,7 +58,7 @@ TEST(PresetFields, APresetFileHoldsEveryValueInItsOrder) {
     const QString file = dir.filePath(QStringLiteral("All.xml"));
     PresetTable written;
     written.add(QStringLiteral("All"), std::make_shared<Preset>(everyValue()));
-    ProfileSetWriter::writeProfileSet(file, written);
+    ASSERT_TRUE(ProfileSetWriter::writeProfileSet(file, written));
 
     QFile bytes(file);
     ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
@@ -74,7 +74,7 @@ TEST(PresetFields, APresetFileHoldsEveryValueInItsOrder) {
                              "AudioFrequency AdjustVolume DisbaleAudio vcodec acodec ext"));
 
     PresetTable read;
-    PresetLibrary::readProfileSet(file, read);
+    ASSERT_TRUE(PresetLibrary::readProfileSet(file, read));
     ASSERT_EQ(read.count(), 1);
     expectSameValues(*read.entries().constFirst().second, everyValue());
 }
