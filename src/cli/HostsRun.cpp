@@ -272,9 +272,9 @@ class HostsBatch {
     // takes part now; their names are kept until every host of the file has been cleaned.
     void cleanStrandedWork(const QString& parallel) {
         const QString records = m_runFolder + QStringLiteral("/work-folders");
-        const std::optional<QByteArray> bytes =
-            anythingAt(records) ? RegularFile::read(records, RegularFile::kSmallFileLimit)
-                                : std::nullopt;
+        if (!anythingAt(records))
+            return;
+        const Result<QByteArray> bytes = RegularFile::read(records, RegularFile::kSmallFileLimit);
         if (!bytes)
             return;
         static const QRegularExpression form(QStringLiteral(R"(\A[A-Za-z0-9._-]+-([0-9]+)\z)"));
@@ -642,11 +642,10 @@ int runOnHosts(const HostsRequest& request, InterruptWatcher& interrupt) {
             "package \"parallel\")."));
         return kBadUsage;
     }
-    QString error;
-    std::optional<QList<HostLogin>> hosts = readHostFile(request.hostFile, &error);
+    Result<QList<HostLogin>> hosts = readHostFile(request.hostFile);
     if (!hosts) {
         err(QCoreApplication::translate("quorvane-cli", "Can't read the host file \"%1\": %2.")
-                .arg(VisibleText::shown(request.hostFile), error));
+                .arg(VisibleText::shown(request.hostFile), hosts.reason()));
         return kBadUsage;
     }
     qsizetype rejected = 0;

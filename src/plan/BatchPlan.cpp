@@ -57,10 +57,9 @@ Outcome writePlanFile(const QString& path, const QList<PlanLine>& lines) {
 
 Result<QList<PlanLine>> readPlanFile(const QString& path) {
     // Named on a command line: a FIFO or a device there must not hold or fill us.
-    QString problem;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, kPlanLimit, &problem);
+    const Result<QByteArray> bytes = RegularFile::read(path, kPlanLimit);
     if (!bytes)
-        return Failure{problem};
+        return Failure{bytes.reason()};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(*bytes);
     if (utf8.hasError())

@@ -174,12 +174,10 @@ Result<QString> libraryFileName(const QString& destination) {
 
 Outcome readProfileSet(const QString& file, PresetTable& table) {
     // A directory or a pipe would never give a document (a pipe would not even end).
-    QString problem;
-    const std::optional<QByteArray> bytes =
-        RegularFile::read(file, RegularFile::kLibraryLimit, &problem);
+    const Result<QByteArray> bytes = RegularFile::read(file, RegularFile::kLibraryLimit);
     if (!bytes)
-        return Failure{
-            QCoreApplication::translate("PresetLibrary", "Can't read %1: %2.").arg(file, problem)};
+        return Failure{QCoreApplication::translate("PresetLibrary", "Can't read %1: %2.")
+                           .arg(file, bytes.reason())};
     const Result<ProfileSetDocument> parsed = parseDocument(*bytes, file);
     if (!parsed)
         return Failure{parsed.reason()};
