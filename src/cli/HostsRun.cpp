@@ -155,13 +155,11 @@ class HostsBatch {
                                             "%1 of %n file(s) done in an earlier run of this plan.",
                                             nullptr, m_fileCount)
                     .arg(doneCount()));
-        QString error;
-        const std::optional<QStringList> jobs =
-            writeHostJobs(m_runFolder, m_lines, m_transfer, &error);
+        const Result<QStringList> jobs = writeHostJobs(m_runFolder, m_lines, m_transfer);
         if (!jobs) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't write the run's job list in \"%1\": %2.")
-                    .arg(VisibleText::shown(m_runFolder), error));
+                    .arg(VisibleText::shown(m_runFolder), jobs.reason()));
             return kBadUsage;
         }
         runRounds(parallel, *jobs);
@@ -402,10 +400,9 @@ class HostsBatch {
                 redo.insert(seq);
             }
         }
-        QString error;
-        if (!m_jobLog.rewrite(redo, done, &error))
+        if (const Outcome written = m_jobLog.rewrite(redo, done); !written)
             err(QCoreApplication::translate("quorvane-cli", "Can't write the job log \"%1\": %2.")
-                    .arg(VisibleText::shown(m_jobLog.path()), error));
+                    .arg(VisibleText::shown(m_jobLog.path()), written.reason()));
         return told;
     }
 
@@ -420,10 +417,9 @@ class HostsBatch {
             hosts.removeIf([this](const HostLogin& host) {
                 return m_lostReturnHosts.contains(host.login.simplified());
             });
-            QString error;
             const QList<qsizetype> lost = m_lostReturns.keys();
             if (hosts.isEmpty() || round >= kMostTries || !writeHostFile(hosts) ||
-                !m_jobLog.rewrite(QSet<qsizetype>(lost.cbegin(), lost.cend()), {}, &error)) {
+                !m_jobLog.rewrite(QSet<qsizetype>(lost.cbegin(), lost.cend()), {})) {
                 failLostReturns();
                 return;
             }
