@@ -82,9 +82,10 @@ bool saysUnreadable(const QStringList& lines) {
 void readDuration(const QString& line, ProbeFindings& findings) {
     static const QRegularExpression time(
         QStringLiteral(R"(^  Duration: (\d+):(\d\d):(\d\d)[.,](\d*))"));
+    // Two hours short of the most: room for up to 99 minutes and seconds.
     constexpr qint64 kMostHours =
         std::chrono::duration_cast<std::chrono::hours>(std::chrono::milliseconds::max()).count() -
-        1;
+        2;
     const QRegularExpressionMatch match = time.match(line);
     if (!match.hasMatch())
         return;
