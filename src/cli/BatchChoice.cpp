@@ -3,10 +3,10 @@
 #include "base/OutputFolderName.h"
 #include "base/StringHelpers.h"
 #include "base/VisibleText.h"
+#include "cli/TerminalLines.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "settings/AppState.h"
-#include "cli/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -14,6 +14,7 @@
 #include "cli/PlanWriting.h"
 #include "cli/ReturnedOutput.h"
 #include "cli/RunJob.h"
+#include "cli/TerminalLines.h"
 #include "engine/BatchInputs.h"
 #include "engine/BatchResult.h"
 #include "engine/Conversion.h"
@@ -21,7 +22,6 @@
 #include "plan/PlanLineDone.h"
 #include "platform/ChildProcess.h"
 #include "platform/ChildWatch.h"
-#include "cli/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,8 +173,7 @@ class HostsBatch {
   private:
     int prepareFolders() {
         for (const PlanLine& line : m_lines) {
-            if (const Outcome created = FileHelpers::createOutputFolder(folderOf(line));
-                !created) {
+            if (const Outcome created = FileHelpers::createOutputFolder(folderOf(line)); !created) {
                 err(created.reason());
                 return kBadUsage;
             }

@@ -3,17 +3,17 @@
 #include "cli/HostsRunFiles.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/RunJob.h"
+#include "cli/TerminalLines.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlanLineDone.h"
-#include "cli/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
 
-using TerminalLines::out;
 using TerminalLines::err;
+using TerminalLines::out;
 
 int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
     const QDateTime written = QFileInfo(planPath).lastModified();

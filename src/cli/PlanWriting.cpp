@@ -3,9 +3,9 @@
 #include "base/VisibleText.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
+#include "cli/TerminalLines.h"
 #include "engine/BatchInputs.h"
 #include "plan/BatchPlan.h"
-#include "cli/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

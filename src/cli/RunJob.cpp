@@ -3,12 +3,12 @@
 #include "base/VisibleText.h"
 #include "cli/HostFile.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
 #include "engine/BatchQueue.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlannedConversion.h"
 #include "settings/AppState.h"
-#include "cli/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

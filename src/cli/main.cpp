@@ -11,6 +11,7 @@
 #include "cli/PlanModes.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
+#include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
 #include "engine/BatchQueue.h"
 #include "engine/BatchRequest.h"
@@ -22,7 +23,6 @@
 #include "probe/VideoProbe.h"
 #include "settings/AppState.h"
 #include "settings/ProgramFolders.h"
-#include "cli/TerminalLines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,8 +37,8 @@
 
 namespace {
 
-using TerminalLines::out;
 using TerminalLines::err;
+using TerminalLines::out;
 
 enum ExitStatus { kAllDone = 0, kSomeFailed = 1, kBadUsage = 2 };
 

@@ -75,11 +75,9 @@ std::vector<Field> makeFields() {
     for (const PresetFields::Field& field : preset)
         if (!isName(field) && !field.fileDefault)
             fields.push_back(presetField(field));
-    fields.push_back({"overwrite",
-                      [](const PlanLine& line) { return PresetFields::flagText(line.overwrite); },
-                      [](PlanLine& line, const QString& value) {
-                          return parseFlag(value, line.overwrite);
-                      }});
+    fields.push_back(
+        {"overwrite", [](const PlanLine& line) { return PresetFields::flagText(line.overwrite); },
+         [](PlanLine& line, const QString& value) { return parseFlag(value, line.overwrite); }});
     return fields;
 }
 
@@ -115,21 +113,21 @@ Result<QString> readValue(const QString& text, qsizetype& pos) {
         for (qsizetype i = 0; i < raw.size(); ++i)
             if (mustBeEscaped(raw.at(i)))
                 return Failure{QCoreApplication::translate(
-                                "PlanLine", "a control character stands unescaped at column %1")
-                                .arg(start + i + 1)};
+                                   "PlanLine", "a control character stands unescaped at column %1")
+                                   .arg(start + i + 1)};
     }
     const std::optional<QString> plain = VisibleText::unescaped(raw);
     if (!plain)
         return Failure{QCoreApplication::translate(
-                               "PlanLine",
-                               "a value holds an escape that is not \\\\, \\\", \\t, \\n, \\r, "
-                               "\\xHH or \\uHHHH (column %1)")
-                               .arg(start + 1)};
+                           "PlanLine",
+                           "a value holds an escape that is not \\\\, \\\", \\t, \\n, \\r, "
+                           "\\xHH or \\uHHHH (column %1)")
+                           .arg(start + 1)};
     // A lone surrogate has no UTF-8 form: no file name or option could carry it.
     if (!plain->isValidUtf16())
         return Failure{QCoreApplication::translate(
-                               "PlanLine", "a value holds half of a surrogate pair (column %1)")
-                               .arg(start + 1)};
+                           "PlanLine", "a value holds half of a surrogate pair (column %1)")
+                           .arg(start + 1)};
     ++pos;
     return *plain;
 }
@@ -164,26 +162,27 @@ Result<PlanLine> readPlanLine(const QString& text) {
     while (pos < text.size()) {
         const qsizetype equals = text.indexOf(u'=', pos);
         if (equals < 0) {
-            return Failure{QCoreApplication::translate("PlanLine",
-                                                    "\"name=\\\"value\\\"\" expected at column %1")
-                            .arg(pos + 1)};
+            return Failure{QCoreApplication::translate(
+                               "PlanLine", "\"name=\\\"value\\\"\" expected at column %1")
+                               .arg(pos + 1)};
         }
         const QString name = text.mid(pos, equals - pos);
         const Field* field = fieldNamed(name);
         if (!field) {
             return Failure{QCoreApplication::translate("PlanLine", "unknown field \"%1\"")
-                            .arg(VisibleText::shown(name))};
+                               .arg(VisibleText::shown(name))};
         }
         if (seen.contains(name)) {
-            return Failure{QCoreApplication::translate("PlanLine", "the field \"%1\" is given twice")
-                            .arg(name)};
+            return Failure{
+                QCoreApplication::translate("PlanLine", "the field \"%1\" is given twice")
+                    .arg(name)};
         }
         seen.insert(name);
         pos = equals + 1;
         if (pos >= text.size() || text.at(pos) != u'"') {
-            return Failure{QCoreApplication::translate("PlanLine",
-                                                    "the value of \"%1\" is not in double quotes")
-                            .arg(name)};
+            return Failure{QCoreApplication::translate(
+                               "PlanLine", "the value of \"%1\" is not in double quotes")
+                               .arg(name)};
         }
         ++pos;
         const Result<QString> read = readValue(text, pos);
@@ -191,12 +190,14 @@ Result<PlanLine> readPlanLine(const QString& text) {
             return Failure{read.reason()};
         const QString& value = *read;
         if (!field->set(line, value)) {
-            return Failure{QCoreApplication::translate("PlanLine", "\"%1\" is True or False, not \"%2\"")
-                     .arg(name, VisibleText::shown(value))};
+            return Failure{
+                QCoreApplication::translate("PlanLine", "\"%1\" is True or False, not \"%2\"")
+                    .arg(name, VisibleText::shown(value))};
         }
         if (pos < text.size() && !isBlank(text.at(pos))) {
-            return Failure{QCoreApplication::translate("PlanLine", "a blank must follow the value of \"%1\"")
-                     .arg(name)};
+            return Failure{
+                QCoreApplication::translate("PlanLine", "a blank must follow the value of \"%1\"")
+                    .arg(name)};
         }
         while (pos < text.size() && isBlank(text.at(pos)))
             ++pos;
@@ -204,22 +205,24 @@ Result<PlanLine> readPlanLine(const QString& text) {
     for (const Field& field : fields()) {
         if (!seen.contains(QLatin1String(field.name))) {
             return Failure{QCoreApplication::translate("PlanLine", "the field \"%1\" is missing")
-                            .arg(QLatin1String(field.name))};
+                               .arg(QLatin1String(field.name))};
         }
     }
     if (line.input.isEmpty() || line.output.isEmpty()) {
         return Failure{QCoreApplication::translate("PlanLine", "the input or the output is empty")};
     }
     if (line.input.contains(QChar(0)) || line.output.contains(QChar(0))) {
-        return Failure{QCoreApplication::translate("PlanLine", "a file name holds a NUL character")};
+        return Failure{
+            QCoreApplication::translate("PlanLine", "a file name holds a NUL character")};
     }
     // A value of the wrong kind would reach the encoder as something else ("-an" as a rate).
     if (const auto loose = PresetValues::firstLooseValue(line.preset)) {
-        return Failure{loose->expected.isEmpty()
-                 ? QCoreApplication::translate("PlanLine", "\"%1\" is not one value: \"%2\"")
-                       .arg(loose->element, VisibleText::shown(loose->value))
-                 : QCoreApplication::translate("PlanLine", "\"%1\" is not %2: \"%3\"")
-                       .arg(loose->element, loose->expected, VisibleText::shown(loose->value))};
+        return Failure{
+            loose->expected.isEmpty()
+                ? QCoreApplication::translate("PlanLine", "\"%1\" is not one value: \"%2\"")
+                      .arg(loose->element, VisibleText::shown(loose->value))
+                : QCoreApplication::translate("PlanLine", "\"%1\" is not %2: \"%3\"")
+                      .arg(loose->element, loose->expected, VisibleText::shown(loose->value))};
     }
     return line;
 }

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-
 // One file of a batch plan: the input, the output name decided up front and everything the
 // encoder's options are made of, so that any host makes the same file whatever presets it has.
 struct PlanLine {

@@ -47,11 +47,11 @@ Result<QString> elementText(QXmlStreamReader& xml, int depth, const QString& fil
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++level > kMaxNesting)
-                return Failure{QCoreApplication::translate(
-                                   "PresetLibrary",
-                                   "%1 nests elements more than %2 levels deep (line %3).")
-                                   .arg(file, QString::number(kMaxNesting),
-                                        QString::number(xml.lineNumber()))};
+                return Failure{
+                    QCoreApplication::translate(
+                        "PresetLibrary", "%1 nests elements more than %2 levels deep (line %3).")
+                        .arg(file, QString::number(kMaxNesting),
+                             QString::number(xml.lineNumber()))};
             break;
         case QXmlStreamReader::EndElement:
             --level;
@@ -144,9 +144,9 @@ Result<PresetPtr> buildPreset(const ProfileSetDocument& doc, const QList<Profile
         } else {
             const std::optional<bool> value = parseBoolean(child.value);
             if (!value)
-                return Failure{
-                    QCoreApplication::translate("PresetLibrary", "%1: \"%2\" is not a boolean value.")
-                        .arg(file, child.value)};
+                return Failure{QCoreApplication::translate("PresetLibrary",
+                                                           "%1: \"%2\" is not a boolean value.")
+                                   .arg(file, child.value)};
             (*preset).*field->flag = *value;
         }
     }
@@ -166,9 +166,9 @@ Result<QString> libraryPath(const QString& destination) {
 Result<QString> libraryFileName(const QString& destination) {
     const std::optional<QString> name = appState().destinationFiles.value(destination);
     if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
-        return Failure{
-            QCoreApplication::translate("PresetLibrary", "No usable preset file is named for \"%1\".")
-                .arg(destination)};
+        return Failure{QCoreApplication::translate("PresetLibrary",
+                                                   "No usable preset file is named for \"%1\".")
+                           .arg(destination)};
     return *name;
 }
 
@@ -186,26 +186,25 @@ Outcome readProfileSet(const QString& file, PresetTable& table) {
     if (std::any_of(fields.begin(), fields.end(), [&doc](const PresetFields::Field& field) {
             return field.fileDefault && !doc.defaults.contains(QString::fromLatin1(field.element));
         }))
-        return Failure{
-            QCoreApplication::translate("PresetLibrary", "%1 lacks ProfileSet/acodec, vcodec or ext.")
-                .arg(file)};
+        return Failure{QCoreApplication::translate("PresetLibrary",
+                                                   "%1 lacks ProfileSet/acodec, vcodec or ext.")
+                           .arg(file)};
     for (const QList<ProfileChild>& children : doc.profiles) {
         const Result<PresetPtr> built = buildPreset(doc, children, file);
         if (!built)
             return Failure{built.reason()};
         const PresetPtr& preset = *built;
         if (const auto loose = PresetValues::firstLooseValue(*preset))
-            return Failure{
-                loose->expected.isEmpty()
-                    ? QCoreApplication::translate("PresetLibrary",
-                                                  "%1: the preset \"%2\" gives %3 the value "
-                                                  "\"%4\", which is not one value.")
-                          .arg(file, preset->name, loose->element, loose->value)
-                    : QCoreApplication::translate("PresetLibrary",
-                                                  "%1: the preset \"%2\" gives %3 the value "
-                                                  "\"%4\", which is not %5.")
-                          .arg(file, preset->name, loose->element, VisibleText::shown(loose->value),
-                               loose->expected)};
+            return Failure{loose->expected.isEmpty()
+                               ? QCoreApplication::translate(
+                                     "PresetLibrary", "%1: the preset \"%2\" gives %3 the value "
+                                                      "\"%4\", which is not one value.")
+                                     .arg(file, preset->name, loose->element, loose->value)
+                               : QCoreApplication::translate(
+                                     "PresetLibrary", "%1: the preset \"%2\" gives %3 the value "
+                                                      "\"%4\", which is not %5.")
+                                     .arg(file, preset->name, loose->element,
+                                          VisibleText::shown(loose->value), loose->expected)};
         if (Encode::writesSeveralFiles(preset->extension.trimmed().toStdString()))
             return Failure{
                 QCoreApplication::translate("PresetLibrary",

@@ -38,7 +38,8 @@ void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record) {
     if (record.durationMicroseconds && *record.durationMicroseconds >= 0) {
         const Clock c = clockOf(*record.durationMicroseconds);
         info.duration = std::chrono::hours(c.hours) + std::chrono::minutes(c.minutes) +
-                        std::chrono::seconds(c.seconds) + std::chrono::milliseconds(10 * c.hundredths);
+                        std::chrono::seconds(c.seconds) +
+                        std::chrono::milliseconds(10 * c.hundredths);
     }
     bool haveSize = false;
     for (const ProbeStream& stream : record.streams) {

@@ -93,10 +93,10 @@ void readDuration(const QString& line, ProbeFindings& findings) {
     const qint64 hours = match.captured(1).toLongLong(&ok);
     if (!ok || hours > kMostHours)
         return;
-    findings.duration = std::chrono::hours(hours) +
-                        std::chrono::minutes(match.captured(2).toInt()) +
-                        std::chrono::seconds(match.captured(3).toInt()) +
-                        std::chrono::milliseconds((match.captured(4) + QStringLiteral("00")).left(3).toInt());
+    findings.duration =
+        std::chrono::hours(hours) + std::chrono::minutes(match.captured(2).toInt()) +
+        std::chrono::seconds(match.captured(3).toInt()) +
+        std::chrono::milliseconds((match.captured(4) + QStringLiteral("00")).left(3).toInt());
 }
 
 // The fields of a stream description, split at commas outside parentheses and brackets:

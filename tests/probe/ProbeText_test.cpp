@@ -30,7 +30,7 @@ TEST(ProbeText, ReadsOnlyTheEncodersOwnLines) {
         const char* name;
         const char* text;
         bool unusable;
-        qint64 duration; // milliseconds; -1: absent
+        qint64 duration;   // milliseconds; -1: absent
         const char* width; // nullptr: absent
         const char* height;
     } cases[] = {
@@ -44,11 +44,11 @@ TEST(ProbeText, ReadsOnlyTheEncodersOwnLines) {
          "720x576, 25 tbr\n",
          false, 5000, "720", "576"},
         {"size at the end of the text",
-         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320x240", false,
-         5000, "320", "240"},
+         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320x240", false, 5000,
+         "320", "240"},
         {"upper-case X is no size",
-         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320X240 \n", false,
-         5000, nullptr, nullptr},
+         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320X240 \n", false, 5000,
+         nullptr, nullptr},
         {"audio only",
          "  Duration: 00:03:00.50, start: 0.0\n  Stream #0:0: Audio: mp3, 44100 Hz, stereo\n",
          false, 180500, nullptr, nullptr},
@@ -139,7 +139,7 @@ TEST(ProbeText, LookAlikesFromTagNamesAndFileNamesAreNeverTaken) {
     const struct {
         const char* name;
         QString text;
-        qint64 duration; // milliseconds; -1: absent
+        qint64 duration;   // milliseconds; -1: absent
         const char* width; // nullptr: absent
     } cases[] = {
         {"name with a control character and line breaks",

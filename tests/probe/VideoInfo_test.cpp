@@ -28,8 +28,9 @@ TEST(VideoInfo, ARejectionShowsTheNameAndReasonWithoutControlCharacters) {
     VideoInfo info;
     info.filePath = QStringLiteral("/v/a\nb\x1b[2J.avi");
     info.errorText = QStringLiteral("Can't access file.");
-    EXPECT_EQ(info.rejection(),
-              QStringLiteral("Failed to load video file: /v/a\\nb\\x1b[2J.avi. Can't access file."));
+    EXPECT_EQ(
+        info.rejection(),
+        QStringLiteral("Failed to load video file: /v/a\\nb\\x1b[2J.avi. Can't access file."));
     EXPECT_EQ(loadFailure(info.filePath, info.errorText),
               QStringLiteral("Failed to load video file: ") + info.filePath +
                   QStringLiteral(". Can't access file."));
