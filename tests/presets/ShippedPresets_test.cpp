@@ -6,6 +6,7 @@
 #include "engine/EncoderCommand.h"
 #include "engine/EncoderReport.h"
 #include "engine/FailureReason.h"
+#include "presets/AudioOnly.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "settings/AppState.h"
@@ -59,10 +60,6 @@ const QStringList kVideoExtensions = {
 const QStringList kAudioExtensions = {
     QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("ogg"), QStringLiteral("opus"),
     QStringLiteral("ac3"), QStringLiteral("wav"), QStringLiteral("flac")};
-
-bool isAudioDestination(const QString& destination) {
-    return destination.contains(QStringLiteral("Audio"));
-}
 
 bool matches(const char* pattern, const QString& text) {
     return QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(QLatin1String(pattern)))
