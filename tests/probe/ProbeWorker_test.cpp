@@ -281,7 +281,7 @@ TEST_F(ProbeWorker, TheOutputCheckTellsAWholeOutputFromACutOne) {
 
     const VideoInfoPtr good = Conversion::probeWrittenFile(whole);
     EXPECT_TRUE(good->isValid);
-    EXPECT_EQ(good->duration, QStringLiteral("00:00:03"));
+    EXPECT_EQ(good->durationText(), QStringLiteral("00:00:03"));
     EXPECT_TRUE(good->rawInfo.isEmpty());
     EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *good, report), QString());
 
