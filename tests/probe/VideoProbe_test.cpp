@@ -190,7 +190,7 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
             << c.file << " carries no look-alike:\n"
             << info->rawInfo.toStdString();
         EXPECT_TRUE(info->isValid) << c.file;
-        EXPECT_EQ(info->duration, QStringLiteral("00:00:02")) << c.file;
+        EXPECT_EQ(info->durationText(), QStringLiteral("00:00:02")) << c.file;
         EXPECT_EQ(info->videoWidth, 320) << c.file;
         EXPECT_EQ(info->videoHeight, 240) << c.file;
     }
@@ -203,7 +203,7 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
     ASSERT_TRUE(QFile::copy(plain, named));
     const VideoInfoPtr info = Conversion::getVideoInfo(named);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
-    EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
+    EXPECT_EQ(info->durationText(), QStringLiteral("00:00:02"));
     EXPECT_EQ(info->videoWidth, 320);
     EXPECT_TRUE(leftInTempFolder().isEmpty());
 }
