@@ -149,7 +149,7 @@ TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
               QStringLiteral("The probe could not be started: Could not create piped process: "
                              "No such file or directory."));
     EXPECT_TRUE(missing->rawInfo.isEmpty());
-    EXPECT_TRUE(missing->duration.isEmpty());
+    EXPECT_FALSE(missing->duration.has_value());
 }
 
 TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
