@@ -98,17 +98,6 @@
     </message>
 </context>
 <context>
-    <name>EncoderStartFailure</name>
-    <message>
-        <source>The encoder could not be started.</source>
-        <translation>Der Encoder konnte nicht gestartet werden.</translation>
-    </message>
-    <message>
-        <source>The encoder could not be started: %1.</source>
-        <translation>Der Encoder konnte nicht gestartet werden: %1.</translation>
-    </message>
-</context>
-<context>
     <name>FfmpegPreview</name>
     <message>
         <source>Can&apos;t run the encoder &quot;%1&quot;: %2</source>

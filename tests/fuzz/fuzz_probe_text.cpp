@@ -5,8 +5,8 @@
 
 #include "base/NumberedError.h"
 #include "probe/ProbeExcerpt.h"
-#include "probe/ProbeText.h"
 #include "probe/VideoInfo.h"
+#include "support/ProbeTextReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzz::bytes(data, size);
