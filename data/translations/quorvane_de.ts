@@ -78,6 +78,14 @@
         <source>Could not create piped process: %1</source>
         <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
+    <message>
+        <source>signal %1 (%2)</source>
+        <translation>Signal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>Exit-Status %1</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -136,29 +144,6 @@
     <message>
         <source>Failed to load video file: %1. %2</source>
         <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
-    </message>
-</context>
-<context>
-    <name>PipedWorker</name>
-    <message>
-        <source>Could not create pipe: %1</source>
-        <translation>Pipe konnte nicht erstellt werden: %1</translation>
-    </message>
-    <message>
-        <source>Could not create piped process: %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
-    </message>
-    <message>
-        <source>it stopped answering</source>
-        <translation>sie antwortete nicht mehr</translation>
-    </message>
-    <message>
-        <source>signal %1 (%2)</source>
-        <translation>Signal %1 (%2)</translation>
-    </message>
-    <message>
-        <source>exit status %1</source>
-        <translation>Exit-Status %1</translation>
     </message>
 </context>
 <context>
@@ -341,6 +326,10 @@
     <message>
         <source>its answer was garbled</source>
         <translation>ihre Antwort war unlesbar</translation>
+    </message>
+    <message>
+        <source>it stopped answering</source>
+        <translation>sie antwortete nicht mehr</translation>
     </message>
 </context>
 <context>

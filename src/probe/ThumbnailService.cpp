@@ -2,6 +2,7 @@
 
 #include "platform/ProcessPriority.h"
 #include "probe/ProbeFrame.h"
+#include "probe/ProbeService.h"
 
 #include <QMetaObject>
 
@@ -22,6 +23,7 @@ ThumbnailService::~ThumbnailService() {
         m_waiting.clear();
     }
     m_wake.notify_all();
+    ProbeService::instance().wakeWaiting();
     m_thread.join();
 }
 
