@@ -137,6 +137,12 @@ std::optional<int> awaitExec(pid_t pid, int reportFd) {
 } // namespace
 
 ChildProcess::~ChildProcess() {
+    end();
+    closePipe();
+    closePidFd();
+}
+
+void ChildProcess::end() {
     if (m_pid > 0 && !m_reaped) {
         killGroup();
         if (!reapWithin(kReapMs)) {
@@ -146,10 +152,9 @@ ChildProcess::~ChildProcess() {
                 while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
                 }
             }).detach();
+            closePidFd();
         }
     }
-    closePipe();
-    closePidFd();
 }
 
 void ChildProcess::start(const QString& program, const QStringList& arguments,

@@ -60,6 +60,9 @@ class ChildProcess {
     void sendSignal(int signal);
     // Ends every process of the child's group at once.
     void killGroup();
+    // Ends the group and reaps the child, waiting a moment at most: one stuck in the kernel
+    // longer is reaped by a thread of its own whenever it lets go.
+    void end();
     // Sends signal to the group of every child of this process that has not been reaped yet.
     static void signalEveryGroup(int signal);
 

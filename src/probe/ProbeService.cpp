@@ -142,9 +142,9 @@ ProbeAnswer ProbeService::ask(const QString& program, const WireFieldList& reque
         return std::move(pending->answer);
     pending->settled = true;
     lock.unlock();
-    // Its worker may be stuck in a call that never returns: it is ended, not waited for.
-    QMetaObject::invokeMethod(
-        m_home.get(), [this, pending] { cancel(pending); }, Qt::QueuedConnection);
+    // Its worker may be stuck in a call that never returns: it is ended, not waited for, yet
+    // before the caller goes on, so that nothing of it runs by then.
+    onServiceThread([this, &pending] { cancel(pending); });
     return answerOf(ProbeAnswer::Outcome::Stopped);
 }
 
@@ -177,15 +177,11 @@ ProbeService::Worker* ProbeService::startWorker(const QString& program, bool bac
     QObject::connect(w->watch.get(), &ChildWatch::readable, m_home.get(), [this, w] { heard(w); });
     QObject::connect(w->watch.get(), &ChildWatch::ended, m_home.get(), [this, w] { ended(w); });
     w->timeLimit.setSingleShot(true);
-    QObject::connect(&w->timeLimit, &QTimer::timeout, m_home.get(), [this, w] {
-        settle(w->pending, answerOf(ProbeAnswer::Outcome::TimedOut));
-        drop(w);
-    });
+    QObject::connect(&w->timeLimit, &QTimer::timeout, m_home.get(),
+                     [this, w] { fail(w, answerOf(ProbeAnswer::Outcome::TimedOut)); });
     w->endWait.setSingleShot(true);
     QObject::connect(&w->endWait, &QTimer::timeout, m_home.get(), [this, w] {
-        if (w->pending)
-            settle(w->pending, answerOf(ProbeAnswer::Outcome::WorkerFailed, stoppedAnswering()));
-        drop(w);
+        fail(w, answerOf(ProbeAnswer::Outcome::WorkerFailed, stoppedAnswering()));
     });
     m_workers.push_back(std::move(worker));
     return w;
@@ -247,9 +243,7 @@ bool ProbeService::takeAnswers(Worker* worker) {
         WireFieldList reply;
         const int taken = ProbeWire::takeRecord(worker->buffer, reply);
         if (taken < 0 || worker->buffer.size() > kLargestReply) {
-            if (worker->pending)
-                settle(worker->pending, answerOf(ProbeAnswer::Outcome::WorkerFailed, garbled()));
-            drop(worker);
+            fail(worker, answerOf(ProbeAnswer::Outcome::WorkerFailed, garbled()));
             return false;
         }
         if (taken == 0)
@@ -275,11 +269,9 @@ bool ProbeService::takeAnswers(Worker* worker) {
 }
 
 void ProbeService::failed(Worker* worker) {
-    if (worker->process.hasEnded()) {
-        settle(worker->pending,
-               answerOf(ProbeAnswer::Outcome::WorkerFailed, worker->process.howItEnded()));
-        drop(worker);
-    } else if (!worker->endWait.isActive()) {
+    if (worker->process.hasEnded())
+        fail(worker, answerOf(ProbeAnswer::Outcome::WorkerFailed, worker->process.howItEnded()));
+    else if (!worker->endWait.isActive()) {
         worker->endWait.start(kEndWaitMs);
     }
 }
@@ -291,6 +283,14 @@ void ProbeService::cancel(const std::shared_ptr<Pending>& pending) {
         drop(found->get());
 }
 
+void ProbeService::fail(Worker* worker, ProbeAnswer answer) {
+    const std::shared_ptr<Pending> pending = worker->pending;
+    // Ended before the caller hears of it, so that nothing of it runs by then.
+    drop(worker);
+    if (pending)
+        settle(pending, std::move(answer));
+}
+
 void ProbeService::drop(Worker* worker) {
     const auto found = std::find_if(m_workers.begin(), m_workers.end(),
                                     [&](const auto& w) { return w.get() == worker; });
@@ -300,9 +300,10 @@ void ProbeService::drop(Worker* worker) {
     m_workers.erase(found);
     // It is ended now; the object goes once the signal that may have brought us here returns.
     gone->watch->disconnect(m_home.get());
+    gone->watch->stop();
     gone->timeLimit.stop();
     gone->endWait.stop();
-    gone->process.killGroup();
+    gone->process.end();
     QMetaObject::invokeMethod(
         m_home.get(), [gone] {}, Qt::QueuedConnection);
 }

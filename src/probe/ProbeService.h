@@ -77,6 +77,8 @@ class ProbeService {
     // Takes the records that arrived; false when the worker went with them.
     bool takeAnswers(Worker* worker);
     void failed(Worker* worker);
+    // Ends worker, then gives its request (if any) answer.
+    void fail(Worker* worker, ProbeAnswer answer);
     void settle(const std::shared_ptr<Pending>& pending, ProbeAnswer answer);
     void drop(Worker* worker);
     void cancel(const std::shared_ptr<Pending>& pending);
