@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <poll.h>
 #include <utility>
 
 namespace {
@@ -31,6 +32,12 @@ QString garbled() {
 
 QString stoppedAnswering() {
     return QCoreApplication::translate("ProbeService", "it stopped answering");
+}
+
+// Whether the child has ended (reaped or not), without reaping it.
+bool hasExited(const ChildProcess& process) {
+    pollfd ended{process.endDescriptor(), POLLIN, 0};
+    return ended.fd < 0 || ::poll(&ended, 1, 0) > 0;
 }
 
 ProbeAnswer answerOf(ProbeAnswer::Outcome outcome, const QString& problem = QString()) {
@@ -193,11 +200,19 @@ void ProbeService::begin(const std::shared_ptr<Pending>& pending) {
         if (pending->settled)
             return; // stopped before it began
     }
-    const auto idle = std::find_if(m_workers.cbegin(), m_workers.cend(), [&](const auto& worker) {
-        return worker->program == pending->program && worker->background == pending->background &&
-               !worker->pending;
-    });
-    Worker* worker = idle == m_workers.cend() ? nullptr : idle->get();
+    Worker* worker = nullptr;
+    for (;;) {
+        const auto idle =
+            std::find_if(m_workers.cbegin(), m_workers.cend(), [&](const auto& candidate) {
+                return candidate->program == pending->program &&
+                       candidate->background == pending->background && !candidate->pending;
+            });
+        worker = idle == m_workers.cend() ? nullptr : idle->get();
+        // One that ended while it waited (its end not yet heard) would fail the request.
+        if (!worker || !hasExited(worker->process))
+            break;
+        drop(worker);
+    }
     if (!worker) {
         QString problem;
         worker = startWorker(pending->program, pending->background, problem);

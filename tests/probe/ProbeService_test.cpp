@@ -76,13 +76,22 @@ TEST_F(ProbeServiceTest, AFailedWorkerIsToldByHowItFailed) {
 
 // A worker that ends while it waits for a request is replaced by the next request.
 TEST_F(ProbeServiceTest, AWorkerThatEndedWhileIdleIsStartedAgain) {
+    const QString pidFile = folder.filePath(QStringLiteral("pid"));
     const QString once =
-        script(QStringLiteral("once"), "read line; printf 'result 2\\nok\\nend\\n'");
+        script(QStringLiteral("once"), "echo $$ > '" + QFile::encodeName(pidFile) +
+                                           "'; read line; printf 'result 2\\nok\\nend\\n'");
+    pid_t before = 0;
     for (int i = 0; i < 3; ++i) {
         const ProbeAnswer answer = ask(once);
         ASSERT_EQ(answer.outcome, ProbeAnswer::Outcome::Answered)
             << i << answer.problem.toStdString();
         EXPECT_EQ(answer.record.result, ProbeRecord::Result::Ok);
+        const pid_t worker = pidIn(pidFile);
+        EXPECT_NE(worker, before) << "a fresh worker";
+        before = worker;
+        for (int k = 0; k < 1000 && !hasEnded(worker); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(hasEnded(worker));
     }
 }
 
