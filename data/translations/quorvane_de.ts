@@ -78,6 +78,14 @@
         <source>Could not create piped process: %1</source>
         <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
+    <message>
+        <source>signal %1 (%2)</source>
+        <translation>Signal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>Exit-Status %1</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -95,17 +103,6 @@
     <message>
         <source>this user may not raise a priority</source>
         <translation>dieser Benutzer darf keine Priorität erhöhen</translation>
-    </message>
-</context>
-<context>
-    <name>EncoderStartFailure</name>
-    <message>
-        <source>The encoder could not be started.</source>
-        <translation>Der Encoder konnte nicht gestartet werden.</translation>
-    </message>
-    <message>
-        <source>The encoder could not be started: %1.</source>
-        <translation>Der Encoder konnte nicht gestartet werden: %1.</translation>
     </message>
 </context>
 <context>
@@ -139,29 +136,6 @@
     <message>
         <source>Please give the output folder as a full path, such as %1.</source>
         <translation>Bitte geben Sie den Ausgabeordner als vollständigen Pfad an, etwa %1.</translation>
-    </message>
-</context>
-<context>
-    <name>PipedWorker</name>
-    <message>
-        <source>Could not create pipe: %1</source>
-        <translation>Pipe konnte nicht erstellt werden: %1</translation>
-    </message>
-    <message>
-        <source>Could not create piped process: %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
-    </message>
-    <message>
-        <source>it stopped answering</source>
-        <translation>sie antwortete nicht mehr</translation>
-    </message>
-    <message>
-        <source>signal %1 (%2)</source>
-        <translation>Signal %1 (%2)</translation>
-    </message>
-    <message>
-        <source>exit status %1</source>
-        <translation>Exit-Status %1</translation>
     </message>
 </context>
 <context>
@@ -340,6 +314,10 @@
     <message>
         <source>its answer was garbled</source>
         <translation>ihre Antwort war unlesbar</translation>
+    </message>
+    <message>
+        <source>it stopped answering</source>
+        <translation>sie antwortete nicht mehr</translation>
     </message>
 </context>
 <context>

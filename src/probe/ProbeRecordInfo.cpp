@@ -27,12 +27,6 @@ QString twoDigits(qint64 value) {
 
 } // namespace
 
-QString probeDurationText(qint64 microseconds) {
-    const Clock c = clockOf(microseconds);
-    return twoDigits(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds) + u'.' +
-           twoDigits(c.hundredths);
-}
-
 void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record) {
     info.rawInfo = record.text;
     if (record.durationMicroseconds && *record.durationMicroseconds >= 0) {

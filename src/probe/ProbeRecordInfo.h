@@ -8,6 +8,3 @@
 // video stream that has one, the first video and audio streams' codecs, and FFmpeg's description
 // as rawInfo. Validity is the caller's.
 void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record);
-
-// A duration in microseconds as FFmpeg prints it, "hh:mm:ss.xx" (rounded to the hundredth).
-QString probeDurationText(qint64 microseconds);

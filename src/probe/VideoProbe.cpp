@@ -148,10 +148,6 @@ ProbeSettings ProbeSettings::current() {
     return ProbeSettings{s.encoderPath, s.tempFolder, s.appFolder, g_timeLimit};
 }
 
-VideoInfoPtr getVideoInfo(const QString& filePath) {
-    return getVideoInfo(filePath, ProbeSettings::current());
-}
-
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop) {
     return probeSafely(filePath, settings, true, stop);

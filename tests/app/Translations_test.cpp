@@ -1,6 +1,5 @@
 #include "app/Translations.h"
 #include "engine/BatchNotice.h"
-#include "engine/EncoderStartFailure.h"
 #include "engine/FailureReason.h"
 #include "engine/TimingText.h"
 #include "mainwindow/FileListRules.h"
@@ -193,7 +192,6 @@ TEST_F(MarkedTexts, CoreTextsAskForTheirTranslation) {
         [] { return TimingText::batchTimingLine(1, 2, 65, 600); },
         [] { return TimingText::timeLeftText(30); },
         [] { return FailureReason::cannotName(QStringLiteral("busy")); },
-        [] { return encoderCannotStartText(QString()); },
         [] { return FileListRules::prepareOutputFolder(QString()); },
         [] { return loadFailure(QStringLiteral("/a.mp4"), QString()); },
     };

@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 
 #include "probe/ProbeExcerpt.h"
-#include "probe/ProbeText.h"
 #include "probe/VideoInfo.h"
+#include "support/ProbeTextReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzz::bytes(data, size);

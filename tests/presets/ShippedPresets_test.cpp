@@ -12,6 +12,7 @@
 #include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
+#include "support/ProbeFile.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QFileInfo>
@@ -236,7 +237,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     PresetLibrary::loadPresets(destination);
     const PresetTablePtr table = loadedPresets().table(destination);
     const bool audioOnly = isAudioDestination(destination);
-    const VideoInfoPtr source = Conversion::getVideoInfo(clip);
+    const VideoInfoPtr source = probeFile(clip);
     int index = 0;
     for (const auto& [name, shared] : *table) {
         SCOPED_TRACE(name.toStdString());
@@ -259,8 +260,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
         EXPECT_TRUE(readBack.ran && readBack.exitCode == 0 && readBack.output.isEmpty())
             << readBack.output.constData();
         // The batch's own check takes it for a result: it plays for the clip's duration.
-        EXPECT_EQ(FailureReason::outputRejected(*source, *Conversion::getVideoInfo(output),
-                                                EncoderReport())
+        EXPECT_EQ(FailureReason::outputRejected(*source, *probeFile(output), EncoderReport())
                       .toStdString(),
                   "");
 

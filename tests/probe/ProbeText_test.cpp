@@ -1,4 +1,4 @@
-#include "probe/ProbeText.h"
+#include "support/ProbeTextReader.h"
 
 #include <gtest/gtest.h>
 
