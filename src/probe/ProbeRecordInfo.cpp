@@ -21,10 +21,6 @@ Clock clockOf(qint64 microseconds) {
     return {hours, minutes, seconds, (100 * rest) / 1000000};
 }
 
-QString twoDigits(qint64 value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record) {
