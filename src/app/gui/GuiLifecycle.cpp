@@ -44,7 +44,7 @@ void showMainWindow() {
 
 void showAdvancedWindow() {
     if (g_windows.main)
-        g_windows.main->customPreset()->show();
+        g_windows.main->advancedEditor()->show();
 }
 
 MainWindowLinks linksOfMainWindow() {
@@ -104,7 +104,7 @@ bool startApplication(const QString& executableFolder, const QStringList& files)
     g_windows.about = new AboutWindow(main);
     g_windows.edit = new TextWindow(main);
     g_windows.settings = new SettingsWindow(main);
-    main->customPreset();
+    main->advancedEditor();
 
     main->setLinks(linksOfMainWindow());
     centreOnScreen(*main);
@@ -131,7 +131,7 @@ void unloadWindows() {
     delete g_windows.edit.data();
     delete g_windows.settings.data();
     if (g_windows.main)
-        g_windows.main->unloadCustomPreset();
+        g_windows.main->destroyAdvancedEditor();
 }
 
 void releaseMainWindow() {
