@@ -49,9 +49,9 @@ void showAdvancedWindow() {
 
 MainWindowLinks linksOfMainWindow() {
     MainWindowLinks links;
-    links.openFile = [](const QString& title, const QString& filter, const QString& initDir,
-                        qint32 filterIndex) {
-        return g_commonDialog.openFile(title, filter, initDir, filterIndex);
+    links.openFiles = [](const QString& title, const QList<FileDialogFilter>& filters,
+                         const QString& initDir, int filterIndex) {
+        return g_commonDialog.openFiles(title, filters, initDir, filterIndex);
     };
     links.selectFolder = [](const QString& prompt) { return g_commonDialog.selectFolder(prompt); };
     links.showSettings = [] {

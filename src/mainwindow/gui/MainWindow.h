@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/OrderedMap.h"
 #include "engine/BatchResult.h"
+#include "platform/FileDialogFilters.h"
 #include "presets/PresetEditorHost.h"
 #include "presets/PresetSelection.h"
 #include "probe/VideoInfo.h"
@@ -29,10 +29,10 @@ class AdvancedEditor;
 // The other windows and the shared file dialog, as the main window reaches them. A link that
 // is not set makes its command do nothing.
 struct MainWindowLinks {
-    // FileDialogs::openFile
-    std::function<OrderedMap<qint32, QString>(const QString& dialogTitle, const QString& filter,
-                                              const QString& initDir, qint32 filterIndex)>
-        openFile;
+    // FileDialogs::openFiles
+    std::function<QStringList(const QString& dialogTitle, const QList<FileDialogFilter>& filters,
+                              const QString& initDir, int filterIndex)>
+        openFiles;
     // FileDialogs::selectFolder
     std::function<QString(const QString& prompt)> selectFolder;
     // Modal SettingsWindow / AboutWindow owned by the main window.

@@ -155,13 +155,9 @@ QString MainWindow::selectedFilePath() const {
 
 void MainWindow::addVideoFiles() {
     QStringList paths;
-    if (m_links.openFile) {
-        const OrderedMap<qint32, QString> chosen = m_links.openFile(
-            tr("Select your video files"), appState().videoFileFilter, QString(), 1);
-        for (qint32 i = 0; i < chosen.count(); ++i)
-            if (const std::optional<QString> path = chosen.value(i))
-                paths.append(*path);
-    }
+    if (m_links.openFiles)
+        paths = m_links.openFiles(tr("Select your video files"), appState().videoFileFilter,
+                                  QString(), 1);
     addProbedFiles(paths);
 }
 

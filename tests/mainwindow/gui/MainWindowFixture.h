@@ -84,12 +84,9 @@ inline void MainWindowFixture::openMainWindow() {
     main = std::make_unique<MainWindow>();
     main->load();
     MainWindowLinks links;
-    links.openFile = [](const QString& title, const QString& filter, const QString& initDir,
-                        qint32 filterIndex) {
-        OrderedMap<qint32, QString> result;
-        for (const QString& p : ::desktop().chooseOpenFiles(title, filter, initDir, filterIndex))
-            result.add(static_cast<qint32>(result.count()), p);
-        return result;
+    links.openFiles = [](const QString& title, const QList<FileDialogFilter>& filters,
+                         const QString& initDir, int filterIndex) {
+        return ::desktop().chooseOpenFiles(title, filters, initDir, filterIndex);
     };
     links.selectFolder = [](const QString& prompt) {
         return ::desktop().chooseFolder(prompt, QString());
