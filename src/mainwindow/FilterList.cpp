@@ -53,13 +53,14 @@ QList<FileDialogFilter> withMoreTypes(QList<FileDialogFilter> filters,
         return filters;
     const FileDialogFilter allFiles = filters.takeLast();
     // The first entry is the one the dialog opens on: it lists every type the program takes.
-    QStringList& all = filters.first().patterns;
+    QStringList all = filters.first().patterns;
     for (const FilterEntry& e : extra) {
         for (const QString& pattern : e.extension.split(u';', Qt::SkipEmptyParts))
             if (!all.contains(pattern))
                 all.append(pattern);
         filters.append(typeEntry(e));
     }
+    filters.first().patterns = all;
     filters.append(allFiles);
     return filters;
 }
