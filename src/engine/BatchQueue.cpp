@@ -38,11 +38,7 @@ constexpr int kRefusalShownMs = 6000;
 
 // Duration of a record in whole seconds; a record without a readable duration counts 0.
 qint64 secondsOf(const VideoInfo& video) {
-    try {
-        return video.durationSeconds();
-    } catch (const NumberedError&) {
-        return 0;
-    }
+    return video.durationSeconds().value_or(0);
 }
 
 qint32 clampToInt(qint64 value) {
@@ -381,7 +377,7 @@ bool BatchQueue::beginEncoding(FileRun& run) {
             run.command = buildEncoderCommand(run.video->filePath, run.staged->path(),
                                               *m_request.preset, m_request.destination);
         }
-        if (m_request.destination.contains(QStringLiteral("Audio")))
+        if (isAudioDestination(m_request.destination))
             Q_EMIT statusLine(QCoreApplication::translate("Conversion", "Encoding Audio ..."));
         // One record, one line: a line break in a name must not start a record of its own.
         logRecord(run, VisibleText::shown(run.command.text));
@@ -422,14 +418,10 @@ void BatchQueue::output(FileRun& run, const QByteArray& chunk) {
     const std::optional<float> time = progressTimeIn(chunk);
     if (!time)
         return;
-    float elapsed = *time;
-    try {
-        const qint32 duration = run.video->durationSeconds();
-        if (elapsed > static_cast<float>(duration))
-            elapsed = static_cast<float>(duration);
-    } catch (const NumberedError&) {
+    const std::optional<qint32> duration = run.video->durationSeconds();
+    if (!duration)
         return; // no readable duration: no progress to show
-    }
+    const float elapsed = std::min(*time, static_cast<float>(*duration));
     if (!(elapsed > 0.0f))
         return;
     run.secondsDone = elapsed;
@@ -445,12 +437,8 @@ double BatchQueue::mediaDone() const {
 }
 
 void BatchQueue::tellProgress(const FileRun& run, bool moved) {
-    double fileSeconds = 0.0;
-    try {
-        fileSeconds = run.video->durationSeconds();
-    } catch (const NumberedError&) {
-        // No readable duration: the file's bar stays empty.
-    }
+    // No readable duration: the file's bar stays empty.
+    const double fileSeconds = run.video->durationSeconds().value_or(0);
     const double fileDone = std::clamp(run.secondsDone, 0.0, fileSeconds);
     const double done = mediaDone();
     m_clock.update(done - run.secondsDone + fileDone, m_totalSeconds, nowMs());
@@ -539,9 +527,7 @@ bool BatchQueue::exactOutputReady(FileRun& run) {
     const QString& output = m_request.exactOutput;
     run.outputPath = output;
     if (!run.video->isValid) {
-        run.reason =
-            QCoreApplication::translate("PlannedConversion", "Failed to load video file: %1. %2")
-                .arg(run.video->filePath, run.video->errorText);
+        run.reason = loadFailure(run.video->filePath, run.video->errorText);
     } else if (const QString created = FileHelpers::createFolder(m_request.outputFolder);
                !created.isEmpty()) {
         run.reason = FailureReason::cannotWriteFolder(created);

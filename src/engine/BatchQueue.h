@@ -60,7 +60,6 @@ class BatchQueue : public QObject, public BatchControl {
     // The first signals may come before this returns.
     bool start(BatchRequest request, ProbeQueue* arriving = nullptr);
 
-    bool isRunning() const { return m_running; }
     // Files converted at once.
     int jobs() const { return m_jobs; }
     const BatchRequest& request() const { return m_request; }
