@@ -14,18 +14,14 @@ QString parentFolder(const QString& path) {
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-OrderedMap<qint32, QString> sortedPathMap(QStringList paths) {
+QStringList sortedPaths(QStringList paths) {
     QCollator collator{QLocale::system()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(paths.begin(), paths.end(), [&collator](const QString& a, const QString& b) {
         return collator.compare(a, b) < 0;
     });
-    OrderedMap<qint32, QString> result;
-    qint32 key = 0;
-    for (const QString& path : paths)
-        if (!path.isEmpty())
-            result.add(key++, path);
-    return result;
+    paths.removeAll(QString());
+    return paths;
 }
 
 } // namespace ChosenFiles

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/OrderedMap.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +11,7 @@ namespace ChosenFiles {
 QString parentFolder(const QString& path);
 
 // The paths sorted ascending by the user's locale without regard to case (equal ones keep their
-// order), keyed 0, 1, 2, ...; empty paths are left out.
-OrderedMap<qint32, QString> sortedPathMap(QStringList paths);
+// order); empty paths are left out.
+QStringList sortedPaths(QStringList paths);
 
 } // namespace ChosenFiles

@@ -23,52 +23,53 @@ void FilterList::sort() {
 
 namespace {
 
-// The closing entry of every filter: "All files (*.*)|*.*".
-QString allFilesEntry() {
-    return QCoreApplication::translate("FilterList", "All files (*.*)") + QStringLiteral("|*.*");
+// The closing entry of every list: every file, those without a dot in the name too.
+FileDialogFilter allFilesEntry() {
+    return {QCoreApplication::translate("FilterList", "All files (*.*)"), {QStringLiteral("*")}};
+}
+
+FileDialogFilter typeEntry(const FilterEntry& type) {
+    return {type.description + QStringLiteral(" (") + type.extension + u')',
+            type.extension.split(u';', Qt::SkipEmptyParts)};
 }
 
 } // namespace
 
-QString FilterList::fullString() {
+QList<FileDialogFilter> FilterList::dialogFilters() {
     sort();
-    QStringList all;
-    QString types;
+    FileDialogFilter all{QCoreApplication::translate("FilterList", "All supported types"), {}};
+    QList<FileDialogFilter> filters{all};
     for (const FilterEntry& e : m_entries) {
-        all.append(e.extension);
-        types += e.description + QStringLiteral(" (") + e.extension + QStringLiteral(")|") +
-                 e.extension + u'|';
+        filters.first().patterns += e.extension.split(u';', Qt::SkipEmptyParts);
+        filters.append(typeEntry(e));
     }
-    return QCoreApplication::translate("FilterList", "All supported types") + u'|' +
-           all.join(u';') + u'|' + types + allFilesEntry();
+    filters.append(allFilesEntry());
+    return filters;
 }
 
-QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra) {
-    const QString allFiles = allFilesEntry();
-    QStringList parts = filter.split(u'|');
-    if (extra.isEmpty() || !filter.endsWith(allFiles) || parts.size() < 2)
-        return filter;
-    QStringList all = parts.at(1).split(u';', Qt::SkipEmptyParts);
-    QString types;
+QList<FileDialogFilter> withMoreTypes(QList<FileDialogFilter> filters,
+                                      const QList<FilterEntry>& extra) {
+    if (extra.isEmpty() || filters.size() < 2 || filters.last() != allFilesEntry())
+        return filters;
+    const FileDialogFilter allFiles = filters.takeLast();
+    // The first entry is the one the dialog opens on: it lists every type the program takes.
+    QStringList all = filters.first().patterns;
     for (const FilterEntry& e : extra) {
         for (const QString& pattern : e.extension.split(u';', Qt::SkipEmptyParts))
             if (!all.contains(pattern))
                 all.append(pattern);
-        types += e.description + QStringLiteral(" (") + e.extension + QStringLiteral(")|") +
-                 e.extension + u'|';
+        filters.append(typeEntry(e));
     }
-    // The first entry is the one the dialog opens on: it lists every type the program takes.
-    parts[1] = all.join(u';');
-    const QString joined = parts.join(u'|');
-    return joined.chopped(allFiles.size()) + types + allFiles;
+    filters.first().patterns = all;
+    filters.append(allFiles);
+    return filters;
 }
 
-QStringList filterPatterns(const QString& filter) {
-    const QStringList parts = filter.split(u'|');
+QStringList filterPatterns(const QList<FileDialogFilter>& filters) {
     QStringList patterns;
-    for (qsizetype i = 1; i < parts.size(); i += 2)
-        for (const QString& pattern : parts.at(i).split(u';', Qt::SkipEmptyParts))
-            if (pattern != QLatin1String("*.*") && !patterns.contains(pattern))
+    for (const FileDialogFilter& entry : filters)
+        for (const QString& pattern : entry.patterns)
+            if (pattern != QLatin1String("*") && !patterns.contains(pattern))
                 patterns.append(pattern);
     return patterns;
 }
@@ -127,5 +128,5 @@ void buildVideoFilter() {
     QList<FilterEntry> more;
     for (const TypeText& type : kMoreTypes)
         more.append(entryOf(type));
-    appState().videoFileFilter = withMoreTypes(list.fullString(), more);
+    appState().videoFileFilter = withMoreTypes(list.dialogFilters(), more);
 }

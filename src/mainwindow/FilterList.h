@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDialogFilters.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,15 +11,16 @@ struct FilterEntry {
     QString extension; // patterns separated by ';'
 };
 
-// File types for the open dialog, written as one filter text.
+// File types for the open dialog.
 class FilterList {
   public:
     void addType(const QString& description, const QString& extension);
     void clear();
     // Stable sort by description, comparing UTF-16 code units (capitals before small letters).
     void sort();
-    // Sorts, then gives "All supported types|<all patterns>|<each type>|All files (*.*)|*.*".
-    QString fullString();
+    // Sorts, then gives the dialog's entries: "All supported types" with every pattern, each
+    // type as "<description> (<patterns>)", and "All files (*.*)".
+    QList<FileDialogFilter> dialogFilters();
 
     qint32 count() const { return static_cast<qint32>(m_entries.size()); }
     const QList<FilterEntry>& entries() const { return m_entries; }
@@ -26,14 +29,15 @@ class FilterList {
     QList<FilterEntry> m_entries;
 };
 
-// filter with more types: the patterns of extra join those of its first entry (without
+// filters with more types: the patterns of extra join those of its first entry (without
 // repeats), and each of extra, in order, becomes an entry before the closing "All files" one.
-// The other entries stay as they were.
-QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra);
+// The other entries stay as they were; a list without that closing entry is left alone.
+QList<FileDialogFilter> withMoreTypes(QList<FileDialogFilter> filters,
+                                      const QList<FilterEntry>& extra);
 
-// Every pattern that a filter's types name, in order and without repeats; the "All files"
-// pattern is left out.
-QStringList filterPatterns(const QString& filter);
+// Every pattern that the entries name, in order and without repeats; the "All files" pattern
+// is left out.
+QStringList filterPatterns(const QList<FileDialogFilter>& filters);
 
 // Builds the open dialog's filter of the supported video types into VideoFileFilter.
 void buildVideoFilter();

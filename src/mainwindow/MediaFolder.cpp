@@ -18,10 +18,7 @@ QStringList mediaFilesIn(const QString& folder, const QStringList& patterns) {
         if (QFileInfo(path).isFile())
             found.append(path);
     }
-    QStringList sorted;
-    for (const auto& entry : ChosenFiles::sortedPathMap(found))
-        sorted.append(entry.second);
-    return sorted;
+    return ChosenFiles::sortedPaths(found);
 }
 
 QStringList expandDropped(const QStringList& paths, const QStringList& patterns) {

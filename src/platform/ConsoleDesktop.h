@@ -11,7 +11,8 @@ class ConsoleDesktop : public DesktopSeam {
     std::optional<QString> askText(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
-    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, int) override {
+    QStringList chooseOpenFiles(const QString&, const QList<FileDialogFilter>&, const QString&,
+                                int) override {
         return {};
     }
     QString chooseFolder(const QString&, const QString&) override { return {}; }

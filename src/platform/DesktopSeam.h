@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDialogFilters.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -40,9 +42,10 @@ class DesktopSeam {
     virtual std::optional<QString> askText(const QString& prompt, const QString& title,
                                            const QString& initialText) = 0;
 
-    // Open dialog for several existing files. filter is "Text|patterns|Text|patterns...";
-    // filterIndex counts from 1. Empty when cancelled.
-    virtual QStringList chooseOpenFiles(const QString& title, const QString& filter,
+    // Open dialog for several existing files, listing the types of filters; filterIndex counts
+    // from 1. Empty when cancelled.
+    virtual QStringList chooseOpenFiles(const QString& title,
+                                        const QList<FileDialogFilter>& filters,
                                         const QString& initialFolder, int filterIndex) = 0;
     // Folder dialog opening on startFolder (may be empty). Empty when cancelled.
     virtual QString chooseFolder(const QString& prompt, const QString& startFolder) = 0;

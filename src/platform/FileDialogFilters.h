@@ -7,16 +7,13 @@
 // One entry of a file dialog's type list.
 struct FileDialogFilter {
     QString text;         // shown exactly as given
-    QStringList patterns; // the names it lists
-};
+    QStringList patterns; // the names it lists; "*" is every file, names without a dot too
 
-// "Text|patterns|Text|patterns..." (patterns separated by ';') as file dialog entries; a text
-// without patterns after it is dropped. "*.*" means every file, so it becomes "*", which also
-// lists names without a dot.
-QList<FileDialogFilter> fileDialogFilters(const QString& filter);
+    bool operator==(const FileDialogFilter&) const = default;
+};
 
 // An entry as a Qt name filter: the text, then the patterns in parentheses, which is where
 // QFileDialog reads them from. A dialog told to hide those details shows the text alone, so an
 // entry whose text already names its patterns shows them once.
 QString qtNameFilter(const FileDialogFilter& entry);
-QStringList qtNameFilters(const QString& filter);
+QStringList qtNameFilters(const QList<FileDialogFilter>& filters);

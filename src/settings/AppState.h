@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/OrderedMap.h"
+#include "platform/FileDialogFilters.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ struct AppState {
     OrderedMap<QString, QString> destinationFiles;
 
     // Start-up.
-    QString videoFileFilter;
+    QList<FileDialogFilter> videoFileFilter;
     QString dataFolder; // no trailing '/'
     QString configFilePath;
     QString tempFolder;  // ends with '/'

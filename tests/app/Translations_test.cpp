@@ -201,11 +201,12 @@ TEST_F(MarkedTexts, CoreTextsAskForTheirTranslation) {
     }
 
     buildVideoFilter();
-    const QString marked = appState().videoFileFilter;
-    EXPECT_TRUE(marked.contains(QStringLiteral("\u2039All files (*.*)\u203a|*.*")));
+    const QList<FileDialogFilter> marked = appState().videoFileFilter;
+    ASSERT_FALSE(marked.isEmpty());
+    EXPECT_EQ(marked.last().text, QStringLiteral("\u2039All files (*.*)\u203a"));
     QCoreApplication::removeTranslator(&m_translator);
     buildVideoFilter();
-    const QString english = appState().videoFileFilter;
+    const QList<FileDialogFilter> english = appState().videoFileFilter;
     EXPECT_NE(marked, english);
     EXPECT_EQ(filterPatterns(marked), filterPatterns(english));
     EXPECT_TRUE(filterPatterns(english).contains(QStringLiteral("*.webm")));

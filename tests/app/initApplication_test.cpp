@@ -45,7 +45,7 @@ TEST_F(StartUpTest, FirstRunMakesTheFoldersAndLaterRunsKeepThem) {
     EXPECT_TRUE(QFileInfo(s.tempFolder).isDir());
     EXPECT_TRUE(QFileInfo::exists(s.configFilePath));
     EXPECT_FALSE(s.settingsFileExisted);
-    EXPECT_TRUE(s.videoFileFilter.startsWith(QStringLiteral("All supported types|")));
+    EXPECT_EQ(s.videoFileFilter.value(0).text, QStringLiteral("All supported types"));
 
     QFile marker(s.tempFolder + QStringLiteral("keep"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));

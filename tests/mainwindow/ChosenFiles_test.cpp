@@ -2,27 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QStringList values(const OrderedMap<qint32, QString>& map) {
-    QStringList result;
-    qint32 expectedKey = 0;
-    for (const auto& [key, value] : map) {
-        EXPECT_EQ(key, expectedKey++);
-        result.append(value);
-    }
-    return result;
-}
-
-} // namespace
-
 TEST(ChosenFiles, ParentFolderKeepsTheRootWhole) {
     EXPECT_EQ(ChosenFiles::parentFolder(QStringLiteral("/v/clip.avi")), QStringLiteral("/v"));
     EXPECT_EQ(ChosenFiles::parentFolder(QStringLiteral("/clip.avi")), QStringLiteral("/"));
     EXPECT_EQ(ChosenFiles::parentFolder(QStringLiteral("clip.avi")), QString());
 }
 
-TEST(ChosenFiles, PathsBecomeASortedMapWithoutEmptyOnes) {
+TEST(ChosenFiles, PathsAreSortedWithoutEmptyOnes) {
     struct Case {
         const char* what;
         QStringList chosen;
@@ -38,13 +24,13 @@ TEST(ChosenFiles, PathsBecomeASortedMapWithoutEmptyOnes) {
         {"nothing chosen", {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(values(ChosenFiles::sortedPathMap(c.chosen)), c.paths) << c.what;
+        EXPECT_EQ(ChosenFiles::sortedPaths(c.chosen), c.paths) << c.what;
 }
 
 TEST(ChosenFiles, NamesEqualButForCaseKeepTheirOrder) {
     const QStringList paths{QStringLiteral("/v/b.avi"), QStringLiteral("/v/A.avi"),
                             QStringLiteral("/v/a.avi")};
-    EXPECT_EQ(values(ChosenFiles::sortedPathMap(paths)),
+    EXPECT_EQ(ChosenFiles::sortedPaths(paths),
               (QStringList{QStringLiteral("/v/A.avi"), QStringLiteral("/v/a.avi"),
                            QStringLiteral("/v/b.avi")}));
 }

@@ -94,66 +94,77 @@ TEST(ShellOpen, BareNamesOpenInTheProgramFolderOtherTargetsPassUnchanged) {
     resetAppState();
 }
 
-TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
+TEST(FilterList, SortsByCodeUnitsAndListsTheDialogsEntries) {
     resetAppState();
     buildVideoFilter();
-    const QStringList parts = appState().videoFileFilter.split(u'|');
+    const QList<FileDialogFilter> entries = appState().videoFileFilter;
     // The classic types come first; today's kinds of input follow them before "All files".
-    ASSERT_EQ(parts.size(), 2 + 18 * 2 + 5 * 2 + 2);
-    EXPECT_EQ(parts.at(0), u"All supported types"_s);
+    ASSERT_EQ(entries.size(), 1 + 18 + 5 + 1);
+    EXPECT_EQ(entries.first().text, u"All supported types"_s);
     QStringList order;
-    for (int i = 2; i < 2 + 36; i += 2)
-        order.append(parts.at(i).section(u" ("_s, 0, 0));
+    for (int i = 1; i < 1 + 18; ++i)
+        order.append(entries.at(i).text.section(u" ("_s, 0, 0));
     EXPECT_EQ(order.indexOf(u"MPEG video files"_s) + 1,
               order.indexOf(u"MPEG-2 Transport Stream files"_s));
     EXPECT_LT(order.indexOf(u"MPEG-4 files"_s), order.indexOf(u"Matroska files"_s));
     EXPECT_LT(order.indexOf(u"NUT files"_s), order.indexOf(u"Nullsoft Video files"_s));
-    EXPECT_EQ(parts.at(2), u"3GPP files (*.3gp;*.3g2)"_s);
-    EXPECT_EQ(parts.at(3), u"*.3gp;*.3g2"_s);
-    EXPECT_EQ(parts.at(parts.size() - 2), u"All files (*.*)"_s);
-    EXPECT_EQ(parts.last(), u"*.*"_s);
-    QStringList more;
-    for (int i = 38; i < parts.size() - 2; i += 2)
-        more.append(parts.at(i + 1));
-    EXPECT_EQ(more, (QStringList{u"*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav"_s, u"*.webm"_s,
-                                 u"*.mts;*.m2ts"_s, u"*.vob"_s, u"*.ogv"_s}));
+    EXPECT_EQ(entries.at(1), (FileDialogFilter{u"3GPP files (*.3gp;*.3g2)"_s, {"*.3gp", "*.3g2"}}));
+    EXPECT_EQ(entries.last(), (FileDialogFilter{u"All files (*.*)"_s, {"*"}}));
+    QList<QStringList> more;
+    for (int i = 1 + 18; i < entries.size() - 1; ++i)
+        more.append(entries.at(i).patterns);
+    EXPECT_EQ(more, (QList<QStringList>{{"*.mp3", "*.m4a", "*.ogg", "*.opus", "*.flac", "*.wav"},
+                                        {"*.webm"},
+                                        {"*.mts", "*.m2ts"},
+                                        {"*.vob"},
+                                        {"*.ogv"}}));
     // The entry the dialog opens on lists every type of every later entry, each once: the
     // classic ones in the sorted order, today's after them.
     QStringList everyType;
-    for (int i = 3; i < parts.size() - 2; i += 2)
-        for (const QString& pattern : parts.at(i).split(u';'))
+    for (int i = 1; i < entries.size() - 1; ++i)
+        for (const QString& pattern : entries.at(i).patterns)
             if (!everyType.contains(pattern))
                 everyType.append(pattern);
-    EXPECT_EQ(parts.at(1).split(u';'), everyType);
-    EXPECT_TRUE(parts.at(1).startsWith(u"*.3gp;*.3g2;*.avi;"_s));
-    EXPECT_TRUE(parts.at(1).endsWith(u"*.ogm;*.wmv;*.asf;*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav;"
-                                     u"*.webm;*.mts;*.m2ts;*.vob;*.ogv"_s));
+    EXPECT_EQ(entries.first().patterns, everyType);
+    EXPECT_EQ(entries.first().patterns.mid(0, 3), (QStringList{"*.3gp", "*.3g2", "*.avi"}));
+    EXPECT_EQ(entries.first().patterns.last(), u"*.ogv"_s);
     resetAppState();
 }
 
 TEST(FilterList, MoreTypesJoinTheFirstEntryOnce) {
-    const QString base =
-        u"All supported types|*.a;*.b|A (*.a)|*.a|B (*.b)|*.b|All files (*.*)|*.*"_s;
+    const QList<FileDialogFilter> base{{u"All supported types"_s, {"*.a", "*.b"}},
+                                       {u"A (*.a)"_s, {"*.a"}},
+                                       {u"B (*.b)"_s, {"*.b"}},
+                                       {u"All files (*.*)"_s, {"*"}}};
     EXPECT_EQ(withMoreTypes(base, {{u"C"_s, u"*.c;*.a"_s}, {u"D"_s, u"*.d"_s}}),
-              u"All supported types|*.a;*.b;*.c;*.d|A (*.a)|*.a|B (*.b)|*.b|C (*.c;*.a)|*.c;*.a|"
-              u"D (*.d)|*.d|All files (*.*)|*.*"_s);
+              (QList<FileDialogFilter>{{u"All supported types"_s, {"*.a", "*.b", "*.c", "*.d"}},
+                                       {u"A (*.a)"_s, {"*.a"}},
+                                       {u"B (*.b)"_s, {"*.b"}},
+                                       {u"C (*.c;*.a)"_s, {"*.c", "*.a"}},
+                                       {u"D (*.d)"_s, {"*.d"}},
+                                       {u"All files (*.*)"_s, {"*"}}}));
     EXPECT_EQ(withMoreTypes(base, {}), base);
-    // A filter of another form is left alone rather than cut.
-    EXPECT_EQ(withMoreTypes(u"A|*.a"_s, {{u"C"_s, u"*.c"_s}}), u"A|*.a"_s);
+    // A list of another form is left alone rather than cut.
+    const QList<FileDialogFilter> other{{u"A"_s, {"*.a"}}};
+    EXPECT_EQ(withMoreTypes(other, {{u"C"_s, u"*.c"_s}}), other);
 }
 
 TEST(FilterList, SingleAndRepeatedEntries) {
     FilterList one;
     one.addType(u"AVI files"_s, u"*.avi"_s);
-    EXPECT_EQ(one.fullString(),
-              u"All supported types|*.avi|AVI files (*.avi)|*.avi|All files (*.*)|*.*"_s);
+    EXPECT_EQ(one.dialogFilters(), (QList<FileDialogFilter>{{u"All supported types"_s, {"*.avi"}},
+                                                            {u"AVI files (*.avi)"_s, {"*.avi"}},
+                                                            {u"All files (*.*)"_s, {"*"}}}));
     FilterList twice;
     twice.addType(u"b"_s, u"*.b"_s);
     twice.addType(u"a"_s, u"*.a"_s);
     twice.addType(u"b"_s, u"*.b"_s);
-    EXPECT_EQ(
-        twice.fullString(),
-        u"All supported types|*.a;*.b;*.b|a (*.a)|*.a|b (*.b)|*.b|b (*.b)|*.b|All files (*.*)|*.*"_s);
+    EXPECT_EQ(twice.dialogFilters(),
+              (QList<FileDialogFilter>{{u"All supported types"_s, {"*.a", "*.b", "*.b"}},
+                                       {u"a (*.a)"_s, {"*.a"}},
+                                       {u"b (*.b)"_s, {"*.b"}},
+                                       {u"b (*.b)"_s, {"*.b"}},
+                                       {u"All files (*.*)"_s, {"*"}}}));
 }
 
 TEST(DeleteFile, ALinkGoesItselfItsTargetUntouched) {

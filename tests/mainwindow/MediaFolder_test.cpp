@@ -53,7 +53,9 @@ TEST(MediaFolder, FindsMediaFilesInSubfoldersSortedWithoutFollowingLinkedFolders
 }
 
 TEST(MediaFolder, TakesThePatternsOfTheOpenDialogsTypes) {
-    EXPECT_EQ(filterPatterns(QStringLiteral("All supported types|*.a;*.b|A (*.a)|*.a|B (*.b)|*.b|"
-                                            "All files (*.*)|*.*")),
+    EXPECT_EQ(filterPatterns({{QStringLiteral("All supported types"), {"*.a", "*.b"}},
+                              {QStringLiteral("A (*.a)"), {"*.a"}},
+                              {QStringLiteral("B (*.b)"), {"*.b"}},
+                              {QStringLiteral("All files (*.*)"), {"*"}}}),
               (QStringList{"*.a", "*.b"}));
 }

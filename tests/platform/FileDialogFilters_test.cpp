@@ -4,32 +4,15 @@
 
 #include <gtest/gtest.h>
 
-TEST(FileDialogFilters, EachEntryKeepsItsTextAndGetsItsPatterns) {
-    const struct {
-        const char* filter;
-        QStringList texts;
-        QList<QStringList> patterns;
-    } cases[] = {
-        {"A|a1|B|b1", {"A", "B"}, {{"a1"}, {"b1"}}},
-        {"AVI files (*.avi)|*.avi", {"AVI files (*.avi)"}, {{"*.avi"}}},
-        // Every file, those without a dot in the name too.
-        {"All files (*.*)|*.*", {"All files (*.*)"}, {{"*"}}},
-        {"Mixed|*.mpg; *.m2v;;*.*", {"Mixed"}, {{"*.mpg", "*.m2v", "*"}}},
-        // A text without patterns after it is no entry.
-        {"Videos|*.avi|Dangling", {"Videos"}, {{"*.avi"}}},
-        {"", {}, {}},
-    };
-    for (const auto& c : cases) {
-        const QList<FileDialogFilter> entries = fileDialogFilters(QString::fromUtf8(c.filter));
-        QStringList texts;
-        QList<QStringList> patterns;
-        for (const FileDialogFilter& e : entries) {
-            texts.append(e.text);
-            patterns.append(e.patterns);
-        }
-        EXPECT_EQ(texts, c.texts) << c.filter;
-        EXPECT_EQ(patterns, c.patterns) << c.filter;
-    }
+TEST(FileDialogFilters, QtReadsThePatternsFromTheParenthesesAtTheEnd) {
+    EXPECT_EQ(qtNameFilters(
+                  {{QStringLiteral("AVI files (*.avi)"), {QStringLiteral("*.avi")}},
+                   {QStringLiteral("Mixed"), {QStringLiteral("*.mpg"), QStringLiteral("*.m2v")}},
+                   {QStringLiteral("All files (*.*)"), {QStringLiteral("*")}}}),
+              (QStringList{QStringLiteral("AVI files (*.avi) (*.avi)"),
+                           QStringLiteral("Mixed (*.mpg *.m2v)"),
+                           QStringLiteral("All files (*.*) (*)")}));
+    EXPECT_TRUE(qtNameFilters({}).isEmpty());
 }
 
 TEST(FileDialogFilters, TheOpenDialogListShowsEachTypeOnceAndAllFilesListsEveryFile) {

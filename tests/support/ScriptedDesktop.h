@@ -107,8 +107,8 @@ class ScriptedDesktop : public DesktopSeam {
             return std::nullopt;
         return textAnswers.dequeue();
     }
-    QStringList chooseOpenFiles(const QString&, const QString&, const QString& initialFolder,
-                                int) override {
+    QStringList chooseOpenFiles(const QString&, const QList<FileDialogFilter>&,
+                                const QString& initialFolder, int) override {
         openFileStarts.append(initialFolder);
         return openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.dequeue();
     }

@@ -17,64 +17,64 @@ AboutWindow::AboutWindow(QWidget* owner)
                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("AboutWindow"));
 
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(enlargedFont(lblTitle, 1.45, true));
-    lblTitle->setTextFormat(Qt::PlainText);
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setTextFormat(Qt::PlainText);
-    lblVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("lblTitle"));
+    m_titleLabel->setFont(enlargedFont(m_titleLabel, 1.45, true));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_versionLabel = new QLabel(this);
+    m_versionLabel->setObjectName(QStringLiteral("lblVersion"));
+    m_versionLabel->setTextFormat(Qt::PlainText);
+    m_versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    lineSeparator = new QFrame(this);
-    lineSeparator->setObjectName(QStringLiteral("lineSeparator"));
-    lineSeparator->setFrameShape(QFrame::HLine);
-    lineSeparator->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
+    m_separator = new QFrame(this);
+    m_separator->setObjectName(QStringLiteral("lineSeparator"));
+    m_separator->setFrameShape(QFrame::HLine);
+    m_separator->setFrameShadow(QFrame::Sunken); // grey over white: the etched line
 
-    lblDisclaimer = new QLabel(
+    m_disclaimerLabel = new QLabel(
         tr("Warning: this program is protected by copyright law. Copying or distributing it, in "
            "whole or in part, without the permission of its makers is not allowed and may be "
            "prosecuted."),
         this);
-    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
-    lblDisclaimer->setWordWrap(true);
-    lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDisclaimer->setFixedWidth(300);
+    m_disclaimerLabel->setObjectName(QStringLiteral("lblDisclaimer"));
+    m_disclaimerLabel->setWordWrap(true);
+    m_disclaimerLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_disclaimerLabel->setFixedWidth(300);
 
     // The permission the warning above speaks of, and the engine that does the work.
-    lblLicense = plainNote(
+    m_licenseLabel = plainNote(
         tr("Quorvane is free software: you may copy, change and distribute it under the terms "
            "of the GNU General Public License, version 3 or (at your option) any later version. "
            "It comes with no warranty."),
         QStringLiteral("lblLicense"));
-    lblCredits = plainNote(tr("Video and audio are converted by FFmpeg (ffmpeg.org), free "
-                              "software under the GNU LGPL and GPL."),
-                           QStringLiteral("lblCredits"));
+    m_creditsLabel = plainNote(tr("Video and audio are converted by FFmpeg (ffmpeg.org), free "
+                                  "software under the GNU LGPL and GPL."),
+                               QStringLiteral("lblCredits"));
 
-    cmdOK = new QPushButton(tr("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true); // Enter presses it; Esc rejects the dialog, which closes it alike
-    cmdSysInfo = new QPushButton(tr("&System Info..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAutoDefault(false);
+    m_okButton = new QPushButton(tr("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_okButton->setDefault(true); // Enter presses it; Esc rejects the dialog, which closes it alike
+    m_systemInfoButton = new QPushButton(tr("&System Info..."), this);
+    m_systemInfoButton->setObjectName(QStringLiteral("cmdSysInfo"));
+    m_systemInfoButton->setAutoDefault(false);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(18, 18, 18, 14);
     layout->setHorizontalSpacing(16);
-    layout->addWidget(lblTitle, 0, 0, 1, 2);
-    layout->addWidget(lblVersion, 1, 0, 1, 2);
+    layout->addWidget(m_titleLabel, 0, 0, 1, 2);
+    layout->addWidget(m_versionLabel, 1, 0, 1, 2);
     layout->setRowMinimumHeight(2, 24);
-    layout->addWidget(lineSeparator, 3, 0, 1, 2);
-    layout->addWidget(lblDisclaimer, 4, 0, 2, 1);
-    layout->addWidget(cmdOK, 4, 1);
-    layout->addWidget(cmdSysInfo, 5, 1, Qt::AlignTop);
-    layout->addWidget(lblLicense, 6, 0);
-    layout->addWidget(lblCredits, 7, 0);
+    layout->addWidget(m_separator, 3, 0, 1, 2);
+    layout->addWidget(m_disclaimerLabel, 4, 0, 2, 1);
+    layout->addWidget(m_okButton, 4, 1);
+    layout->addWidget(m_systemInfoButton, 5, 1, Qt::AlignTop);
+    layout->addWidget(m_licenseLabel, 6, 0);
+    layout->addWidget(m_creditsLabel, 7, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutWindow::startSystemInfo);
-    load();
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_systemInfoButton, &QPushButton::clicked, this, &AboutWindow::startSystemInfo);
+    showProductInfo();
 }
 
 QLabel* AboutWindow::plainNote(const QString& text, const QString& name) {
@@ -87,16 +87,16 @@ QLabel* AboutWindow::plainNote(const QString& text, const QString& name) {
     return label;
 }
 
-void AboutWindow::load() {
+void AboutWindow::showProductInfo() {
     const AppState& s = appState();
     setWindowTitle(tr("About %1").arg(s.productName));
-    lblVersion->setText(tr("Version %1").arg(s.productVersion));
-    lblTitle->setText(s.productName);
+    m_versionLabel->setText(tr("Version %1").arg(s.productVersion));
+    m_titleLabel->setText(s.productName);
     takeOwnerIcon(this, parentWidget());
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {
-    load();
+    showProductInfo();
     QDialog::showEvent(event);
 }
 

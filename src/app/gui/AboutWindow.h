@@ -21,16 +21,16 @@ class AboutWindow : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void load();
+    void showProductInfo();
     // A wrapped, selectable label of plain text under the warning.
     QLabel* plainNote(const QString& text, const QString& name);
 
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QLabel* lblDisclaimer;
-    QLabel* lblLicense;
-    QLabel* lblCredits;
-    QFrame* lineSeparator;
-    QPushButton* cmdOK;
-    QPushButton* cmdSysInfo;
+    QLabel* m_titleLabel;
+    QLabel* m_versionLabel;
+    QLabel* m_disclaimerLabel;
+    QLabel* m_licenseLabel;
+    QLabel* m_creditsLabel;
+    QFrame* m_separator;
+    QPushButton* m_okButton;
+    QPushButton* m_systemInfoButton;
 };

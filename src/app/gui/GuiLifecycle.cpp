@@ -44,14 +44,14 @@ void showMainWindow() {
 
 void showAdvancedWindow() {
     if (g_windows.main)
-        g_windows.main->customPreset()->show();
+        g_windows.main->advancedEditor()->show();
 }
 
 MainWindowLinks linksOfMainWindow() {
     MainWindowLinks links;
-    links.openFile = [](const QString& title, const QString& filter, const QString& initDir,
-                        qint32 filterIndex) {
-        return g_commonDialog.openFile(title, filter, initDir, filterIndex);
+    links.openFiles = [](const QString& title, const QList<FileDialogFilter>& filters,
+                         const QString& initDir, int filterIndex) {
+        return g_commonDialog.openFiles(title, filters, initDir, filterIndex);
     };
     links.selectFolder = [](const QString& prompt) { return g_commonDialog.selectFolder(prompt); };
     links.showSettings = [] {
@@ -104,7 +104,7 @@ bool startApplication(const QString& executableFolder, const QStringList& files)
     g_windows.about = new AboutWindow(main);
     g_windows.edit = new TextWindow(main);
     g_windows.settings = new SettingsWindow(main);
-    main->customPreset();
+    main->advancedEditor();
 
     main->setLinks(linksOfMainWindow());
     centreOnScreen(*main);
@@ -131,7 +131,7 @@ void unloadWindows() {
     delete g_windows.edit.data();
     delete g_windows.settings.data();
     if (g_windows.main)
-        g_windows.main->unloadCustomPreset();
+        g_windows.main->destroyAdvancedEditor();
 }
 
 void releaseMainWindow() {

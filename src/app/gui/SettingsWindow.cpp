@@ -24,92 +24,92 @@ SettingsWindow::SettingsWindow(QWidget* owner)
     setWindowTitle(tr("Progrom Settings"));
     takeOwnerIcon(this, owner);
 
-    groupOutput = new QGroupBox(tr("Output"), this);
-    groupOutput->setObjectName(QStringLiteral("groupOutput"));
-    lblTargetExists = new QLabel(tr("If target file already exists:"), groupOutput);
-    lblTargetExists->setObjectName(QStringLiteral("lblTargetExists"));
-    opRename = new QButtonGroup(this);
-    opRename->setObjectName(QStringLiteral("opRename"));
-    auto* rename = new QRadioButton(tr("Rename new file"), groupOutput);
+    m_outputGroup = new QGroupBox(tr("Output"), this);
+    m_outputGroup->setObjectName(QStringLiteral("groupOutput"));
+    m_targetExistsLabel = new QLabel(tr("If target file already exists:"), m_outputGroup);
+    m_targetExistsLabel->setObjectName(QStringLiteral("lblTargetExists"));
+    m_existingFileChoice = new QButtonGroup(this);
+    m_existingFileChoice->setObjectName(QStringLiteral("opRename"));
+    auto* rename = new QRadioButton(tr("Rename new file"), m_outputGroup);
     rename->setObjectName(QStringLiteral("opRename_0"));
-    auto* overwrite = new QRadioButton(tr("Overwrite existing file"), groupOutput);
+    auto* overwrite = new QRadioButton(tr("Overwrite existing file"), m_outputGroup);
     overwrite->setObjectName(QStringLiteral("opRename_1"));
-    opRename->addButton(rename, 0);
-    opRename->addButton(overwrite, 1);
-    auto* output = new QVBoxLayout(groupOutput);
-    output->addWidget(lblTargetExists);
+    m_existingFileChoice->addButton(rename, 0);
+    m_existingFileChoice->addButton(overwrite, 1);
+    auto* output = new QVBoxLayout(m_outputGroup);
+    output->addWidget(m_targetExistsLabel);
     output->addWidget(rename);
     output->addWidget(overwrite);
 
-    groupConvertProcess = new QGroupBox(tr("Convert Process"), this);
-    groupConvertProcess->setObjectName(QStringLiteral("groupConvertProcess"));
-    lblPriority = new QLabel(tr("Process priority:"), groupConvertProcess);
-    lblPriority->setObjectName(QStringLiteral("lblPriority"));
-    cmbPriority = new QComboBox(groupConvertProcess);
-    cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
-    cmbPriority->addItems(SettingsChoices::priorityNames());
-    lblWhenDone = new QLabel(tr("When done:"), groupConvertProcess);
-    lblWhenDone->setObjectName(QStringLiteral("lblWhenDone"));
-    cmbDone = new QComboBox(groupConvertProcess);
-    cmbDone->setObjectName(QStringLiteral("cmbDone"));
-    cmbDone->addItems(SettingsChoices::whenDoneNames());
-    lblFilesAtOnce = new QLabel(tr("Files at once:"), groupConvertProcess);
-    lblFilesAtOnce->setObjectName(QStringLiteral("lblFilesAtOnce"));
-    spinFilesAtOnce = new QSpinBox(groupConvertProcess);
-    spinFilesAtOnce->setObjectName(QStringLiteral("spinFilesAtOnce"));
-    spinFilesAtOnce->setRange(0, Configuration::kMostFilesAtOnce);
+    m_convertProcessGroup = new QGroupBox(tr("Convert Process"), this);
+    m_convertProcessGroup->setObjectName(QStringLiteral("groupConvertProcess"));
+    m_priorityLabel = new QLabel(tr("Process priority:"), m_convertProcessGroup);
+    m_priorityLabel->setObjectName(QStringLiteral("lblPriority"));
+    m_priorityList = new QComboBox(m_convertProcessGroup);
+    m_priorityList->setObjectName(QStringLiteral("cmbPriority"));
+    m_priorityList->addItems(SettingsChoices::priorityNames());
+    m_whenDoneLabel = new QLabel(tr("When done:"), m_convertProcessGroup);
+    m_whenDoneLabel->setObjectName(QStringLiteral("lblWhenDone"));
+    m_whenDoneList = new QComboBox(m_convertProcessGroup);
+    m_whenDoneList->setObjectName(QStringLiteral("cmbDone"));
+    m_whenDoneList->addItems(SettingsChoices::whenDoneNames());
+    m_filesAtOnceLabel = new QLabel(tr("Files at once:"), m_convertProcessGroup);
+    m_filesAtOnceLabel->setObjectName(QStringLiteral("lblFilesAtOnce"));
+    m_filesAtOnceBox = new QSpinBox(m_convertProcessGroup);
+    m_filesAtOnceBox->setObjectName(QStringLiteral("spinFilesAtOnce"));
+    m_filesAtOnceBox->setRange(0, Configuration::kMostFilesAtOnce);
     // As many as suit the processor cores and the preset.
-    spinFilesAtOnce->setSpecialValueText(tr("Automatic"));
-    lblPriority->setBuddy(cmbPriority);
-    lblWhenDone->setBuddy(cmbDone);
-    lblFilesAtOnce->setBuddy(spinFilesAtOnce);
-    auto* process = new QGridLayout(groupConvertProcess);
-    process->addWidget(lblPriority, 0, 0);
-    process->addWidget(cmbPriority, 0, 1);
-    process->addWidget(lblWhenDone, 1, 0);
-    process->addWidget(cmbDone, 1, 1);
-    process->addWidget(lblFilesAtOnce, 2, 0);
-    process->addWidget(spinFilesAtOnce, 2, 1);
+    m_filesAtOnceBox->setSpecialValueText(tr("Automatic"));
+    m_priorityLabel->setBuddy(m_priorityList);
+    m_whenDoneLabel->setBuddy(m_whenDoneList);
+    m_filesAtOnceLabel->setBuddy(m_filesAtOnceBox);
+    auto* process = new QGridLayout(m_convertProcessGroup);
+    process->addWidget(m_priorityLabel, 0, 0);
+    process->addWidget(m_priorityList, 0, 1);
+    process->addWidget(m_whenDoneLabel, 1, 0);
+    process->addWidget(m_whenDoneList, 1, 1);
+    process->addWidget(m_filesAtOnceLabel, 2, 0);
+    process->addWidget(m_filesAtOnceBox, 2, 1);
     process->setColumnStretch(1, 1);
-    cmbPriority->setMinimumWidth(160);
-    cmbDone->setMinimumWidth(160);
+    m_priorityList->setMinimumWidth(160);
+    m_whenDoneList->setMinimumWidth(160);
 
-    btnOK = new QPushButton(tr("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(tr("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    m_okButton = new QPushButton(tr("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    btnOK->setMinimumWidth(80);
-    btnCancel->setMinimumWidth(80);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    m_okButton->setMinimumWidth(80);
+    m_cancelButton->setMinimumWidth(80);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(groupOutput);
-    layout->addWidget(groupConvertProcess);
+    layout->addWidget(m_outputGroup);
+    layout->addWidget(m_convertProcessGroup);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The controls are filled from the settings here only; later openings show what the
     // user last selected.
     const AppState& s = appState();
-    opRename->button(s.overwriteExisting ? 1 : 0)->setChecked(true);
-    cmbPriority->setCurrentIndex(SettingsChoices::priorityListIndex(s.priorityIndex));
-    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(s.whenDoneIndex));
-    spinFilesAtOnce->setValue(s.filesAtOnce);
+    m_existingFileChoice->button(s.overwriteExisting ? 1 : 0)->setChecked(true);
+    m_priorityList->setCurrentIndex(SettingsChoices::priorityListIndex(s.priorityIndex));
+    m_whenDoneList->setCurrentIndex(SettingsChoices::whenDoneListIndex(s.whenDoneIndex));
+    m_filesAtOnceBox->setValue(s.filesAtOnce);
 
-    connect(btnOK, &QPushButton::clicked, this, &SettingsWindow::btnOKClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &SettingsWindow::saveAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void SettingsWindow::btnOKClicked() {
+void SettingsWindow::saveAndClose() {
     AppState& s = appState();
-    s.overwriteExisting = !opRename->button(0)->isChecked();
-    s.priorityIndex = static_cast<qint16>(cmbPriority->currentIndex());
-    s.whenDoneIndex = static_cast<qint16>(cmbDone->currentIndex());
-    s.filesAtOnce = spinFilesAtOnce->value();
+    s.overwriteExisting = !m_existingFileChoice->button(0)->isChecked();
+    s.priorityIndex = static_cast<qint16>(m_priorityList->currentIndex());
+    s.whenDoneIndex = static_cast<qint16>(m_whenDoneList->currentIndex());
+    s.filesAtOnce = m_filesAtOnceBox->value();
     Configuration::saveSettings();
     accept();
 }

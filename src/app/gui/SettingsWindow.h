@@ -19,19 +19,19 @@ class SettingsWindow : public QDialog {
     explicit SettingsWindow(QWidget* owner = nullptr);
 
   private:
-    void btnOKClicked();
+    void saveAndClose();
 
-    QGroupBox* groupOutput;
-    QLabel* lblTargetExists;
+    QGroupBox* m_outputGroup;
+    QLabel* m_targetExistsLabel;
     // Items 0 "Rename new file" and 1 "Overwrite existing file".
-    QButtonGroup* opRename;
-    QGroupBox* groupConvertProcess;
-    QLabel* lblPriority;
-    QComboBox* cmbPriority;
-    QLabel* lblWhenDone;
-    QComboBox* cmbDone;
-    QLabel* lblFilesAtOnce;
-    QSpinBox* spinFilesAtOnce; // 0 shows as "Automatic"
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
+    QButtonGroup* m_existingFileChoice;
+    QGroupBox* m_convertProcessGroup;
+    QLabel* m_priorityLabel;
+    QComboBox* m_priorityList;
+    QLabel* m_whenDoneLabel;
+    QComboBox* m_whenDoneList;
+    QLabel* m_filesAtOnceLabel;
+    QSpinBox* m_filesAtOnceBox; // 0 shows as "Automatic"
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 };

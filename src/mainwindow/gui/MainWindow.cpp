@@ -60,9 +60,9 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     // The skin reaches every widget below the one that carries it, windows owned by this one
     // too; so it goes on this area, which holds the controls, menus and nothing else.
-    skinArea = new QWidget(this);
-    skinArea->setObjectName(QStringLiteral("skinArea"));
-    skinArea->setAttribute(Qt::WA_StyledBackground);
+    m_skinArea = new QWidget(this);
+    m_skinArea->setObjectName(QStringLiteral("skinArea"));
+    m_skinArea->setAttribute(Qt::WA_StyledBackground);
     // The icon installed in the hicolor theme under the desktop entry's name.
     setWindowIcon(programIcon(QStringLiteral("org.quorvane.Quorvane"),
                               shippedIcon(QStringLiteral("quorvane.png")), QStyle::SP_MediaPlay,
@@ -72,32 +72,32 @@ MainWindow::MainWindow(QWidget* parent)
     buildOutputSettings();
     showControlIcons();
 
-    btnConvert = pushButton("btnConvert", tr("Convert"), tr("Start converting videos now"));
-    btnConvert->setMinimumSize(150, 40);
+    m_convertButton = pushButton("btnConvert", tr("Convert"), tr("Start converting videos now"));
+    m_convertButton->setMinimumSize(150, 40);
     // A size above the desktop's font, whatever that is.
-    QFont larger = btnConvert->font();
+    QFont larger = m_convertButton->font();
     if (larger.pointSizeF() > 0)
         larger.setPointSizeF(larger.pointSizeF() * 1.2);
     else
         larger.setPixelSize(larger.pixelSize() * 6 / 5);
-    btnConvert->setFont(larger);
-    connect(btnConvert, &QPushButton::clicked, this, &MainWindow::convert);
+    m_convertButton->setFont(larger);
+    connect(m_convertButton, &QPushButton::clicked, this, &MainWindow::convert);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(btnConvert);
+    bottom->addWidget(m_convertButton);
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(skinArea);
-    auto* layout = new QVBoxLayout(skinArea);
+    whole->addWidget(m_skinArea);
+    auto* layout = new QVBoxLayout(m_skinArea);
     layout->setContentsMargins(0, 0, 0, 10);
     // The frames scroll only on a screen too small for them; the toolbar and Convert stay in view.
     auto* frames = new QWidget;
     frames->setObjectName(QStringLiteral("frames"));
     auto* body = new QVBoxLayout(frames);
     body->setContentsMargins(10, 4, 10, 0);
-    body->addWidget(groupInputFiles, 1);
-    body->addWidget(groupOutputSettings);
+    body->addWidget(m_inputFilesGroup, 1);
+    body->addWidget(m_outputSettingsGroup);
     auto* scroller = new ContentSizedScrollArea;
     scroller->setObjectName(QStringLiteral("framesScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
@@ -108,17 +108,22 @@ MainWindow::MainWindow(QWidget* parent)
     scroller->viewport()->setAutoFillBackground(false);
     frames->setAutoFillBackground(false);
     bottom->setContentsMargins(10, 0, 10, 0);
-    layout->addWidget(mainToolbar);
+    layout->addWidget(m_toolbar);
     layout->addWidget(scroller, 1);
     layout->addLayout(bottom);
     // Pictures of the files, and of what the chosen preset makes of them.
     new FileListThumbnails(
-        listFiles,
+        m_fileListView,
         [this](int row) {
             const VideoInfoPtr info = m_files->record(row);
             return info ? info->filePath : QString();
         },
         [] { return Conversion::probeWorkerPath(appState().encoderPath); });
+    for (QComboBox* list : {m_destinationList, m_presetList})
+        connect(list, &QComboBox::currentIndexChanged, this,
+                &MainWindow::chosenFileOrPresetChanged);
+    connect(m_fileListView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::chosenFileOrPresetChanged);
     new PreviewLauncher(*this);
 
     assignShortcuts();
@@ -131,20 +136,20 @@ void MainWindow::showControlIcons() {
         return controlIcon(QString::fromLatin1(theme), shippedIcon(QString::fromLatin1(file)),
                            standard, style(), palette());
     };
-    actHome->setIcon(icon("go-home", "home.png", QStyle::SP_DirHomeIcon));
-    actSettings->setIcon(
+    m_homeAction->setIcon(icon("go-home", "home.png", QStyle::SP_DirHomeIcon));
+    m_settingsAction->setIcon(
         icon("preferences-system", "settings.png", QStyle::SP_FileDialogDetailedView));
-    actHelp->setIcon(icon("help-contents", "help.png", QStyle::SP_DialogHelpButton));
-    actAbout->setIcon(icon("help-about", "about.png", QStyle::SP_MessageBoxInformation));
-    btnUp->setIcon(icon("go-up", "up.png", QStyle::SP_ArrowUp));
-    btnDown->setIcon(icon("go-down", "down.png", QStyle::SP_ArrowDown));
+    m_helpAction->setIcon(icon("help-contents", "help.png", QStyle::SP_DialogHelpButton));
+    m_aboutAction->setIcon(icon("help-about", "about.png", QStyle::SP_MessageBoxInformation));
+    m_upButton->setIcon(icon("go-up", "up.png", QStyle::SP_ArrowUp));
+    m_downButton->setIcon(icon("go-down", "down.png", QStyle::SP_ArrowDown));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     // A colour scheme switched while the program runs.
-    if (event->type() == QEvent::PaletteChange && btnDown) {
+    if (event->type() == QEvent::PaletteChange && m_downButton) {
         showControlIcons();
-        if (!skinArea->styleSheet().isEmpty())
+        if (!m_skinArea->styleSheet().isEmpty())
             applySkin();
     }
     QWidget::changeEvent(event);
@@ -162,104 +167,107 @@ void MainWindow::setLinks(MainWindowLinks links) {
 }
 
 void MainWindow::buildToolbar() {
-    mainToolbar = new QToolBar(skinArea);
-    mainToolbar->setObjectName(QStringLiteral("mainToolbar"));
-    mainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    mainToolbar->setIconSize(QSize(32, 32));
-    mainToolbar->setMovable(false);
+    m_toolbar = new QToolBar(m_skinArea);
+    m_toolbar->setObjectName(QStringLiteral("mainToolbar"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setIconSize(QSize(32, 32));
+    m_toolbar->setMovable(false);
     auto add = [&](const char* name, const QString& text, const QString& tooltip) {
-        QAction* action = mainToolbar->addAction(text);
+        QAction* action = m_toolbar->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(tooltip);
         return action;
     };
-    actHome = add("Home", tr("Home"), tr("Visit our home site."));
-    mainToolbar->addSeparator();
-    actSettings = add("Settings", tr("Settings"), tr("Custom your settings."));
-    mainToolbar->addSeparator();
-    actHelp = add("Help", tr("Help"), tr("Read help document or get help from support."));
-    actAbout = add("About", tr("About"), tr("About our company."));
+    m_homeAction = add("Home", tr("Home"), tr("Visit our home site."));
+    m_toolbar->addSeparator();
+    m_settingsAction = add("Settings", tr("Settings"), tr("Custom your settings."));
+    m_toolbar->addSeparator();
+    m_helpAction = add("Help", tr("Help"), tr("Read help document or get help from support."));
+    m_aboutAction = add("About", tr("About"), tr("About our company."));
 
     // Tool buttons leave the tab chain by default; keyboard users need them too.
-    for (QAction* action : {actHome, actSettings, actHelp, actAbout})
-        mainToolbar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
-    actHelp->setShortcut(QKeySequence::HelpContents);
-    addAction(actHelp);
+    for (QAction* action : {m_homeAction, m_settingsAction, m_helpAction, m_aboutAction})
+        m_toolbar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
+    m_helpAction->setShortcut(QKeySequence::HelpContents);
+    addAction(m_helpAction);
 
-    connect(actHome, &QAction::triggered, this, [] { ShellOpen::shellOpen(appState().homeUrl); });
-    connect(actHelp, &QAction::triggered, this, [] { ShellOpen::shellOpen(appState().helpUrl); });
-    connect(actSettings, &QAction::triggered, this, [this] {
+    connect(m_homeAction, &QAction::triggered, this,
+            [] { ShellOpen::shellOpen(appState().homeUrl); });
+    connect(m_helpAction, &QAction::triggered, this,
+            [] { ShellOpen::shellOpen(appState().helpUrl); });
+    connect(m_settingsAction, &QAction::triggered, this, [this] {
         if (m_links.showSettings)
             m_links.showSettings();
     });
-    connect(actAbout, &QAction::triggered, this, [this] {
+    connect(m_aboutAction, &QAction::triggered, this, [this] {
         if (m_links.showAbout)
             m_links.showAbout();
     });
 }
 
 void MainWindow::buildOutputSettings() {
-    groupOutputSettings = new QGroupBox(tr("Output Settings"));
-    groupOutputSettings->setObjectName(QStringLiteral("groupOutputSettings"));
+    m_outputSettingsGroup = new QGroupBox(tr("Output Settings"));
+    m_outputSettingsGroup->setObjectName(QStringLiteral("groupOutputSettings"));
     auto label = [](const char* name, const QString& caption) {
         auto* l = new QLabel(caption);
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    lblDestination = label("lblDestination", tr("Destination:"));
-    lblPresets = label("lblPresets", tr("Presets:"));
-    lblOutputFolder = label("lblOutputFolder", tr("Output Folder:"));
-    cmbDestination = new QComboBox;
-    cmbDestination->setObjectName(QStringLiteral("cmbDestination"));
-    cmbPresets = new QComboBox;
-    cmbPresets->setObjectName(QStringLiteral("cmbPresets"));
-    for (QComboBox* list : {cmbDestination, cmbPresets}) {
+    m_destinationLabel = label("lblDestination", tr("Destination:"));
+    m_presetLabel = label("lblPresets", tr("Presets:"));
+    m_outputFolderLabel = label("lblOutputFolder", tr("Output Folder:"));
+    m_destinationList = new QComboBox;
+    m_destinationList->setObjectName(QStringLiteral("cmbDestination"));
+    m_presetList = new QComboBox;
+    m_presetList->setObjectName(QStringLiteral("cmbPresets"));
+    for (QComboBox* list : {m_destinationList, m_presetList}) {
         list->setMinimumContentsLength(kUsualLists);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
-    lblDestination->setBuddy(cmbDestination);
-    lblPresets->setBuddy(cmbPresets);
-    lblPresetChanged = label("lblPresetChanged", tr("Changed, not saved as a preset"));
-    lblPresetChanged->setToolTip(tr("Changed in the advanced settings"));
+    m_destinationLabel->setBuddy(m_destinationList);
+    m_presetLabel->setBuddy(m_presetList);
+    m_presetChangedLabel = label("lblPresetChanged", tr("Changed, not saved as a preset"));
+    m_presetChangedLabel->setToolTip(tr("Changed in the advanced settings"));
     // It never widens the window; the list above gives its width.
-    lblPresetChanged->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lblPresetChanged->hide();
-    btnAdvanced =
+    m_presetChangedLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_presetChangedLabel->hide();
+    m_advancedButton =
         pushButton("btnAdvanced", tr("Advanced >>"), tr("Show/Hide advanced preset settins."));
-    btnAdvanced->setCheckable(true);
-    txtOutput = new QLineEdit;
-    txtOutput->setObjectName(QStringLiteral("txtOutput"));
-    lblOutputFolder->setBuddy(txtOutput);
-    btnBrowser = pushButton("btnBrowser", tr("Browse..."), tr("Set/Config output files"));
-    menuBrowse = new QMenu(skinArea);
-    menuBrowse->setObjectName(QStringLiteral("menuBrowse"));
-    menuSelectFolder = menuBrowse->addAction(tr("Select output folder"));
-    menuSelectFolder->setObjectName(QStringLiteral("menuSelectFolder"));
-    menuOpenFolder = menuBrowse->addAction(tr("Open output folder"));
-    menuOpenFolder->setObjectName(QStringLiteral("menuOpenFolder"));
+    m_advancedButton->setCheckable(true);
+    m_outputFolderBox = new QLineEdit;
+    m_outputFolderBox->setObjectName(QStringLiteral("txtOutput"));
+    m_outputFolderLabel->setBuddy(m_outputFolderBox);
+    m_browseButton = pushButton("btnBrowser", tr("Browse..."), tr("Set/Config output files"));
+    m_browseMenu = new QMenu(m_skinArea);
+    m_browseMenu->setObjectName(QStringLiteral("menuBrowse"));
+    m_selectFolderAction = m_browseMenu->addAction(tr("Select output folder"));
+    m_selectFolderAction->setObjectName(QStringLiteral("menuSelectFolder"));
+    m_openFolderAction = m_browseMenu->addAction(tr("Open output folder"));
+    m_openFolderAction->setObjectName(QStringLiteral("menuOpenFolder"));
 
-    auto* grid = new QGridLayout(groupOutputSettings);
-    grid->addWidget(lblDestination, 0, 0);
-    grid->addWidget(cmbDestination, 0, 1);
-    grid->addWidget(lblPresets, 1, 0);
-    grid->addWidget(cmbPresets, 1, 1);
-    grid->addWidget(btnAdvanced, 1, 2);
+    auto* grid = new QGridLayout(m_outputSettingsGroup);
+    grid->addWidget(m_destinationLabel, 0, 0);
+    grid->addWidget(m_destinationList, 0, 1);
+    grid->addWidget(m_presetLabel, 1, 0);
+    grid->addWidget(m_presetList, 1, 1);
+    grid->addWidget(m_advancedButton, 1, 2);
     // Under the preset's name, which keeps its whole width.
-    grid->addWidget(lblPresetChanged, 2, 1);
-    grid->addWidget(lblOutputFolder, 3, 0);
-    grid->addWidget(txtOutput, 3, 1);
-    grid->addWidget(btnBrowser, 3, 2);
+    grid->addWidget(m_presetChangedLabel, 2, 1);
+    grid->addWidget(m_outputFolderLabel, 3, 0);
+    grid->addWidget(m_outputFolderBox, 3, 1);
+    grid->addWidget(m_browseButton, 3, 2);
     grid->setColumnStretch(1, 1);
 
-    connect(cmbDestination, &QComboBox::currentIndexChanged, this, &MainWindow::destinationSelected);
-    connect(cmbPresets, &QComboBox::currentIndexChanged, this, &MainWindow::presetSelected);
+    connect(m_destinationList, &QComboBox::currentIndexChanged, this,
+            &MainWindow::destinationSelected);
+    connect(m_presetList, &QComboBox::currentIndexChanged, this, &MainWindow::presetSelected);
     buildPresetMenu();
-    connect(btnAdvanced, &QPushButton::clicked, this, &MainWindow::toggleAdvanced);
-    connect(btnBrowser, &QPushButton::clicked, this, &MainWindow::showBrowseMenu);
-    connect(menuSelectFolder, &QAction::triggered, this, &MainWindow::selectOutputFolder);
-    connect(menuOpenFolder, &QAction::triggered, this, &MainWindow::openOutputFolder);
+    connect(m_advancedButton, &QPushButton::clicked, this, &MainWindow::toggleAdvanced);
+    connect(m_browseButton, &QPushButton::clicked, this, &MainWindow::showBrowseMenu);
+    connect(m_selectFolderAction, &QAction::triggered, this, &MainWindow::selectOutputFolder);
+    connect(m_openFolderAction, &QAction::triggered, this, &MainWindow::openOutputFolder);
     // Typing is checked when it is done, so that "/home/" or "My " can be typed on the way.
-    connect(txtOutput, &QLineEdit::editingFinished, this, &MainWindow::outputTextEdited);
+    connect(m_outputFolderBox, &QLineEdit::editingFinished, this, &MainWindow::outputTextEdited);
 }
 
 void MainWindow::load() {
@@ -272,9 +280,9 @@ void MainWindow::load() {
     // The usual size fits a list of a few files; a smaller screen (or a large scale factor)
     // gets a window that fits it, with a shorter list.
     const QSize usual = sizeHint();
-    listFiles->setMinimumSize(kListSmallest);
+    m_fileListView->setMinimumSize(kListSmallest);
     // (A list keeps the least width of its first contents length, so it is given as a width.)
-    for (QComboBox* list : {cmbDestination, cmbPresets})
+    for (QComboBox* list : {m_destinationList, m_presetList})
         list->setMinimumWidth(list->minimumSizeHint().width() -
                               (kUsualLists - kShortestLists) *
                                   list->fontMetrics().horizontalAdvance(u'x'));
@@ -297,39 +305,39 @@ void MainWindow::applySkin() {
     sheet.replace(QStringLiteral("url(icons/"),
                   QStringLiteral("url(") + appState().appFolder + QStringLiteral("icons/"));
     // Images the palette's colours cannot reach come in a dark and a light kind.
-    skinArea->setProperty("darkPalette", isDarkPalette(palette()));
-    skinArea->setStyleSheet(sheet);
+    m_skinArea->setProperty("darkPalette", isDarkPalette(palette()));
+    m_skinArea->setStyleSheet(sheet);
 }
 
 // --- Destination and preset selection ---
 
 void MainWindow::fillDestinations() {
-    const QSignalBlocker quiet(cmbDestination);
-    cmbDestination->clear();
-    cmbDestination->addItems(PresetSelection::destinationNames());
+    const QSignalBlocker quiet(m_destinationList);
+    m_destinationList->clear();
+    m_destinationList->addItems(PresetSelection::destinationNames());
     m_selection.lastDestIndex = -1;
-    if (cmbDestination->count() == 0)
+    if (m_destinationList->count() == 0)
         return;
-    cmbDestination->setCurrentIndex(PresetSelection::initialDestination());
-    destinationSelected(cmbDestination->currentIndex());
+    m_destinationList->setCurrentIndex(PresetSelection::initialDestination());
+    destinationSelected(m_destinationList->currentIndex());
 }
 
 void MainWindow::destinationSelected(int position) {
     if (position < 0)
         return;
-    if (!m_selection.selectDestination(position, cmbDestination->itemText(position)))
+    if (!m_selection.selectDestination(position, m_destinationList->itemText(position)))
         return;
     {
-        const QSignalBlocker quiet(cmbPresets);
-        cmbPresets->clear();
-        cmbPresets->addItems(m_selection.presetNames());
+        const QSignalBlocker quiet(m_presetList);
+        m_presetList->clear();
+        m_presetList->addItems(m_selection.presetNames());
     }
-    if (cmbPresets->count() > 0) {
-        cmbPresets->setCurrentIndex(0);
+    if (m_presetList->count() > 0) {
+        m_presetList->setCurrentIndex(0);
         presetSelected(0);
     } else {
         m_selection.selectPreset(QString());
-        customPreset()->updateGUI(nullptr);
+        advancedEditor()->showPreset(nullptr);
         showPresetChanged();
     }
 }
@@ -337,20 +345,20 @@ void MainWindow::destinationSelected(int position) {
 void MainWindow::presetSelected(int position) {
     if (position < 0)
         return;
-    m_selection.selectPreset(cmbPresets->itemText(position));
+    m_selection.selectPreset(m_presetList->itemText(position));
     // The editor's first use creates it, and it shows the current preset from then on.
-    customPreset()->updateGUI(m_selection.curPreset);
+    advancedEditor()->showPreset(m_selection.curPreset);
     updatePresetMenu();
     showPresetChanged();
 }
 
 void MainWindow::showPresetChanged() {
     const bool changed = m_selection.isChanged(m_selection.curPreset);
-    lblPresetChanged->setVisible(changed);
-    cmbPresets->setAccessibleDescription(changed ? lblPresetChanged->text() : QString());
+    m_presetChangedLabel->setVisible(changed);
+    m_presetList->setAccessibleDescription(changed ? m_presetChangedLabel->text() : QString());
 }
 
-AdvancedEditor* MainWindow::customPreset() {
+AdvancedEditor* MainWindow::advancedEditor() {
     if (!m_editor) {
         m_editor = new AdvancedEditor(*this, this);
         // Its own buttons, Escape and the close box hide it too; the Advanced button follows.
@@ -359,7 +367,7 @@ AdvancedEditor* MainWindow::customPreset() {
     return m_editor;
 }
 
-void MainWindow::unloadCustomPreset() {
+void MainWindow::destroyAdvancedEditor() {
     delete m_editor;
     m_editor = nullptr;
 }
@@ -369,31 +377,31 @@ PresetPtr MainWindow::currentPreset() const {
 }
 
 void MainWindow::updateCurrentPreset(const PresetPtr& preset, bool settingsChanged) {
-    m_selection.updateCurrentPreset(cmbPresets->currentText(), preset, settingsChanged);
+    m_selection.updateCurrentPreset(m_presetList->currentText(), preset, settingsChanged);
     showPresetChanged();
 }
 
 // --- Advanced editor docking ---
 
 void MainWindow::placeEditor() {
-    customPreset()->move(x() + frameGeometry().width(), y());
+    advancedEditor()->move(x() + frameGeometry().width(), y());
 }
 
 void MainWindow::toggleAdvanced() {
     if (appState().advancedShown) {
-        customPreset()->hide();
+        advancedEditor()->hide();
         return;
     }
     placeEditor();
-    customPreset()->show();
+    advancedEditor()->show();
     // Keyboard users go on in the editor; Escape leaves it.
-    customPreset()->activateWindow();
+    advancedEditor()->activateWindow();
 }
 
 void MainWindow::showAdvancedState(bool shown) {
     appState().advancedShown = shown;
-    btnAdvanced->setText(shown ? tr("Advanced <<") : tr("Advanced >>"));
-    btnAdvanced->setChecked(shown);
+    m_advancedButton->setText(shown ? tr("Advanced <<") : tr("Advanced >>"));
+    m_advancedButton->setChecked(shown);
 }
 
 bool MainWindow::followEditorVisibility(const QEvent* event) {
@@ -420,33 +428,26 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         placeEditor();
 }
 
-void MainWindow::syncDocking() {
-    if (m_editor)
-        placeEditor();
-    showAdvancedState(m_editor && m_editor->isVisible());
-    updateConvertAvailability();
-}
-
 void MainWindow::updateConvertAvailability() {
     // No batch may start inside a wait that lets window events through, inside a running one,
     // nor before the files being checked are in the list.
-    btnConvert->setEnabled(!converting() && !m_busy);
+    m_convertButton->setEnabled(!converting() && !m_busy);
 }
 
 // --- Output folder ---
 
 void MainWindow::setOutputText(const QString& text) {
-    txtOutput->setText(FileListRules::outputFolderText(text));
+    m_outputFolderBox->setText(FileListRules::outputFolderText(text));
 }
 
 void MainWindow::outputTextEdited() {
-    const QString ruled = FileListRules::outputFolderText(txtOutput->text());
-    if (ruled != txtOutput->text())
-        txtOutput->setText(ruled);
+    const QString ruled = FileListRules::outputFolderText(m_outputFolderBox->text());
+    if (ruled != m_outputFolderBox->text())
+        m_outputFolderBox->setText(ruled);
 }
 
 void MainWindow::showBrowseMenu() {
-    menuBrowse->popup(btnBrowser->mapToGlobal(QPoint(0, 0)));
+    m_browseMenu->popup(m_browseButton->mapToGlobal(QPoint(0, 0)));
 }
 
 void MainWindow::selectOutputFolder() {
@@ -466,7 +467,7 @@ void MainWindow::selectOutputFolder() {
 
 void MainWindow::openOutputFolder() {
     outputTextEdited();
-    const QString folder = txtOutput->text();
+    const QString folder = m_outputFolderBox->text();
     if (folder.isEmpty())
         return;
     if (!desktop().openUrl(QUrl::fromLocalFile(folder)))
@@ -481,7 +482,7 @@ void MainWindow::convert() {
     if (converting() || m_busy)
         return;
     outputTextEdited();
-    const QString problem = FileListRules::prepareOutputFolder(txtOutput->text());
+    const QString problem = FileListRules::prepareOutputFolder(m_outputFolderBox->text());
     if (!problem.isEmpty()) {
         desktop().showMessage(problem);
         return;
@@ -494,11 +495,11 @@ void MainWindow::convert() {
         return;
     // The batch's values, taken once: it never reads this window while it runs.
     BatchRequest request = BatchRequest::fromSettings();
-    request.presetName = StringHelpers::trimBlanks(cmbPresets->currentText());
+    request.presetName = StringHelpers::trimBlanks(m_presetList->currentText());
     if (const PresetPtr preset = presetNamed(request.presetName))
         request.preset = *preset;
     request.destination = destinationText();
-    request.outputFolder = txtOutput->text();
+    request.outputFolder = m_outputFolderBox->text();
     request.filesAtOnce = appState().filesAtOnce;
     request.files = m_files->records();
     if (request.files.isEmpty()) {
@@ -520,11 +521,11 @@ void MainWindow::batchFinished(const BatchResult& result) {
 }
 
 QString MainWindow::outputFolderText() const {
-    return txtOutput->text();
+    return m_outputFolderBox->text();
 }
 
 QString MainWindow::destinationText() const {
-    return cmbDestination->currentText();
+    return m_destinationList->currentText();
 }
 
 PresetPtr MainWindow::presetNamed(const QString& name) const {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/OrderedMap.h"
 #include "engine/BatchResult.h"
+#include "platform/FileDialogFilters.h"
 #include "presets/PresetEditorHost.h"
 #include "presets/PresetSelection.h"
 #include "probe/VideoInfo.h"
@@ -23,15 +23,16 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QTreeView;
+class QVBoxLayout;
 class AdvancedEditor;
 
 // The other windows and the shared file dialog, as the main window reaches them. A link that
 // is not set makes its command do nothing.
 struct MainWindowLinks {
-    // FileDialogs::openFile
-    std::function<OrderedMap<qint32, QString>(const QString& dialogTitle, const QString& filter,
-                                              const QString& initDir, qint32 filterIndex)>
-        openFile;
+    // FileDialogs::openFiles
+    std::function<QStringList(const QString& dialogTitle, const QList<FileDialogFilter>& filters,
+                              const QString& initDir, int filterIndex)>
+        openFiles;
     // FileDialogs::selectFolder
     std::function<QString(const QString& prompt)> selectFolder;
     // Modal SettingsWindow / AboutWindow owned by the main window.
@@ -58,18 +59,19 @@ class MainWindow : public QWidget, public PresetEditorHost {
     void reloadCaptions();
 
     // The advanced settings editor; created by its first use.
-    AdvancedEditor* customPreset();
+    AdvancedEditor* advancedEditor();
     // Destroys the editor (exit sequence).
-    void unloadCustomPreset();
-    // Puts the editor against the right edge and the Advanced and Convert buttons in step at
-    // once; the window's events do the same as they come.
-    void syncDocking();
+    void destroyAdvancedEditor();
 
     const PresetSelection& selection() const { return m_selection; }
     // The input file list, in the order its files are converted.
     FileListModel& fileList() const { return *m_files; }
     // Row 1 of the list becomes the current, selected row.
     void refreshFileList();
+    // Path of the first selected file, else of the current one; empty when there is none.
+    QString selectedFilePath() const;
+    // Puts button in the file list's column of buttons, under Video Info and as wide.
+    void addFileListButton(QPushButton* button);
     // Probes each file as Add... does: valid ones join the list, each other one is reported.
     // Several files are checked at once while the window goes on; rows appear in the order of
     // paths as their answers arrive. Files added during a check are checked after it.
@@ -90,46 +92,9 @@ class MainWindow : public QWidget, public PresetEditorHost {
     void updateCurrentPreset(const PresetPtr& preset, bool settingsChanged) override;
     void saveAsPreset(const PresetPtr& preset) override;
 
-    // Holds every control and menu of the window and carries the skin.
-    QWidget* skinArea = nullptr;
-    QToolBar* mainToolbar = nullptr;
-    QAction* actHome = nullptr;
-    QAction* actSettings = nullptr;
-    QAction* actHelp = nullptr;
-    QAction* actAbout = nullptr;
-    QGroupBox* groupInputFiles = nullptr;
-    QTreeView* listFiles = nullptr;
-    QPushButton* btnAdd = nullptr;
-    QPushButton* btnAddFolder = nullptr;
-    QPushButton* btnRemove = nullptr;
-    QPushButton* btnEdit = nullptr;
-    QPushButton* btnUp = nullptr;
-    QPushButton* btnDown = nullptr;
-    QWidget* checkingBar = nullptr;
-    QLabel* lblChecking = nullptr;
-    QPushButton* btnStopChecking = nullptr;
-    QMenu* menuFile = nullptr;
-    QAction* menuAdd = nullptr;
-    QAction* menuAddFolder = nullptr;
-    QAction* menuRemove = nullptr;
-    QAction* menuRemoveAll = nullptr;
-    QGroupBox* groupOutputSettings = nullptr;
-    QLabel* lblDestination = nullptr;
-    QComboBox* cmbDestination = nullptr;
-    QLabel* lblPresets = nullptr;
-    QComboBox* cmbPresets = nullptr;
-    // Under cmbPresets while the current preset holds settings changed in the editor.
-    QLabel* lblPresetChanged = nullptr;
-    QMenu* menuPresets = nullptr;
-    QAction* menuDeletePreset = nullptr;
-    QPushButton* btnAdvanced = nullptr;
-    QLabel* lblOutputFolder = nullptr;
-    QLineEdit* txtOutput = nullptr;
-    QPushButton* btnBrowser = nullptr;
-    QMenu* menuBrowse = nullptr;
-    QAction* menuSelectFolder = nullptr;
-    QAction* menuOpenFolder = nullptr;
-    QPushButton* btnConvert = nullptr;
+  Q_SIGNALS:
+    // The current file, the destination or the preset changed.
+    void chosenFileOrPresetChanged();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -207,6 +172,48 @@ class MainWindow : public QWidget, public PresetEditorHost {
     void setOutputText(const QString& text);
     void convert();
     void updateConvertAvailability();
+
+    // Holds every control and menu of the window and carries the skin.
+    QWidget* m_skinArea = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QAction* m_homeAction = nullptr;
+    QAction* m_settingsAction = nullptr;
+    QAction* m_helpAction = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QGroupBox* m_inputFilesGroup = nullptr;
+    QTreeView* m_fileListView = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_addFolderButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
+    QPushButton* m_videoInfoButton = nullptr;
+    QPushButton* m_upButton = nullptr;
+    QPushButton* m_downButton = nullptr;
+    QVBoxLayout* m_fileListButtons = nullptr;
+    QWidget* m_checkingBar = nullptr;
+    QLabel* m_checkingLabel = nullptr;
+    QPushButton* m_stopCheckingButton = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_addAction = nullptr;
+    QAction* m_addFolderAction = nullptr;
+    QAction* m_removeAction = nullptr;
+    QAction* m_removeAllAction = nullptr;
+    QGroupBox* m_outputSettingsGroup = nullptr;
+    QLabel* m_destinationLabel = nullptr;
+    QComboBox* m_destinationList = nullptr;
+    QLabel* m_presetLabel = nullptr;
+    QComboBox* m_presetList = nullptr;
+    // Under m_presetList while the current preset holds settings changed in the editor.
+    QLabel* m_presetChangedLabel = nullptr;
+    QMenu* m_presetMenu = nullptr;
+    QAction* m_deletePresetAction = nullptr;
+    QPushButton* m_advancedButton = nullptr;
+    QLabel* m_outputFolderLabel = nullptr;
+    QLineEdit* m_outputFolderBox = nullptr;
+    QPushButton* m_browseButton = nullptr;
+    QMenu* m_browseMenu = nullptr;
+    QAction* m_selectFolderAction = nullptr;
+    QAction* m_openFolderAction = nullptr;
+    QPushButton* m_convertButton = nullptr;
 
     MainWindowLinks m_links;
     FileListModel* m_files = nullptr;

@@ -16,20 +16,20 @@
 #include <utility>
 
 QWidget* MainWindow::buildCheckingBar() {
-    checkingBar = new QWidget;
-    checkingBar->setObjectName(QStringLiteral("checkingBar"));
-    lblChecking = new QLabel;
-    lblChecking->setObjectName(QStringLiteral("lblChecking"));
-    btnStopChecking = new QPushButton(tr("Stop"));
-    btnStopChecking->setObjectName(QStringLiteral("btnStopChecking"));
-    btnStopChecking->setToolTip(tr("Stop checking; the files checked so far stay"));
-    auto* layout = new QHBoxLayout(checkingBar);
+    m_checkingBar = new QWidget;
+    m_checkingBar->setObjectName(QStringLiteral("checkingBar"));
+    m_checkingLabel = new QLabel;
+    m_checkingLabel->setObjectName(QStringLiteral("lblChecking"));
+    m_stopCheckingButton = new QPushButton(tr("Stop"));
+    m_stopCheckingButton->setObjectName(QStringLiteral("btnStopChecking"));
+    m_stopCheckingButton->setToolTip(tr("Stop checking; the files checked so far stay"));
+    auto* layout = new QHBoxLayout(m_checkingBar);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(lblChecking, 1);
-    layout->addWidget(btnStopChecking);
-    checkingBar->hide();
-    connect(btnStopChecking, &QPushButton::clicked, this, &MainWindow::stopChecking);
-    return checkingBar;
+    layout->addWidget(m_checkingLabel, 1);
+    layout->addWidget(m_stopCheckingButton);
+    m_checkingBar->hide();
+    connect(m_stopCheckingButton, &QPushButton::clicked, this, &MainWindow::stopChecking);
+    return m_checkingBar;
 }
 
 bool MainWindow::isCheckingFiles() const {
@@ -50,7 +50,7 @@ void MainWindow::addProbedFiles(const QStringList& paths) {
     m_busy = true;
     m_checkedBefore = 0;
     updateConvertAvailability();
-    checkingBar->show();
+    m_checkingBar->show();
     checkWaitingFiles();
 }
 
@@ -94,7 +94,7 @@ void MainWindow::checkingEnded() {
     if (m_checking)
         m_checking.release()->deleteLater();
     m_waitingToCheck.clear();
-    checkingBar->hide();
+    m_checkingBar->hide();
     m_busy = false;
     updateConvertAvailability();
     refreshFileList();
@@ -104,7 +104,7 @@ void MainWindow::showCheckingCount() {
     const qsizetype answered = m_checkedBefore + (m_checking ? m_checking->answered() : 0);
     const qsizetype total =
         m_checkedBefore + (m_checking ? m_checking->total() : 0) + m_waitingToCheck.size();
-    lblChecking->setText(
+    m_checkingLabel->setText(
         tr("Checking %1 of %2").arg(QString::number(answered), QString::number(total)));
 }
 

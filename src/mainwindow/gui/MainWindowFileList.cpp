@@ -1,4 +1,4 @@
-// The main window's input file list: the file list model and its view listFiles.
+// The main window's input file list: the file list model and its view m_fileListView.
 #include "mainwindow/gui/MainWindow.h"
 
 #include "base/VisibleText.h"
@@ -59,93 +59,105 @@ QStringList mediaPatterns() {
 } // namespace
 
 void MainWindow::buildFileList() {
-    groupInputFiles = new QGroupBox(tr("Input Files"));
-    groupInputFiles->setObjectName(QStringLiteral("groupInputFiles"));
-    listFiles = new QTreeView;
-    listFiles->setObjectName(QStringLiteral("listFiles"));
-    auto* shown = new FileListIcons(listFiles);
+    m_inputFilesGroup = new QGroupBox(tr("Input Files"));
+    m_inputFilesGroup->setObjectName(QStringLiteral("groupInputFiles"));
+    m_fileListView = new QTreeView;
+    m_fileListView->setObjectName(QStringLiteral("listFiles"));
+    auto* shown = new FileListIcons(m_fileListView);
     shown->setSourceModel(m_files);
-    listFiles->setModel(shown);
-    listFiles->setRootIsDecorated(false);
-    listFiles->setUniformRowHeights(true);
-    listFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    listFiles->setTextElideMode(Qt::ElideMiddle);
-    listFiles->setMinimumSize(kListUsual);
-    listFiles->header()->setStretchLastSection(false);
-    listFiles->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    listFiles->header()->resizeSection(1, 80);
-    listFiles->header()->resizeSection(2, 80);
-    listFiles->setMouseTracking(true);
-    listFiles->setAcceptDrops(true);
-    listFiles->viewport()->setAcceptDrops(true);
-    listFiles->installEventFilter(this);
-    listFiles->viewport()->installEventFilter(this);
+    m_fileListView->setModel(shown);
+    m_fileListView->setRootIsDecorated(false);
+    m_fileListView->setUniformRowHeights(true);
+    m_fileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_fileListView->setTextElideMode(Qt::ElideMiddle);
+    m_fileListView->setMinimumSize(kListUsual);
+    m_fileListView->header()->setStretchLastSection(false);
+    m_fileListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_fileListView->header()->resizeSection(1, 80);
+    m_fileListView->header()->resizeSection(2, 80);
+    m_fileListView->setMouseTracking(true);
+    m_fileListView->setAcceptDrops(true);
+    m_fileListView->viewport()->setAcceptDrops(true);
+    m_fileListView->installEventFilter(this);
+    m_fileListView->viewport()->installEventFilter(this);
 
-    btnAdd = listButton("btnAdd", tr("Add..."), tr("Add your video files"));
-    btnAddFolder = listButton("btnAddFolder", tr("Add Folder..."),
-                              tr("Add the video files of a folder and its subfolders"));
-    btnRemove = listButton("btnRemove", tr("Remove"), tr("Remove selected files"));
-    btnEdit = listButton("btnEdit", tr("Video Info"), tr("Edit/Clip/Preview selected video file"));
-    btnUp = listButton("btnUp", QString(), tr("Move up"));
-    btnDown = listButton("btnDown", QString(), tr("Move Down"));
-    for (QPushButton* arrow : {btnUp, btnDown}) {
+    m_addButton = listButton("btnAdd", tr("Add..."), tr("Add your video files"));
+    m_addFolderButton = listButton("btnAddFolder", tr("Add Folder..."),
+                                   tr("Add the video files of a folder and its subfolders"));
+    m_removeButton = listButton("btnRemove", tr("Remove"), tr("Remove selected files"));
+    m_videoInfoButton =
+        listButton("btnEdit", tr("Video Info"), tr("Edit/Clip/Preview selected video file"));
+    m_upButton = listButton("btnUp", QString(), tr("Move up"));
+    m_downButton = listButton("btnDown", QString(), tr("Move Down"));
+    for (QPushButton* arrow : {m_upButton, m_downButton}) {
         arrow->setIconSize(QSize(20, 20));
         arrow->setAccessibleName(arrow->toolTip());
     }
 
-    menuFile = new QMenu(skinArea);
-    menuFile->setObjectName(QStringLiteral("menuFile"));
-    menuAdd = menuFile->addAction(tr("&Add video files ..."));
-    menuAdd->setObjectName(QStringLiteral("menuAdd"));
-    menuAddFolder = menuFile->addAction(tr("Add a &folder ..."));
-    menuAddFolder->setObjectName(QStringLiteral("menuAddFolder"));
-    menuRemove = menuFile->addAction(tr("Remove selected files"));
-    menuRemove->setObjectName(QStringLiteral("menuRemove"));
+    m_fileMenu = new QMenu(m_skinArea);
+    m_fileMenu->setObjectName(QStringLiteral("menuFile"));
+    m_addAction = m_fileMenu->addAction(tr("&Add video files ..."));
+    m_addAction->setObjectName(QStringLiteral("menuAdd"));
+    m_addFolderAction = m_fileMenu->addAction(tr("Add a &folder ..."));
+    m_addFolderAction->setObjectName(QStringLiteral("menuAddFolder"));
+    m_removeAction = m_fileMenu->addAction(tr("Remove selected files"));
+    m_removeAction->setObjectName(QStringLiteral("menuRemove"));
     // Shown in the menu only: the list's own key handling removes the selected files.
-    menuRemove->setShortcut(QKeySequence(Qt::Key_Delete));
-    menuRemove->setShortcutContext(Qt::WidgetShortcut);
-    menuRemoveAll = menuFile->addAction(tr("Remove all"));
-    menuRemoveAll->setObjectName(QStringLiteral("menuRemoveAll"));
+    m_removeAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_removeAction->setShortcutContext(Qt::WidgetShortcut);
+    m_removeAllAction = m_fileMenu->addAction(tr("Remove all"));
+    m_removeAllAction->setObjectName(QStringLiteral("menuRemoveAll"));
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnAddFolder);
-    buttons->addWidget(btnRemove);
-    buttons->addWidget(btnEdit);
+    m_fileListButtons = buttons;
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_addFolderButton);
+    buttons->addWidget(m_removeButton);
+    buttons->addWidget(m_videoInfoButton);
     buttons->addStretch();
     auto* arrows = new QHBoxLayout;
-    arrows->addWidget(btnUp);
-    arrows->addWidget(btnDown);
+    arrows->addWidget(m_upButton);
+    arrows->addWidget(m_downButton);
     buttons->addLayout(arrows);
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(listFiles, 1);
+    listColumn->addWidget(m_fileListView, 1);
     listColumn->addWidget(buildCheckingBar());
-    auto* layout = new QHBoxLayout(groupInputFiles);
+    auto* layout = new QHBoxLayout(m_inputFilesGroup);
     layout->addLayout(listColumn, 1);
     layout->addLayout(buttons);
 
-    connect(btnAdd, &QPushButton::clicked, this, &MainWindow::addVideoFiles);
-    connect(menuAdd, &QAction::triggered, this, &MainWindow::addVideoFiles);
-    connect(btnAddFolder, &QPushButton::clicked, this, &MainWindow::addVideoFolder);
-    connect(menuAddFolder, &QAction::triggered, this, &MainWindow::addVideoFolder);
-    connect(btnRemove, &QPushButton::clicked, this, &MainWindow::removeSelectedFiles);
-    connect(menuRemove, &QAction::triggered, this, &MainWindow::removeSelectedFiles);
-    connect(menuRemoveAll, &QAction::triggered, this, &MainWindow::removeAllFiles);
-    connect(btnUp, &QPushButton::clicked, this, &MainWindow::moveSelectedUp);
-    connect(btnDown, &QPushButton::clicked, this, &MainWindow::moveSelectedDown);
-    connect(btnEdit, &QPushButton::clicked, this, &MainWindow::showVideoInfo);
+    connect(m_addButton, &QPushButton::clicked, this, &MainWindow::addVideoFiles);
+    connect(m_addAction, &QAction::triggered, this, &MainWindow::addVideoFiles);
+    connect(m_addFolderButton, &QPushButton::clicked, this, &MainWindow::addVideoFolder);
+    connect(m_addFolderAction, &QAction::triggered, this, &MainWindow::addVideoFolder);
+    connect(m_removeButton, &QPushButton::clicked, this, &MainWindow::removeSelectedFiles);
+    connect(m_removeAction, &QAction::triggered, this, &MainWindow::removeSelectedFiles);
+    connect(m_removeAllAction, &QAction::triggered, this, &MainWindow::removeAllFiles);
+    connect(m_upButton, &QPushButton::clicked, this, &MainWindow::moveSelectedUp);
+    connect(m_downButton, &QPushButton::clicked, this, &MainWindow::moveSelectedDown);
+    connect(m_videoInfoButton, &QPushButton::clicked, this, &MainWindow::showVideoInfo);
     updateListMenu();
+}
+
+void MainWindow::addFileListButton(QPushButton* button) {
+    button->setMinimumWidth(m_videoInfoButton->minimumWidth());
+    m_fileListButtons->insertWidget(m_fileListButtons->indexOf(m_videoInfoButton) + 1, button);
+}
+
+QString MainWindow::selectedFilePath() const {
+    const QModelIndexList rows = m_fileListView->selectionModel()->selectedRows();
+    const QModelIndex row = rows.isEmpty() ? m_fileListView->currentIndex() : rows.first();
+    if (!row.isValid())
+        return {};
+    const VideoInfoPtr info = m_files->record(row.row());
+    return info ? info->filePath : QString();
 }
 
 void MainWindow::addVideoFiles() {
     QStringList paths;
-    if (m_links.openFile) {
-        const OrderedMap<qint32, QString> chosen = m_links.openFile(
-            tr("Select your video files"), appState().videoFileFilter, QString(), 1);
-        for (qint32 i = 0; i < chosen.count(); ++i)
-            if (const std::optional<QString> path = chosen.value(i))
-                paths.append(*path);
-    }
+    if (m_links.openFiles)
+        paths = m_links.openFiles(tr("Select your video files"), appState().videoFileFilter,
+                                  QString(), 1);
     addProbedFiles(paths);
 }
 
@@ -186,33 +198,33 @@ void MainWindow::refreshFileList() {
 }
 
 void MainWindow::selectRow(int row) {
-    QItemSelectionModel* selection = listFiles->selectionModel();
+    QItemSelectionModel* selection = m_fileListView->selectionModel();
     selection->clearSelection();
-    const QModelIndex index = listFiles->model()->index(row, 0);
+    const QModelIndex index = m_fileListView->model()->index(row, 0);
     if (!index.isValid())
         return;
     selection->setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    listFiles->scrollTo(index);
+    m_fileListView->scrollTo(index);
 }
 
 QList<int> MainWindow::selectedRows() const {
     QList<int> rows;
-    for (const QModelIndex& index : listFiles->selectionModel()->selectedRows())
+    for (const QModelIndex& index : m_fileListView->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 int MainWindow::currentRow() const {
-    const QModelIndex index = listFiles->currentIndex();
+    const QModelIndex index = m_fileListView->currentIndex();
     return index.isValid() ? index.row() : FileListRules::kNoRow;
 }
 
 void MainWindow::updateListMenu() {
     const bool any = !m_files->isEmpty();
-    menuRemove->setEnabled(any);
-    menuRemoveAll->setEnabled(any);
+    m_removeAction->setEnabled(any);
+    m_removeAllAction->setEnabled(any);
 }
 
 void MainWindow::showVideoInfo() {
@@ -255,21 +267,21 @@ bool MainWindow::dropFiles(QEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor)
         return followEditorVisibility(event);
-    if (watched == listFiles->viewport()) {
+    if (watched == m_fileListView->viewport()) {
         if (event->type() == QEvent::MouseMove)
             updateListMenu();
         if (dropFiles(event))
             return true;
     }
     // The mouse's menu request comes to the viewport, the keyboard's to the list.
-    if ((watched == listFiles || watched == listFiles->viewport()) &&
+    if ((watched == m_fileListView || watched == m_fileListView->viewport()) &&
         event->type() == QEvent::ContextMenu) {
         auto* menu = static_cast<QContextMenuEvent*>(event);
         updateListMenu();
-        menuFile->popup(menu->globalPos());
+        m_fileMenu->popup(menu->globalPos());
         return true;
     }
-    if (watched == listFiles) {
+    if (watched == m_fileListView) {
         if (event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat() &&

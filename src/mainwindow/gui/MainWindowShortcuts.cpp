@@ -15,23 +15,23 @@ void MainWindow::assignShortcuts() {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     };
-    windowWide(menuAdd, QKeySequence::Open);
-    windowWide(menuAddFolder, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    windowWide(menuRemoveAll, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
-    windowWide(menuSelectFolder, QKeySequence(Qt::CTRL | Qt::Key_L));
-    windowWide(menuOpenFolder, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-    windowWide(actSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    windowWide(m_addAction, QKeySequence::Open);
+    windowWide(m_addFolderAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    windowWide(m_removeAllAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    windowWide(m_selectFolderAction, QKeySequence(Qt::CTRL | Qt::Key_L));
+    windowWide(m_openFolderAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    windowWide(m_settingsAction, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     // Delete on the preset list asks to delete a saved preset.
-    menuDeletePreset->setShortcut(QKeySequence::Delete);
-    menuDeletePreset->setShortcutContext(Qt::WidgetShortcut);
-    cmbPresets->addAction(menuDeletePreset);
+    m_deletePresetAction->setShortcut(QKeySequence::Delete);
+    m_deletePresetAction->setShortcutContext(Qt::WidgetShortcut);
+    m_presetList->addAction(m_deletePresetAction);
 
-    btnEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    btnUp->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
-    btnDown->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
-    btnAdvanced->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    btnConvert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    btnStopChecking->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_videoInfoButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    m_upButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    m_downButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    m_advancedButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_convertButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    m_stopCheckingButton->setShortcut(QKeySequence(Qt::Key_Escape));
 
     letReturnPressButtons(*this);
 }

@@ -11,30 +11,30 @@
 #include <algorithm>
 
 void MainWindow::buildPresetMenu() {
-    menuPresets = new QMenu(this);
-    menuPresets->setObjectName(QStringLiteral("menuPresets"));
-    menuDeletePreset = menuPresets->addAction(tr("Delete Preset"));
-    menuDeletePreset->setObjectName(QStringLiteral("menuDeletePreset"));
-    cmbPresets->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cmbPresets, &QWidget::customContextMenuRequested, this, &MainWindow::showPresetMenu);
-    connect(menuDeletePreset, &QAction::triggered, this, &MainWindow::deleteSelectedPreset);
+    m_presetMenu = new QMenu(this);
+    m_presetMenu->setObjectName(QStringLiteral("menuPresets"));
+    m_deletePresetAction = m_presetMenu->addAction(tr("Delete Preset"));
+    m_deletePresetAction->setObjectName(QStringLiteral("menuDeletePreset"));
+    m_presetList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_presetList, &QWidget::customContextMenuRequested, this, &MainWindow::showPresetMenu);
+    connect(m_deletePresetAction, &QAction::triggered, this, &MainWindow::deleteSelectedPreset);
     updatePresetMenu();
 }
 
 void MainWindow::showPresetMenu(const QPoint& pos) {
     updatePresetMenu();
-    menuPresets->popup(cmbPresets->mapToGlobal(pos));
+    m_presetMenu->popup(m_presetList->mapToGlobal(pos));
 }
 
 void MainWindow::updatePresetMenu() {
     // Only presets the user saved can be deleted; shipped ones come back with every start.
-    menuDeletePreset->setEnabled(
-        UserPresets::isUserPreset(cmbDestination->currentText(), cmbPresets->currentText()));
+    m_deletePresetAction->setEnabled(
+        UserPresets::isUserPreset(m_destinationList->currentText(), m_presetList->currentText()));
 }
 
 void MainWindow::saveAsPreset(const PresetPtr& preset) {
-    const QString destination = cmbDestination->currentText();
-    const QString shown = cmbPresets->currentText();
+    const QString destination = m_destinationList->currentText();
+    const QString shown = m_presetList->currentText();
     const QString suggested = UserPresets::isUserPreset(destination, shown) ? shown : QString();
     const std::optional<QString> name =
         UserPresets::saveAsWithQuestions(destination, preset, suggested);
@@ -44,25 +44,26 @@ void MainWindow::saveAsPreset(const PresetPtr& preset) {
 }
 
 void MainWindow::deleteSelectedPreset() {
-    const int position = cmbPresets->currentIndex();
-    if (!UserPresets::deleteWithQuestion(cmbDestination->currentText(), cmbPresets->currentText()))
+    const int position = m_presetList->currentIndex();
+    if (!UserPresets::deleteWithQuestion(m_destinationList->currentText(),
+                                         m_presetList->currentText()))
         return;
     relistPresets(position);
 }
 
 void MainWindow::relistPresets(int position) {
     {
-        const QSignalBlocker quiet(cmbPresets);
-        cmbPresets->clear();
-        cmbPresets->addItems(m_selection.presetNames());
-        const int last = cmbPresets->count() - 1;
-        cmbPresets->setCurrentIndex(last < 0 ? -1 : std::clamp(position, 0, last));
+        const QSignalBlocker quiet(m_presetList);
+        m_presetList->clear();
+        m_presetList->addItems(m_selection.presetNames());
+        const int last = m_presetList->count() - 1;
+        m_presetList->setCurrentIndex(last < 0 ? -1 : std::clamp(position, 0, last));
     }
-    if (cmbPresets->currentIndex() >= 0) {
-        presetSelected(cmbPresets->currentIndex());
+    if (m_presetList->currentIndex() >= 0) {
+        presetSelected(m_presetList->currentIndex());
     } else {
         m_selection.selectPreset(QString());
-        customPreset()->updateGUI(nullptr);
+        advancedEditor()->showPreset(nullptr);
         updatePresetMenu();
         showPresetChanged();
     }

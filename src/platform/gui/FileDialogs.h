@@ -1,20 +1,21 @@
 #pragma once
 
-#include "base/OrderedMap.h"
+#include "platform/FileDialogFilters.h"
 
 #include <QString>
+#include <QStringList>
 
 // The open and folder dialogs behind plain calls. One shared object lives for the whole run
 // and remembers the folder of the last chosen file.
 class FileDialogs {
   public:
-    // Files to open: keys 0, 1, 2, ... to full paths, sorted by the user's locale without
-    // regard to case; empty when cancelled. initDir empty: start in lastFolder.
+    // Files to open: full paths, sorted by the user's locale without regard to case; empty
+    // when cancelled. initDir empty: start in lastFolder.
     // The dialog always allows several existing files; filterIndex counts from 1.
-    OrderedMap<qint32, QString> openFile(const QString& dialogTitle, const QString& Filter,
-                                         const QString& initDir, qint32 filterIndex);
+    QStringList openFiles(const QString& dialogTitle, const QList<FileDialogFilter>& filters,
+                          const QString& initDir, int filterIndex);
     // A folder, opening on lastFolder; empty when cancelled. Never changes lastFolder.
-    QString selectFolder(const QString& Prompt);
+    QString selectFolder(const QString& prompt);
 
     QString lastFolder() const { return m_lastFolder; }
 

@@ -22,10 +22,10 @@ QString captionOr(const QString& title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-// The type list of filter on dialog, starting on entry filterIndex (counted from 1). Each entry
-// shows its own text alone: the texts of the list already name their patterns.
-void setTypeList(QFileDialog& dialog, const QString& filter, int filterIndex) {
-    const QStringList filters = qtNameFilters(filter);
+// The type list on dialog, starting on entry filterIndex (counted from 1). Each entry shows
+// its own text alone: the texts of the list already name their patterns.
+void setTypeList(QFileDialog& dialog, const QList<FileDialogFilter>& types, int filterIndex) {
+    const QStringList filters = qtNameFilters(types);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
@@ -88,11 +88,11 @@ std::optional<QString> QtDesktop::askText(const QString& prompt, const QString& 
     return dialog.textValue();
 }
 
-QStringList QtDesktop::chooseOpenFiles(const QString& title, const QString& filter,
+QStringList QtDesktop::chooseOpenFiles(const QString& title, const QList<FileDialogFilter>& filters,
                                        const QString& initialFolder, int filterIndex) {
     QFileDialog dialog(owner(), title, initialFolder);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    setTypeList(dialog, filter, filterIndex);
+    setTypeList(dialog, filters, filterIndex);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

@@ -20,7 +20,7 @@ class QtDesktop : public DesktopSeam {
                        std::function<void(bool yes)> answered) override;
     std::optional<QString> askText(const QString& prompt, const QString& title,
                                    const QString& initialText) override;
-    QStringList chooseOpenFiles(const QString& title, const QString& filter,
+    QStringList chooseOpenFiles(const QString& title, const QList<FileDialogFilter>& filters,
                                 const QString& initialFolder, int filterIndex) override;
     QString chooseFolder(const QString& prompt, const QString& startFolder) override;
     bool openUrl(const QUrl& url) override;

@@ -8,7 +8,8 @@
 
 namespace {
 
-class ReturnPresses : public QObject {
+// Qt gives tool buttons no Return of their own.
+class ReturnPressesToolButton : public QObject {
   public:
     using QObject::QObject;
 
@@ -32,8 +33,10 @@ class ReturnPresses : public QObject {
 } // namespace
 
 void letReturnPressButtons(QWidget& window) {
-    auto* filter = new ReturnPresses(&window);
-    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        if (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))
-            button->installEventFilter(filter);
+    // An auto-default push button presses itself on Return, as it does in a dialog.
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    auto* filter = new ReturnPressesToolButton(&window);
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        button->installEventFilter(filter);
 }

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,7 +42,7 @@ void fill(QComboBox* list, const PresetEditorRules::ChoiceList& choices) {
 } // namespace
 
 AdvancedEditor::AdvancedEditor(PresetEditorHost& host, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_host(host) {
     setObjectName(QStringLiteral("AdvancedEditor"));
@@ -51,72 +50,75 @@ AdvancedEditor::AdvancedEditor(PresetEditorHost& host, QWidget* owner)
     if (owner)
         setWindowIcon(owner->windowIcon());
     buildControls();
-    initcomponents();
+    fillLists();
     setFixedSize(sizeHint());
-    updateGUI(m_host.currentPreset());
+    showPreset(m_host.currentPreset());
 }
 
 void AdvancedEditor::buildControls() {
-    groupVideo = new QGroupBox(tr("Video Settings"));
-    groupVideo->setObjectName(QStringLiteral("groupVideo"));
-    auto* video = new QGridLayout(groupVideo);
-    cmbVideoSize = addRow(video, "lblVideoSize", tr("Video Size:"), "cmbVideoSize");
-    cmbVideoBitrate = addRow(video, "lblVideoBitrate", tr("Video Bitrate:"), "cmbVideoBitrate");
-    cmbFrameRate = addRow(video, "lblFrameRate", tr("Frame Rate:"), "cmbFrameRate");
-    cmbAspRatio = addRow(video, "lblAspRate", tr("Aspect Ratio:"), "cmbAspRatio");
+    m_videoGroup = new QGroupBox(tr("Video Settings"));
+    m_videoGroup->setObjectName(QStringLiteral("groupVideo"));
+    auto* video = new QGridLayout(m_videoGroup);
+    m_videoSizeList = addRow(video, "lblVideoSize", tr("Video Size:"), "cmbVideoSize");
+    m_videoBitrateList = addRow(video, "lblVideoBitrate", tr("Video Bitrate:"), "cmbVideoBitrate");
+    m_frameRateList = addRow(video, "lblFrameRate", tr("Frame Rate:"), "cmbFrameRate");
+    m_aspectRatioList = addRow(video, "lblAspRate", tr("Aspect Ratio:"), "cmbAspRatio");
 
-    groupAudio = new QGroupBox(tr("Audio Settings"));
-    groupAudio->setObjectName(QStringLiteral("groupAudio"));
-    auto* audio = new QGridLayout(groupAudio);
-    cmbAudioBitrate = addRow(audio, "lblAutioBitrate", tr("Audio Bitrate:"), "cmbAudioBitrate");
-    cmbSampleRate = addRow(audio, "lblSampleRate", tr("Sample Rate:"), "cmbSampleRate");
-    cmbChannels = addRow(audio, "lblChannels", tr("Chanels:"), "cmbChannels");
-    cmbVolume = addRow(audio, "lblVolume", tr("Volume:"), "cmbVolume");
-    cmbDisableAudio = addRow(audio, "lblDsiableAudio", tr("Disable Audio:"), "cmbDisableAudio");
+    m_audioGroup = new QGroupBox(tr("Audio Settings"));
+    m_audioGroup->setObjectName(QStringLiteral("groupAudio"));
+    auto* audio = new QGridLayout(m_audioGroup);
+    m_audioBitrateList = addRow(audio, "lblAutioBitrate", tr("Audio Bitrate:"), "cmbAudioBitrate");
+    m_sampleRateList = addRow(audio, "lblSampleRate", tr("Sample Rate:"), "cmbSampleRate");
+    m_channelsList = addRow(audio, "lblChannels", tr("Chanels:"), "cmbChannels");
+    m_volumeList = addRow(audio, "lblVolume", tr("Volume:"), "cmbVolume");
+    m_disableAudioList = addRow(audio, "lblDsiableAudio", tr("Disable Audio:"), "cmbDisableAudio");
     // Both groups align their lists on one column.
     for (QGridLayout* grid : {video, audio})
         grid->setColumnMinimumWidth(0, 90);
 
-    btnSave = new QPushButton(tr("OK"));
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setDefault(true);
-    btnCancel = new QPushButton(tr("Cancel"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnSaveAs = new QPushButton(tr("Save as Preset..."));
-    btnSaveAs->setObjectName(QStringLiteral("btnSaveAs"));
-    btnSaveAs->setToolTip(tr("Keep these settings as a preset of your own"));
-    lblStatus = new QLabel;
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    m_okButton = new QPushButton(tr("OK"));
+    m_okButton->setObjectName(QStringLiteral("btnSave"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(tr("Cancel"));
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_saveAsButton = new QPushButton(tr("Save as Preset..."));
+    m_saveAsButton->setObjectName(QStringLiteral("btnSaveAs"));
+    m_saveAsButton->setToolTip(tr("Keep these settings as a preset of your own"));
+    m_statusLabel = new QLabel;
+    m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSave);
+    buttons->addWidget(m_okButton);
     buttons->addStretch();
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(m_cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(groupVideo);
-    layout->addWidget(groupAudio);
+    layout->addWidget(m_videoGroup);
+    layout->addWidget(m_audioGroup);
     layout->addLayout(buttons);
-    layout->addWidget(btnSaveAs);
-    layout->addWidget(lblStatus);
+    layout->addWidget(m_saveAsButton);
+    layout->addWidget(m_statusLabel);
 
-    connect(btnSave, &QPushButton::clicked, this, &AdvancedEditor::save);
-    connect(btnCancel, &QPushButton::clicked, this, &QWidget::hide);
-    connect(btnSaveAs, &QPushButton::clicked, this, &AdvancedEditor::saveAs);
+    connect(m_okButton, &QPushButton::clicked, this, &AdvancedEditor::save);
+    // The dialog's Escape rejects it, which hides it as Cancel does.
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveAsButton, &QPushButton::clicked, this, &AdvancedEditor::saveAs);
 }
 
-void AdvancedEditor::initcomponents() {
+void AdvancedEditor::fillLists() {
     using namespace PresetEditorRules;
-    fill(cmbVideoSize, videoSizes());
-    fill(cmbVideoBitrate, videoBitrates());
-    fill(cmbFrameRate, frameRates());
-    fill(cmbAspRatio, aspectRatios());
-    fill(cmbAudioBitrate, audioBitrates());
-    fill(cmbSampleRate, sampleRates());
-    fill(cmbChannels, channelCounts());
-    fill(cmbVolume, volumes());
-    fill(cmbDisableAudio, disableAudioChoices());
-    setDropDownWidth(cmbVideoSize, 120);
-    setDropDownWidth(cmbAudioBitrate, 150);
+    fill(m_videoSizeList, videoSizes());
+    fill(m_videoBitrateList, videoBitrates());
+    fill(m_frameRateList, frameRates());
+    fill(m_aspectRatioList, aspectRatios());
+    fill(m_audioBitrateList, audioBitrates());
+    fill(m_sampleRateList, sampleRates());
+    fill(m_channelsList, channelCounts());
+    fill(m_volumeList, volumes());
+    fill(m_disableAudioList, disableAudioChoices());
+    setDropDownWidth(m_videoSizeList, 120);
+    setDropDownWidth(m_audioBitrateList, 150);
+    for (QComboBox* list : lists())
+        connect(list, &QComboBox::currentTextChanged, this, &AdvancedEditor::choicesChanged);
 }
 
 void AdvancedEditor::setDropDownWidth(QComboBox* list, int pixels) {
@@ -139,89 +141,73 @@ void AdvancedEditor::selectOrInitial(QComboBox* list, const QString& value) {
     selectListItem(list, value.isEmpty() ? list->property(kInitialEntry).toString() : value);
 }
 
-void AdvancedEditor::updateGUI(const PresetPtr& preset) {
+void AdvancedEditor::showPreset(const PresetPtr& preset) {
     const bool audioOnly = isAudioDestination(m_host.destinationText());
-    groupVideo->setEnabled(!audioOnly);
-    groupVideo->setTitle(audioOnly ? tr("Video Settings (Not available)") : tr("Video Settings"));
+    m_videoGroup->setEnabled(!audioOnly);
+    m_videoGroup->setTitle(audioOnly ? tr("Video Settings (Not available)") : tr("Video Settings"));
     // A destination without presets leaves nothing to show or to replace.
     m_shownPreset = preset;
     if (!preset)
         return;
     const PresetEditorRules::Choices c = PresetEditorRules::choicesFor(*preset, audioOnly);
-    selectOrInitial(cmbAudioBitrate, c.audioBitrate);
-    selectOrInitial(cmbSampleRate, c.sampleRate);
-    selectOrInitial(cmbChannels, c.channels);
-    selectOrInitial(cmbVolume, c.volume);
-    selectOrInitial(cmbDisableAudio, c.disableAudio);
+    selectOrInitial(m_audioBitrateList, c.audioBitrate);
+    selectOrInitial(m_sampleRateList, c.sampleRate);
+    selectOrInitial(m_channelsList, c.channels);
+    selectOrInitial(m_volumeList, c.volume);
+    selectOrInitial(m_disableAudioList, c.disableAudio);
     if (!audioOnly) {
-        selectOrInitial(cmbVideoSize, c.videoSize);
-        selectOrInitial(cmbVideoBitrate, c.videoBitrate);
-        selectOrInitial(cmbFrameRate, c.frameRate);
-        selectOrInitial(cmbAspRatio, c.aspectRatio);
+        selectOrInitial(m_videoSizeList, c.videoSize);
+        selectOrInitial(m_videoBitrateList, c.videoBitrate);
+        selectOrInitial(m_frameRateList, c.frameRate);
+        selectOrInitial(m_aspectRatioList, c.aspectRatio);
     }
     m_shownTexts = listTexts();
 }
 
+QList<QComboBox*> AdvancedEditor::lists() const {
+    return {m_videoSizeList,   m_videoBitrateList, m_frameRateList,
+            m_aspectRatioList, m_audioBitrateList, m_sampleRateList,
+            m_channelsList,    m_volumeList,       m_disableAudioList};
+}
+
 QStringList AdvancedEditor::listTexts() const {
     QStringList texts;
-    for (const QComboBox* list :
-         {cmbVideoSize, cmbVideoBitrate, cmbFrameRate, cmbAspRatio, cmbAudioBitrate, cmbSampleRate,
-          cmbChannels, cmbVolume, cmbDisableAudio})
+    for (const QComboBox* list : lists())
         texts.append(list->currentText());
     return texts;
 }
 
-PresetPtr AdvancedEditor::updateGUItoPreset() const {
+PresetPtr AdvancedEditor::presetFromLists() const {
     PresetEditorRules::Choices selected;
-    selected.videoSize = cmbVideoSize->currentText();
-    selected.videoBitrate = cmbVideoBitrate->currentText();
-    selected.frameRate = cmbFrameRate->currentText();
-    selected.aspectRatio = cmbAspRatio->currentText();
-    selected.audioBitrate = cmbAudioBitrate->currentText();
-    selected.sampleRate = cmbSampleRate->currentText();
-    selected.channels = cmbChannels->currentText();
-    selected.volume = cmbVolume->currentText();
-    selected.disableAudio = cmbDisableAudio->currentText();
+    selected.videoSize = m_videoSizeList->currentText();
+    selected.videoBitrate = m_videoBitrateList->currentText();
+    selected.frameRate = m_frameRateList->currentText();
+    selected.aspectRatio = m_aspectRatioList->currentText();
+    selected.audioBitrate = m_audioBitrateList->currentText();
+    selected.sampleRate = m_sampleRateList->currentText();
+    selected.channels = m_channelsList->currentText();
+    selected.volume = m_volumeList->currentText();
+    selected.disableAudio = m_disableAudioList->currentText();
     return PresetEditorRules::presetFrom(selected, m_shownPreset ? *m_shownPreset : Preset{});
 }
 
 void AdvancedEditor::save() {
     // With no preset shown there is nothing to put a new record in place of.
     if (m_shownPreset)
-        m_host.updateCurrentPreset(updateGUItoPreset(), listTexts() != m_shownTexts);
+        m_host.updateCurrentPreset(presetFromLists(), listTexts() != m_shownTexts);
     hide();
 }
 
 void AdvancedEditor::saveAs() {
     if (m_shownPreset)
-        m_host.saveAsPreset(updateGUItoPreset());
+        m_host.saveAsPreset(presetFromLists());
 }
 
 void AdvancedEditor::showEvent(QShowEvent* event) {
     // Choices left unconfirmed when the window was hidden give way to the current preset. (Not
     // on activation: closing a list's drop-down activates the window and would undo the choice.)
-    updateGUI(m_host.currentPreset());
-    QWidget::showEvent(event);
-}
-
-void AdvancedEditor::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        hide();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (btnCancel->hasFocus())
-            hide();
-        else if (btnSaveAs->hasFocus())
-            saveAs();
-        else
-            save();
-        return;
-    default:
-        break;
-    }
-    QWidget::keyPressEvent(event);
+    showPreset(m_host.currentPreset());
+    QDialog::showEvent(event);
 }
 
 void AdvancedEditor::closeEvent(QCloseEvent* event) {

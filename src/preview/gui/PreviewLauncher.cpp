@@ -1,6 +1,5 @@
 #include "preview/gui/PreviewLauncher.h"
 
-#include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/MainWindow.h"
 #include "presets/gui/AdvancedEditor.h"
 #include "preview/PreviewRun.h"
@@ -8,31 +7,14 @@
 #include "probe/VideoProbe.h"
 #include "settings/AppState.h"
 
-#include <QBoxLayout>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QItemSelectionModel>
 #include <QPushButton>
-#include <QTreeView>
 
 namespace {
 
 // The largest width and height of the pictures the worker sends for a preview.
 constexpr int kPictureSide = 640;
 constexpr int kSettleMs = 250;
-
-// The box layout below root that holds widget, or null.
-QBoxLayout* layoutHolding(QLayout* root, QWidget* widget) {
-    if (!root)
-        return nullptr;
-    if (auto* box = qobject_cast<QBoxLayout*>(root); box && box->indexOf(widget) >= 0)
-        return box;
-    for (int i = 0; i < root->count(); ++i)
-        if (QBoxLayout* found = layoutHolding(root->itemAt(i)->layout(), widget))
-            return found;
-    return nullptr;
-}
 
 } // namespace
 
@@ -44,19 +26,13 @@ PreviewLauncher::PreviewLauncher(MainWindow& window) : QObject(&window), m_main(
     m_button->setAccessibleDescription(
         tr("Shows the selected file's picture beside the picture the chosen preset makes"));
     m_button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_button->setMinimumWidth(m_main.btnEdit->minimumWidth());
-    if (QBoxLayout* buttons = layoutHolding(m_main.groupInputFiles->layout(), m_main.btnEdit))
-        buttons->insertWidget(buttons->indexOf(m_main.btnEdit) + 1, m_button);
+    m_main.addFileListButton(m_button);
     connect(m_button, &QPushButton::clicked, this, &PreviewLauncher::open);
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &PreviewLauncher::makePreview);
-    connect(m_main.cmbPresets, &QComboBox::currentIndexChanged, this, &PreviewLauncher::changed);
-    connect(m_main.cmbDestination, &QComboBox::currentIndexChanged, this,
-            &PreviewLauncher::changed);
-    connect(m_main.listFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &PreviewLauncher::changed);
+    connect(&m_main, &MainWindow::chosenFileOrPresetChanged, this, &PreviewLauncher::changed);
 }
 
 PreviewLauncher::~PreviewLauncher() = default;
@@ -81,11 +57,8 @@ void PreviewLauncher::followEditor() {
     if (m_followsEditor)
         return;
     m_followsEditor = true;
-    AdvancedEditor* editor = m_main.customPreset();
-    for (QComboBox* list : {editor->cmbVideoSize, editor->cmbVideoBitrate, editor->cmbFrameRate,
-                            editor->cmbAspRatio, editor->cmbAudioBitrate, editor->cmbSampleRate,
-                            editor->cmbChannels, editor->cmbVolume, editor->cmbDisableAudio})
-        connect(list, &QComboBox::currentTextChanged, this, &PreviewLauncher::changed);
+    connect(m_main.advancedEditor(), &AdvancedEditor::choicesChanged, this,
+            &PreviewLauncher::changed);
 }
 
 void PreviewLauncher::changed() {
@@ -93,25 +66,15 @@ void PreviewLauncher::changed() {
         m_settle.start();
 }
 
-QString PreviewLauncher::selectedPath() const {
-    const QAbstractItemView* list = m_main.listFiles;
-    QModelIndexList rows = list->selectionModel()->selectedRows();
-    const QModelIndex row = rows.isEmpty() ? list->currentIndex() : rows.first();
-    if (!row.isValid())
-        return {};
-    const VideoInfoPtr info = m_main.fileList().record(row.row());
-    return info ? info->filePath : QString();
-}
-
 void PreviewLauncher::makePreview() {
     if (!m_window)
         return;
-    const QString path = selectedPath();
+    const QString path = m_main.selectedFilePath();
     PresetPtr preset = m_main.currentPreset();
     // While the editor is open its lists are the preset, saved or not.
-    AdvancedEditor* editor = m_main.customPreset();
+    const AdvancedEditor* editor = m_main.advancedEditor();
     if (editor->isVisible())
-        preset = editor->updateGUItoPreset();
+        preset = editor->presetFromLists();
     if (path.isEmpty() || !preset) {
         m_window->showNothing(path.isEmpty() ? PreviewWindow::tr("No video file selected.")
                                              : PreviewWindow::tr("No preset is chosen."));

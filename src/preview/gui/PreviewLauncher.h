@@ -30,7 +30,6 @@ class PreviewLauncher : public QObject {
     void followEditor();
     void changed();
     void makePreview();
-    QString selectedPath() const;
 
     MainWindow& m_main;
     QPushButton* m_button = nullptr;

@@ -12,6 +12,7 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 
+#include "support/NamedChild.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -67,15 +68,15 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvane"));
-    EXPECT_EQ(main->cmbDestination->currentText(), QStringLiteral("Web"));
-    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("web preset"));
-    EXPECT_FALSE(main->customPreset()->isVisible());
-    EXPECT_EQ(main->txtOutput->text(), appState().outputFolder);
+    EXPECT_EQ(named<QComboBox>(*main, "cmbDestination")->currentText(), QStringLiteral("Web"));
+    EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->currentText(), QStringLiteral("web preset"));
+    EXPECT_FALSE(main->advancedEditor()->isVisible());
+    EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), appState().outputFolder);
     // Docks match the windows to the desktop entry of this name.
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(QUORVANE_SOURCE_DIR "/data/share/applications/") +
                                   QGuiApplication::desktopFileName() + QStringLiteral(".desktop")));
 
-    main->cmbDestination->setCurrentIndex(1);
+    named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(1);
     EXPECT_TRUE(main->close());
     EXPECT_EQ(IniValue::readProfileString(QStringLiteral("GUI"), QStringLiteral("DestIndex"),
                                             QString(), appState().configFilePath),
@@ -86,8 +87,10 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     resetAppState();
     resetLoadedPresets();
     ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
-    EXPECT_EQ(GuiLifecycle::mainWindow()->cmbDestination->currentText(), QStringLiteral("Tablet"));
-    EXPECT_EQ(GuiLifecycle::mainWindow()->cmbPresets->currentText(), QStringLiteral("tablet preset"));
+    EXPECT_EQ(named<QComboBox>(*GuiLifecycle::mainWindow(), "cmbDestination")->currentText(),
+              QStringLiteral("Tablet"));
+    EXPECT_EQ(named<QComboBox>(*GuiLifecycle::mainWindow(), "cmbPresets")->currentText(),
+              QStringLiteral("tablet preset"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 
@@ -112,10 +115,11 @@ TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
     MainWindow* main = GuiLifecycle::mainWindow();
     ASSERT_TRUE(waitForCheck(*main));
     ASSERT_EQ(main->fileList().records().size(), 2);
-    ASSERT_EQ(ListView::rows(main->listFiles), 2);
+    ASSERT_EQ(ListView::rows(named<QTreeView>(*main, "listFiles")), 2);
     for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(ListView::text(main->listFiles, row, 0), clip);
-        EXPECT_EQ(ListView::text(main->listFiles, row, 1), QStringLiteral("00:00:01"));
+        EXPECT_EQ(ListView::text(named<QTreeView>(*main, "listFiles"), row, 0), clip);
+        EXPECT_EQ(ListView::text(named<QTreeView>(*main, "listFiles"), row, 1),
+                  QStringLiteral("00:00:01"));
     }
     ASSERT_EQ(m_desktop.messages.size(), 1);
     EXPECT_TRUE(m_desktop.messages.first().text.startsWith(

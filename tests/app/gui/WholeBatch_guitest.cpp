@@ -9,6 +9,7 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 
+#include "support/NamedChild.h"
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
@@ -56,14 +57,15 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     MainWindow* main = GuiLifecycle::mainWindow();
     ASSERT_TRUE(main);
     desktop.openFilesAnswers.enqueue({a, b});
-    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
     ASSERT_TRUE(waitForCheck(*main));
-    ASSERT_EQ(ListView::rows(main->listFiles), 2) << desktop.messages.value(0).text.toStdString();
+    ASSERT_EQ(ListView::rows(named<QTreeView>(*main, "listFiles")), 2)
+        << desktop.messages.value(0).text.toStdString();
     ASSERT_TRUE(main->currentPreset());
     const QString ext = main->currentPreset()->extension;
 
     const QString out = work.filePath(QStringLiteral("converted"));
-    main->txtOutput->setText(out);
+    named<QLineEdit>(*main, "txtOutput")->setText(out);
     auto* progress = topLevelNamed("ProgressWindow");
     ASSERT_TRUE(progress);
     auto* complete = main->findChild<QWidget*>(QStringLiteral("CompletionWindow"));
@@ -73,7 +75,7 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     ASSERT_TRUE(window);
     QEventLoop batch;
     QObject::connect(window, &ProgressWindow::batchFinished, &batch, &QEventLoop::quit);
-    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnConvert"), Qt::LeftButton);
     // The batch runs from the event loop; the window's click has long returned.
     if (window->isConverting())
         batch.exec();
@@ -91,7 +93,7 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messages.value(0).text.toStdString();
     EXPECT_TRUE(desktop.powerActions.isEmpty());
     // The list stays for another batch.
-    EXPECT_EQ(ListView::rows(main->listFiles), 2);
+    EXPECT_EQ(ListView::rows(named<QTreeView>(*main, "listFiles")), 2);
     GuiLifecycle::releaseMainWindow();
     resetAppState();
     resetLoadedPresets();

@@ -4,6 +4,7 @@
 #include "support/Clips.h"
 #include "support/ProbeFile.h"
 
+#include "support/NamedChild.h"
 #include <QAction>
 #include <QEventLoop>
 #include <QMenu>
@@ -41,7 +42,7 @@ TEST_F(FileListWindow, RemoveKeepsTheRowAboveTheTopmostRemovedRowSelected) {
         main->fileList().removeAll();
         putFiles(paths("a,b,c,d,e,f"));
         selectRows(c.selected, c.selected.first());
-        QTest::mouseClick(main->btnRemove, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*main, "btnRemove"), Qt::LeftButton);
         EXPECT_EQ(listedPaths(), paths(c.left)) << c.left;
         EXPECT_EQ(selectedRows(), c.selectedAfter) << c.left;
         if (!c.selectedAfter.isEmpty()) {
@@ -52,25 +53,25 @@ TEST_F(FileListWindow, RemoveKeepsTheRowAboveTheTopmostRemovedRowSelected) {
 
 TEST_F(FileListWindow, UpAndDownMoveOnlyTheCurrentRow) {
     struct Case {
-        QPushButton* MainWindow::*button;
+        const char* button;
         QList<int> selected;
         int current;
         const char* order;
         int selectedAfter;
     } cases[] = {
-        {&MainWindow::btnUp, {3}, 3, "a,c,b,d", 2},
-        {&MainWindow::btnUp, {2}, 2, "b,a,c,d", 1},
-        {&MainWindow::btnUp, {}, 0, "a,b,c,d", 1},
-        {&MainWindow::btnUp, {2, 3, 4}, 4, "a,b,d,c", 3}, // several selected: the current one moves
-        {&MainWindow::btnDown, {2}, 2, "a,c,b,d", 3},
-        {&MainWindow::btnDown, {4}, 4, "a,b,c,d", 4},
-        {&MainWindow::btnDown, {}, 0, "a,b,c,d", 4},
+        {"btnUp", {3}, 3, "a,c,b,d", 2},
+        {"btnUp", {2}, 2, "b,a,c,d", 1},
+        {"btnUp", {}, 0, "a,b,c,d", 1},
+        {"btnUp", {2, 3, 4}, 4, "a,b,d,c", 3}, // several selected: the current one moves
+        {"btnDown", {2}, 2, "a,c,b,d", 3},
+        {"btnDown", {4}, 4, "a,b,c,d", 4},
+        {"btnDown", {}, 0, "a,b,c,d", 4},
     };
     for (const Case& c : cases) {
         main->fileList().removeAll();
         putFiles(paths("a,b,c,d"));
         selectRows(c.selected, c.current);
-        QTest::mouseClick(main.get()->*c.button, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*main, c.button), Qt::LeftButton);
         EXPECT_EQ(listedPaths(), paths(c.order)) << c.order;
         EXPECT_EQ(selectedRows(), QList<int>{c.selectedAfter}) << c.order;
         EXPECT_EQ(currentRow(), c.selectedAfter) << c.order;
@@ -79,50 +80,50 @@ TEST_F(FileListWindow, UpAndDownMoveOnlyTheCurrentRow) {
 
 TEST_F(FileListWindow, DeleteRemovesOnlyWithoutShiftCtrlOrAlt) {
     putFiles(paths("a,b,c"));
-    main->listFiles->setFocus();
+    named<QTreeView>(*main, "listFiles")->setFocus();
     for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
         selectRows({2}, 2);
-        QTest::keyClick(main->listFiles, Qt::Key_Delete, held);
+        QTest::keyClick(named<QTreeView>(*main, "listFiles"), Qt::Key_Delete, held);
         EXPECT_EQ(listedPaths(), paths("a,b,c")) << held;
     }
     selectRows({2}, 2);
-    QTest::keyClick(main->listFiles, Qt::Key_Delete);
+    QTest::keyClick(named<QTreeView>(*main, "listFiles"), Qt::Key_Delete);
     EXPECT_EQ(listedPaths(), paths("a,c"));
 }
 
 TEST_F(FileListWindow, PopupMenuOffersRemovingOnlyWhenThereIsSomethingToRemove) {
-    QWidget* viewport = main->listFiles->viewport();
+    QWidget* viewport = named<QTreeView>(*main, "listFiles")->viewport();
     const QPoint inside = viewport->rect().center();
     QContextMenuEvent empty(QContextMenuEvent::Mouse, inside, viewport->mapToGlobal(inside));
     QCoreApplication::sendEvent(viewport, &empty);
-    EXPECT_TRUE(main->menuFile->isVisible());
-    EXPECT_EQ(main->menuAdd->text(), QStringLiteral("&Add video files ..."));
-    EXPECT_TRUE(main->menuAdd->isEnabled());
-    EXPECT_FALSE(main->menuRemove->isEnabled());
-    EXPECT_FALSE(main->menuRemoveAll->isEnabled());
-    main->menuFile->hide();
+    EXPECT_TRUE(named<QMenu>(*main, "menuFile")->isVisible());
+    EXPECT_EQ(named<QAction>(*main, "menuAdd")->text(), QStringLiteral("&Add video files ..."));
+    EXPECT_TRUE(named<QAction>(*main, "menuAdd")->isEnabled());
+    EXPECT_FALSE(named<QAction>(*main, "menuRemove")->isEnabled());
+    EXPECT_FALSE(named<QAction>(*main, "menuRemoveAll")->isEnabled());
+    named<QMenu>(*main, "menuFile")->hide();
 
     putFiles(paths("a,b"));
     QContextMenuEvent full(QContextMenuEvent::Mouse, inside, viewport->mapToGlobal(inside));
     QCoreApplication::sendEvent(viewport, &full);
-    EXPECT_TRUE(main->menuRemove->isEnabled());
-    EXPECT_TRUE(main->menuRemoveAll->isEnabled());
-    main->menuFile->hide();
+    EXPECT_TRUE(named<QAction>(*main, "menuRemove")->isEnabled());
+    EXPECT_TRUE(named<QAction>(*main, "menuRemoveAll")->isEnabled());
+    named<QMenu>(*main, "menuFile")->hide();
 
-    main->menuRemoveAll->trigger();
+    named<QAction>(*main, "menuRemoveAll")->trigger();
     EXPECT_TRUE(listedPaths().isEmpty());
     QTest::mouseMove(viewport, inside);
-    EXPECT_FALSE(main->menuRemoveAll->isEnabled());
+    EXPECT_FALSE(named<QAction>(*main, "menuRemoveAll")->isEnabled());
 }
 
 TEST_F(FileListWindow, VideoInfoShowsTheFirstSelectedFileOrSaysThereIsNone) {
     putFiles(paths("a,b,c,d"));
     selectRows({2, 4}, 4);
-    QTest::mouseClick(main->btnEdit, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnEdit"), Qt::LeftButton);
     EXPECT_EQ(videoInfoShown, QStringList{QStringLiteral("info of /v/b")});
 
     selectRows({}, 0);
-    QTest::mouseClick(main->btnEdit, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnEdit"), Qt::LeftButton);
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text, QStringLiteral("No video file selected."));
     EXPECT_EQ(videoInfoShown.size(), 1);
@@ -131,7 +132,7 @@ TEST_F(FileListWindow, VideoInfoShowsTheFirstSelectedFileOrSaysThereIsNone) {
 TEST_F(FileListWindow, CancelledOpenDialogAddsNothingButRebuildsTheRows) {
     putFiles(paths("a,b"));
     selectRows({2}, 2);
-    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
     EXPECT_EQ(listedPaths(), paths("a,b"));
     EXPECT_EQ(selectedRows(), QList<int>{1});
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -157,7 +158,7 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
                          result = ended;
                          batch.quit();
                      });
-    const QTreeView* list = main->listFiles;
+    const QTreeView* list = named<QTreeView>(*main, "listFiles");
     auto texts = [list](int row) {
         return QStringList{ListView::text(list, row, 0), ListView::text(list, row, 1),
                            ListView::text(list, row, 2)};
@@ -167,7 +168,7 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     for (int row : {0, 1})
         EXPECT_TRUE(ListView::icon(list, row).isNull());
 
-    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnConvert"), Qt::LeftButton);
     if (progress.isConverting())
         batch.exec();
     ASSERT_EQ(result.files.size(), 2) << desktop.messages.value(0).text.toStdString();
@@ -188,11 +189,11 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
 
     // The outcome stays with its file when the rows move.
     const QString doneTip = ListView::toolTip(list, 0);
-    QTest::mouseClick(main->btnDown, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnDown"), Qt::LeftButton);
     EXPECT_EQ(ListView::toolTip(list, 1), doneTip);
     // Removed and added again, the file has no outcome yet.
     selectRows({2}, 2);
-    QTest::mouseClick(main->btnRemove, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnRemove"), Qt::LeftButton);
     main->fileList().append(probeFile(clip));
     main->refreshFileList();
     EXPECT_TRUE(ListView::icon(list, 1).isNull());
@@ -203,7 +204,7 @@ TEST_F(FileListWindow, ANameWithControlCharactersIsListedWithThemVisible) {
     // A line break, and a mark that shows "avi.exe" turned around as "exe.iva".
     putFiles({QStringLiteral("/v/a\nb\u202eexe.avi")});
     const QString shown = QStringLiteral("/v/a\\nb\\u202eexe.avi");
-    ASSERT_EQ(ListView::rows(main->listFiles), 1);
-    EXPECT_EQ(ListView::text(main->listFiles, 0), shown);
-    EXPECT_EQ(ListView::toolTip(main->listFiles, 0), shown);
+    ASSERT_EQ(ListView::rows(named<QTreeView>(*main, "listFiles")), 1);
+    EXPECT_EQ(ListView::text(named<QTreeView>(*main, "listFiles"), 0), shown);
+    EXPECT_EQ(ListView::toolTip(named<QTreeView>(*main, "listFiles"), 0), shown);
 }

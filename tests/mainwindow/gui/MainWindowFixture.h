@@ -7,6 +7,7 @@
 #include "support/ListView.h"
 #include "support/ScriptedDesktop.h"
 
+#include "support/NamedChild.h"
 #include <QDir>
 #include <QFile>
 #include <QTreeView>
@@ -83,12 +84,9 @@ inline void MainWindowFixture::openMainWindow() {
     main = std::make_unique<MainWindow>();
     main->load();
     MainWindowLinks links;
-    links.openFile = [](const QString& title, const QString& filter, const QString& initDir,
-                        qint32 filterIndex) {
-        OrderedMap<qint32, QString> result;
-        for (const QString& p : ::desktop().chooseOpenFiles(title, filter, initDir, filterIndex))
-            result.add(static_cast<qint32>(result.count()), p);
-        return result;
+    links.openFiles = [](const QString& title, const QList<FileDialogFilter>& filters,
+                         const QString& initDir, int filterIndex) {
+        return ::desktop().chooseOpenFiles(title, filters, initDir, filterIndex);
     };
     links.selectFolder = [](const QString& prompt) {
         return ::desktop().chooseFolder(prompt, QString());
@@ -117,28 +115,28 @@ inline QStringList MainWindowFixture::listedPaths() const {
         result.append(info->filePath);
     // The rows always show the records.
     QStringList rows;
-    for (int i = 0; i < ListView::rows(main->listFiles); ++i)
-        rows.append(ListView::text(main->listFiles, i));
+    for (int i = 0; i < ListView::rows(named<QTreeView>(*main, "listFiles")); ++i)
+        rows.append(ListView::text(named<QTreeView>(*main, "listFiles"), i));
     EXPECT_EQ(rows, result);
     return result;
 }
 
 inline QList<int> MainWindowFixture::selectedRows() const {
     QList<int> rows;
-    for (int i = 0; i < ListView::rows(main->listFiles); ++i)
-        if (ListView::isSelected(main->listFiles, i))
+    for (int i = 0; i < ListView::rows(named<QTreeView>(*main, "listFiles")); ++i)
+        if (ListView::isSelected(named<QTreeView>(*main, "listFiles"), i))
             rows.append(i + 1);
     return rows;
 }
 
 inline int MainWindowFixture::currentRow() const {
-    const QModelIndex index = main->listFiles->currentIndex();
+    const QModelIndex index = named<QTreeView>(*main, "listFiles")->currentIndex();
     return index.isValid() ? index.row() + 1 : 0;
 }
 
 inline void MainWindowFixture::selectRows(const QList<int>& rows, int current) {
-    QItemSelectionModel* selection = main->listFiles->selectionModel();
-    const QAbstractItemModel* model = main->listFiles->model();
+    QItemSelectionModel* selection = named<QTreeView>(*main, "listFiles")->selectionModel();
+    const QAbstractItemModel* model = named<QTreeView>(*main, "listFiles")->model();
     selection->clearSelection();
     selection->setCurrentIndex(current > 0 ? model->index(current - 1, 0) : QModelIndex(),
                                QItemSelectionModel::NoUpdate);

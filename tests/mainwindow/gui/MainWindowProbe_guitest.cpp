@@ -4,11 +4,15 @@
 #include "support/Clips.h"
 #include "support/ListView.h"
 
+#include "support/NamedChild.h"
+#include <QAction>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
+#include <QWidget>
 
 // Adding files runs the real probe (the encoder in the program folder) on generated clips.
 class AddingFiles : public MainWindowFixture {
@@ -36,27 +40,28 @@ class AddingFiles : public MainWindowFixture {
 
 TEST_F(AddingFiles, ARejectedFileIsReportedAndTheOthersAreAddedInOrder) {
     desktop.openFilesAnswers.enqueue({first, rejected, third});
-    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
     // Checked while the window goes on: a count, a way to stop, no batch before the rows.
-    EXPECT_TRUE(main->checkingBar->isVisibleTo(main.get()));
-    EXPECT_EQ(main->lblChecking->text(), QStringLiteral("Checking 0 of 3"));
-    EXPECT_FALSE(main->btnConvert->isEnabled());
+    EXPECT_TRUE(named<QWidget>(*main, "checkingBar")->isVisibleTo(main.get()));
+    EXPECT_EQ(named<QLabel>(*main, "lblChecking")->text(), QStringLiteral("Checking 0 of 3"));
+    EXPECT_FALSE(named<QPushButton>(*main, "btnConvert")->isEnabled());
     EXPECT_TRUE(main->isEnabled());
     ASSERT_TRUE(waitForCheck(*main));
-    EXPECT_FALSE(main->checkingBar->isVisibleTo(main.get()));
-    EXPECT_TRUE(main->btnConvert->isEnabled());
+    EXPECT_FALSE(named<QWidget>(*main, "checkingBar")->isVisibleTo(main.get()));
+    EXPECT_TRUE(named<QPushButton>(*main, "btnConvert")->isEnabled());
     EXPECT_EQ(text(listedPaths()), text({first, third}));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.startsWith(
         QStringLiteral("Failed to load video file: ") + rejected + QStringLiteral(". ")))
         << desktop.messages.first().text.toStdString();
     EXPECT_TRUE(main->isEnabled());
-    EXPECT_EQ(ListView::text(main->listFiles, 0, 1), QStringLiteral("00:00:01"));
+    EXPECT_EQ(ListView::text(named<QTreeView>(*main, "listFiles"), 0, 1),
+              QStringLiteral("00:00:01"));
     EXPECT_EQ(selectedRows(), QList<int>{1});
 
     // The same file again gives a second row.
     desktop.openFilesAnswers.enqueue({first});
-    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
     ASSERT_TRUE(waitForCheck(*main));
     EXPECT_EQ(text(listedPaths()), text({first, third, first}));
 }
@@ -66,7 +71,7 @@ TEST_F(AddingFiles, ARejectionIsToldOnlyAfterTheAnswerThatBroughtIt) {
     desktop.blockingMessageMs = 1500;
     desktop.holdLaterMessages = true;
     desktop.openFilesAnswers.enqueue({first, rejected, third});
-    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
     ASSERT_TRUE(waitForCheck(*main));
     EXPECT_EQ(text(listedPaths()), text({first, third}));
     ASSERT_EQ(desktop.heldMessageCount(), 1);
@@ -74,11 +79,11 @@ TEST_F(AddingFiles, ARejectionIsToldOnlyAfterTheAnswerThatBroughtIt) {
         QStringLiteral("Failed to load video file: ") + rejected));
     desktop.closeHeldMessage();
     EXPECT_TRUE(main->isEnabled());
-    EXPECT_TRUE(main->btnConvert->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(*main, "btnConvert")->isEnabled());
 
     // Two rejections are told one after the other, the second once the first is closed.
     desktop.openFilesAnswers.enqueue({rejected, first, rejected});
-    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
     ASSERT_TRUE(waitForCheck(*main));
     EXPECT_EQ(text(listedPaths()), text({first, third, first}));
     EXPECT_EQ(desktop.heldMessageCount(), 1);
@@ -94,7 +99,7 @@ TEST_F(AddingFiles, FilesDroppedFromAFileManagerAreProbedLikeAddedOnes) {
     data.setUrls({QUrl::fromLocalFile(third), QUrl::fromLocalFile(path(QString())),
                   QUrl(QStringLiteral("https://example.invalid/clip.mp4")),
                   QUrl::fromLocalFile(rejected), QUrl::fromLocalFile(first)});
-    QWidget* viewport = main->listFiles->viewport();
+    QWidget* viewport = named<QTreeView>(*main, "listFiles")->viewport();
     const QPointF at = viewport->rect().center();
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
@@ -123,7 +128,7 @@ TEST_F(AddingFiles, AChosenFolderAddsItsMediaFilesWithTheSameChecks) {
     ASSERT_TRUE(QFile::copy(rejected, folder + QStringLiteral("/day 2/bad.avi")));
     ASSERT_TRUE(QFile::copy(rejected, folder + QStringLiteral("/readme.txt")));
     desktop.folderAnswers.enqueue(folder);
-    QTest::mouseClick(main->btnAddFolder, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAddFolder"), Qt::LeftButton);
     ASSERT_TRUE(waitForCheck(*main));
     EXPECT_EQ(text(listedPaths()),
               text({folder + QStringLiteral("/a.mp4"), folder + QStringLiteral("/day 2/B.MKV")}));
@@ -134,11 +139,11 @@ TEST_F(AddingFiles, AChosenFolderAddsItsMediaFilesWithTheSameChecks) {
     const QString empty = path(QStringLiteral("empty"));
     QDir().mkpath(empty);
     desktop.folderAnswers.enqueue(empty);
-    main->menuAddFolder->trigger();
+    named<QAction>(*main, "menuAddFolder")->trigger();
     ASSERT_EQ(desktop.messages.size(), 2);
     EXPECT_EQ(desktop.messages.last().text,
               QStringLiteral("No video files found in \"") + empty + QStringLiteral("\"."));
-    main->menuAddFolder->trigger();
+    named<QAction>(*main, "menuAddFolder")->trigger();
     EXPECT_EQ(listedPaths().size(), 2);
     EXPECT_EQ(desktop.messages.size(), 2);
 }
@@ -148,15 +153,16 @@ TEST_F(AddingFiles, StopKeepsTheFilesCheckedSoFarAndAddsNoMore) {
     ASSERT_FALSE(endless.isEmpty());
     // Files added during a check wait for it and are counted with it.
     desktop.openFilesAnswers.enqueue({first, endless, third});
-    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
     desktop.openFilesAnswers.enqueue({third});
-    main->menuAdd->trigger();
-    EXPECT_EQ(main->lblChecking->text(), QStringLiteral("Checking 0 of 4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ListView::rows(main->listFiles) == 1; }, 60000));
+    named<QAction>(*main, "menuAdd")->trigger();
+    EXPECT_EQ(named<QLabel>(*main, "lblChecking")->text(), QStringLiteral("Checking 0 of 4"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ListView::rows(named<QTreeView>(*main, "listFiles")) == 1; }, 60000));
 
-    QTest::mouseClick(main->btnStopChecking, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnStopChecking"), Qt::LeftButton);
     EXPECT_FALSE(main->isCheckingFiles());
-    EXPECT_FALSE(main->checkingBar->isVisibleTo(main.get()));
+    EXPECT_FALSE(named<QWidget>(*main, "checkingBar")->isVisibleTo(main.get()));
     QTest::qWait(100); // answers still on their way are dropped
     EXPECT_EQ(text(listedPaths()), text({first}));
     EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messages.value(0).text.toStdString();

@@ -7,6 +7,7 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 
+#include "support/NamedChild.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -61,9 +62,10 @@ class Skin : public ::testing::Test {
 } // namespace
 
 TEST_F(Skin, DressesTheMainWindowAloneAndTheOtherWindowsKeepTheirOwnLookAndFonts) {
-    EXPECT_TRUE(skinned(main->btnConvert));
-    EXPECT_TRUE(skinned(main->listFiles));
-    EXPECT_TRUE(skinned(main->menuBrowse)); // the window's own menus are part of it
+    EXPECT_TRUE(skinned(named<QPushButton>(*main, "btnConvert")));
+    EXPECT_TRUE(skinned(named<QTreeView>(*main, "listFiles")));
+    EXPECT_TRUE(
+        skinned(named<QMenu>(*main, "menuBrowse"))); // the window's own menus are part of it
 
     const QStringList others = {QStringLiteral("CompletionWindow"), QStringLiteral("ProgressWindow"),
                                 QStringLiteral("AboutWindow"),    QStringLiteral("TextWindow"),
@@ -141,13 +143,16 @@ TEST_F(Skin, FollowsTheDesktopsFontSize) {
     resetLoadedPresets();
     ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
     main = GuiLifecycle::mainWindow();
-    const QWidget* const controls[] = {main->listFiles, main->cmbPresets, main->txtOutput,
-                                       main->btnAdd, main->lblDestination};
+    const QWidget* const controls[] = {
+        named<QTreeView>(*main, "listFiles"), named<QComboBox>(*main, "cmbPresets"),
+        named<QLineEdit>(*main, "txtOutput"), named<QPushButton>(*main, "btnAdd"),
+        named<QLabel>(*main, "lblDestination")};
     for (const QWidget* control : controls)
         EXPECT_EQ(control->font().pointSizeF(), desktopFont.pointSizeF())
             << control->objectName().toStdString();
-    EXPECT_GT(main->btnConvert->font().pointSizeF(), desktopFont.pointSizeF());
-    EXPECT_TRUE(main->btnConvert->font().bold());
+    EXPECT_GT(named<QPushButton>(*main, "btnConvert")->font().pointSizeF(),
+              desktopFont.pointSizeF());
+    EXPECT_TRUE(named<QPushButton>(*main, "btnConvert")->font().bold());
     desktopFont.setPointSizeF(desktopFont.pointSizeF() - 3);
     QApplication::setFont(desktopFont);
 }
@@ -180,7 +185,8 @@ TEST_F(Skin, DropDownListsShowTheirRowsAndAReadableCurrentRow) {
         ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
         main = GuiLifecycle::mainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        for (QComboBox* list : {main->cmbDestination, main->cmbPresets}) {
+        for (QComboBox* list :
+             {named<QComboBox>(*main, "cmbDestination"), named<QComboBox>(*main, "cmbPresets")}) {
             list->showPopup();
             QAbstractItemView* rows = list->view();
             QTRY_VERIFY(rows->isVisible());
@@ -232,11 +238,12 @@ TEST_F(Skin, ToolbarIconsStayVisibleOnADarkPalette) {
             }
         return at;
     };
-    const QList<QAction*> tools{main->actHome, main->actSettings, main->actHelp, main->actAbout};
+    const QList<QAction*> tools{named<QAction>(*main, "Home"), named<QAction>(*main, "Settings"),
+                                named<QAction>(*main, "Help"), named<QAction>(*main, "About")};
     QList<QImage> light;
     for (QAction* tool : tools)
         light.append(picture(tool->icon()));
-    light.append(picture(main->btnUp->icon()));
+    light.append(picture(named<QPushButton>(*main, "btnUp")->icon()));
 
     QPalette dark = main->palette();
     dark.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2a));
@@ -244,7 +251,7 @@ TEST_F(Skin, ToolbarIconsStayVisibleOnADarkPalette) {
     QList<QImage> onDark;
     for (QAction* tool : tools)
         onDark.append(picture(tool->icon()));
-    onDark.append(picture(main->btnUp->icon()));
+    onDark.append(picture(named<QPushButton>(*main, "btnUp")->icon()));
     for (qsizetype i = 0; i < light.size(); ++i) {
         const QPoint outline = darkestPoint(light.at(i));
         EXPECT_LT(light.at(i).pixelColor(outline).lightness(), 110) << i;

@@ -2,6 +2,7 @@
 #include "presets/LoadedPresets.h"
 #include "presets/gui/AdvancedEditor.h"
 
+#include "support/NamedChild.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -37,56 +38,59 @@ TEST_F(MainWindowTest, StartsWithTheStoredDestinationOnlyWhenTheSettingsFileExis
         appState().settingsFileExisted = c.existed;
         appState().destIndex = c.destIndex;
         openMainWindow();
-        EXPECT_EQ(main->cmbDestination->currentText(), QString::fromLatin1(c.destination));
-        EXPECT_EQ(main->cmbPresets->currentText(), QString::fromLatin1(c.firstPreset));
+        EXPECT_EQ(named<QComboBox>(*main, "cmbDestination")->currentText(),
+                  QString::fromLatin1(c.destination));
+        EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->currentText(),
+                  QString::fromLatin1(c.firstPreset));
         ASSERT_TRUE(main->currentPreset());
         EXPECT_EQ(main->currentPreset()->name, QString::fromLatin1(c.firstPreset));
-        EXPECT_EQ(appState().destIndex, main->cmbDestination->currentIndex());
+        EXPECT_EQ(appState().destIndex, named<QComboBox>(*main, "cmbDestination")->currentIndex());
         // The editor exists from the first preset selection on and shows that preset.
-        EXPECT_FALSE(main->customPreset()->isVisible());
+        EXPECT_FALSE(main->advancedEditor()->isVisible());
         EXPECT_EQ(main->windowTitle(), appState().productName);
     }
-    EXPECT_EQ(main->cmbDestination->count(), 3);
+    EXPECT_EQ(named<QComboBox>(*main, "cmbDestination")->count(), 3);
 }
 
 TEST_F(MainWindowTest, ChoosingTheSameDestinationKeepsThePresetAndAnotherOneStartsAtItsFirst) {
     openMainWindow();
-    main->cmbPresets->setCurrentIndex(1);
+    named<QComboBox>(*main, "cmbPresets")->setCurrentIndex(1);
     EXPECT_EQ(main->currentPreset()->name, QStringLiteral("Large"));
 
-    main->cmbDestination->setCurrentIndex(0); // already selected: no change event
-    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Large"));
+    named<QComboBox>(*main, "cmbDestination")
+        ->setCurrentIndex(0); // already selected: no change event
+    EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->currentText(), QStringLiteral("Large"));
 
     // An edit lasts across a switch away and back; the switch back starts at the first preset.
     auto edited = std::make_shared<Preset>(*main->currentPreset());
     edited->frameRate = QStringLiteral("15");
     main->updateCurrentPreset(edited, true);
-    main->cmbDestination->setCurrentIndex(1);
+    named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(1);
     EXPECT_EQ(appState().destIndex, 1);
-    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Good"));
-    main->cmbDestination->setCurrentIndex(0);
-    EXPECT_EQ(main->cmbPresets->currentText(), QStringLiteral("Small"));
+    EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->currentText(), QStringLiteral("Good"));
+    named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(0);
+    EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->currentText(), QStringLiteral("Small"));
     EXPECT_EQ(main->presetNamed(QStringLiteral("Large")), edited);
 }
 
 TEST_F(MainWindowTest, ABrokenLibraryShowsItsMessageOnceAndAnEmptyPresetList) {
     openMainWindow();
-    main->cmbDestination->setCurrentIndex(2);
-    EXPECT_EQ(main->cmbPresets->count(), 0);
+    named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(2);
+    EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->count(), 0);
     EXPECT_FALSE(main->currentPreset());
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.startsWith(
         QStringLiteral("Failed to load presets. Please reinstall this software.\r\n")));
-    main->cmbDestination->setCurrentIndex(0);
-    main->cmbDestination->setCurrentIndex(2);
-    EXPECT_EQ(main->cmbPresets->count(), 0);
+    named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(0);
+    named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(2);
+    EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->count(), 0);
     EXPECT_EQ(desktop.messages.size(), 1);
 }
 
 TEST_F(MainWindowTest, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRemembered) {
     appState().outputFolder = QStringLiteral("/srv/videos/");
     openMainWindow();
-    EXPECT_EQ(main->txtOutput->text(), QStringLiteral("/srv/videos"));
+    EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral("/srv/videos"));
 
     // A picked folder is shown by the rule and remembered as picked; the root stays whole.
     struct Case {
@@ -96,29 +100,29 @@ TEST_F(MainWindowTest, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRememb
         {"/media/disk/", "/media/disk"}, {"/", "/"}, {"/home/me/My Videos", "/home/me/My Videos"}};
     for (const Case& c : cases) {
         desktop.folderAnswers.enqueue(QString::fromUtf8(c.picked));
-        main->menuSelectFolder->trigger();
-        EXPECT_EQ(main->txtOutput->text(), QString::fromUtf8(c.shown));
+        named<QAction>(*main, "menuSelectFolder")->trigger();
+        EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(appState().outputFolder, QString::fromUtf8(c.picked));
     }
-    main->menuSelectFolder->trigger(); // cancelled
-    EXPECT_EQ(main->txtOutput->text(), QStringLiteral("/home/me/My Videos"));
+    named<QAction>(*main, "menuSelectFolder")->trigger(); // cancelled
+    EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral("/home/me/My Videos"));
 
     // Typed text is ruled when the typing is done, and never remembered.
     main->show();
-    main->txtOutput->setFocus();
-    main->txtOutput->selectAll();
-    QTest::keyClicks(main->txtOutput, QStringLiteral(" /tmp/typed dir/ "));
-    EXPECT_EQ(main->txtOutput->text(), QStringLiteral(" /tmp/typed dir/ "));
-    QTest::keyClick(main->txtOutput, Qt::Key_Return);
-    EXPECT_EQ(main->txtOutput->text(), QStringLiteral("/tmp/typed dir"));
+    named<QLineEdit>(*main, "txtOutput")->setFocus();
+    named<QLineEdit>(*main, "txtOutput")->selectAll();
+    QTest::keyClicks(named<QLineEdit>(*main, "txtOutput"), QStringLiteral(" /tmp/typed dir/ "));
+    EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral(" /tmp/typed dir/ "));
+    QTest::keyClick(named<QLineEdit>(*main, "txtOutput"), Qt::Key_Return);
+    EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral("/tmp/typed dir"));
     EXPECT_EQ(appState().outputFolder, QStringLiteral("/home/me/My Videos"));
 
-    main->menuOpenFolder->trigger();
+    named<QAction>(*main, "menuOpenFolder")->trigger();
     ASSERT_EQ(desktop.openedUrls.size(), 1);
     EXPECT_EQ(desktop.openedUrls.first(), QUrl::fromLocalFile(QStringLiteral("/tmp/typed dir")));
     EXPECT_TRUE(desktop.messages.isEmpty());
     desktop.openUrlResult = false; // no file manager took it
-    main->menuOpenFolder->trigger();
+    named<QAction>(*main, "menuOpenFolder")->trigger();
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text,
               QStringLiteral("Can't open the folder \"/tmp/typed dir\"."));
@@ -143,17 +147,18 @@ TEST_F(MainWindowTest, AnOutputFolderThatWouldChangeOnTheWayIsRefusedNotChanged)
     for (const auto& c : cases) {
         desktop.messages.clear();
         desktop.folderAnswers.enqueue(c.picked);
-        main->menuSelectFolder->trigger();
+        named<QAction>(*main, "menuSelectFolder")->trigger();
         ASSERT_EQ(desktop.messages.size(), 1) << c.name;
         EXPECT_TRUE(desktop.messages.first().text.contains(QString::fromLatin1(c.says)))
             << c.name << desktop.messages.first().text.toStdString();
-        EXPECT_EQ(main->txtOutput->text(), QStringLiteral("/srv/videos")) << c.name;
+        EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral("/srv/videos"))
+            << c.name;
         EXPECT_EQ(appState().outputFolder, QStringLiteral("/srv/videos")) << c.name;
     }
     // Typed, the undecodable name is not made as another folder either.
     desktop.messages.clear();
-    main->txtOutput->setText(undecodable);
-    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    named<QLineEdit>(*main, "txtOutput")->setText(undecodable);
+    QTest::mouseClick(named<QPushButton>(*main, "btnConvert"), Qt::LeftButton);
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("not valid UTF-8")));
     EXPECT_FALSE(QFileInfo::exists(undecodable));
@@ -161,9 +166,9 @@ TEST_F(MainWindowTest, AnOutputFolderThatWouldChangeOnTheWayIsRefusedNotChanged)
 
 TEST_F(MainWindowTest, ToolbarOpensTheAddressesThroughTheDesktop) {
     openMainWindow();
-    EXPECT_EQ(main->actHome->toolTip(), QStringLiteral("Visit our home site."));
-    main->actHome->trigger();
-    main->actHelp->trigger();
+    EXPECT_EQ(named<QAction>(*main, "Home")->toolTip(), QStringLiteral("Visit our home site."));
+    named<QAction>(*main, "Home")->trigger();
+    named<QAction>(*main, "Help")->trigger();
     ASSERT_EQ(desktop.openedUrls.size(), 2);
     EXPECT_EQ(desktop.openedUrls.at(0), QUrl(appState().homeUrl));
     EXPECT_EQ(desktop.openedUrls.at(1),
@@ -174,12 +179,12 @@ TEST_F(MainWindowTest, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
     openMainWindow();
     main->move(100, 80);
     main->show();
-    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
-    AdvancedEditor* editor = main->customPreset();
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdvanced"), Qt::LeftButton);
+    AdvancedEditor* editor = main->advancedEditor();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(appState().advancedShown);
-    EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced <<"));
-    EXPECT_TRUE(main->btnAdvanced->isChecked());
+    EXPECT_EQ(named<QPushButton>(*main, "btnAdvanced")->text(), QStringLiteral("Advanced <<"));
+    EXPECT_TRUE(named<QPushButton>(*main, "btnAdvanced")->isChecked());
     EXPECT_EQ(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
 
     // Moving the main window drags the editor along, hidden or not.
@@ -187,18 +192,18 @@ TEST_F(MainWindowTest, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
     QTRY_COMPARE(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
 
     // The editor's own Cancel hides it; the button follows.
-    QTest::mouseClick(editor->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*editor, "btnCancel"), Qt::LeftButton);
     EXPECT_FALSE(appState().advancedShown);
-    EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
-    EXPECT_FALSE(main->btnAdvanced->isChecked());
+    EXPECT_EQ(named<QPushButton>(*main, "btnAdvanced")->text(), QStringLiteral("Advanced >>"));
+    EXPECT_FALSE(named<QPushButton>(*main, "btnAdvanced")->isChecked());
     main->move(60, 70);
     QTRY_COMPARE(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
 
-    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdvanced"), Qt::LeftButton);
     EXPECT_TRUE(editor->isVisible());
-    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdvanced"), Qt::LeftButton);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(main->btnAdvanced->text(), QStringLiteral("Advanced >>"));
+    EXPECT_EQ(named<QPushButton>(*main, "btnAdvanced")->text(), QStringLiteral("Advanced >>"));
 }
 
 // The window opens at its usual size and layout; made larger, the file list takes the room, and
@@ -209,20 +214,20 @@ TEST_F(MainWindowTest, ResizingGivesTheRoomToTheFileList) {
     EXPECT_TRUE(main->windowFlags() & Qt::WindowMaximizeButtonHint);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    EXPECT_GE(main->listFiles->width(), 400);
-    EXPECT_GE(main->listFiles->height(), 220);
+    EXPECT_GE(named<QTreeView>(*main, "listFiles")->width(), 400);
+    EXPECT_GE(named<QTreeView>(*main, "listFiles")->height(), 220);
     EXPECT_LE(main->frameGeometry().height(), main->screen()->availableGeometry().height());
 
-    const QSize list = main->listFiles->size();
-    const QSize converts = main->btnConvert->size();
+    const QSize list = named<QTreeView>(*main, "listFiles")->size();
+    const QSize converts = named<QPushButton>(*main, "btnConvert")->size();
     main->resize(main->size() + QSize(120, 90));
-    QTRY_COMPARE(main->listFiles->size(), list + QSize(120, 90));
-    EXPECT_EQ(main->btnConvert->size(), converts);
-    QTRY_COMPARE(main->customPreset()->pos(),
+    QTRY_COMPARE(named<QTreeView>(*main, "listFiles")->size(), list + QSize(120, 90));
+    EXPECT_EQ(named<QPushButton>(*main, "btnConvert")->size(), converts);
+    QTRY_COMPARE(main->advancedEditor()->pos(),
                  QPoint(main->x() + main->frameGeometry().width(), main->y()));
     // It shrinks below its usual size too, down to a short list.
     main->resize(main->minimumSizeHint());
-    QTRY_VERIFY(main->listFiles->height() < 220);
+    QTRY_VERIFY(named<QTreeView>(*main, "listFiles")->height() < 220);
 }
 
 // With a large font (or scale factor) the usual size would not fit the screen: the window fits
@@ -238,7 +243,8 @@ TEST_F(MainWindowTest, NeverOpensLargerThanTheScreen) {
     const QRect free = main->screen()->availableGeometry();
     EXPECT_LE(main->height(), free.height());
     EXPECT_LE(main->width(), free.width());
-    const QRect convert(main->btnConvert->mapTo(main.get(), QPoint()), main->btnConvert->size());
+    const QRect convert(named<QPushButton>(*main, "btnConvert")->mapTo(main.get(), QPoint()),
+                        named<QPushButton>(*main, "btnConvert")->size());
     EXPECT_TRUE(main->rect().contains(convert));
     auto* frames = main->findChild<QScrollArea*>(QStringLiteral("framesScroller"));
     ASSERT_TRUE(frames);
@@ -260,38 +266,43 @@ TEST_F(MainWindowTest, EveryCommandHasAKeyOfItsOwn) {
         commandOfKey.insert(key, command);
     };
     for (QAction* action :
-         {main->menuAdd, main->menuAddFolder, main->menuRemoveAll, main->menuSelectFolder,
-          main->menuOpenFolder, main->actSettings, main->actHelp})
+         {named<QAction>(*main, "menuAdd"), named<QAction>(*main, "menuAddFolder"),
+          named<QAction>(*main, "menuRemoveAll"), named<QAction>(*main, "menuSelectFolder"),
+          named<QAction>(*main, "menuOpenFolder"), named<QAction>(*main, "Settings"),
+          named<QAction>(*main, "Help")})
         note(action->objectName(), action->shortcut());
-    for (QPushButton* button : {main->btnEdit, main->btnUp, main->btnDown, main->btnAdvanced,
-                                main->btnConvert, main->btnStopChecking})
+    for (QPushButton* button :
+         {named<QPushButton>(*main, "btnEdit"), named<QPushButton>(*main, "btnUp"),
+          named<QPushButton>(*main, "btnDown"), named<QPushButton>(*main, "btnAdvanced"),
+          named<QPushButton>(*main, "btnConvert"), named<QPushButton>(*main, "btnStopChecking")})
         note(button->objectName(), button->shortcut());
     for (const char* taken : {"Ctrl+A", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Z", "Ctrl+E", "Ctrl+K",
                               "Ctrl+Up", "Ctrl+Down", "Del", "Return"})
         EXPECT_FALSE(commandOfKey.contains(QString::fromLatin1(taken))) << taken;
     // The list's menu shows the keys that add and remove.
-    EXPECT_EQ(main->menuAdd->shortcut(), QKeySequence(QKeySequence::Open));
-    EXPECT_EQ(main->menuRemove->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(named<QAction>(*main, "menuAdd")->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(named<QAction>(*main, "menuRemove")->shortcut(), QKeySequence(Qt::Key_Delete));
 
     // The keys work from anywhere in the window.
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    main->listFiles->setFocus();
-    QTest::keyClick(main->listFiles, Qt::Key_O, Qt::ControlModifier);
+    named<QTreeView>(*main, "listFiles")->setFocus();
+    QTest::keyClick(named<QTreeView>(*main, "listFiles"), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(desktop.openFileStarts.size(), 1);
-    QTest::keyClick(main->listFiles, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(named<QTreeView>(*main, "listFiles"), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(desktop.folderStarts.size(), 1);
     putFiles({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi")});
-    QTest::keyClick(main->listFiles, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(named<QTreeView>(*main, "listFiles"), Qt::Key_Down, Qt::AltModifier);
     QTRY_COMPARE(listedPaths(), (QStringList{"/v/b.avi", "/v/a.avi"}));
-    QTest::keyClick(main->listFiles, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(named<QTreeView>(*main, "listFiles"), Qt::Key_I, Qt::ControlModifier);
     QTRY_COMPARE(videoInfoShown, QStringList{QStringLiteral("info of /v/a.avi")});
     // Ctrl+A selects all rows and adds nothing.
-    QTest::keyClick(main->listFiles, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(named<QTreeView>(*main, "listFiles"), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(selectedRows(), (QList<int>{1, 2}));
     EXPECT_EQ(desktop.openFileStarts.size(), 1);
-    QTest::keyClick(main->listFiles, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(named<QTreeView>(*main, "listFiles"), Qt::Key_Delete,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(listedPaths().isEmpty());
 }
 
@@ -301,14 +312,15 @@ TEST_F(MainWindowTest, ReturnPressesTheFocusedButton) {
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    main->btnEdit->setFocus();
-    QTest::keyClick(main->btnEdit, Qt::Key_Return);
+    named<QPushButton>(*main, "btnEdit")->setFocus();
+    QTest::keyClick(named<QPushButton>(*main, "btnEdit"), Qt::Key_Return);
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text, QStringLiteral("No video file selected."));
-    QTest::keyClick(main->btnAdd, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(named<QPushButton>(*main, "btnAdd"), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(desktop.openFileStarts.size(), 1);
     // The toolbar's buttons too.
-    auto* home = qobject_cast<QToolButton*>(main->mainToolbar->widgetForAction(main->actHome));
+    auto* home = qobject_cast<QToolButton*>(
+        named<QToolBar>(*main, "mainToolbar")->widgetForAction(named<QAction>(*main, "Home")));
     ASSERT_TRUE(home);
     QTest::keyClick(home, Qt::Key_Return);
     EXPECT_EQ(desktop.openedUrls.size(), 1);
@@ -317,16 +329,16 @@ TEST_F(MainWindowTest, ReturnPressesTheFocusedButton) {
 TEST_F(MainWindowTest, ConvertMakesTheOutputFolderOrSaysWhyItCannot) {
     openMainWindow();
     const QString missing = path(QStringLiteral("made/by/convert"));
-    main->txtOutput->setText(missing);
-    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    named<QLineEdit>(*main, "txtOutput")->setText(missing);
+    QTest::mouseClick(named<QPushButton>(*main, "btnConvert"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo(missing).isDir());
     EXPECT_TRUE(desktop.messages.isEmpty());
 
     QFile blocker(path(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    main->txtOutput->setText(path(QStringLiteral("file/sub")));
-    QTest::mouseClick(main->btnConvert, Qt::LeftButton);
+    named<QLineEdit>(*main, "txtOutput")->setText(path(QStringLiteral("file/sub")));
+    QTest::mouseClick(named<QPushButton>(*main, "btnConvert"), Qt::LeftButton);
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.startsWith(
         QStringLiteral("Can't create the output folder \"") + path(QStringLiteral("file/sub"))));

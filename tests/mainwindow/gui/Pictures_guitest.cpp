@@ -9,12 +9,14 @@
 #include "support/Clips.h"
 #include "support/ListView.h"
 
+#include "support/NamedChild.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -56,10 +58,11 @@ TEST_F(Pictures, ThumbnailsArriveAndThePreviewFollowsTheEditor) {
     ASSERT_NE(thumbnails, nullptr);
     QSignalSpy shown(thumbnails, &FileListThumbnails::shown);
     desktop.openFilesAnswers.enqueue({clip, sound});
-    QTest::mouseClick(main->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
     ASSERT_TRUE(waitForCheck(*main));
     putFiles({broken});
-    ASSERT_EQ(ListView::rows(main->listFiles), 3) << "a file without a picture stays";
+    ASSERT_EQ(ListView::rows(named<QTreeView>(*main, "listFiles")), 3)
+        << "a file without a picture stays";
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 3; }, 60000));
 
     ASSERT_FALSE(thumbnails->iconOfRow(0).isNull());
@@ -69,8 +72,9 @@ TEST_F(Pictures, ThumbnailsArriveAndThePreviewFollowsTheEditor) {
     EXPECT_EQ(imageOf(thumbnails->iconOfRow(2)),
               imageOf(main->style()->standardIcon(QStyle::SP_FileIcon)));
     for (int i = 0; i < 3; ++i) {
-        const QString text = ListView::text(main->listFiles, i);
-        EXPECT_EQ(ListView::data(main->listFiles, i, 0, Qt::AccessibleTextRole).toString(),
+        const QString text = ListView::text(named<QTreeView>(*main, "listFiles"), i);
+        EXPECT_EQ(ListView::data(named<QTreeView>(*main, "listFiles"), i, 0, Qt::AccessibleTextRole)
+                      .toString(),
                   QFileInfo(text).fileName());
         EXPECT_EQ(text, (QStringList{clip, sound, broken}.at(i))) << "texts unchanged";
     }
@@ -91,8 +95,9 @@ TEST_F(Pictures, ThumbnailsArriveAndThePreviewFollowsTheEditor) {
     ASSERT_NE(launcher, nullptr);
     QPushButton* button = launcher->button();
     EXPECT_EQ(button->accessibleName(), QStringLiteral("Preview"));
-    EXPECT_EQ(button->parentWidget(), main->btnEdit->parentWidget());
-    main->listFiles->setCurrentIndex(main->listFiles->model()->index(0, 0));
+    EXPECT_EQ(button->parentWidget(), named<QPushButton>(*main, "btnEdit")->parentWidget());
+    named<QTreeView>(*main, "listFiles")
+        ->setCurrentIndex(named<QTreeView>(*main, "listFiles")->model()->index(0, 0));
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
     PreviewWindow* window = launcher->window();
@@ -107,12 +112,13 @@ TEST_F(Pictures, ThumbnailsArriveAndThePreviewFollowsTheEditor) {
     EXPECT_FALSE(window->lblOutputPicture->pixmap().isNull());
 
     // A list changed in the editor, not saved: the preview follows.
-    AdvancedEditor* editor = main->customPreset();
-    QTest::mouseClick(main->btnAdvanced, Qt::LeftButton);
+    AdvancedEditor* editor = main->advancedEditor();
+    QTest::mouseClick(named<QPushButton>(*main, "btnAdvanced"), Qt::LeftButton);
     ASSERT_TRUE(editor->isVisible());
-    const int qcif = editor->cmbVideoSize->findText(QStringLiteral("176x144 - qcif"));
+    const int qcif =
+        named<QComboBox>(*editor, "cmbVideoSize")->findText(QStringLiteral("176x144 - qcif"));
     ASSERT_GE(qcif, 0);
-    editor->cmbVideoSize->setCurrentIndex(qcif);
+    named<QComboBox>(*editor, "cmbVideoSize")->setCurrentIndex(qcif);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return window->lblOutputFacts->text().startsWith(QStringLiteral("176 x 13")); },
         60000))

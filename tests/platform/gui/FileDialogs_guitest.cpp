@@ -5,32 +5,27 @@
 
 namespace {
 
-QStringList values(const OrderedMap<qint32, QString>& map) {
-    QStringList result;
-    for (qint32 key = 0; key < map.count(); ++key)
-        result.append(map.value(key).value_or(QStringLiteral("<missing key>")));
-    return result;
-}
-
-OrderedMap<qint32, QString> openVideos(FileDialogs& dialog, const QString& initDir = {}) {
-    return dialog.openFile(QStringLiteral("Select your video files"),
-                           QStringLiteral("Videos|*.avi;*.mp4"), initDir, 1);
+QStringList openVideos(FileDialogs& dialog, const QString& initDir = {}) {
+    return dialog.openFiles(
+        QStringLiteral("Select your video files"),
+        {{QStringLiteral("Videos"), {QStringLiteral("*.avi"), QStringLiteral("*.mp4")}}}, initDir,
+        1);
 }
 
 } // namespace
 
-TEST(CommonDialog, OpenFileGivesSortedMapAndRemembersTheFolder) {
+TEST(CommonDialog, OpenFilesGivesSortedPathsAndRemembersTheFolder) {
     ScriptedDesktop seam;
     FileDialogs dialog;
     EXPECT_EQ(dialog.lastFolder(), QString());
 
     seam.openFilesAnswers.enqueue({QStringLiteral("/v/clip.avi")});
-    EXPECT_EQ(values(openVideos(dialog)), QStringList{QStringLiteral("/v/clip.avi")});
+    EXPECT_EQ(openVideos(dialog), QStringList{QStringLiteral("/v/clip.avi")});
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/v"));
 
     seam.openFilesAnswers.enqueue(
         {QStringLiteral("/w/b.avi"), QStringLiteral("/w/C.avi"), QStringLiteral("/w/a.avi")});
-    EXPECT_EQ(values(openVideos(dialog)),
+    EXPECT_EQ(openVideos(dialog),
               (QStringList{QStringLiteral("/w/a.avi"), QStringLiteral("/w/b.avi"),
                            QStringLiteral("/w/C.avi")}));
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/w"));
@@ -39,7 +34,7 @@ TEST(CommonDialog, OpenFileGivesSortedMapAndRemembersTheFolder) {
     openVideos(dialog);
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/"));
 
-    // Cancelled: empty map, the folder of the previous choice stays.
+    // Cancelled: no paths, the folder of the previous choice stays.
     EXPECT_TRUE(openVideos(dialog).isEmpty());
     EXPECT_EQ(dialog.lastFolder(), QStringLiteral("/"));
 
