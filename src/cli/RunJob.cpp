@@ -4,7 +4,7 @@
 #include "cli/HostFile.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/TerminalProgress.h"
-#include "engine/BatchQueue.h"
+#include "engine/BatchSession.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlannedConversion.h"
 #include "settings/AppState.h"
@@ -26,12 +26,12 @@ void err(const QString& line) {
 
 int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
             InterruptWatcher& interrupt) {
-    BatchQueue queue;
+    BatchSession session;
     TerminalProgress view(::isatty(STDERR_FILENO) == 1);
     // The plan's run tells the summary of all its files.
     view.leaveOutSummary();
-    view.follow(queue);
-    PlannedConversion planned(line, queue);
+    view.follow(session);
+    PlannedConversion planned(line, session);
     if (planWritten)
         planned.setPlanWritten(*planWritten);
     interrupt.setHandler([&planned] { planned.abort(); });
