@@ -49,10 +49,10 @@ BatchStart startBatch(const QString& outputFolderText, const BatchInputs& inputs
     removeOwnLeftovers([&inputs](const FileIdentity& file) { return inputs.contains(file); });
     const QString notOwn = ConversionLog::notOwnLog(outputFolderText, inputs);
     if (!notOwn.isEmpty())
-        begun.notice =
-            QCoreApplication::translate(
-                "Conversion", "No conversion log is kept in this batch: %1, so it is left as it is.")
-                .arg(notOwn);
+        begun.notice = QCoreApplication::translate(
+                           "Conversion",
+                           "No conversion log is kept in this batch: %1, so it is left as it is.")
+                           .arg(notOwn);
     return begun;
 }
 

@@ -19,8 +19,8 @@ QString AutomaticNames::nameFor(const VideoInfo& video, const QSet<QString>& giv
                                      given);
 }
 
-QString AutomaticNames::moveIntoPlace(const VideoInfo& video, StagedOutput& staged, QString& outputPath,
-                                      const QSet<QString>& given) const {
+QString AutomaticNames::moveIntoPlace(const VideoInfo& video, StagedOutput& staged,
+                                      QString& outputPath, const QSet<QString>& given) const {
     // Without overwriting, a name taken while the file was converting moves it on to the next
     // free name; with it, only a folder there does.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -42,8 +42,7 @@ ExactName::ExactName(QString output, QString outputFolder, bool overwrite, Batch
 
 QString ExactName::problemBefore(const VideoInfo& video) const {
     if (!video.isValid)
-        return QCoreApplication::translate("PlannedConversion",
-                                           "Failed to load video file: %1. %2")
+        return QCoreApplication::translate("PlannedConversion", "Failed to load video file: %1. %2")
             .arg(video.filePath, video.errorText);
     if (const QString created = FileHelpers::createFolder(m_folder); !created.isEmpty())
         return FailureReason::cannotWriteFolder(created);

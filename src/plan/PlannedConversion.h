@@ -10,10 +10,10 @@
 class BatchSession;
 class ProbeQueue;
 
-// Converts the line's input into exactly the line's output, as the one file of a batch of the session: a
-// staged file beside the name, the output check, the log record in the output's folder and the
-// failure reason under the file's status line. The name is never moved on to another one: when
-// it is taken (by anything, before or while converting) the file fails, unless the line says
+// Converts the line's input into exactly the line's output, as the one file of a batch of the
+// session: a staged file beside the name, the output check, the log record in the output's folder
+// and the failure reason under the file's status line. The name is never moved on to another one:
+// when it is taken (by anything, before or while converting) the file fails, unless the line says
 // overwrite and what is there is a file or a link. Relative names are taken from the working
 // folder; the output's folder is made when missing. A line whose output is already there and
 // whole (PlanLineDone) is not converted again: run() tells it Done and alreadyConverted() says

@@ -25,7 +25,8 @@
 // moment, through batch.
 class RecordingView {
   public:
-    BatchSession* batch = nullptr; // the running batch, between markConverting and markNotConverting
+    BatchSession* batch =
+        nullptr;                 // the running batch, between markConverting and markNotConverting
     QList<FileOutcome> outcomes; // as each file ended
     QStringList calls;           // markConverting, showProgress, showCompletion, endProgress,
                                  // markNotConverting, "batchEnded: SUMMARY / BODY"
@@ -142,14 +143,12 @@ class RecordingView {
                              }
                          });
         // As the progress window shows it: a box that does not hold the batch up.
-        QObject::connect(&session, &BatchSession::convertError, &session,
-                         [](const QString& message) {
-                             desktop().showMessageLater(message, {}, nullptr, {});
-                         });
-        QObject::connect(&session, &BatchSession::ended, &session,
-                         [this, &session](const BatchResult& ended) {
-                             batchEnded(session.whenDone(), ended);
-                         });
+        QObject::connect(
+            &session, &BatchSession::convertError, &session,
+            [](const QString& message) { desktop().showMessageLater(message, {}, nullptr, {}); });
+        QObject::connect(
+            &session, &BatchSession::ended, &session,
+            [this, &session](const BatchResult& ended) { batchEnded(session.whenDone(), ended); });
     }
 
     void appendStatus(const QString& line) {

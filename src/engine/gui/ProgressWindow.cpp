@@ -32,8 +32,7 @@
 #include <algorithm>
 #include <cmath>
 
-ProgressWindow::ProgressWindow(CompletionWindow* completion, BatchSession& session,
-                               QWidget* owner)
+ProgressWindow::ProgressWindow(CompletionWindow* completion, BatchSession& session, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
