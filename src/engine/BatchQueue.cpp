@@ -50,6 +50,13 @@ bool isRunnerError(const NumberedError& error) {
            error.number() == ErrorNumber::kProcessStart;
 }
 
+QString noPresetText(const QString& presetName) {
+    return presetName.isEmpty()
+               ? QCoreApplication::translate("Conversion", "No preset is selected.")
+               : QCoreApplication::translate("Conversion", "There is no preset named \"%1\".")
+                     .arg(VisibleText::shown(presetName));
+}
+
 QString levelName(PriorityLevel level) {
     return SettingsChoices::priorityNames().value(static_cast<int>(level));
 }
@@ -102,33 +109,8 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     m_running = true;
     m_checks.restart({m_request.encoderPath, m_request.tempFolder, m_request.workingFolder,
                       m_request.probeTimeLimit});
-
-    QStringList inputPaths;
-    for (const VideoInfoPtr& video : std::as_const(m_request.files))
-        inputPaths.append(video->filePath);
     m_arriving = arriving && !arriving->isFinished() ? arriving : nullptr;
-    if (m_arriving)
-        inputPaths += m_arriving->paths(); // nothing may be written over one of them either
-    m_inputs = BatchInputs(inputPaths);
-    m_log.start(m_request.outputFolder, m_inputs);
-    if (!m_request.exactOutput.isEmpty())
-        m_namer = std::make_unique<ExactName>(m_request.exactOutput, m_request.outputFolder,
-                                              m_request.overwrite, m_inputs);
-    else if (m_request.preset)
-        m_namer = std::make_unique<AutomaticNames>(m_request.outputFolder, *m_request.preset,
-                                                   m_request.overwrite, m_inputs);
-
-    if (m_request.exactOutput.isEmpty()) {
-        const Conversion::BatchStart begun =
-            Conversion::startBatch(m_request.outputFolder, m_inputs, m_request.clearLog);
-        if (!begun.clearFailure.isEmpty())
-            Q_EMIT convertError(Conversion::convertErrorText(begun.clearFailure));
-        if (!begun.notice.isEmpty())
-            Q_EMIT noticed(begun.notice);
-    } else {
-        // What a killed run of this user left behind (a host lost mid-file) goes first.
-        removeOwnLeftovers([this](const FileIdentity& file) { return m_inputs.contains(file); });
-    }
+    prepareOutputs();
     m_keepAwake.acquire(m_request.productName,
                         QCoreApplication::translate("Conversion", "Converting videos"));
 
@@ -149,6 +131,32 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     // an abort asked for meanwhile converts nothing.
     schedulePump();
     return true;
+}
+
+void BatchQueue::prepareOutputs() {
+    QStringList inputPaths;
+    for (const VideoInfoPtr& video : std::as_const(m_request.files))
+        inputPaths.append(video->filePath);
+    if (m_arriving)
+        inputPaths += m_arriving->paths(); // nothing may be written over one of them either
+    m_inputs = BatchInputs(inputPaths);
+    m_log.start(m_request.outputFolder, m_inputs);
+    if (!m_request.exactOutput.isEmpty()) {
+        m_namer = std::make_unique<ExactName>(m_request.exactOutput, m_request.outputFolder,
+                                              m_request.overwrite, m_inputs);
+        // What a killed run of this user left behind (a host lost mid-file) goes first.
+        removeOwnLeftovers([this](const FileIdentity& file) { return m_inputs.contains(file); });
+        return;
+    }
+    if (m_request.preset)
+        m_namer = std::make_unique<AutomaticNames>(m_request.outputFolder, *m_request.preset,
+                                                   m_request.overwrite, m_inputs);
+    const Conversion::BatchStart begun =
+        Conversion::startBatch(m_request.outputFolder, m_inputs, m_request.clearLog);
+    if (!begun.clearFailure.isEmpty())
+        Q_EMIT convertError(Conversion::convertErrorText(begun.clearFailure));
+    if (!begun.notice.isEmpty())
+        Q_EMIT noticed(begun.notice);
 }
 
 void BatchQueue::join(const VideoInfoPtr& video) {
@@ -322,43 +330,47 @@ void BatchQueue::showFile(qsizetype index) {
         endFile(index, false);
 }
 
+void BatchQueue::keepOrDropAhead(FileRun& run) {
+    if (!run.job)
+        return;
+    // Started at another level than the one chosen since: a user without privileges may not
+    // raise a running encoder's priority, but may start one at any level offered.
+    if (run.job->startedAt() != m_priority)
+        dropJob(run.job, this);
+    // Named before the file ahead of it took its place: a name taken since is never reused.
+    if (m_outputNames.contains(run.outputPath)) {
+        dropJob(run.job, this);
+        run.staged.reset();
+    }
+}
+
+bool BatchQueue::stageOutput(FileRun& run) {
+    run.reason = m_namer->problemBefore(*run.video);
+    if (!run.reason.isEmpty()) {
+        run.outputPath = m_namer->nameFor(*run.video, namesGiven(run, true));
+        return false;
+    }
+    if (run.staged)
+        return true;
+    run.outputPath = m_namer->nameFor(*run.video, namesGiven(run, true));
+    run.staged = std::make_unique<StagedOutput>(run.outputPath);
+    if (run.staged->path().isEmpty()) {
+        run.reason = FailureReason::cannotWriteFolder(run.staged->error());
+        run.staged.reset();
+        return false;
+    }
+    run.command = buildEncoderCommand(run.video->filePath, run.staged->path(), *m_request.preset,
+                                      m_request.destination);
+    return true;
+}
+
 bool BatchQueue::beginEncoding(FileRun& run) {
     try {
         if (!m_request.preset)
-            throw NumberedError(
-                ErrorNumber::kObjectRequired,
-                m_request.presetName.isEmpty()
-                    ? QCoreApplication::translate("Conversion", "No preset is selected.")
-                    : QCoreApplication::translate("Conversion", "There is no preset named \"%1\".")
-                          .arg(VisibleText::shown(m_request.presetName)));
-        if (run.job) {
-            // Started at another level than the one chosen since: a user without privileges may
-            // not raise a running encoder's priority, but may start one at any level offered.
-            if (run.job->startedAt() != m_priority)
-                dropJob(run.job, this);
-            // Named before the file ahead of it took its place: a name taken since is never
-            // reused.
-            if (m_outputNames.contains(run.outputPath)) {
-                dropJob(run.job, this);
-                run.staged.reset();
-            }
-        }
-        run.reason = m_namer->problemBefore(*run.video);
-        if (!run.reason.isEmpty()) {
-            run.outputPath = m_namer->nameFor(*run.video, namesGiven(run, true));
+            throw NumberedError(ErrorNumber::kObjectRequired, noPresetText(m_request.presetName));
+        keepOrDropAhead(run);
+        if (!stageOutput(run))
             return false;
-        }
-        if (!run.staged) {
-            run.outputPath = m_namer->nameFor(*run.video, namesGiven(run, true));
-            run.staged = std::make_unique<StagedOutput>(run.outputPath);
-            if (run.staged->path().isEmpty()) {
-                run.reason = FailureReason::cannotWriteFolder(run.staged->error());
-                run.staged.reset();
-                return false;
-            }
-            run.command = buildEncoderCommand(run.video->filePath, run.staged->path(),
-                                              *m_request.preset, m_request.destination);
-        }
         if (m_request.destination.contains(QStringLiteral("Audio")))
             Q_EMIT statusLine(QCoreApplication::translate("Conversion", "Encoding Audio ..."));
         // One record, one line: a line break in a name must not start a record of its own.

@@ -92,9 +92,15 @@ class BatchQueue : public QObject, public BatchControl {
     void join(const VideoInfoPtr& video);
     void arrived(const VideoInfoPtr& video);
     void countFiles();
+    // Inputs, names and the log before the first file; the folder's housekeeping.
+    void prepareOutputs();
     void showFile(qsizetype index);
     void startAhead(qsizetype index);
     bool beginEncoding(FileRun& run);
+    // An encoder started ahead goes when its level or its name no longer holds.
+    void keepOrDropAhead(FileRun& run);
+    // The file's name and staged output; false with the reason set.
+    bool stageOutput(FileRun& run);
     void output(FileRun& run, const QByteArray& chunk);
     void stepped(FileRun& run, const EncoderStep& step);
     void jobFinished(FileRun& run, const JobEnd& end);

@@ -45,6 +45,28 @@ ProgressWindow::ProgressWindow(CompletionWindow* completion, BatchSession& sessi
 }
 
 void ProgressWindow::buildControls() {
+    buildDetails();
+    buildProgress();
+    buildControlGroup();
+    buildTiming();
+    auto* timing = new QHBoxLayout;
+    timing->addWidget(lblTiming, 1);
+    timing->addWidget(prgFile);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(groupDetails);
+    layout->addWidget(grpProgress);
+    layout->addWidget(groupControl);
+    layout->addLayout(timing);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnAbort, &QPushButton::clicked, this, &ProgressWindow::btnAbortClicked);
+    connect(cmbPriority, &QComboBox::currentIndexChanged, this,
+            &ProgressWindow::cmbPriorityChanged);
+    connect(cmbDone, &QComboBox::currentIndexChanged, this, &ProgressWindow::cmbDoneChanged);
+}
+
+void ProgressWindow::buildDetails() {
     groupDetails = new QGroupBox(tr("Details"), this);
     groupDetails->setObjectName(QStringLiteral("groupDetails"));
     listDetails = new QListWidget(groupDetails);
@@ -64,7 +86,9 @@ void ProgressWindow::buildControls() {
     auto* details = new QVBoxLayout(groupDetails);
     details->addWidget(listDetails);
     details->addWidget(lblDetail);
+}
 
+void ProgressWindow::buildProgress() {
     grpProgress = new QGroupBox(this);
     grpProgress->setObjectName(QStringLiteral("grpProgress"));
     prgOverall = new QProgressBar(grpProgress);
@@ -72,7 +96,9 @@ void ProgressWindow::buildControls() {
     prgOverall->setTextVisible(false); // the group's caption carries the percentage
     auto* progress = new QVBoxLayout(grpProgress);
     progress->addWidget(prgOverall);
+}
 
+void ProgressWindow::buildControlGroup() {
     groupControl = new QGroupBox(tr("Control"), this);
     groupControl->setObjectName(QStringLiteral("groupControl"));
     lblPriority = new QLabel(tr("Process priority:"), groupControl);
@@ -99,7 +125,9 @@ void ProgressWindow::buildControls() {
     control->setColumnStretch(2, 1);
     control->setColumnMinimumWidth(0, 140);
     control->setColumnMinimumWidth(1, 140);
+}
 
+void ProgressWindow::buildTiming() {
     lblTiming = new QLabel(this);
     lblTiming->setObjectName(QStringLiteral("lblTiming"));
     lblTiming->setTextFormat(Qt::PlainText);
@@ -108,21 +136,6 @@ void ProgressWindow::buildControls() {
     prgFile->setRange(0, 100);
     prgFile->setMaximumHeight(lblTiming->fontMetrics().height());
     prgFile->setAccessibleName(tr("Current file"));
-    auto* timing = new QHBoxLayout;
-    timing->addWidget(lblTiming, 1);
-    timing->addWidget(prgFile);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(groupDetails);
-    layout->addWidget(grpProgress);
-    layout->addWidget(groupControl);
-    layout->addLayout(timing);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(btnAbort, &QPushButton::clicked, this, &ProgressWindow::btnAbortClicked);
-    connect(cmbPriority, &QComboBox::currentIndexChanged, this,
-            &ProgressWindow::cmbPriorityChanged);
-    connect(cmbDone, &QComboBox::currentIndexChanged, this, &ProgressWindow::cmbDoneChanged);
 }
 
 void ProgressWindow::load() {

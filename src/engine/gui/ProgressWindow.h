@@ -79,6 +79,11 @@ class ProgressWindow : public QWidget {
 
   private:
     void buildControls();
+    void buildDetails();
+    void buildProgress();
+    void buildControlGroup();
+    // Below the batch's controls: position, elapsed and remaining time, the current file's bar.
+    void buildTiming();
     // The creation steps: a fresh window whose lists show the current settings.
     void load();
     // A window closed with its close box is fresh again at its next use.
