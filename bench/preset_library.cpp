@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
         PresetTable table;
         QElapsedTimer timer;
         timer.start();
-        PresetLibrary::readProfileSet(file, table);
+        const Outcome read = PresetLibrary::readProfileSet(file, table);
         const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        if (table.count() != presets)
+        if (!read || table.count() != presets)
             return 1;
         const double perPreset = seconds / presets * 1e6;
         std::printf("%7d presets: %7.3f s, %6.2f us per preset\n", presets, seconds, perPreset);

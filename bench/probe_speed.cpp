@@ -159,9 +159,10 @@ int main(int argc, char** argv) {
         return valid;
     };
     const auto probeOneByOne = [&] {
+        const Conversion::ProbeSettings settings = Conversion::ProbeSettings::current();
         int valid = 0;
         for (const QString& file : files)
-            valid += Conversion::getVideoInfo(file)->isValid ? 1 : 0;
+            valid += Conversion::getVideoInfo(file, settings)->isValid ? 1 : 0;
         return valid;
     };
     // From a cold start, the workers' start-up included.
@@ -242,7 +243,8 @@ int main(int argc, char** argv) {
     const int memoryCount = bench::intArgument(args, QStringLiteral("--memory"), 0);
     if (memoryCount > 0) {
         ProbeService::instance().endIdleWorkers();
-        Conversion::getVideoInfo(first);
+        const Conversion::ProbeSettings settings = Conversion::ProbeSettings::current();
+        Conversion::getVideoInfo(first, settings);
         std::printf("worker memory after 1 file: %ld KB", workersResidentKilobytes());
         QFile junk(work.filePath(QStringLiteral("junk.mp4")));
         if (junk.open(QIODevice::WriteOnly))
@@ -250,7 +252,7 @@ int main(int argc, char** argv) {
         junk.close();
         for (int k = 1; k <= memoryCount; ++k) {
             // Every tenth file unreadable: failures must not leak either.
-            Conversion::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName());
+            Conversion::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName(), settings);
             if (k % (memoryCount / 5 > 0 ? memoryCount / 5 : 1) == 0)
                 std::printf(", after %d: %ld KB", k, workersResidentKilobytes());
         }

@@ -1,6 +1,6 @@
 # The one rule that says which library a source file belongs to: a file whose path holds a
 # gui/ folder is a window or widget helper (quorvane_gui); every other file of these folders is
-# core logic (quorvane_core), which must build without QtWidgets and QtGui.
+# core logic (quorvane_core), which must build without QtWidgets and without QtGui's windows.
 set(QUORVANE_LIBRARY_FOLDERS base settings app mainwindow engine probe plan preview presets platform)
 
 # Sets out to TRUE when path belongs to quorvane_gui.

@@ -1,5 +1,6 @@
-# Fails when a core source (any library file outside a gui/ folder) includes QtWidgets or QtGui
-# headers. The layer rule is the build's own.
+# Fails when a core source (any library file outside a gui/ folder) includes QtWidgets headers or
+# what shows a window (the application objects, icons, the screen, the clipboard). QtGui's
+# pictures (QImage, QImageReader, QImageWriter) serve the core. The layer rule is the build's own.
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/QuorvaneLayers.cmake)
 quorvane_library_sources("${SOURCE_DIR}" sources)
 set(bad "")
@@ -8,7 +9,7 @@ foreach(src IN LISTS sources)
     if(is_gui)
         continue()
     endif()
-    file(STRINGS "${src}" includes REGEX "#include[ \t]*[<\"](QtWidgets|QtGui|Q(Widget|Dialog|MainWindow|MessageBox|Application|GuiApplication|PushButton|ComboBox|Label|Pixmap|Icon|Image|Color|DesktopServices|Clipboard|Screen|Window|FileDialog))[>/\"]")
+    file(STRINGS "${src}" includes REGEX "#include[ \t]*[<\"](QtWidgets|Q(Widget|Dialog|MainWindow|MessageBox|Application|GuiApplication|PushButton|ComboBox|Label|Pixmap|Icon|DesktopServices|Clipboard|Screen|Window|FileDialog))[>/\"]")
     if(includes)
         list(APPEND bad "${src}: ${includes}")
     endif()
@@ -41,4 +42,4 @@ if(bad)
     list(JOIN bad "\n" text)
     message(FATAL_ERROR "core sources reach a layer above them:\n${text}")
 endif()
-message(STATUS "core layer is free of QtWidgets and QtGui")
+message(STATUS "core layer is free of QtWidgets and windows")

@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     }
     QList<VideoInfoPtr> videos;
     for (int i = 0; i < files; ++i) {
-        VideoInfoPtr info = Conversion::getVideoInfo(clip);
+        VideoInfoPtr info = Conversion::getVideoInfo(clip, Conversion::ProbeSettings::current());
         if (!info || !info->isValid) {
             std::fprintf(stderr, "the probe refused the clip: %s\n",
                          info ? qPrintable(info->errorText) : "no record");

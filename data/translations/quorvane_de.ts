@@ -78,6 +78,14 @@
         <source>Could not create piped process: %1</source>
         <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
     </message>
+    <message>
+        <source>signal %1 (%2)</source>
+        <translation>Signal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>Exit-Status %1</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifier</name>
@@ -95,17 +103,6 @@
     <message>
         <source>this user may not raise a priority</source>
         <translation>dieser Benutzer darf keine Priorität erhöhen</translation>
-    </message>
-</context>
-<context>
-    <name>EncoderStartFailure</name>
-    <message>
-        <source>The encoder could not be started.</source>
-        <translation>Der Encoder konnte nicht gestartet werden.</translation>
-    </message>
-    <message>
-        <source>The encoder could not be started: %1.</source>
-        <translation>Der Encoder konnte nicht gestartet werden: %1.</translation>
     </message>
 </context>
 <context>
@@ -139,37 +136,6 @@
     <message>
         <source>Please give the output folder as a full path, such as %1.</source>
         <translation>Bitte geben Sie den Ausgabeordner als vollständigen Pfad an, etwa %1.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
-        <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
-    </message>
-    <message>
-        <source>Failed to load video file: %1. %2</source>
-        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
-    </message>
-</context>
-<context>
-    <name>PipedWorker</name>
-    <message>
-        <source>Could not create pipe: %1</source>
-        <translation>Pipe konnte nicht erstellt werden: %1</translation>
-    </message>
-    <message>
-        <source>Could not create piped process: %1</source>
-        <translation>Prozess mit Pipe konnte nicht erstellt werden: %1</translation>
-    </message>
-    <message>
-        <source>it stopped answering</source>
-        <translation>sie antwortete nicht mehr</translation>
-    </message>
-    <message>
-        <source>signal %1 (%2)</source>
-        <translation>Signal %1 (%2)</translation>
-    </message>
-    <message>
-        <source>exit status %1</source>
-        <translation>Exit-Status %1</translation>
     </message>
 </context>
 <context>
@@ -256,10 +222,6 @@
     <message>
         <source>The output name &quot;%1&quot; is a folder.</source>
         <translation>Der Ausgabename &quot;%1&quot; ist ein Ordner.</translation>
-    </message>
-    <message>
-        <source>Failed to load video file: %1. %2</source>
-        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
     </message>
 </context>
 <context>
@@ -352,6 +314,10 @@
     <message>
         <source>its answer was garbled</source>
         <translation>ihre Antwort war unlesbar</translation>
+    </message>
+    <message>
+        <source>it stopped answering</source>
+        <translation>sie antwortete nicht mehr</translation>
     </message>
 </context>
 <context>
@@ -482,12 +448,8 @@
 <context>
     <name>VideoInfo</name>
     <message>
-        <source>Type mismatch</source>
-        <translation>Typen unverträglich</translation>
-    </message>
-    <message>
-        <source>Overflow</source>
-        <translation>Überlauf</translation>
+        <source>Failed to load video file: %1. %2</source>
+        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
     </message>
 </context>
 <context>
@@ -1211,6 +1173,10 @@
 <context>
     <name>FileHelpers</name>
     <message>
+        <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
+        <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
         <source>Path/File access error: %1</source>
         <translation>Pfad-/Dateizugriffsfehler: %1</translation>
     </message>
@@ -1259,10 +1225,6 @@
 <context>
     <name>quorvane-cli</name>
     <message>
-        <source>Failed to load video file: %1. %2</source>
-        <translation>Videodatei konnte nicht geladen werden: %1. %2</translation>
-    </message>
-    <message>
         <source>%1 of %2 files ended, %3 converting · %4 elapsed</source>
         <translation>%1 von %2 Dateien beendet, %3 in Arbeit · %4 vergangen</translation>
     </message>
@@ -1297,10 +1259,6 @@
     <message>
         <source>No output folder was given.</source>
         <translation>Es wurde kein Ausgabeordner angegeben.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t create the output folder &quot;%1&quot;: %2.</source>
-        <translation>Der Ausgabeordner „%1“ kann nicht erstellt werden: %2.</translation>
     </message>
     <message>
         <source>Converts video files with the presets of the desktop program, without a display.

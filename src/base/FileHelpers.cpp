@@ -1,6 +1,7 @@
 #include "base/FileHelpers.h"
 
 #include "base/NumberedError.h"
+#include "base/VisibleText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,6 +52,15 @@ QString createFolder(const QString& folder) {
     if (!QFileInfo(folder).isDir())
         return QCoreApplication::translate("FileHelpers", "it is not a folder");
     return {};
+}
+
+Outcome createOutputFolder(const QString& folder) {
+    const QString reason = createFolder(folder);
+    if (reason.isEmpty())
+        return {};
+    return Failure{
+        QCoreApplication::translate("FileHelpers", "Can't create the output folder \"%1\": %2.")
+            .arg(VisibleText::shown(folder), reason)};
 }
 
 } // namespace FileHelpers

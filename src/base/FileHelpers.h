@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 namespace FileHelpers {
@@ -14,6 +16,8 @@ QString getDocumentsOrHomeFolder();
 void deleteFile(const QString& path);
 // Creates folder (and missing parents). Returns an empty text on success, else the reason.
 QString createFolder(const QString& folder);
+// Creates the output folder (and missing parents); a failure names it and says why.
+Outcome createOutputFolder(const QString& folder);
 // path without its one trailing '/', except that the root "/" stays whole.
 QString withoutTrailingSlash(const QString& path);
 

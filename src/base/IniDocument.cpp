@@ -49,7 +49,7 @@ QString valueOf(const QString& stored) {
 
 IniDocument IniDocument::load(const QString& path) {
     IniDocument doc;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::kSmallFileLimit);
+    const Result<QByteArray> bytes = RegularFile::read(path, RegularFile::kSmallFileLimit);
     if (!bytes)
         return doc;
     QString text = QString::fromUtf8(*bytes);

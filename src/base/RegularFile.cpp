@@ -58,15 +58,12 @@ QString problemWith(const QString& path, qint64 maxBytes) {
     return {};
 }
 
-std::optional<QByteArray> read(const QString& path, qint64 maxBytes, QString* error) {
+Result<QByteArray> read(const QString& path, qint64 maxBytes) {
     QString reason;
     struct stat info {};
     const int fd = openRegular(path, maxBytes, &info, &reason);
-    if (fd < 0) {
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    }
+    if (fd < 0)
+        return Failure{reason};
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
@@ -87,11 +84,8 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes, QString* er
         bytes.append(buffer, n);
     }
     ::close(fd);
-    if (!reason.isEmpty()) {
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    }
+    if (!reason.isEmpty())
+        return Failure{reason};
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,7 +21,7 @@ inline constexpr qint64 kLibraryLimit = 16 * 1024 * 1024;
 // empty when it can (or when nothing is there: see exists()).
 QString problemWith(const QString& path, qint64 maxBytes);
 
-// The whole file, or nothing with *error (optional) saying why.
-std::optional<QByteArray> read(const QString& path, qint64 maxBytes, QString* error = nullptr);
+// The whole file, or a failure saying why.
+Result<QByteArray> read(const QString& path, qint64 maxBytes);
 
 } // namespace RegularFile

@@ -3,6 +3,7 @@
 #include "base/OutputFolderName.h"
 #include "base/StringHelpers.h"
 #include "base/VisibleText.h"
+#include "cli/TerminalLines.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "settings/AppState.h"
@@ -12,14 +13,7 @@
 
 #include <cstdio>
 
-namespace {
-
-void err(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
+using TerminalLines::err;
 
 std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
                                        const QString& output, const QStringList& files) {

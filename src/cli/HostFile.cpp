@@ -16,11 +16,10 @@ QString hostName(const QString& login) {
                : last;
 }
 
-std::optional<QList<HostLogin>> readHostFile(const QString& path, QString* error) {
-    const std::optional<QByteArray> bytes =
-        RegularFile::read(path, RegularFile::kSmallFileLimit, error);
+Result<QList<HostLogin>> readHostFile(const QString& path) {
+    const Result<QByteArray> bytes = RegularFile::read(path, RegularFile::kSmallFileLimit);
     if (!bytes)
-        return std::nullopt;
+        return Failure{bytes.reason()};
     // "@group+group/" and "ncpus/" in front, in that order, as GNU Parallel reads them.
     static const QRegularExpression prefixes(QStringLiteral(R"(\A(@[^/]*/)?([0-9]+/)?)"));
     QList<HostLogin> hosts;
@@ -31,7 +30,7 @@ std::optional<QList<HostLogin>> readHostFile(const QString& path, QString* error
         const QString line = QString(whole).remove(prefixes);
         hosts.append({line, hostName(line), whole});
     }
-    if (hosts.isEmpty() && error)
-        *error = QCoreApplication::translate("quorvane-cli", "it names no host");
-    return hosts.isEmpty() ? std::nullopt : std::make_optional(hosts);
+    if (hosts.isEmpty())
+        return Failure{QCoreApplication::translate("quorvane-cli", "it names no host")};
+    return hosts;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +14,9 @@ struct HostLogin {
     QString line;  // the host file's line, prefixes included, for a host file of some hosts only
 };
 
-// The logins of a host file (blank lines and "#" notes skipped); nothing, with error telling
-// why, when it cannot be read or names no host.
-std::optional<QList<HostLogin>> readHostFile(const QString& path, QString* error);
+// The logins of a host file (blank lines and "#" notes skipped); a failure telling why when it
+// cannot be read or names no host.
+Result<QList<HostLogin>> readHostFile(const QString& path);
 
 // The name for people of a login as GNU Parallel reports it.
 QString hostName(const QString& login);

@@ -5,20 +5,23 @@
 
 #include <QFileInfo>
 
-std::optional<QStringList> writeHostJobs(const QString& folder, const QList<PlanLine>& lines,
-                                         bool transfer, QString* error) {
+Result<QStringList> writeHostJobs(const QString& folder, const QList<PlanLine>& lines,
+                                  bool transfer) {
     QStringList arguments;
+    Outcome written;
+    // Writes one source; after a failure, nothing more.
     const auto source = [&](const QString& name, const QStringList& records) {
         const QString path = folder + u'/' + name;
         arguments += {QStringLiteral("-a"), path};
-        return writeFileList(path, records, error);
+        written = writeFileList(path, records);
+        return written.ok();
     };
     if (!transfer) {
         QStringList jobs;
         for (const PlanLine& line : lines)
             jobs.append(writePlanLine(line));
         if (!source(QStringLiteral("jobs"), jobs))
-            return std::nullopt;
+            return Failure{written.reason()};
         return arguments + QStringList{QStringLiteral("quorvane-cli --run-job {}")};
     }
     QStringList sends, returns, logs, remote, local;
@@ -43,7 +46,7 @@ std::optional<QStringList> writeHostJobs(const QString& folder, const QList<Plan
     if (!source(QStringLiteral("send"), sends) || !source(QStringLiteral("return"), returns) ||
         !source(QStringLiteral("return-log"), logs) || !source(QStringLiteral("remote"), remote) ||
         !source(QStringLiteral("local"), local))
-        return std::nullopt;
+        return Failure{written.reason()};
     // GNU Parallel copies nothing for this computer (":"): there the job reads the input where
     // it is and writes where the copy would have come back to.
     return arguments + QStringList{QStringLiteral("--link"),

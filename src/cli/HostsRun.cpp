@@ -13,6 +13,8 @@
 #include "cli/JobLog.h"
 #include "cli/PlanWriting.h"
 #include "cli/ReturnedOutput.h"
+#include "cli/RunJob.h"
+#include "cli/TerminalLines.h"
 #include "engine/BatchInputs.h"
 #include "engine/BatchResult.h"
 #include "engine/Conversion.h"
@@ -55,13 +57,11 @@ constexpr int kSshFailed = 255;
 // A file that fails everywhere (a broken input) is not converted on more hosts than this.
 constexpr qsizetype kMostTries = 3;
 
+using TerminalLines::err;
+
 void put(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
-}
-
-void err(const QString& line) {
-    put((line + u'\n').toUtf8());
 }
 
 QString absolute(const QString& path) {
@@ -82,14 +82,8 @@ QString statusLine(const PlanLine& line, FileOutcome::Kind kind) {
 std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWatcher& interrupt,
                                         qsizetype* rejected, int* status) {
     *status = kBadUsage;
-    QString error;
-    if (!request.choice) {
-        std::optional<QList<PlanLine>> lines = readPlanFile(request.planPath, &error);
-        if (!lines)
-            err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
-                    .arg(VisibleText::shown(request.planPath), error));
-        return lines;
-    }
+    if (!request.choice)
+        return readPlanOrTell(request.planPath);
     if (anythingAt(request.planPath)) {
         err(QCoreApplication::translate(
                 "quorvane-cli",
@@ -104,11 +98,8 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
         *status = 128 + interrupt.signal();
         return std::nullopt;
     }
-    if (!writePlanFile(request.planPath, *lines, &error)) {
-        err(QCoreApplication::translate("quorvane-cli", "Can't write the plan \"%1\": %2.")
-                .arg(VisibleText::shown(request.planPath), error));
+    if (!writePlanOrTell(request.planPath, *lines))
         return std::nullopt;
-    }
     return lines;
 }
 
@@ -169,13 +160,11 @@ class HostsBatch {
                                             "%1 of %n file(s) done in an earlier run of this plan.",
                                             nullptr, m_fileCount)
                     .arg(doneCount()));
-        QString error;
-        const std::optional<QStringList> jobs =
-            writeHostJobs(m_runFolder, m_lines, m_transfer, &error);
+        const Result<QStringList> jobs = writeHostJobs(m_runFolder, m_lines, m_transfer);
         if (!jobs) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Can't write the run's job list in \"%1\": %2.")
-                    .arg(VisibleText::shown(m_runFolder), error));
+                    .arg(VisibleText::shown(m_runFolder), jobs.reason()));
             return kBadUsage;
         }
         runRounds(parallel, *jobs);
@@ -189,11 +178,8 @@ class HostsBatch {
   private:
     int prepareFolders() {
         for (const PlanLine& line : m_lines) {
-            const QString reason = FileHelpers::createFolder(folderOf(line));
-            if (!reason.isEmpty()) {
-                err(QCoreApplication::translate("quorvane-cli",
-                                                "Can't create the output folder \"%1\": %2.")
-                        .arg(VisibleText::shown(folderOf(line)), reason));
+            if (const Outcome created = FileHelpers::createOutputFolder(folderOf(line)); !created) {
+                err(created.reason());
                 return kBadUsage;
             }
         }
@@ -288,9 +274,9 @@ class HostsBatch {
     // takes part now; their names are kept until every host of the file has been cleaned.
     void cleanStrandedWork(const QString& parallel) {
         const QString records = m_runFolder + QStringLiteral("/work-folders");
-        const std::optional<QByteArray> bytes =
-            anythingAt(records) ? RegularFile::read(records, RegularFile::kSmallFileLimit)
-                                : std::nullopt;
+        if (!anythingAt(records))
+            return;
+        const Result<QByteArray> bytes = RegularFile::read(records, RegularFile::kSmallFileLimit);
         if (!bytes)
             return;
         static const QRegularExpression form(QStringLiteral(R"(\A[A-Za-z0-9._-]+-([0-9]+)\z)"));
@@ -418,10 +404,9 @@ class HostsBatch {
                 redo.insert(seq);
             }
         }
-        QString error;
-        if (!m_jobLog.rewrite(redo, done, &error))
+        if (const Outcome written = m_jobLog.rewrite(redo, done); !written)
             err(QCoreApplication::translate("quorvane-cli", "Can't write the job log \"%1\": %2.")
-                    .arg(VisibleText::shown(m_jobLog.path()), error));
+                    .arg(VisibleText::shown(m_jobLog.path()), written.reason()));
         return told;
     }
 
@@ -436,10 +421,9 @@ class HostsBatch {
             hosts.removeIf([this](const HostLogin& host) {
                 return m_lostReturnHosts.contains(host.login.simplified());
             });
-            QString error;
             const QList<qsizetype> lost = m_lostReturns.keys();
             if (hosts.isEmpty() || round >= kMostTries || !writeHostFile(hosts) ||
-                !m_jobLog.rewrite(QSet<qsizetype>(lost.cbegin(), lost.cend()), {}, &error)) {
+                !m_jobLog.rewrite(QSet<qsizetype>(lost.cbegin(), lost.cend()), {})) {
                 failLostReturns();
                 return;
             }
@@ -658,11 +642,10 @@ int runOnHosts(const HostsRequest& request, InterruptWatcher& interrupt) {
             "package \"parallel\")."));
         return kBadUsage;
     }
-    QString error;
-    std::optional<QList<HostLogin>> hosts = readHostFile(request.hostFile, &error);
+    Result<QList<HostLogin>> hosts = readHostFile(request.hostFile);
     if (!hosts) {
         err(QCoreApplication::translate("quorvane-cli", "Can't read the host file \"%1\": %2.")
-                .arg(VisibleText::shown(request.hostFile), error));
+                .arg(VisibleText::shown(request.hostFile), hosts.reason()));
         return kBadUsage;
     }
     qsizetype rejected = 0;

@@ -10,16 +10,14 @@ constexpr char kHeading[] =
 
 } // namespace
 
-bool JobLog::rewrite(const QSet<qsizetype>& redo, const QList<qsizetype>& done, QString* error) {
+Outcome JobLog::rewrite(const QSet<qsizetype>& redo, const QList<qsizetype>& done) {
     if (redo.isEmpty() && done.isEmpty())
-        return true;
+        return {};
     QByteArray bytes;
     QFile file(m_path);
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = file.errorString();
-            return false;
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            return Failure{file.errorString()};
         bytes = file.readAll();
         file.close();
     }
@@ -40,13 +38,11 @@ bool JobLog::rewrite(const QSet<qsizetype>& redo, const QList<qsizetype>& done, 
     for (const qsizetype seq : redo)
         m_entries.remove(seq);
     QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size() || !out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
+    if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size() || !out.commit())
+        return Failure{out.errorString()};
     m_offset = kept.size();
     m_partial.clear();
-    return true;
+    return {};
 }
 
 QList<qsizetype> JobLog::readNew() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -26,9 +28,9 @@ class JobLog {
     // Makes GNU Parallel's next --resume or --resume-failed run the jobs of redo again and
     // skip those of done (ended well, as their files show): their lines are taken out, and
     // done's written anew with status 0 on this computer. Call it between runs of GNU Parallel
-    // only, once readNew has read everything. Returns false, with error telling why, when the
-    // log cannot be written.
-    bool rewrite(const QSet<qsizetype>& redo, const QList<qsizetype>& done, QString* error);
+    // only, once readNew has read everything. A failure telling why when the log cannot be
+    // written.
+    Outcome rewrite(const QSet<qsizetype>& redo, const QList<qsizetype>& done);
     const QString& path() const { return m_path; }
 
   private:

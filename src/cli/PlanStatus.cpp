@@ -3,6 +3,7 @@
 #include "cli/HostsRunFiles.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/RunJob.h"
+#include "cli/TerminalLines.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlanLineDone.h"
 
@@ -11,19 +12,8 @@
 
 #include <cstdio>
 
-namespace {
-
-void out(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-void err(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
+using TerminalLines::err;
+using TerminalLines::out;
 
 int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
     const QDateTime written = QFileInfo(planPath).lastModified();

@@ -3,6 +3,7 @@
 #include "base/VisibleText.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
+#include "cli/TerminalLines.h"
 #include "engine/BatchInputs.h"
 #include "plan/BatchPlan.h"
 
@@ -11,14 +12,7 @@
 
 #include <cstdio>
 
-namespace {
-
-void err(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
+using TerminalLines::err;
 
 std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchChoice& choice,
                                          bool overwrite, InterruptWatcher& interrupt,
@@ -35,13 +29,20 @@ std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchCh
                 return;
             }
             ++*rejected;
-            err(QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
-                    .arg(VisibleText::shown(info->filePath), VisibleText::shown(info->errorText)));
+            err(info->rejection());
         });
     if (!whole)
         return std::nullopt;
     return planBatch(
         loaded, PlanRequest{choice.outputFolder, choice.destination, choice.preset, overwrite});
+}
+
+bool writePlanOrTell(const QString& planPath, const QList<PlanLine>& lines) {
+    const Outcome written = writePlanFile(planPath, lines);
+    if (!written)
+        err(QCoreApplication::translate("quorvane-cli", "Can't write the plan \"%1\": %2.")
+                .arg(VisibleText::shown(planPath), written.reason()));
+    return written.ok();
 }
 
 int writeBatchPlan(const QString& planPath, const QStringList& files, const BatchChoice& choice,
@@ -59,12 +60,8 @@ int writeBatchPlan(const QString& planPath, const QStringList& files, const Batc
         planFiles(files, choice, overwrite, interrupt, &rejected);
     if (!lines)
         return 128 + interrupt.signal();
-    QString error;
-    if (!writePlanFile(planPath, *lines, &error)) {
-        err(QCoreApplication::translate("quorvane-cli", "Can't write the plan \"%1\": %2.")
-                .arg(VisibleText::shown(planPath), error));
+    if (!writePlanOrTell(planPath, *lines))
         return 2;
-    }
     const int planned = static_cast<int>(lines->size()); // a cast in the call hides it from lupdate
     // The id goes with the array's tasks (--plan-id): they refuse the plan once it changes.
     err(QCoreApplication::translate("quorvane-cli", "%n file(s) planned in \"%1\" (plan id %2).",

@@ -17,6 +17,8 @@ std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchCh
                                          bool overwrite, InterruptWatcher& interrupt,
                                          qsizetype* rejected);
 
+// Writes the plan to planPath; false, with the reason told on standard error, when it cannot.
+bool writePlanOrTell(const QString& planPath, const QList<PlanLine>& lines);
 // quorvane-cli --plan FILE: writes the plan of the files to planPath and converts nothing.
 // Returns the exit status: 0 every file planned, 1 some could not be loaded, 2 bad usage or the
 // plan could not be written, 128 + signal when interrupted.

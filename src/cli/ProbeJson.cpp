@@ -10,10 +10,9 @@ template <typename T> QJsonValue valueOr(const std::optional<T>& value) {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
-QJsonValue wholeNumber(const std::optional<QString>& text) {
-    bool ok = false;
-    const qint64 number = text ? text->toLongLong(&ok) : 0;
-    return ok ? QJsonValue(number) : QJsonValue(QJsonValue::Null);
+QJsonValue seconds(const std::optional<std::chrono::milliseconds>& duration) {
+    return duration ? QJsonValue(static_cast<double>(duration->count()) / 1000.0)
+                    : QJsonValue(QJsonValue::Null);
 }
 
 } // namespace
@@ -21,10 +20,10 @@ QJsonValue wholeNumber(const std::optional<QString>& text) {
 QByteArray probeJsonLine(const QString& path, const VideoInfo& info) {
     const QJsonObject object{
         {QStringLiteral("path"), path},
-        {QStringLiteral("duration"), valueOr(info.exactSeconds)},
+        {QStringLiteral("duration"), seconds(info.duration)},
         {QStringLiteral("size"), valueOr(info.bytes)},
-        {QStringLiteral("width"), wholeNumber(info.videoWidth)},
-        {QStringLiteral("height"), wholeNumber(info.videoHeight)},
+        {QStringLiteral("width"), valueOr(info.videoWidth)},
+        {QStringLiteral("height"), valueOr(info.videoHeight)},
         {QStringLiteral("video_codec"), valueOr(info.videoCodec)},
         {QStringLiteral("audio_codec"), valueOr(info.audioCodec)},
         {QStringLiteral("ok"), info.isValid},

@@ -25,8 +25,7 @@ QString jobFolder(const PlanLine& line, qsizetype seq) {
 void addLogRecords(const QString& folder, const QString& returnedLog, const BatchInputs& inputs) {
     if (!anythingAt(returnedLog))
         return;
-    const std::optional<QByteArray> records =
-        RegularFile::read(returnedLog, RegularFile::kLibraryLimit);
+    const Result<QByteArray> records = RegularFile::read(returnedLog, RegularFile::kLibraryLimit);
     try {
         if (records && !records->isEmpty()) {
             if (const std::unique_ptr<QFile> log = ConversionLog::openLog(folder, inputs))

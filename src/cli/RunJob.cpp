@@ -3,6 +3,7 @@
 #include "base/VisibleText.h"
 #include "cli/HostFile.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
 #include "engine/BatchSession.h"
 #include "plan/BatchPlan.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-void err(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
+using TerminalLines::err;
 
 int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
             InterruptWatcher& interrupt) {
@@ -58,22 +56,22 @@ int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
 } // namespace
 
 int runPlanLine(const QString& text, InterruptWatcher& interrupt) {
-    QString error;
-    const std::optional<PlanLine> line = readPlanLine(text, &error);
+    const Result<PlanLine> line = readPlanLine(text);
     if (!line) {
-        err(QCoreApplication::translate("quorvane-cli", "Not a plan line: %1.").arg(error));
+        err(QCoreApplication::translate("quorvane-cli", "Not a plan line: %1.").arg(line.reason()));
         return 2;
     }
     return runLine(*line, std::nullopt, interrupt);
 }
 
 std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath) {
-    QString error;
-    std::optional<QList<PlanLine>> lines = readPlanFile(planPath, &error);
-    if (!lines)
+    Result<QList<PlanLine>> lines = readPlanFile(planPath);
+    if (!lines) {
         err(QCoreApplication::translate("quorvane-cli", "Can't read the plan \"%1\": %2.")
-                .arg(VisibleText::shown(planPath), error));
-    return lines;
+                .arg(VisibleText::shown(planPath), lines.reason()));
+        return std::nullopt;
+    }
+    return std::move(*lines);
 }
 
 int runPlanFileLine(const QString& planPath, const QString& number, const QString& identity,

@@ -101,8 +101,7 @@ void TerminalProgress::ended(const FileOutcome& outcome) {
 }
 
 void TerminalProgress::rejected(const VideoInfo& video) {
-    appendStatus(QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
-                     .arg(VisibleText::shown(video.filePath), VisibleText::shown(video.errorText)));
+    appendStatus(video.rejection());
 }
 
 void TerminalProgress::progressed(const ProgressShown& progress) {

@@ -11,6 +11,7 @@
 #include "cli/PlanModes.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
+#include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
 #include "engine/BatchRequest.h"
 #include "engine/BatchSession.h"
@@ -37,21 +38,14 @@
 
 namespace {
 
+using TerminalLines::err;
+using TerminalLines::out;
+
 enum ExitStatus { kAllDone = 0, kSomeFailed = 1, kBadUsage = 2 };
 
 // The shell's convention for a program ended by a signal: 128 + its number (130 for Ctrl+C).
 int interruptedStatus(const InterruptWatcher& interrupt) {
     return 128 + interrupt.signal();
-}
-
-void out(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-void err(const QString& line) {
-    std::fputs((line + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
 }
 
 int listPresets() {
@@ -86,10 +80,10 @@ int probeFiles(const QStringList& files, bool json, InterruptWatcher& interrupt)
                 return;
             }
             QStringList fields{file,
-                               info->duration,
-                               info->size,
-                               info->videoWidth.value_or(QString()),
-                               info->videoHeight.value_or(QString()),
+                               info->durationText(),
+                               info->sizeText(),
+                               info->videoWidth ? QString::number(*info->videoWidth) : QString(),
+                               info->videoHeight ? QString::number(*info->videoHeight) : QString(),
                                info->isValid ? QStringLiteral("OK") : info->errorText};
             for (QString& field : fields)
                 field = recordField(field);
@@ -107,12 +101,6 @@ struct ConvertRequest {
     int jobs = 1; // files at once; 0: as suits the cores and the preset
     QStringList files;
 };
-
-// Why a file given could not be loaded.
-QString rejectionLine(const VideoInfo& video) {
-    return QCoreApplication::translate("quorvane-cli", "Failed to load video file: %1. %2")
-        .arg(VisibleText::shown(video.filePath), VisibleText::shown(video.errorText));
-}
 
 int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
                   const Preset& preset, const ConvertRequest& request, qsizetype rejected) {
@@ -156,11 +144,8 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     // The encoder runs in the program folder: every path it gets must be absolute.
     const QString& folder = choice->outputFolder;
     if (!request.printCommand) {
-        const QString reason = FileHelpers::createFolder(folder);
-        if (!reason.isEmpty()) {
-            err(QCoreApplication::translate("quorvane-cli",
-                                            "Can't create the output folder \"%1\": %2.")
-                    .arg(VisibleText::shown(folder), reason));
+        if (const Outcome created = FileHelpers::createOutputFolder(folder); !created) {
+            err(created.reason());
             return kBadUsage;
         }
     }
@@ -223,7 +208,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
                              batch.files.append(info);
                          } else {
                              ++batch.rejectedBefore;
-                             err(rejectionLine(*info));
+                             err(info->rejection());
                          }
                          begin();
                      });

@@ -29,11 +29,7 @@ constexpr int kRefusalShownMs = 6000;
 
 // Duration of a record in whole seconds; a record without a readable duration counts 0.
 qint64 secondsOf(const VideoInfo& video) {
-    try {
-        return video.durationSeconds();
-    } catch (const NumberedError&) {
-        return 0;
-    }
+    return video.durationSeconds().value_or(0);
 }
 
 // A job that goes before it has finished says nothing more; its encoder's group ends with it.
@@ -412,14 +408,10 @@ void BatchQueue::stepped(FileRun& run, const EncoderStep& step) {
         Q_EMIT statusLine(QString::fromUtf8(*step.statusLine));
     if (!step.time)
         return;
-    float elapsed = *step.time;
-    try {
-        const qint32 duration = run.video->durationSeconds();
-        if (elapsed > static_cast<float>(duration))
-            elapsed = static_cast<float>(duration);
-    } catch (const NumberedError&) {
+    const std::optional<qint32> duration = run.video->durationSeconds();
+    if (!duration)
         return; // no readable duration: no progress to show
-    }
+    const float elapsed = std::min(*step.time, static_cast<float>(*duration));
     if (!(elapsed > 0.0f))
         return;
     run.secondsDone = elapsed;

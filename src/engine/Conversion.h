@@ -30,10 +30,9 @@ struct ProbeSettings {
 };
 
 // Asks the probe worker about one file and returns what it learned; never throws. A file that
-// the worker has not read within the probe time limit is rejected and the worker replaced. The
-// second form may run on any thread; once *stop turns true the worker is ended and the record
+// the worker has not read within the probe time limit is rejected and the worker replaced. It
+// may run on any thread; once *stop turns true the worker is ended and the record
 // says so. The caller waits meanwhile: an event loop's thread probes through a ProbeQueue.
-VideoInfoPtr getVideoInfo(const QString& filePath);
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop = nullptr);
 
@@ -54,9 +53,7 @@ BatchStart startBatch(const QString& outputFolderText, const BatchInputs& inputs
 // own path. A name is taken by anything there (a file, a folder, a link, dangling or not);
 // overwriting replaces a file or a link, never a folder or one of inputs. A name in given (the
 // outputs already named in the batch) is taken whatever is there: two files of one batch never
-// share an output. The first form follows the OverwriteExisting setting.
-QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
-                      const Preset& preset);
+// share an output.
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
                       const Preset& preset, bool overwrite,
                       const BatchInputs& inputs = BatchInputs(),

@@ -48,10 +48,6 @@ int volumeValueFor(const QString& adjustVolume) {
     return 256;
 }
 
-bool writesAudioOnly(const Preset& preset, const QString& destinationText) {
-    return preset.isAudioOnly || destinationText.contains(QStringLiteral("Audio"));
-}
-
 EncoderCommand buildEncoderCommand(const QString& inputPath, const QString& outputPath,
                                    const Preset& preset, const QString& destinationText) {
     CommandBuilder b;

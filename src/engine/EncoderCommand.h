@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/Preset.h"
+#include "presets/AudioOnly.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,10 +13,6 @@ struct EncoderCommand {
     QString text;
     QStringList arguments;
 };
-
-// Whether preset writes sound alone: it is marked so, or its destination's name contains
-// "Audio".
-bool writesAudioOnly(const Preset& preset, const QString& destinationText);
 
 // Builds the options for converting inputPath to outputPath with preset. A destination whose
 // name contains "Audio" writes sound alone; the preset itself is left as it is.

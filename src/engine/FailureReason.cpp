@@ -1,7 +1,5 @@
 #include "engine/FailureReason.h"
 
-#include "base/NumberedError.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -17,30 +15,11 @@ QString noSpace() {
     return QCoreApplication::translate("FailureReason", "No space left in the output folder.");
 }
 
-// A duration in milliseconds; exact where the probe gave one, else cut to whole seconds.
-struct Length {
-    qint64 ms = 0;
-    bool exact = false;
-};
-
-std::optional<Length> lengthOf(const VideoInfo& video) {
-    if (video.exactSeconds)
-        return Length{std::llround(*video.exactSeconds * 1000.0), true};
-    if (video.duration.isEmpty())
-        return std::nullopt;
-    try {
-        return Length{qint64(video.durationSeconds()) * 1000, false};
-    } catch (const NumberedError&) {
-        return std::nullopt;
-    }
-}
-
 // How much shorter than its source an output may be: 5 %, but at least a second for sources of
 // four seconds or more and a quarter of the source for shorter ones, so that a cut clip never
-// passes for a whole one at any length. Durations cut to whole seconds may lose one more.
-qint64 allowedShortfall(const Length& wanted, const Length& got) {
-    const qint64 slack = wanted.exact && got.exact ? 0 : 1000;
-    return std::max(wanted.ms / 20, std::min<qint64>(1000, wanted.ms / 4)) + slack;
+// passes for a whole one at any length.
+qint64 allowedShortfall(qint64 wantedMs) {
+    return std::max(wantedMs / 20, std::min<qint64>(1000, wantedMs / 4));
 }
 
 QString notPlayable(const EncoderReport& report) {
@@ -84,15 +63,14 @@ QString outputRejected(const VideoInfo& source, const VideoInfo& output,
         return noSpace();
     if (!output.isValid)
         return notPlayable(report);
-    const std::optional<Length> wanted = lengthOf(source);
-    if (!wanted)
+    if (!source.duration)
         return {}; // playable is all that can be asked
-    const std::optional<Length> got = lengthOf(output);
-    if (!got)
+    if (!output.duration)
         return notPlayable(report);
-    if (got->ms < wanted->ms - allowedShortfall(*wanted, *got))
+    const qint64 wanted = source.duration->count();
+    if (output.duration->count() < wanted - allowedShortfall(wanted))
         return QCoreApplication::translate("FailureReason", "The output lasts %1 instead of %2.")
-            .arg(output.duration, source.duration);
+            .arg(output.durationText(), source.durationText());
     return {};
 }
 

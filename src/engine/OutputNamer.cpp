@@ -42,8 +42,7 @@ ExactName::ExactName(QString output, QString outputFolder, bool overwrite, Batch
 
 QString ExactName::problemBefore(const VideoInfo& video) const {
     if (!video.isValid)
-        return QCoreApplication::translate("PlannedConversion", "Failed to load video file: %1. %2")
-            .arg(video.filePath, video.errorText);
+        return loadFailure(video.filePath, video.errorText);
     if (const QString created = FileHelpers::createFolder(m_folder); !created.isEmpty())
         return FailureReason::cannotWriteFolder(created);
     return ExactOutputName::problem(m_output, m_overwrite, m_inputs);

@@ -10,14 +10,10 @@ namespace {
 
 constexpr qint64 kSmallPixels = 640 * 480;
 
+// A kept size is the source's, which may be anything.
 bool smallPicture(const Preset& preset) {
-    if (preset.keepSize)
-        return false; // the source's size, which may be anything
-    bool wideOk = false;
-    bool highOk = false;
-    const qint64 width = preset.videoWidth.trimmed().toLongLong(&wideOk);
-    const qint64 height = preset.videoHeight.trimmed().toLongLong(&highOk);
-    return wideOk && highOk && width > 0 && height > 0 && width * height <= kSmallPixels;
+    const std::optional<QSize> size = preset.frameSize();
+    return size && qint64{size->width()} * size->height() <= kSmallPixels;
 }
 
 // Encoders of these formats spread one picture over every core by themselves (libx264,

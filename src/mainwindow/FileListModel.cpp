@@ -93,9 +93,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             // A line break or a reversing mark in a name must not disguise it in the list.
             return VisibleText::shown(info->filePath);
         case DurationColumn:
-            return info->duration;
+            return info->durationText();
         case SizeColumn:
-            return info->size;
+            return info->sizeText();
         default:
             return {};
         }

@@ -87,17 +87,7 @@ QString prepareOutputFolder(const QString& boxText) {
         return {};
     if (const QString problem = OutputFolderName::problem(folder); !problem.isEmpty())
         return problem;
-    const QString reason = FileHelpers::createFolder(folder);
-    if (reason.isEmpty())
-        return {};
-    return QCoreApplication::translate("FileListRules",
-                                       "Can't create the output folder \"%1\": %2.")
-        .arg(VisibleText::shown(folder), reason);
-}
-
-QString rejectedFileMessage(const QString& path, const QString& reason) {
-    return QCoreApplication::translate("FileListRules", "Failed to load video file: %1. %2")
-        .arg(VisibleText::shown(path), VisibleText::shown(reason));
+    return FileHelpers::createOutputFolder(folder).reason();
 }
 
 } // namespace FileListRules

@@ -32,7 +32,4 @@ QString outputFolderText(const QString& text);
 // text when it does, else the message for the user.
 QString prepareOutputFolder(const QString& boxText);
 
-// "Failed to load video file: " + path + ". " + reason.
-QString rejectedFileMessage(const QString& path, const QString& reason);
-
 } // namespace FileListRules

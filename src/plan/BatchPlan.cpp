@@ -45,30 +45,25 @@ QString planFileHeader() {
                           "quorvane-cli --run-job-from THIS-FILE N converts the Nth.");
 }
 
-bool writePlanFile(const QString& path, const QList<PlanLine>& lines, QString* error) {
+Outcome writePlanFile(const QString& path, const QList<PlanLine>& lines) {
     QByteArray bytes = planFileHeader().toUtf8() + '\n';
     for (const PlanLine& line : lines)
         bytes += writePlanLine(line).toUtf8() + '\n';
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+        return {};
+    return Failure{file.errorString()};
 }
 
-std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error) {
+Result<QList<PlanLine>> readPlanFile(const QString& path) {
     // Named on a command line: a FIFO or a device there must not hold or fill us.
-    const std::optional<QByteArray> bytes = RegularFile::read(path, kPlanLimit, error);
+    const Result<QByteArray> bytes = RegularFile::read(path, kPlanLimit);
     if (!bytes)
-        return std::nullopt;
+        return Failure{bytes.reason()};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(*bytes);
-    if (utf8.hasError()) {
-        if (error)
-            *error = QCoreApplication::translate("PlanLine", "the plan is not UTF-8 text");
-        return std::nullopt;
-    }
+    if (utf8.hasError())
+        return Failure{QCoreApplication::translate("PlanLine", "the plan is not UTF-8 text")};
     QList<PlanLine> lines;
     const QStringList rows = text.split(u'\n');
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -83,13 +78,11 @@ std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error)
             row.chop(1);
         if (row.isEmpty() || row.startsWith(u'#'))
             continue;
-        QString why;
-        const std::optional<PlanLine> line = readPlanLine(row.toString(), &why);
-        if (!line) {
-            if (error)
-                *error = QCoreApplication::translate("PlanLine", "line %1: %2").arg(i + 1).arg(why);
-            return std::nullopt;
-        }
+        const Result<PlanLine> line = readPlanLine(row.toString());
+        if (!line)
+            return Failure{QCoreApplication::translate("PlanLine", "line %1: %2")
+                               .arg(i + 1)
+                               .arg(line.reason())};
         lines.append(*line);
     }
     return lines;

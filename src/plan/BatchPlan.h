@@ -24,12 +24,12 @@ QList<PlanLine> planBatch(const QStringList& inputs, const PlanRequest& request)
 // A plan file: a first line saying what it is, then one line per file (writePlanLine), which
 // may be indented. Blank lines and lines starting with "#" are for people and are skipped.
 QString planFileHeader();
-// Writes the plan whole under a new name and renames it over path; false, with error telling
-// why, when it cannot.
-bool writePlanFile(const QString& path, const QList<PlanLine>& lines, QString* error);
-// The plan's lines, in order; nothing, with error naming the line and why, when the file is
-// not a regular file of sane size, not UTF-8, or any line is not a plan line.
-std::optional<QList<PlanLine>> readPlanFile(const QString& path, QString* error);
+// Writes the plan whole under a new name and renames it over path; a failure telling why when
+// it cannot.
+Outcome writePlanFile(const QString& path, const QList<PlanLine>& lines);
+// The plan's lines, in order; a failure naming the line and why when the file is not a regular
+// file of sane size, not UTF-8, or any line is not a plan line.
+Result<QList<PlanLine>> readPlanFile(const QString& path);
 // A short name for what the plan's lines say, in order: the same for the same lines however
 // they are spaced or annotated, another as soon as a line, its place or the number of lines
 // changes. Plans written before it existed have one too.

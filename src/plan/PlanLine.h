@@ -1,10 +1,9 @@
 #pragma once
 
+#include "base/Result.h"
 #include "presets/Preset.h"
 
 #include <QString>
-
-#include <optional>
 
 // One file of a batch plan: the input, the output name decided up front and everything the
 // encoder's options are made of, so that any host makes the same file whatever presets it has.
@@ -26,6 +25,6 @@ struct PlanLine {
 QString writePlanLine(const PlanLine& line);
 
 // The line writePlanLine wrote, or one a person edited keeping its form: every field exactly
-// once, in any order, separated by blanks; nothing else. Nothing, with error telling why, for
-// anything else.
-std::optional<PlanLine> readPlanLine(const QString& text, QString* error);
+// once, in any order, separated by blanks; nothing else. A failure telling why for anything
+// else.
+Result<PlanLine> readPlanLine(const QString& text);

@@ -52,3 +52,9 @@ void ChildWatch::checkEnd() {
     m_endLook.stop();
     Q_EMIT ended();
 }
+
+void ChildWatch::stop() {
+    close(m_end);
+    close(m_output);
+    m_endLook.stop();
+}

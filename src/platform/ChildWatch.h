@@ -20,6 +20,8 @@ class ChildWatch : public QObject {
 
     // Looks now whether the child has ended; ended() follows when it has.
     void checkEnd();
+    // Watches no more, so that the child may be ended and reaped by its owner at once.
+    void stop();
     bool hasEnded() const { return m_ended; }
 
   Q_SIGNALS:

@@ -2,8 +2,10 @@
 
 #include "base/OrderedMap.h"
 
+#include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // One named set of encoding settings. Values are kept as text in the form they take on the
 // encoder's command line. Records are shared: a table entry, the main window's current preset
@@ -26,6 +28,10 @@ class Preset {
     QString videoCodec = QStringLiteral("mpeg4");
     QString audioCodec = QStringLiteral("libfaac");
     QString extension = QStringLiteral("mp4");
+
+    // The frame size asked for, in whole pixels; absent when the source's size is kept or the
+    // preset gives no size.
+    std::optional<QSize> frameSize() const;
 };
 
 using PresetPtr = std::shared_ptr<Preset>;

@@ -16,10 +16,6 @@ int PresetSelection::initialDestination() {
     return 0;
 }
 
-bool PresetSelection::isAudioOnly(const QString& destination) {
-    return destination.contains(QStringLiteral("Audio"), Qt::CaseSensitive);
-}
-
 bool PresetSelection::selectDestination(int position, const QString& destination) {
     appState().destIndex = static_cast<qint16>(position);
     if (position == lastDestIndex)

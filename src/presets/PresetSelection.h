@@ -16,8 +16,6 @@ class PresetSelection {
     // The destination selected at start: DestIndex when the settings file existed and the
     // position lies in the list, else the first.
     static int initialDestination();
-    // Whether a destination name marks an audio-only destination.
-    static bool isAudioOnly(const QString& destination);
 
     // A destination was selected. Stores its position in DestIndex; returns true when it
     // differs from the listed one, after loading its table (the preset list must be rebuilt).

@@ -1,5 +1,7 @@
 #include "presets/PresetValues.h"
 
+#include "presets/PresetFields.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -7,7 +9,7 @@ namespace PresetValues {
 
 namespace {
 
-enum class Kind { WholeNumber, Rate, BitRate, AspectRatio, Name };
+using PresetFields::Kind;
 
 const QRegularExpression& patternOf(Kind kind) {
     static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
@@ -15,7 +17,7 @@ const QRegularExpression& patternOf(Kind kind) {
     static const QRegularExpression bitRate(QStringLiteral("^[0-9]+(\\.[0-9]+)?[kKM]?$"));
     static const QRegularExpression aspect(
         QStringLiteral("^[0-9]+(\\.[0-9]+)?([:/][0-9]+(\\.[0-9]+)?)?$"));
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
     switch (kind) {
     case Kind::WholeNumber:
         return whole;
@@ -25,10 +27,10 @@ const QRegularExpression& patternOf(Kind kind) {
         return bitRate;
     case Kind::AspectRatio:
         return aspect;
-    case Kind::Name:
+    default:
         break;
     }
-    return name;
+    return identifier;
 }
 
 QString expectedText(Kind kind) {
@@ -41,7 +43,7 @@ QString expectedText(Kind kind) {
         return QCoreApplication::translate("PresetValues", "a bit rate");
     case Kind::AspectRatio:
         return QCoreApplication::translate("PresetValues", "an aspect ratio such as 16:9");
-    case Kind::Name:
+    default:
         break;
     }
     return QCoreApplication::translate("PresetValues",
@@ -61,32 +63,17 @@ bool isOneValue(const QString& text) {
 }
 
 std::optional<LooseValue> firstLooseValue(const Preset& preset) {
-    const struct {
-        const char* element;
-        const QString& value;
-        Kind kind;
-        bool mayKeep; // "Keep ..." asks for no option at all
-    } values[] = {
-        {"FrameWidth", preset.videoWidth, Kind::WholeNumber, false},
-        {"FrameHeight", preset.videoHeight, Kind::WholeNumber, false},
-        {"FrameRate", preset.frameRate, Kind::Rate, false},
-        {"VideoBitrate", preset.videoBitrate, Kind::BitRate, true},
-        {"AspRatio", preset.aspectRatio, Kind::AspectRatio, true},
-        {"AudioFormat", preset.audioBitrate, Kind::BitRate, false},
-        {"AudioChannels", preset.channels, Kind::WholeNumber, false},
-        {"AudioFrequency", preset.sampleRate, Kind::WholeNumber, false},
-        {"vcodec", preset.videoCodec, Kind::Name, false},
-        {"acodec", preset.audioCodec, Kind::Name, false},
-        {"ext", preset.extension, Kind::Name, false},
-    };
-    for (const auto& v : values) {
-        if (v.mayKeep && v.value.contains(QStringLiteral("Keep")))
+    for (const PresetFields::Field& field : PresetFields::all()) {
+        if (!field.text || field.kind == Kind::Free)
             continue;
-        if (!isOneValue(v.value))
-            return LooseValue{QString::fromLatin1(v.element), v.value, {}};
-        const QString value = v.value.trimmed();
-        if (!value.isEmpty() && !patternOf(v.kind).match(value).hasMatch())
-            return LooseValue{QString::fromLatin1(v.element), v.value, expectedText(v.kind)};
+        const QString& text = preset.*field.text;
+        if (field.mayKeep && text.contains(QStringLiteral("Keep")))
+            continue;
+        if (!isOneValue(text))
+            return LooseValue{QString::fromLatin1(field.element), text, {}};
+        const QString value = text.trimmed();
+        if (!value.isEmpty() && !patternOf(field.kind).match(value).hasMatch())
+            return LooseValue{QString::fromLatin1(field.element), text, expectedText(field.kind)};
     }
     return std::nullopt;
 }

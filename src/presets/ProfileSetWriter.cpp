@@ -1,7 +1,6 @@
 #include "presets/ProfileSetWriter.h"
 
-#include "base/NumberedError.h"
-#include "presets/PresetLibrary.h"
+#include "presets/PresetFields.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -11,39 +10,34 @@ namespace ProfileSetWriter {
 
 namespace {
 
-using PresetLibrary::kLibraryUnwritable;
+Failure cannotWrite(const QString& file, const QSaveFile& out) {
+    return Failure{QCoreApplication::translate("ProfileSetWriter", "Can't write %1: %2")
+                       .arg(file, out.errorString())};
+}
 
 void writeProfile(QXmlStreamWriter& xml, const Preset& preset) {
     xml.writeStartElement(QStringLiteral("Profile"));
-    const auto text = [&xml](const char* element, const QString& value) {
-        xml.writeTextElement(QString::fromLatin1(element), value.trimmed());
-    };
-    text("Name", preset.name);
-    // A kept size has no element of its own: both sizes are left empty.
-    text("FrameWidth", preset.keepSize ? QString() : preset.videoWidth);
-    text("FrameHeight", preset.keepSize ? QString() : preset.videoHeight);
-    text("FrameRate", preset.frameRate);
-    text("VideoBitrate", preset.videoBitrate);
-    text("AspRatio", preset.aspectRatio);
-    text("AudioFormat", preset.audioBitrate);
-    text("AudioChannels", preset.channels);
-    text("AudioFrequency", preset.sampleRate);
-    text("AdjustVolume", preset.adjustVolume);
-    text("DisbaleAudio", preset.disableAudio ? QStringLiteral("True") : QStringLiteral("False"));
-    text("vcodec", preset.videoCodec);
-    text("acodec", preset.audioCodec);
-    text("ext", preset.extension);
+    for (const PresetFields::Field& field : PresetFields::all()) {
+        if (!field.inFiles)
+            continue;
+        QString value;
+        if (field.flag)
+            value = PresetFields::flagText(preset.*field.flag);
+        // A kept size has no element of its own: both sizes are left empty.
+        else if (!preset.keepSize ||
+                 (field.text != &Preset::videoWidth && field.text != &Preset::videoHeight))
+            value = (preset.*field.text).trimmed();
+        xml.writeTextElement(QString::fromLatin1(field.element), value);
+    }
     xml.writeEndElement();
 }
 
 } // namespace
 
-void writeProfileSet(const QString& file, const PresetTable& presets) {
+Outcome writeProfileSet(const QString& file, const PresetTable& presets) {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw NumberedError(kLibraryUnwritable,
-                            QCoreApplication::translate("ProfileSetWriter", "Can't write %1: %2")
-                                .arg(file, out.errorString()));
+        return cannotWrite(file, out);
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -51,16 +45,15 @@ void writeProfileSet(const QString& file, const PresetTable& presets) {
     // Every preset names its own codecs; the file-level ones are required all the same.
     const Preset defaults;
     const Preset& first = presets.isEmpty() ? defaults : *presets.entries().constFirst().second;
-    xml.writeTextElement(QStringLiteral("vcodec"), first.videoCodec);
-    xml.writeTextElement(QStringLiteral("acodec"), first.audioCodec);
-    xml.writeTextElement(QStringLiteral("ext"), first.extension);
+    for (const PresetFields::Field& field : PresetFields::all())
+        if (field.fileDefault)
+            xml.writeTextElement(QString::fromLatin1(field.element), first.*field.text);
     for (const auto& entry : presets)
         writeProfile(xml, *entry.second);
     xml.writeEndDocument();
     if (xml.hasError() || !out.commit())
-        throw NumberedError(kLibraryUnwritable,
-                            QCoreApplication::translate("ProfileSetWriter", "Can't write %1: %2")
-                                .arg(file, out.errorString()));
+        return cannotWrite(file, out);
+    return {};
 }
 
 } // namespace ProfileSetWriter

@@ -1,7 +1,6 @@
 #include "presets/UserPresets.h"
 
 #include "base/FileIdentity.h"
-#include "base/NumberedError.h"
 #include "base/VisibleText.h"
 #include "platform/DesktopSeam.h"
 #include "presets/LoadedPresets.h"
@@ -35,64 +34,57 @@ void markKeptSizes(PresetTable& table) {
 
 // Writes the library as it will be after a change; the file is replaced only when whole. A
 // library that could not be read is kept beside the new one, so nothing the user had is lost.
-void writeLibrary(const QString& destination, const PresetTable& presets, bool wasBroken) {
-    const QString file = libraryFile(destination);
+Outcome writeLibrary(const QString& destination, const PresetTable& presets, bool wasBroken) {
+    const Result<QString> path = libraryFile(destination);
+    if (!path)
+        return Failure{path.reason()};
+    const QString& file = *path;
     if (!QDir().mkpath(QFileInfo(file).path()))
-        throw NumberedError(
-            PresetLibrary::kLibraryUnwritable,
-            QCoreApplication::translate("UserPresets", "Can't create the folder of %1.").arg(file));
+        return Failure{
+            QCoreApplication::translate("UserPresets", "Can't create the folder of %1.").arg(file)};
     // Copying or replacing a FIFO or a device there would hang or destroy what is not ours.
     if (anythingAt(file) && !QFileInfo(file).isFile())
-        throw NumberedError(PresetLibrary::kLibraryUnwritable,
-                            QCoreApplication::translate("UserPresets", "%1 is not a regular file.")
-                                .arg(VisibleText::shown(file)));
+        return Failure{QCoreApplication::translate("UserPresets", "%1 is not a regular file.")
+                           .arg(VisibleText::shown(file))};
     if (wasBroken && QFileInfo::exists(file)) {
         const QString kept = file + QStringLiteral(".broken");
         QFile::remove(kept);
         if (!QFile::copy(file, kept))
-            throw NumberedError(
-                PresetLibrary::kLibraryUnwritable,
-                QCoreApplication::translate("UserPresets", "Can't keep a copy of %1.").arg(file));
+            return Failure{
+                QCoreApplication::translate("UserPresets", "Can't keep a copy of %1.").arg(file)};
     }
-    ProfileSetWriter::writeProfileSet(file, presets);
+    return ProfileSetWriter::writeProfileSet(file, presets);
 }
 
 } // namespace
 
-QString libraryFile(const QString& destination) {
-    return appState().dataFolder + QStringLiteral("/Presets/") +
-           PresetLibrary::libraryFileName(destination);
+Result<QString> libraryFile(const QString& destination) {
+    const Result<QString> name = PresetLibrary::libraryFileName(destination);
+    if (!name)
+        return name;
+    return appState().dataFolder + QStringLiteral("/Presets/") + *name;
 }
 
 std::optional<QString> mergeInto(const QString& destination, PresetTable& table) {
     UserPresetLibrary& library = libraryOf(destination);
     library.shippedNames = table.keys();
-    QString file;
-    try {
-        file = libraryFile(destination);
-    } catch (const NumberedError&) {
-        // No usable library name: the shipped presets' message already says so.
+    const Result<QString> file = libraryFile(destination);
+    // No usable library name: the shipped presets' message already says so.
+    if (!file || !QFileInfo::exists(*file))
         return std::nullopt;
-    }
-    try {
-        if (!QFileInfo::exists(file))
-            return std::nullopt;
-        PresetLibrary::readProfileSet(file, *library.presets);
-    } catch (const NumberedError& e) {
+    const Outcome read = PresetLibrary::readProfileSet(*file, *library.presets);
+    if (!read)
         library.broken = true;
-        markKeptSizes(*library.presets);
-        for (const auto& entry : *library.presets)
-            table.add(entry.first, entry.second);
-        return QCoreApplication::translate("UserPresets",
-                                           "Failed to load your saved presets for \"%1\" (%2). "
-                                           "The presets that come with the program can still be "
-                                           "used.")
-            .arg(destination, e.description());
-    }
     markKeptSizes(*library.presets);
     for (const auto& entry : *library.presets)
         table.add(entry.first, entry.second);
-    return std::nullopt;
+    if (read)
+        return std::nullopt;
+    return QCoreApplication::translate("UserPresets",
+                                       "Failed to load your saved presets for \"%1\" (%2). "
+                                       "The presets that come with the program can still be "
+                                       "used.")
+        .arg(destination, read.reason());
 }
 
 NameCheck checkName(const QString& destination, const QString& name) {
@@ -110,28 +102,32 @@ bool isUserPreset(const QString& destination, const QString& name) {
     return checkName(destination, name) == NameCheck::Saved;
 }
 
-void savePreset(const QString& destination, const PresetPtr& preset) {
+Outcome savePreset(const QString& destination, const PresetPtr& preset) {
     UserPresetLibrary& library = libraryOf(destination);
     PresetTable changed = *library.presets;
     changed.set(preset->name, preset);
-    writeLibrary(destination, changed, library.broken);
+    if (Outcome written = writeLibrary(destination, changed, library.broken); !written)
+        return written;
     *library.presets = changed;
     library.broken = false;
     if (const PresetTablePtr listed = listedTable(destination))
         listed->set(preset->name, preset);
+    return {};
 }
 
-void deletePreset(const QString& destination, const QString& name) {
+Outcome deletePreset(const QString& destination, const QString& name) {
     UserPresetLibrary& library = libraryOf(destination);
     if (!isUserPreset(destination, name))
-        return;
+        return {};
     PresetTable changed = *library.presets;
     changed.remove(name);
-    writeLibrary(destination, changed, library.broken);
+    if (Outcome written = writeLibrary(destination, changed, library.broken); !written)
+        return written;
     *library.presets = changed;
     library.broken = false;
     if (const PresetTablePtr listed = listedTable(destination))
         listed->remove(name);
+    return {};
 }
 
 std::optional<QString> saveAsWithQuestions(const QString& destination, const PresetPtr& edited,
@@ -182,12 +178,10 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
         }
         auto preset = std::make_shared<Preset>(*edited);
         preset->name = name;
-        try {
-            savePreset(destination, preset);
-        } catch (const NumberedError& e) {
+        if (const Outcome saved = savePreset(destination, preset); !saved) {
             desktop().showMessage(
                 QCoreApplication::translate("UserPresets", "The preset could not be saved. %1")
-                    .arg(e.description()),
+                    .arg(saved.reason()),
                 title);
             return std::nullopt;
         }
@@ -203,12 +197,10 @@ bool deleteWithQuestion(const QString& destination, const QString& name) {
             QCoreApplication::translate("UserPresets", "Delete the saved preset \"%1\"?").arg(name),
             title))
         return false;
-    try {
-        deletePreset(destination, name);
-    } catch (const NumberedError& e) {
+    if (const Outcome deleted = deletePreset(destination, name); !deleted) {
         desktop().showMessage(
             QCoreApplication::translate("UserPresets", "The preset could not be deleted. %1")
-                .arg(e.description()),
+                .arg(deleted.reason()),
             title);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "presets/Preset.h"
 
 #include <QString>
@@ -10,8 +11,9 @@
 // shipped files leaves them alone. They are listed after the destination's shipped presets.
 namespace UserPresets {
 
-// DataFolder/Presets/<the destination's library file name>.
-QString libraryFile(const QString& destination);
+// DataFolder/Presets/<the destination's library file name>; a failure when the destination
+// names no usable file.
+Result<QString> libraryFile(const QString& destination);
 
 // Reads the destination's user library (when there is one), remembers it in
 // loadedPresets() and appends its presets to table, which holds the shipped ones. A
@@ -32,11 +34,11 @@ bool isUserPreset(const QString& destination, const QString& name);
 
 // Saves preset (under its Name) in the destination's user library, replacing a saved preset
 // of that name, and puts it in the destination's listed table (in place, or at the end).
-// Throws NumberedError when the library cannot be written; then nothing changes.
-void savePreset(const QString& destination, const PresetPtr& preset);
-// Removes a saved preset from the library and from the listed table. Throws NumberedError
+// A failure telling why when the library cannot be written; then nothing changes.
+Outcome savePreset(const QString& destination, const PresetPtr& preset);
+// Removes a saved preset from the library and from the listed table. A failure telling why
 // when the library cannot be written; then nothing changes.
-void deletePreset(const QString& destination, const QString& name);
+Outcome deletePreset(const QString& destination, const QString& name);
 
 // "Save as Preset...": asks a name for edited (the editor's record), checks it and saves it.
 // Returns the name it was saved under, or nullopt when nothing was saved.

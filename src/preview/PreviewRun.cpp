@@ -1,7 +1,8 @@
 #include "preview/PreviewRun.h"
 
+#include "base/NumberedError.h"
 #include "engine/EncoderCommand.h"
-#include "platform/ForkedChild.h"
+#include "platform/ChildWatch.h"
 #include "platform/OwnFileRecord.h"
 
 #include <QCoreApplication>
@@ -67,22 +68,20 @@ PreviewRun::PreviewRun(const QString& encoderPath, const QString& workerPath,
       m_side(side) {}
 
 PreviewRun::~PreviewRun() {
-    if (m_encoderRun) {
-        m_encoderRun->disconnect(this);
-        m_encoderRun->kill();
-        m_encoderRun->waitForFinished(1000);
-    }
+    stopEncoder();
+}
+
+void PreviewRun::stopEncoder() {
+    // The watch goes first: it watches the child. The child's end kills and reaps its group.
+    m_encoderWatch.reset();
+    m_encoderRun.reset();
+    m_encoderOutput.clear();
 }
 
 void PreviewRun::start(const QString& input, const Preset& preset, const QString& destinationText,
                        std::optional<double> seconds) {
     ++m_run;
-    if (m_encoderRun) {
-        m_encoderRun->disconnect(this);
-        m_encoderRun->kill();
-        m_encoderRun->waitForFinished(1000);
-        m_encoderRun.reset();
-    }
+    stopEncoder();
     m_running = true;
     m_input = input;
     m_preset = preset;
@@ -148,33 +147,40 @@ void PreviewRun::sourceTaken(quint64 run, const ProbeFrame& source) {
     arguments.insert(output,
                      QString::number(static_cast<double>(source.microseconds) / 1e6, 'f', 6));
     arguments.insert(output, QStringLiteral("-ss"));
-    m_encoderRun = std::make_unique<QProcess>();
-    m_encoderRun->setProcessChannelMode(QProcess::MergedChannels);
-    m_encoderRun->setStandardInputFile(QProcess::nullDevice());
-    // As a batch's encoder: it dies with this program, however that ends, in a group of its own.
-    m_encoderRun->setChildProcessModifier([parent = ::getpid()] {
-        if (!ForkedChild::detachIntoOwnGroup(parent))
-            ::_exit(127);
+    m_encoderRun = std::make_unique<ChildProcess>();
+    try {
+        m_encoderRun->start(m_encoder, arguments, QString());
+    } catch (const NumberedError& error) {
+        m_encoderRun.reset();
+        m_preview.problem = error.description();
+        finish(run);
+        return;
+    }
+    m_encoderWatch = std::make_unique<ChildWatch>(*m_encoderRun);
+    connect(m_encoderWatch.get(), &ChildWatch::readable, this, [this] {
+        m_encoderRun->readAvailable(
+            [this](const QByteArray& chunk) {
+                m_encoderOutput += chunk;
+                // Only the end is wanted: the last line.
+                if (m_encoderOutput.size() > 2 * kOutputKept)
+                    m_encoderOutput.remove(0, m_encoderOutput.size() - kOutputKept);
+            },
+            kOutputKept, kOutputKept);
     });
-    connect(m_encoderRun.get(), &QProcess::finished, this, [this, run] { encoderEnded(run); });
-    connect(m_encoderRun.get(), &QProcess::errorOccurred, this,
-            [this, run](QProcess::ProcessError e) {
-                if (e == QProcess::FailedToStart)
-                    encoderEnded(run);
-            });
-    m_encoderRun->start(m_encoder, arguments);
+    connect(m_encoderWatch.get(), &ChildWatch::ended, this, [this, run] { encoderEnded(run); });
 }
 
 void PreviewRun::encoderEnded(quint64 run) {
     if (run != m_run || !m_encoderRun)
         return;
-    const bool written = m_encoderRun->exitStatus() == QProcess::NormalExit &&
-                         m_encoderRun->error() != QProcess::FailedToStart &&
-                         m_encoderRun->exitCode() == 0;
-    const QString said = m_encoderRun->error() == QProcess::FailedToStart
-                             ? m_encoderRun->errorString()
-                             : lastLineOf(m_encoderRun->readAll());
-    m_encoderRun.release()->deleteLater(); // its own signal got us here
+    m_encoderRun->readAvailable([this](const QByteArray& chunk) { m_encoderOutput += chunk; },
+                                kOutputKept, kOutputKept);
+    const bool written = m_encoderRun->exitedNormally();
+    const QString said = lastLineOf(m_encoderOutput);
+    // Its own signal got us here: the watch goes once that has returned.
+    m_encoderWatch.release()->deleteLater();
+    m_encoderRun.reset();
+    m_encoderOutput.clear();
     if (!written) {
         m_preview.problem = said;
         finish(run);

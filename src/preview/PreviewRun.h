@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/ChildProcess.h"
 #include "platform/OwnFileRecord.h"
 #include "presets/Preset.h"
 #include "probe/ProbeFrame.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,6 +32,8 @@ std::optional<qint64> estimatedOutputBytes(const Preset& preset, bool soundOnly,
 // the conversion's own options (the same filters, frame and aspect) writing that one picture
 // into a file of the preset's own kind, read back by the worker. Nothing blocks the caller's
 // thread; a new start ends the run before it.
+class ChildWatch;
+
 class PreviewRun : public QObject {
     Q_OBJECT
 
@@ -51,6 +54,7 @@ class PreviewRun : public QObject {
   private:
     void sourceTaken(quint64 run, const ProbeFrame& source);
     void encoderEnded(quint64 run);
+    void stopEncoder();
     void outputTaken(quint64 run, const ProbeFrame& output);
     void finish(quint64 run);
     void askInBackground(quint64 run, const FrameRequest& request,
@@ -71,5 +75,9 @@ class PreviewRun : public QObject {
     std::unique_ptr<OwnFileRecord> m_scratchRecord;
     std::unique_ptr<QTemporaryDir> m_scratch;
     QString m_outputFile;
-    std::unique_ptr<QProcess> m_encoderRun;
+    // What the encoder wrote; its last line says why when it fails.
+    static constexpr qsizetype kOutputKept = 64 * 1024;
+    std::unique_ptr<ChildProcess> m_encoderRun;
+    std::unique_ptr<ChildWatch> m_encoderWatch;
+    QByteArray m_encoderOutput;
 };

@@ -1,57 +1,64 @@
 #include "probe/PngTexts.h"
 
-#include <QtEndian>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 
 namespace PngTexts {
 
 namespace {
 
-constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-constexpr qsizetype kSignatureSize = 8;
-
-bool isPng(const QByteArray& bytes) {
-    return bytes.startsWith(QByteArray(kSignature, kSignatureSize));
-}
-
-quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) {
-    return qFromBigEndian<quint32>(bytes.constData() + at);
-}
+// Far beyond any picture the program makes; a header claiming more is not to be believed.
+constexpr int kLargestSide = 1 << 16;
 
 } // namespace
 
 QSize sizeOf(const QByteArray& png) {
-    // The header chunk comes first: length, "IHDR", width, height.
-    if (!isPng(png) || png.size() < 24 || png.mid(12, 4) != "IHDR")
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    if (!reader.canRead())
         return {};
-    const quint32 width = bigEndianAt(png, 16);
-    const quint32 height = bigEndianAt(png, 20);
-    if (width == 0 || height == 0 || width > 1 << 16 || height > 1 << 16)
+    const QSize size = reader.size();
+    if (size.isEmpty() || size.width() > kLargestSide || size.height() > kLargestSide)
         return {};
-    return QSize(static_cast<int>(width), static_cast<int>(height));
+    return size;
 }
 
 QHash<QByteArray, QByteArray> textsOf(const QByteArray& png) {
     QHash<QByteArray, QByteArray> texts;
-    if (!isPng(png))
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    // The reader's own text() parses keys back out of a "key: text" description, which a key
+    // such as "Thumb::URI" does not survive; the picture keeps them as they were stored.
+    QImage picture;
+    if (!reader.canRead() || !reader.read(&picture))
         return texts;
-    qsizetype at = kSignatureSize;
-    // Each chunk: length, type, data, CRC.
-    while (at + 12 <= png.size()) {
-        const quint32 length = bigEndianAt(png, at);
-        if (length > static_cast<quint32>(png.size() - at - 12))
-            break;
-        const QByteArray type = png.mid(at + 4, 4);
-        if (type == "IEND")
-            break;
-        if (type == "tEXt") {
-            const QByteArray data = png.mid(at + 8, length);
-            const qsizetype zero = data.indexOf('\0');
-            if (zero > 0)
-                texts.insert(data.left(zero), data.mid(zero + 1));
-        }
-        at += 12 + length;
-    }
+    for (const QString& key : picture.textKeys())
+        texts.insert(key.toLatin1(), picture.text(key).toLatin1());
     return texts;
+}
+
+QByteArray withTexts(const QByteArray& png, const QList<QPair<QByteArray, QByteArray>>& texts) {
+    if (!sizeOf(png).isValid())
+        return {};
+    QImage picture = QImage::fromData(png, "png");
+    if (picture.isNull())
+        return {};
+    // On the picture rather than the writer: the writer joins its texts into one "key: text"
+    // description that a key such as "Thumb::URI" does not survive.
+    for (const auto& [key, text] : texts)
+        picture.setText(QString::fromLatin1(key), QString::fromLatin1(text));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
+        return {};
+    return buffer.data();
 }
 
 } // namespace PngTexts

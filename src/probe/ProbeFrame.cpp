@@ -58,7 +58,6 @@ ProbeFrame askFrame(const QString& program, const FrameRequest& request,
                          {"side", QByteArray::number(request.side)}};
     if (request.microseconds)
         fields.append({"at", QByteArray::number(*request.microseconds)});
-    fields += request.texts;
     const ProbeAnswer answer =
         ProbeService::instance().ask(program, fields, request.background, deadline, stop);
     switch (answer.outcome) {

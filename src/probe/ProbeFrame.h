@@ -34,7 +34,6 @@ struct FrameRequest {
     QString path;
     int side = 128;                     // largest width and height of the picture
     std::optional<qint64> microseconds; // where; a tenth into the file when absent
-    WireFieldList texts;                // uri, mtime, size: written into the PNG
     bool background = false;            // see ProbeService::ask
 };
 

@@ -1,5 +1,7 @@
 #include "probe/ProbeQueue.h"
 
+#include "probe/ProbeService.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -23,6 +25,7 @@ ProbeQueue::ProbeQueue(int parallel, QObject* parent)
 
 ProbeQueue::~ProbeQueue() {
     m_stop = true;
+    ProbeService::instance().wakeWaiting();
     m_pool.clear();
     m_pool.waitForDone();
 }
@@ -51,6 +54,7 @@ void ProbeQueue::stop() {
     if (m_finished)
         return;
     m_stop = true;
+    ProbeService::instance().wakeWaiting();
     m_pool.clear();
     m_early.clear();
     m_finished = true;

@@ -27,20 +27,13 @@ QString twoDigits(qint64 value) {
 
 } // namespace
 
-QString probeDurationText(qint64 microseconds) {
-    const Clock c = clockOf(microseconds);
-    return twoDigits(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds) + u'.' +
-           twoDigits(c.hundredths);
-}
-
 void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record) {
     info.rawInfo = record.text;
     if (record.durationMicroseconds && *record.durationMicroseconds >= 0) {
         const Clock c = clockOf(*record.durationMicroseconds);
-        info.duration =
-            twoDigits(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds);
-        info.exactSeconds = static_cast<double>(c.hours * 3600 + c.minutes * 60 + c.seconds) +
-                            static_cast<double>(c.hundredths) / 100.0;
+        info.duration = std::chrono::hours(c.hours) + std::chrono::minutes(c.minutes) +
+                        std::chrono::seconds(c.seconds) +
+                        std::chrono::milliseconds(10 * c.hundredths);
     }
     bool haveSize = false;
     for (const ProbeStream& stream : record.streams) {
@@ -48,8 +41,8 @@ void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record) {
             if (!info.videoCodec)
                 info.videoCodec = stream.codec;
             if (!haveSize && stream.width > 0 && stream.height > 0) {
-                info.videoWidth = QString::number(stream.width);
-                info.videoHeight = QString::number(stream.height);
+                info.videoWidth = stream.width;
+                info.videoHeight = stream.height;
                 haveSize = true;
             }
         } else if (stream.type == u"audio" && !info.audioCodec) {

@@ -4,10 +4,7 @@
 #include "probe/VideoInfo.h"
 
 // Puts what the probe worker learned into the record the rest of the program reads, as the
-// encoder printed it before: the duration cut to whole seconds as hh:mm:ss (and to the hundredth
-// in exactSeconds), the frame size of the first video stream that has one, the first video and
-// audio streams' codecs, and FFmpeg's description as rawInfo. Validity is the caller's.
+// encoder printed it before: the duration rounded to the hundredth, the frame size of the first
+// video stream that has one, the first video and audio streams' codecs, and FFmpeg's description
+// as rawInfo. Validity is the caller's.
 void fillFromProbeRecord(VideoInfo& info, const ProbeRecord& record);
-
-// A duration in microseconds as FFmpeg prints it, "hh:mm:ss.xx" (rounded to the hundredth).
-QString probeDurationText(qint64 microseconds);

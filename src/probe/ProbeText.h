@@ -1,28 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <optional>
-
-// What the encoder's description of one input says about it.
-struct ProbeFindings {
-    bool unusable = false; // the encoder could not read the input
-    QString duration;      // hh:mm:ss, or empty when no duration is given
-    std::optional<QString> width;
-    std::optional<QString> height;
-    // The duration to the hundredth, and the first video and audio streams' codecs ("h264").
-    std::optional<double> seconds;
-    std::optional<QString> videoCodec;
-    std::optional<QString> audioCodec;
-};
 
 // The name as the encoder prints it: control characters other than \b, \t, \n, \v, \f and \r
 // become "?".
 QString asEncoderPrintsIt(QString name);
-
-// Reads the encoder's output for the input at filePath. Only the encoder's own lines count.
-// The input's name (as given or as the encoder prints it, control characters as "?") and its
-// metadata blocks are never taken for a failure message. A tag name or a file name may hold
-// line breaks and so add lines of any shape, but never remove one: the duration is taken only
-// from the one duration line there is, and the frame size only from stream lines that follow
-// it numbered from 0 up in order; look-alikes leave them unknown.
-ProbeFindings readProbeText(const QString& output, const QString& filePath);

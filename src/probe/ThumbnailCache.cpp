@@ -55,10 +55,10 @@ std::optional<ThumbnailCache::Identity> ThumbnailCache::identityOf(const QString
                     file.lastModified().toSecsSinceEpoch(), file.size()};
 }
 
-WireFieldList ThumbnailCache::textsFor(const Identity& identity) {
-    return {{"uri", identity.uri},
-            {"mtime", QByteArray::number(identity.mtime)},
-            {"size", QByteArray::number(identity.size)}};
+QByteArray ThumbnailCache::labelled(const Identity& identity, const QByteArray& png) {
+    return PngTexts::withTexts(png, {{"Thumb::URI", identity.uri},
+                                     {"Thumb::MTime", QByteArray::number(identity.mtime)},
+                                     {"Thumb::Size", QByteArray::number(identity.size)}});
 }
 
 ThumbnailCache::ThumbnailCache(const QString& folder) : m_folder(folder) {

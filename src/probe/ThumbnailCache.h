@@ -1,7 +1,5 @@
 #pragma once
 
-#include "probe/ProbeRecord.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -21,8 +19,8 @@ class ThumbnailCache {
     };
     // The file at path now; nothing when it is no regular file.
     static std::optional<Identity> identityOf(const QString& path);
-    // The texts the probe worker writes into a picture that is to be stored for identity.
-    static WireFieldList textsFor(const Identity& identity);
+    // The picture png naming identity, as it is to be stored; empty when png is no picture.
+    static QByteArray labelled(const Identity& identity, const QByteArray& png);
 
     // folder empty: the user's (GenericCacheLocation + /thumbnails/normal).
     explicit ThumbnailCache(const QString& folder = QString());

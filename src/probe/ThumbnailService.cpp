@@ -2,6 +2,7 @@
 
 #include "platform/ProcessPriority.h"
 #include "probe/ProbeFrame.h"
+#include "probe/ProbeService.h"
 
 #include <QMetaObject>
 
@@ -22,6 +23,7 @@ ThumbnailService::~ThumbnailService() {
         m_waiting.clear();
     }
     m_wake.notify_all();
+    ProbeService::instance().wakeWaiting();
     m_thread.join();
 }
 
@@ -68,13 +70,14 @@ void ThumbnailService::answer(const QString& path) {
         } else {
             FrameRequest request;
             request.path = path;
-            request.texts = ThumbnailCache::textsFor(*identity);
             request.background = true;
             const ProbeFrame frame =
                 askFrame(m_program, request, QDeadlineTimer(kTimeLimitMs), &m_quit);
             if (frame.result == ProbeFrame::Result::Picture) {
                 kind = Kind::Picture;
-                png = frame.png;
+                // Shown as it is kept, so that the cache hands out the same picture later.
+                const QByteArray kept = ThumbnailCache::labelled(*identity, frame.png);
+                png = kept.isEmpty() ? frame.png : kept;
                 // A file changed while it was read is shown but not kept.
                 const std::optional<ThumbnailCache::Identity> now =
                     ThumbnailCache::identityOf(path);

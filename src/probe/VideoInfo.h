@@ -1,31 +1,42 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
-// What the probe learned about one source file.
+// "Failed to load video file: PATH. REASON": why a file was left out.
+QString loadFailure(const QString& path, const QString& reason);
+
+// What the probe learned about one source file. Each figure is absent when the probe did not
+// learn it.
 class VideoInfo {
   public:
-    QString duration;
-    QString size;
     QString filePath;
-    std::optional<QString> videoHeight;
-    std::optional<QString> videoWidth;
+    // To the hundredth of a second, as FFmpeg rounds it.
+    std::optional<std::chrono::milliseconds> duration;
+    std::optional<qint64> bytes;
+    // The frame size of the first video stream that has one.
+    std::optional<int> videoWidth;
+    std::optional<int> videoHeight;
     bool isValid = true;
     QString errorText;
     QString rawInfo;
-    // For scripts: the exact figures behind Duration and Size, and the first video and audio
-    // streams' codecs; absent when the probe did not learn them.
-    std::optional<double> exactSeconds;
-    std::optional<qint64> bytes;
+    // The first video and audio streams' codecs ("h264").
     std::optional<QString> videoCodec;
     std::optional<QString> audioCodec;
 
-    // Duration in whole seconds; throws NumberedError when Duration is not hh:mm:ss.
-    qint32 durationSeconds() const;
+    // The duration in whole seconds; absent when unknown or beyond a qint32.
+    std::optional<qint32> durationSeconds() const;
+    // The duration as shown, cut to whole seconds: "01:02:03"; empty when unknown.
+    QString durationText() const;
+    // The size as shown, in units of 1,048,576 with two decimals, the user's decimal mark and no
+    // grouping: "700.25MB"; empty when unknown.
+    QString sizeText() const;
     // File name with extension, without the folder.
     QString fileName() const;
+    // loadFailure() of this file, its name and the reason escaped for showing.
+    QString rejection() const;
 };
 
 using VideoInfoPtr = std::shared_ptr<VideoInfo>;

@@ -48,14 +48,6 @@ QString tooLarge(const ProbeRecord& record) {
 
 std::chrono::milliseconds g_timeLimit = kDefaultProbeTimeLimit;
 
-// Bytes in units of 1,048,576 with two decimals, the user's decimal mark, no grouping: 700.25MB.
-QString sizeText(qint64 bytes) {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<double>(bytes) / 1024.0 / 1024.0, 'f', 2) +
-           QStringLiteral("MB");
-}
-
 QString timeLimitText(std::chrono::milliseconds limit) {
     return QCoreApplication::translate("Conversion",
                                        "The file could not be read within %1 seconds.")
@@ -107,7 +99,6 @@ void probe(VideoInfo& info, const ProbeSettings& s, bool withText, const std::at
         return;
     }
     info.bytes = input.size();
-    info.size = sizeText(input.size());
     input.close();
 
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
@@ -155,10 +146,6 @@ void setProbeTimeLimit(std::chrono::milliseconds limit) {
 ProbeSettings ProbeSettings::current() {
     const AppState& s = appState();
     return ProbeSettings{s.encoderPath, s.tempFolder, s.appFolder, g_timeLimit};
-}
-
-VideoInfoPtr getVideoInfo(const QString& filePath) {
-    return getVideoInfo(filePath, ProbeSettings::current());
 }
 
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,

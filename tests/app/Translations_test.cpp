@@ -1,10 +1,10 @@
 #include "app/Translations.h"
 #include "engine/BatchNotice.h"
-#include "engine/EncoderStartFailure.h"
 #include "engine/FailureReason.h"
 #include "engine/TimingText.h"
 #include "mainwindow/FileListRules.h"
 #include "mainwindow/FilterList.h"
+#include "probe/VideoInfo.h"
 #include "settings/AppState.h"
 #include "settings/SettingsChoices.h"
 #include "support/MarkingTranslator.h"
@@ -192,9 +192,8 @@ TEST_F(MarkedTexts, CoreTextsAskForTheirTranslation) {
         [] { return TimingText::batchTimingLine(1, 2, 65, 600); },
         [] { return TimingText::timeLeftText(30); },
         [] { return FailureReason::cannotName(QStringLiteral("busy")); },
-        [] { return encoderCannotStartText(QString()); },
         [] { return FileListRules::prepareOutputFolder(QString()); },
-        [] { return FileListRules::rejectedFileMessage(QStringLiteral("/a.mp4"), QString()); },
+        [] { return loadFailure(QStringLiteral("/a.mp4"), QString()); },
     };
     for (const auto& produce : producers) {
         const QString text = produce();

@@ -39,7 +39,8 @@ class BatchDriver : public AppFixture {
         AppFixture::TearDown();
     }
     // Adds an input file of the given duration to the list.
-    void addVideo(const QString& name, const QString& duration = QStringLiteral("00:00:10")) {
+    void addVideo(const QString& name,
+                  std::optional<std::chrono::milliseconds> duration = std::chrono::seconds(10)) {
         const QString file = path(name);
         QFile(file).open(QIODevice::WriteOnly);
         auto video = std::make_shared<VideoInfo>();
@@ -382,7 +383,7 @@ TEST_F(BatchDriver, AnEmptyListOnlyAsksForFiles) {
 TEST_F(BatchDriver, ProgressCoversTheWholeBatchAndTheWindowsAreSwapped) {
     addVideo(QStringLiteral("a.avi"));
     addVideo(QStringLiteral("b.avi"));
-    addVideo(QStringLiteral("no duration.avi"), QStringLiteral("N/A"));
+    addVideo(QStringLiteral("no duration.avi"), std::nullopt);
     host.advancedShown = true;
     fakeEncoder::setConvertScript({QStringLiteral("out"),
                                    QStringLiteral("frame=  5 time=00:00:05.00 x\\r"),
@@ -475,7 +476,7 @@ TEST_F(BatchDriver, OverwritingNeverReplacesAnotherInputOfTheBatch) {
         input.close();
         auto video = std::make_shared<VideoInfo>();
         video->filePath = file;
-        video->duration = QStringLiteral("00:00:10");
+        video->duration = std::chrono::seconds(10);
         videos.append(video);
     }
     host.overwrite = true;
@@ -565,7 +566,7 @@ TEST_F(BatchDriver, FilesThatOnlyLookStagedAreNeverRemovedNorTakenForAResult) {
     addVideo(QStringLiteral("a.avi"));
     auto video = std::make_shared<VideoInfo>();
     video->filePath = input;
-    video->duration = QStringLiteral("00:00:10");
+    video->duration = std::chrono::seconds(10);
     videos.append(video);
     convert();
     EXPECT_EQ(view.outcomes.first().outputPath, host.folder + QStringLiteral("/a.mp4"));
@@ -599,7 +600,7 @@ TEST_F(BatchDriver, ALogTxtNotOfTheProgramIsLeftAsItIsAndToldOnce) {
         if (c.input) {
             auto record = std::make_shared<VideoInfo>();
             record->filePath = logFile;
-            record->duration = QStringLiteral("00:00:10");
+            record->duration = std::chrono::seconds(10);
             videos.append(record);
         } else {
             addVideo(QStringLiteral("a.avi"));

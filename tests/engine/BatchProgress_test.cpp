@@ -31,7 +31,8 @@ class BatchProgressTest : public AppFixture {
         AppFixture::TearDown();
     }
     // Converts a.avi of duration while its encoder writes chunk (escaped as the script takes it).
-    void convertWith(const QString& chunk, const QString& duration = QStringLiteral("00:00:40")) {
+    void convertWith(const QString& chunk,
+                     std::optional<std::chrono::milliseconds> duration = std::chrono::seconds(40)) {
         view = RecordingView();
         fakeEncoder::setConvertScript(
             {QStringLiteral("out"), chunk, QStringLiteral("touch-output")});
@@ -115,7 +116,7 @@ TEST_F(BatchProgressTest, LogsEveryChunk) {
 }
 
 TEST_F(BatchProgressTest, ADurationThatIsNoTimeMovesNothing) {
-    convertWith(kStatus + QStringLiteral("\\r"), QStringLiteral("N/A"));
+    convertWith(kStatus + QStringLiteral("\\r"), std::nullopt);
     EXPECT_TRUE(valuesWhileConverting().isEmpty());
     EXPECT_EQ(view.fileBar, 100);
     EXPECT_EQ(view.statusLines.first(), QStringLiteral("Converting a.avi ... Done."));
@@ -146,7 +147,7 @@ TEST_F(BatchProgressTest, APriorityRefusalShowsTheLevelInForceAndHoldsTheStatusL
     };
     auto video = std::make_shared<VideoInfo>();
     video->filePath = path(QStringLiteral("a.avi"));
-    video->duration = QStringLiteral("00:00:40");
+    video->duration = std::chrono::seconds(40);
     view.run(host.request({video}));
     EXPECT_EQ(view.prioritiesShown, QList<PriorityLevel>(3, PriorityLevel::Normal));
     EXPECT_EQ(view.details.size(), detailsAfterRefusal);
@@ -158,7 +159,7 @@ TEST_F(BatchProgressTest, APriorityRefusalShowsTheLevelInForceAndHoldsTheStatusL
 TEST_F(BatchProgressTest, ABatchStoppedShowsWhereItStoppedWithoutATimeLeft) {
     auto video = std::make_shared<VideoInfo>();
     video->filePath = path(QStringLiteral("a.avi"));
-    video->duration = QStringLiteral("00:00:40");
+    video->duration = std::chrono::seconds(40);
     // Before its first file: nothing to tell.
     view.onShowProgress = [this] { view.batch->requestAbort(); };
     view.run(host.request({video}));

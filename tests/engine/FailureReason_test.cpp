@@ -14,17 +14,12 @@ EncoderReport reportOf(const QList<QByteArray>& chunks) {
     return report;
 }
 
-VideoInfo lasting(const char* duration, bool valid = true) {
+// As the probe describes a file: its duration in milliseconds, or none.
+VideoInfo lasting(std::optional<qint64> ms, bool valid = true) {
     VideoInfo video;
-    video.duration = QString::fromLatin1(duration);
+    if (ms)
+        video.duration = std::chrono::milliseconds(*ms);
     video.isValid = valid;
-    return video;
-}
-
-// As the probe describes a file: whole seconds shown, the exact duration beside them.
-VideoInfo lastingExactly(const char* duration, double seconds) {
-    VideoInfo video = lasting(duration);
-    video.exactSeconds = seconds;
     return video;
 }
 
@@ -99,38 +94,27 @@ TEST(FailureReason, AnOutputCountsWhenItPlaysForTheSourcesDuration) {
         const EncoderReport* report;
         const char* reason; // empty: the output counts
     } cases[] = {
-        {"same duration", lasting("00:00:10"), lasting("00:00:10"), &quiet, ""},
-        {"a little longer (padding)", lasting("00:00:10"), lasting("00:00:11"), &quiet, ""},
-        {"shorter within a second or two", lasting("00:00:01"), lasting("00:00:00"), &quiet, ""},
-        {"shorter within 5 % and the cut seconds", lasting("01:00:00"), lasting("00:56:59"), &quiet,
-         ""},
-        {"too short", lasting("00:00:10"), lasting("00:00:07"), &quiet,
+        {"same duration", lasting(10000), lasting(10000), &quiet, ""},
+        {"a little longer (padding)", lasting(10000), lasting(11000), &quiet, ""},
+        {"too short", lasting(10000), lasting(7000), &quiet,
          "The output lasts 00:00:07 instead of 00:00:10."},
-        {"much too short", lasting("01:00:00"), lasting("00:56:58"), &quiet,
-         "The output lasts 00:56:58 instead of 01:00:00."},
-        // Exact durations: a cut clip fails at any length, the encoder's own slack does not.
-        {"exact: a cut six-second clip", lastingExactly("00:00:06", 6.0),
-         lastingExactly("00:00:04", 4.04), &quiet,
+        // A cut clip fails at any length, the encoder's own slack does not.
+        {"a cut six-second clip", lasting(6000), lasting(4040), &quiet,
          "The output lasts 00:00:04 instead of 00:00:06."},
-        {"exact: a cut three-second clip", lastingExactly("00:00:03", 3.0),
-         lastingExactly("00:00:01", 1.09), &quiet,
+        {"a cut three-second clip", lasting(3000), lasting(1090), &quiet,
          "The output lasts 00:00:01 instead of 00:00:03."},
-        {"exact: a cut one-second clip", lastingExactly("00:00:01", 1.0),
-         lastingExactly("00:00:00", 0.45), &quiet,
+        {"a cut one-second clip", lasting(1000), lasting(450), &quiet,
          "The output lasts 00:00:00 instead of 00:00:01."},
-        {"exact: a frame short of a one-second clip", lastingExactly("00:00:01", 1.0),
-         lastingExactly("00:00:00", 0.96), &quiet, ""},
-        {"exact: a few frames short of an hour", lastingExactly("01:00:00", 3600.0),
-         lastingExactly("00:59:59", 3599.5), &quiet, ""},
-        {"exact: 6 % short of an hour", lastingExactly("01:00:00", 3600.0),
-         lastingExactly("00:56:24", 3384.0), &quiet,
+        {"a frame short of a one-second clip", lasting(1000), lasting(960), &quiet, ""},
+        {"a few frames short of an hour", lasting(3600000), lasting(3599500), &quiet, ""},
+        {"5 % short of an hour", lasting(3600000), lasting(3420000), &quiet, ""},
+        {"6 % short of an hour", lasting(3600000), lasting(3384000), &quiet,
          "The output lasts 00:56:24 instead of 01:00:00."},
-        {"unknown source: playable is enough", lasting(""), lasting(""), &quiet, ""},
-        {"not playable", lasting("00:00:10"), lasting("", false), &quiet,
-         "The output is not playable."},
-        {"not playable, with the encoder's words", lasting(""), lasting("", false), &said,
+        {"unknown source: playable is enough", lasting({}), lasting({}), &quiet, ""},
+        {"not playable", lasting(10000), lasting({}, false), &quiet, "The output is not playable."},
+        {"not playable, with the encoder's words", lasting({}), lasting({}, false), &said,
          "The output is not playable: Error closing file x.mp4: File too large"},
-        {"no duration where one is due", lasting("00:00:10"), lasting(""), &quiet,
+        {"no duration where one is due", lasting(10000), lasting({}), &quiet,
          "The output is not playable."},
     };
     for (const auto& c : cases)

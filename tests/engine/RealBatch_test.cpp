@@ -4,6 +4,7 @@
 #include "probe/ProbeQueue.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
+#include "support/ProbeFile.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedDesktop.h"
 
@@ -25,7 +26,7 @@ class RealBatch : public AppFixture {
             const QString clip = path(QString::fromLatin1(folder) + QStringLiteral("/clip.mp4"));
             QDir().mkpath(path(QString::fromLatin1(folder)));
             ASSERT_TRUE(clips::makeClip(clip));
-            const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+            const VideoInfoPtr info = probeFile(clip);
             ASSERT_TRUE(info->isValid) << info->errorText.toStdString();
             videos.append(info);
         }
@@ -84,10 +85,9 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
                                              QStringLiteral("All files converted.")}));
     EXPECT_TRUE(desktop.messages.isEmpty());
     for (const char* name : {"clip.mp4", "clip(new).mp4"}) {
-        const VideoInfoPtr output =
-            Conversion::getVideoInfo(host.folder + u'/' + QString::fromLatin1(name));
+        const VideoInfoPtr output = probeFile(host.folder + u'/' + QString::fromLatin1(name));
         EXPECT_TRUE(output->isValid) << name;
-        EXPECT_EQ(output->videoWidth, QStringLiteral("160")) << name;
+        EXPECT_EQ(output->videoWidth, 160) << name;
     }
     EXPECT_EQ(view.value, 2);
     EXPECT_EQ(view.caption,

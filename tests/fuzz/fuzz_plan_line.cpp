@@ -7,14 +7,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(fuzz::bytes(data, size));
-    QString error;
-    if (const std::optional<PlanLine> line = readPlanLine(text, &error)) {
+    if (const Result<PlanLine> line = readPlanLine(text)) {
         const QString again = writePlanLine(*line);
         FUZZ_CHECK(!again.contains(u'\n') && !again.contains(u'\r'));
-        const std::optional<PlanLine> reread = readPlanLine(again, nullptr);
+        const Result<PlanLine> reread = readPlanLine(again);
         FUZZ_CHECK(reread && *reread == *line);
     } else {
-        FUZZ_CHECK(!error.isEmpty());
+        FUZZ_CHECK(!line.reason().isEmpty());
     }
 
     // The same bytes as names and values.
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString written = writePlanLine(line);
     FUZZ_CHECK(written.startsWith(QStringLiteral("input=\"")));
     FUZZ_CHECK(!written.contains(u'\n') && !written.contains(u'\r'));
-    const std::optional<PlanLine> read = readPlanLine(written, &error);
+    const Result<PlanLine> read = readPlanLine(written);
     // Only a name no file can have (a NUL, half a surrogate pair) is refused.
     const bool impossible = value.contains(QChar(0)) || !value.isValidUtf16();
     FUZZ_CHECK(impossible ? !read : read && *read == line);

@@ -3,7 +3,6 @@
 #include "FuzzSupport.h"
 
 #include "DialectParser.h"
-#include "base/NumberedError.h"
 #include "engine/EncoderCommand.h"
 #include "presets/PresetLibrary.h"
 
@@ -16,11 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString file = fuzz::scratchPath(QStringLiteral("library.xml"));
     fuzz::writeFile(file, data, size);
     PresetTable table;
-    try {
-        PresetLibrary::readProfileSet(file, table);
-    } catch (const NumberedError&) {
-        // Refused; the presets before the failure stay and are checked below.
-    }
+    // When refused, the presets before the failure stay and are checked below.
+    const Outcome read = PresetLibrary::readProfileSet(file, table);
+    FUZZ_CHECK(read || !read.reason().isEmpty());
     const QString input = QStringLiteral("/in/clip.avi");
     const QString output = QStringLiteral("/out/clip.mp4");
     for (const auto& entry : table) {

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VideoInfo info;
         fillFromProbeRecord(info, probeRecordFrom(fields));
         if (info.videoWidth)
-            FUZZ_CHECK(info.videoWidth->toInt() > 0 && info.videoHeight);
+            FUZZ_CHECK(*info.videoWidth > 0 && info.videoHeight && *info.videoHeight > 0);
     }
     return 0;
 }

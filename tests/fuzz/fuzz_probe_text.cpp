@@ -1,12 +1,11 @@
 // The encoder's description of an input, as the probe reads it: the first line of the input is
 // the file's path, the rest the encoder's output. Reading never crashes, and a duration it
-// finds is one the record can count in seconds.
+// finds is never negative and shows as hours, minutes and seconds.
 #include "FuzzSupport.h"
 
-#include "base/NumberedError.h"
 #include "probe/ProbeExcerpt.h"
-#include "probe/ProbeText.h"
 #include "probe/VideoInfo.h"
+#include "support/ProbeTextReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzz::bytes(data, size);
@@ -16,20 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ProbeFindings findings = readProbeText(output, filePath);
     inputDescription(output);
-    VideoInfo info;
-    info.duration = findings.duration;
-    if (!findings.duration.isEmpty()) {
-        try {
-            info.durationSeconds();
-        } catch (const NumberedError& error) {
-            FUZZ_CHECK(error.number() == ErrorNumber::kOverflow);
-        }
-    }
-    // The record's own reader takes any text a window or a transcript may hand them.
-    info.duration = QString::fromUtf8(input);
-    try {
-        info.durationSeconds();
-    } catch (const NumberedError&) {
+    if (findings.duration) {
+        VideoInfo info;
+        info.duration = findings.duration;
+        FUZZ_CHECK(findings.duration->count() >= 0 && !info.durationText().isEmpty());
     }
     return 0;
 }

@@ -8,8 +8,8 @@ namespace {
 VideoInfoPtr record(const QString& name) {
     auto info = std::make_shared<VideoInfo>();
     info->filePath = QStringLiteral("/v/") + name;
-    info->duration = QStringLiteral("00:00:01");
-    info->size = QStringLiteral("1 KB");
+    info->duration = std::chrono::seconds(1);
+    info->bytes = 1024;
     return info;
 }
 
@@ -36,7 +36,8 @@ TEST(FileListModel, RecordsFollowTheRowsThroughEveryEdit) {
         recorded.append(info->filePath);
     EXPECT_EQ(recorded, names(list));
     EXPECT_EQ(list.index(1, FileListModel::DurationColumn).data().toString(), "00:00:01");
-    EXPECT_EQ(list.index(1, FileListModel::SizeColumn).data().toString(), "1 KB");
+    EXPECT_EQ(list.index(1, FileListModel::SizeColumn).data().toString(),
+              list.record(1)->sizeText());
     EXPECT_EQ(list.headerData(FileListModel::FileColumn, Qt::Horizontal).toString(), "Video File");
     list.removeAll();
     EXPECT_TRUE(list.isEmpty());

@@ -62,9 +62,8 @@ TEST(PlanLine, EveryNameComesBackExactlyOnOneLineThatStartsWithItsFirstField) {
             EXPECT_FALSE(c.unicode() == 0x2028 || c.unicode() == 0x2029 || c.unicode() == 0x202e ||
                          c.unicode() == 0x2066);
         }
-        QString error;
-        const std::optional<PlanLine> read = readPlanLine(text, &error);
-        ASSERT_TRUE(read) << error.toStdString();
+        const Result<PlanLine> read = readPlanLine(text);
+        ASSERT_TRUE(read) << read.reason().toStdString();
         EXPECT_TRUE(*read == line);
     }
 }
@@ -75,8 +74,8 @@ TEST(PlanLine, APersonMayReorderFieldsAndAddBlanks) {
     for (qsizetype i = 0; i + 1 < fields.size(); ++i)
         fields[i] += u'"';
     std::reverse(fields.begin(), fields.end());
-    const std::optional<PlanLine> read =
-        readPlanLine(QStringLiteral("  ") + fields.join(QStringLiteral("   ")) + u' ', nullptr);
+    const Result<PlanLine> read =
+        readPlanLine(QStringLiteral("  ") + fields.join(QStringLiteral("   ")) + u' ');
     ASSERT_TRUE(read);
     EXPECT_TRUE(*read == sampleLine());
 }
@@ -128,10 +127,10 @@ TEST(PlanLine, RefusesAnythingButItsOwnForm) {
          QString(good).replace(QStringLiteral("ext=\"mp4\""), QStringLiteral("ext=\"/x.mp4\""))},
     };
     for (const auto& c : cases) {
-        QString error;
         EXPECT_NE(c.text, good) << c.what; // the case changed the line
-        EXPECT_FALSE(readPlanLine(c.text, &error)) << c.what;
-        EXPECT_FALSE(error.isEmpty()) << c.what;
+        const Result<PlanLine> read = readPlanLine(c.text);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_FALSE(read.reason().isEmpty()) << c.what;
     }
 }
 
@@ -172,7 +171,7 @@ TEST(BatchPlan, FileSkipsNotesAndNamesTheLineThatIsWrong) {
     const QString plan = dir.filePath(QStringLiteral("plan.txt"));
     QList<PlanLine> lines = {sampleLine(), sampleLine()};
     lines[1].input = QStringLiteral("/videos/two\n.mov");
-    ASSERT_TRUE(writePlanFile(plan, lines, nullptr));
+    ASSERT_TRUE(writePlanFile(plan, lines));
     EXPECT_TRUE(mayReplaceWithPlan(plan));
     QFile file(plan);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -182,17 +181,17 @@ TEST(BatchPlan, FileSkipsNotesAndNamesTheLineThatIsWrong) {
     text.replace("\n", "\r\n");
     text += "# done by hand\r\n\r\n";
     writeFile(plan, text);
-    QString error;
-    std::optional<QList<PlanLine>> read = readPlanFile(plan, &error);
-    ASSERT_TRUE(read) << error.toStdString();
+    const Result<QList<PlanLine>> read = readPlanFile(plan);
+    ASSERT_TRUE(read) << read.reason().toStdString();
     ASSERT_EQ(read->size(), 2);
     EXPECT_TRUE(read->at(1) == lines[1]);
 
     writeFile(plan, text + "input=\"x\"\r\n");
-    EXPECT_FALSE(readPlanFile(plan, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("line 6:"))) << error.toStdString();
+    const Result<QList<PlanLine>> cut = readPlanFile(plan);
+    EXPECT_FALSE(cut);
+    EXPECT_TRUE(cut.reason().startsWith(QStringLiteral("line 6:"))) << cut.reason().toStdString();
     writeFile(plan, "\xff\xfe not UTF-8\n");
-    EXPECT_FALSE(readPlanFile(plan, &error));
+    EXPECT_FALSE(readPlanFile(plan));
     // Only a plan, or nothing, is ever replaced by one.
     EXPECT_FALSE(mayReplaceWithPlan(plan));
     EXPECT_FALSE(mayReplaceWithPlan(dir.path()));
@@ -238,7 +237,7 @@ TEST(BatchPlan, IdentityFollowsWhatTheLinesSayNotHowTheyAreSpaced) {
     QList<PlanLine> lines = {sampleLine(), sampleLine(), sampleLine()};
     lines[1].output = QStringLiteral("/out/two.mp4");
     lines[2].output = QStringLiteral("/out/three.mp4");
-    ASSERT_TRUE(writePlanFile(plan, lines, nullptr));
+    ASSERT_TRUE(writePlanFile(plan, lines));
     const QString id = planIdentity(lines);
     EXPECT_EQ(id.size(), 16);
 
@@ -250,9 +249,8 @@ TEST(BatchPlan, IdentityFollowsWhatTheLinesSayNotHowTheyAreSpaced) {
     ASSERT_EQ(rows.size(), 5);
     const auto identityOf = [&](const QByteArray& bytes) {
         writeFile(plan, bytes);
-        QString error;
-        const std::optional<QList<PlanLine>> read = readPlanFile(plan, &error);
-        return read ? planIdentity(*read) : QStringLiteral("unreadable: ") + error;
+        const Result<QList<PlanLine>> read = readPlanFile(plan);
+        return read ? planIdentity(*read) : QStringLiteral("unreadable: ") + read.reason();
     };
     QByteArray indented = text;
     indented.replace(rows[2], "  \t" + rows[2] + " \t").replace(rows[3], "\t" + rows[3]);

@@ -1,6 +1,5 @@
 #include "presets/PresetLibrary.h"
 
-#include "base/NumberedError.h"
 #include "presets/LoadedPresets.h"
 #include "settings/AppState.h"
 #include "support/AppFixture.h"
@@ -63,17 +62,48 @@ QStringList names(const PresetTable& table) {
     return result;
 }
 
-// Reads bytes written to a file; returns the error number, or 0 when the reading succeeded.
+// The kinds of refusal, told apart by what their reasons say.
+enum Refusal {
+    kRead = 0,
+    kUnreadable,
+    kNotWellFormed,
+    kElementMissing,
+    kBadBoolean,
+    kRepeatedName,
+    kNestedTooDeep,
+    kLooseValue,
+    kSeveralFiles,
+    kUnknownReason,
+};
+
+int refusalOf(const Outcome& read) {
+    if (read)
+        return kRead;
+    const struct {
+        const char* says;
+        Refusal kind;
+    } kinds[] = {
+        {"Can't read ", kUnreadable},
+        {" is not well-formed XML (line ", kNotWellFormed},
+        {" lacks ProfileSet/acodec, vcodec or ext.", kElementMissing},
+        {"\" is not a boolean value.", kBadBoolean},
+        {"\" twice.", kRepeatedName},
+        {" nests elements more than ", kNestedTooDeep},
+        {"\", which is not ", kLooseValue},
+        {"come as several files; a preset must write one file.", kSeveralFiles},
+    };
+    for (const auto& k : kinds)
+        if (read.reason().contains(QString::fromUtf8(k.says)))
+            return k.kind;
+    return kUnknownReason;
+}
+
+// Reads bytes written to a file; returns the kind of refusal, or kRead when it read them.
 int readBytes(const QTemporaryDir& dir, const QByteArray& bytes, PresetTable& table) {
     const QString path = dir.filePath(QStringLiteral("set.xml"));
     if (!writeFile(path, bytes))
         return -1;
-    try {
-        readProfileSet(path, table);
-    } catch (const NumberedError& e) {
-        return e.number();
-    }
-    return 0;
+    return refusalOf(readProfileSet(path, table));
 }
 
 } // namespace
@@ -158,7 +188,7 @@ TEST(ReadProfileSet, ReadsDisbaleAudioAsABoolean) {
             profile("Flag", QByteArray("<DisbaleAudio>") + c.text + "</DisbaleAudio>");
         const int error = readBytes(dir, profileSet(body), table);
         if (c.expected < 0) {
-            EXPECT_EQ(error, PresetLibrary::kLibraryBadBoolean) << c.text;
+            EXPECT_EQ(error, kBadBoolean) << c.text;
             EXPECT_EQ(names(table), QStringList{QStringLiteral("Before")}) << c.text;
         } else {
             ASSERT_EQ(error, 0) << c.text;
@@ -179,46 +209,40 @@ TEST(ReadProfileSet, FailuresStopWhereTheyOccurAndKeepEarlierPresets) {
         {"no presets at all", profileSet(fileLevel()), 0, {}},
         {"not well-formed at the end",
          header() + "<ProfileSet>" + fileLevel() + two,
-         PresetLibrary::kLibraryNotWellFormed,
+         kNotWellFormed,
          {}},
         {"mismatched tag inside a preset",
          profileSet(fileLevel() + two + "<Profile><Name>C</name></Profile>"),
-         PresetLibrary::kLibraryNotWellFormed,
+         kNotWellFormed,
          {}},
-        {"text after the root",
-         profileSet(fileLevel() + two) + "<More/>",
-         PresetLibrary::kLibraryNotWellFormed,
-         {}},
-        {"empty file", "", PresetLibrary::kLibraryNotWellFormed, {}},
+        {"text after the root", profileSet(fileLevel() + two) + "<More/>", kNotWellFormed, {}},
+        {"empty file", "", kNotWellFormed, {}},
         {"encoding nobody knows",
          "<?xml version=\"1.0\" encoding=\"no-such-code\"?><ProfileSet>" + fileLevel() + two +
              "</ProfileSet>",
-         PresetLibrary::kLibraryNotWellFormed,
+         kNotWellFormed,
          {}},
-        {"entities that expand without end", entityBomb(), PresetLibrary::kLibraryNotWellFormed, {}},
-        {"acodec missing",
-         profileSet("<vcodec>v</vcodec><ext>e</ext>" + two),
-         PresetLibrary::kLibraryElementMissing,
-         {}},
+        {"entities that expand without end", entityBomb(), kNotWellFormed, {}},
+        {"acodec missing", profileSet("<vcodec>v</vcodec><ext>e</ext>" + two), kElementMissing, {}},
         {"ext only inside presets",
          profileSet("<acodec>a</acodec><vcodec>v</vcodec>" + profile("A", "<ext>mp4</ext>")),
-         PresetLibrary::kLibraryElementMissing,
+         kElementMissing,
          {}},
         {"file-level name in another letter case",
          profileSet("<Acodec>a</Acodec><vcodec>v</vcodec><ext>e</ext>" + two),
-         PresetLibrary::kLibraryElementMissing,
+         kElementMissing,
          {}},
         {"root in another letter case",
          header() + "<profileset>" + fileLevel() + two + "</profileset>",
-         PresetLibrary::kLibraryElementMissing,
+         kElementMissing,
          {}},
         {"repeated name",
          profileSet(fileLevel() + two + profile("A") + profile("C")),
-         PresetLibrary::kLibraryRepeatedName,
+         kRepeatedName,
          {QStringLiteral("A"), QStringLiteral("B")}},
         {"two presets without a name",
          profileSet(fileLevel() + "<Profile/>" + profile("B") + "<Profile></Profile>"),
-         PresetLibrary::kLibraryRepeatedName,
+         kRepeatedName,
          {QString(), QStringLiteral("B")}},
     };
     for (const auto& c : cases) {
@@ -262,7 +286,7 @@ TEST(ReadProfileSet, RefusesAValueThatIsNotOneValue) {
         const QByteArray body = fileLevel() + profile("Before") + profile("My preset", c.more);
         const int error = readBytes(dir, profileSet(body), table);
         if (c.refused) {
-            EXPECT_EQ(error, PresetLibrary::kLibraryLooseValue) << c.name;
+            EXPECT_EQ(error, kLooseValue) << c.name;
             EXPECT_EQ(names(table), QStringList{QStringLiteral("Before")}) << c.name;
         } else {
             EXPECT_EQ(error, 0) << c.name;
@@ -276,7 +300,7 @@ TEST(ReadProfileSet, RefusesAValueThatIsNotOneValue) {
                         profileSet("<acodec>aac -i x</acodec><vcodec>v</vcodec><ext>e</ext>" +
                                    profile("Own", "<acodec>aac</acodec>") + profile("Shared")),
                         table),
-              PresetLibrary::kLibraryLooseValue);
+              kLooseValue);
     EXPECT_EQ(names(table), QStringList{QStringLiteral("Own")});
 }
 
@@ -301,14 +325,14 @@ TEST(ReadProfileSet, RefusesContainersThatWriteSeveralFiles) {
             dir,
             profileSet(fileLevel() + profile("Before") + profile("P", "<ext>" + ext + "</ext>")),
             table);
-        EXPECT_EQ(own, c.refused ? PresetLibrary::kLibrarySeveralFiles : 0) << c.extension;
+        EXPECT_EQ(own, c.refused ? kSeveralFiles : 0) << c.extension;
         EXPECT_EQ(table.count(), c.refused ? 1 : 2) << c.extension;
         PresetTable shared;
         const int fileWide = readBytes(dir,
                                        profileSet("<acodec>aac</acodec><vcodec>v</vcodec><ext>" +
                                                   ext + "</ext>" + profile("P")),
                                        shared);
-        EXPECT_EQ(fileWide, c.refused ? PresetLibrary::kLibrarySeveralFiles : 0) << c.extension;
+        EXPECT_EQ(fileWide, c.refused ? kSeveralFiles : 0) << c.extension;
     }
 }
 
@@ -326,17 +350,15 @@ TEST(ReadProfileSet, RefusesNestingDeeperThanALibraryNeeds) {
     } cases[] = {
         {"inside a value",
          profileSet(fileLevel() + profile("A", "<FrameRate>" + nested(deep) + "</FrameRate>")),
-         PresetLibrary::kLibraryNestedTooDeep},
-        {"inside an unknown element", profileSet(fileLevel() + nested(deep)),
-         PresetLibrary::kLibraryNestedTooDeep},
+         kNestedTooDeep},
+        {"inside an unknown element", profileSet(fileLevel() + nested(deep)), kNestedTooDeep},
         {"inside an unknown child of a preset",
-         profileSet(fileLevel() + profile("A", nested(deep))), PresetLibrary::kLibraryNestedTooDeep},
-        {"under another root", header() + "<Other>" + nested(deep) + "</Other>",
-         PresetLibrary::kLibraryNestedTooDeep},
+         profileSet(fileLevel() + profile("A", nested(deep))), kNestedTooDeep},
+        {"under another root", header() + "<Other>" + nested(deep) + "</Other>", kNestedTooDeep},
         {"one level too deep",
          profileSet(fileLevel() +
                     profile("A", "<FrameRate>" + nested(deepest + 1) + "</FrameRate>")),
-         PresetLibrary::kLibraryNestedTooDeep},
+         kNestedTooDeep},
         {"as deep as allowed",
          profileSet(fileLevel() + profile("A", "<FrameRate>" + nested(deepest) + "</FrameRate>")),
          0},
@@ -354,12 +376,7 @@ TEST(ReadProfileSet, RefusesWhatIsNotARegularFileWithoutWaiting) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (const QString& path : {dir.filePath(QStringLiteral("missing.xml")), dir.path(), pipe}) {
         PresetTable table;
-        try {
-            readProfileSet(path, table);
-            ADD_FAILURE() << qPrintable(path);
-        } catch (const NumberedError& e) {
-            EXPECT_EQ(e.number(), PresetLibrary::kLibraryUnreadable) << qPrintable(path);
-        }
+        EXPECT_EQ(refusalOf(readProfileSet(path, table)), kUnreadable) << qPrintable(path);
     }
 }
 

@@ -66,8 +66,6 @@ TEST_F(PresetSelectionTest, ADestinationIsListedOnceAndItsTableIsTheCachedOne) {
     EXPECT_EQ(appState().destIndex, 2);
     EXPECT_TRUE(s.presetNames().isEmpty());
     EXPECT_FALSE(s.curPreset);
-    EXPECT_TRUE(PresetSelection::isAudioOnly(QStringLiteral("MP3 Audio")));
-    EXPECT_FALSE(PresetSelection::isAudioOnly(QStringLiteral("audio player")));
 }
 
 TEST_F(PresetSelectionTest, AnEditedPresetReplacesTheTableEntryForTheRestOfTheRun) {

@@ -6,11 +6,13 @@
 #include "engine/EncoderCommand.h"
 #include "engine/EncoderReport.h"
 #include "engine/FailureReason.h"
+#include "presets/AudioOnly.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
+#include "support/ProbeFile.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QFileInfo>
@@ -59,10 +61,6 @@ const QStringList kVideoExtensions = {
 const QStringList kAudioExtensions = {
     QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("ogg"), QStringLiteral("opus"),
     QStringLiteral("ac3"), QStringLiteral("wav"), QStringLiteral("flac")};
-
-bool isAudioDestination(const QString& destination) {
-    return destination.contains(QStringLiteral("Audio"));
-}
 
 bool matches(const char* pattern, const QString& text) {
     return QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(QLatin1String(pattern)))
@@ -239,7 +237,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     PresetLibrary::loadPresets(destination);
     const PresetTablePtr table = loadedPresets().table(destination);
     const bool audioOnly = isAudioDestination(destination);
-    const VideoInfoPtr source = Conversion::getVideoInfo(clip);
+    const VideoInfoPtr source = probeFile(clip);
     int index = 0;
     for (const auto& [name, shared] : *table) {
         SCOPED_TRACE(name.toStdString());
@@ -262,8 +260,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
         EXPECT_TRUE(readBack.ran && readBack.exitCode == 0 && readBack.output.isEmpty())
             << readBack.output.constData();
         // The batch's own check takes it for a result: it plays for the clip's duration.
-        EXPECT_EQ(FailureReason::outputRejected(*source, *Conversion::getVideoInfo(output),
-                                                EncoderReport())
+        EXPECT_EQ(FailureReason::outputRejected(*source, *probeFile(output), EncoderReport())
                       .toStdString(),
                   "");
 

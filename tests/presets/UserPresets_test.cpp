@@ -1,6 +1,5 @@
 #include "presets/UserPresets.h"
 
-#include "base/NumberedError.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "settings/AppState.h"
@@ -94,8 +93,8 @@ TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
     own->videoCodec = QStringLiteral("mpeg4");
     own->audioCodec = QStringLiteral("libmp3lame");
     own->extension = QStringLiteral("avi");
-    savePreset(kPhone, own);
-    savePreset(kPhone, kept);
+    ASSERT_TRUE(savePreset(kPhone, own));
+    ASSERT_TRUE(savePreset(kPhone, kept));
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Own codecs", "Kept size"}));
     EXPECT_TRUE(QFile::exists(libraryFile()));
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -130,8 +129,8 @@ TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
 
 TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
     PresetLibrary::loadPresets(kPhone);
-    savePreset(kPhone, preset(QStringLiteral("Mine")));
-    savePreset(kPhone, preset(QStringLiteral("Other")));
+    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Mine"))));
+    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Other"))));
     const struct {
         const char* name;
         NameCheck check;
@@ -147,14 +146,14 @@ TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
     // Replacing keeps the place in the list; deleting leaves the others and the shipped ones.
     auto replaced = preset(QStringLiteral("Mine"));
     replaced->frameRate = QStringLiteral("15");
-    savePreset(kPhone, replaced);
+    ASSERT_TRUE(savePreset(kPhone, replaced));
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine", "Other"}));
-    deletePreset(kPhone, QStringLiteral("Small")); // shipped: nothing happens
-    deletePreset(kPhone, QStringLiteral("Other"));
+    ASSERT_TRUE(deletePreset(kPhone, QStringLiteral("Small"))); // shipped: nothing happens
+    ASSERT_TRUE(deletePreset(kPhone, QStringLiteral("Other")));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
     EXPECT_EQ(loadedPresets().table(kPhone)->value("Mine").value()->frameRate,
               QStringLiteral("15"));
-    deletePreset(kPhone, QStringLiteral("Mine"));
+    ASSERT_TRUE(deletePreset(kPhone, QStringLiteral("Mine")));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large"}));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
@@ -173,7 +172,7 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
     EXPECT_EQ(desktop.messages.size(), 1);
 
     // Saving writes a sound library and keeps the broken one beside it.
-    savePreset(kPhone, preset(QStringLiteral("New")));
+    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("New"))));
     QFile kept(libraryFile() + QStringLiteral(".broken"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), broken);
@@ -185,7 +184,7 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
     writeFile(path(QStringLiteral("data/Presets")), "a file where the folder belongs");
     resetLoadedPresets();
     PresetLibrary::loadPresets(kPhone);
-    EXPECT_THROW(savePreset(kPhone, preset(QStringLiteral("Lost"))), NumberedError);
+    EXPECT_FALSE(savePreset(kPhone, preset(QStringLiteral("Lost"))));
     EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
     EXPECT_EQ(checkName(kPhone, QStringLiteral("Lost")), NameCheck::Free);
 }
@@ -199,7 +198,7 @@ TEST_F(UserPresetLibrary_, ALibraryThatIsNoRegularFileHoldsNothingUpAndStaysAsIt
     EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("not a regular file")))
         << desktop.messages.first().text.toStdString();
     // Neither copied aside (which would wait on it) nor replaced.
-    EXPECT_THROW(savePreset(kPhone, preset(QStringLiteral("New"))), NumberedError);
+    EXPECT_FALSE(savePreset(kPhone, preset(QStringLiteral("New"))));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(libraryFile()).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -257,7 +256,7 @@ TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
 
 TEST_F(UserPresetLibrary_, ASavedNameThatAShippedPresetTakesLaterStaysInTheFile) {
     PresetLibrary::loadPresets(kPhone);
-    savePreset(kPhone, preset(QStringLiteral("Medium")));
+    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Medium"))));
     writeShipped("Small,Medium,Large");
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Medium", "Large"}));
     EXPECT_EQ(loadedPresets().table(kPhone)->value("Medium").value()->videoWidth,
@@ -271,15 +270,15 @@ TEST_F(UserPresetLibrary_, ALibraryThatIsALinkStaysALinkAndItsTargetIsWritten) {
     QDir().mkpath(path(QStringLiteral("data/Presets")));
     QDir().mkpath(path(QStringLiteral("dotfiles")));
     const QString target = path(QStringLiteral("dotfiles/phone.xml"));
-    savePreset(kPhone, preset(QStringLiteral("Mine")));
+    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Mine"))));
     // The user keeps the library with the dotfiles and links it back.
     ASSERT_TRUE(QFile::rename(libraryFile(), target));
     ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/phone.xml"), libraryFile()));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
-    savePreset(kPhone, preset(QStringLiteral("Other")));
+    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Other"))));
     EXPECT_EQ(QFileInfo(libraryFile()).symLinkTarget(), target);
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine", "Other"}));
-    deletePreset(kPhone, QStringLiteral("Mine"));
+    ASSERT_TRUE(deletePreset(kPhone, QStringLiteral("Mine")));
     EXPECT_EQ(QFileInfo(libraryFile()).symLinkTarget(), target);
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Other"}));
 }

@@ -150,21 +150,16 @@ TEST_F(FrameGrab, SaysWhyThereIsNoPicture) {
     EXPECT_EQ(frameOf(path(QStringLiteral("gone.mp4"))).result, ProbeFrame::Result::Unreadable);
 }
 
-// The picture carries the texts it was asked to, and a wanted time and size.
-TEST_F(FrameGrab, TakesTheWantedTimeSizeAndTexts) {
+// The picture is taken at the wanted time and fits the wanted size.
+TEST_F(FrameGrab, TakesTheWantedTimeAndSize) {
     const QString file = path(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(clips::makeClip(file, 2.0, QStringLiteral("320x240"), false));
     FrameRequest wanted;
     wanted.side = 256;
     wanted.microseconds = 1000000;
-    wanted.texts = {{"uri", "file:///a%20b.mp4"}, {"mtime", "1700000000"}};
     const ProbeFrame frame = frameOf(file, wanted);
     ASSERT_EQ(frame.result, ProbeFrame::Result::Picture);
     EXPECT_EQ(PngTexts::sizeOf(frame.png), QSize(256, 192));
     EXPECT_NEAR(frame.microseconds, 1000000, 40000);
-    const auto texts = PngTexts::textsOf(frame.png);
-    EXPECT_EQ(texts.value("Thumb::URI"), "file:///a%20b.mp4");
-    EXPECT_EQ(texts.value("Thumb::MTime"), "1700000000");
-    EXPECT_FALSE(texts.contains("Thumb::Size"));
-    EXPECT_EQ(grayOf(frame).size(), 256 * 192) << "the texts leave the PNG readable";
+    EXPECT_EQ(grayOf(frame).size(), 256 * 192);
 }

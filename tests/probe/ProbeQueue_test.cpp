@@ -69,9 +69,9 @@ TEST_F(ProbeQueueTest, AnswersComeInTheListsOrderWhateverOrderTheProbesEndIn) {
     EXPECT_EQ(answers.at(0).info->errorText,
               QStringLiteral("The file could not be read within %1 seconds.")
                   .arg(QLocale::system().toString(4.0, 'g', 6)));
-    EXPECT_EQ(answers.at(1).info->duration, QStringLiteral("00:00:01"));
+    EXPECT_EQ(answers.at(1).info->durationText(), QStringLiteral("00:00:01"));
     EXPECT_EQ(answers.at(2).info->errorText, QStringLiteral("Can't access file."));
-    EXPECT_EQ(answers.at(3).info->videoWidth, QStringLiteral("176"));
+    EXPECT_EQ(answers.at(3).info->videoWidth, 176);
     EXPECT_TRUE(answers.at(4).info->isValid);
     EXPECT_EQ(queue.answered(), paths.size());
     EXPECT_EQ(finishedCount, 1);

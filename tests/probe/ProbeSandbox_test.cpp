@@ -2,6 +2,7 @@
 #include "probe/ProbeFrame.h"
 #include "probe/ProbeService.h"
 #include "support/AppFixture.h"
+#include "support/ProbeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,7 +218,7 @@ TEST_F(ProbeSandbox, PicturesTooLargeToDecodeAreRefusedBeforeTheyTakeMemory) {
         EXPECT_LT(peak, 1024 * 1024) << name << ": the worker took " << peak << " KiB";
     }
 
-    const VideoInfoPtr info = Conversion::getVideoInfo(six);
+    const VideoInfoPtr info = probeFile(six);
     EXPECT_FALSE(info->isValid);
     EXPECT_EQ(info->errorText,
               QStringLiteral("The file holds pictures too large to read (16000 x 16000 pixels)."));

@@ -1,4 +1,4 @@
-#include "probe/ProbeText.h"
+#include "support/ProbeTextReader.h"
 
 #include <gtest/gtest.h>
 
@@ -30,52 +30,56 @@ TEST(ProbeText, ReadsOnlyTheEncodersOwnLines) {
         const char* name;
         const char* text;
         bool unusable;
-        const char* duration;
+        qint64 duration;   // milliseconds; -1: absent
         const char* width; // nullptr: absent
         const char* height;
     } cases[] = {
-        {"today's output, markers in name and metadata", kModern, false, "00:01:23", "1280", "720"},
+        {"today's output, markers in name and metadata", kModern, false, 83450, "1280", "720"},
         {"older output",
          "  Duration: 01:00:00.00, start: 0.0\n  Stream #0.0: Video: mpeg4, yuv420p, 640x480 [PAR "
          "1:1 DAR 4:3], 25.00 tb(r)\n",
-         false, "01:00:00", "640", "480"},
+         false, 3600000, "640", "480"},
         {"size followed by a comma",
          "  Duration: 00:00:05.00, bitrate: 1 kb/s\n  Stream #0:0: Video: mpeg2video, yuv420p, "
          "720x576, 25 tbr\n",
-         false, "00:00:05", "720", "576"},
+         false, 5000, "720", "576"},
         {"size at the end of the text",
-         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320x240", false,
-         "00:00:05", "320", "240"},
+         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320x240", false, 5000,
+         "320", "240"},
         {"upper-case X is no size",
-         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320X240 \n", false,
-         "00:00:05", nullptr, nullptr},
+         "  Duration: 00:00:05.00,\n  Stream #0:0: Video: mjpeg, yuvj420p, 320X240 \n", false, 5000,
+         nullptr, nullptr},
         {"audio only",
          "  Duration: 00:03:00.50, start: 0.0\n  Stream #0:0: Audio: mp3, 44100 Hz, stereo\n",
-         false, "00:03:00", nullptr, nullptr},
+         false, 180500, nullptr, nullptr},
         {"no duration",
          "  Duration: N/A, start: 0.0, bitrate: N/A\n  Stream #0:0: Video: h264, yuv420p, 10x20\n",
-         false, "", "10", "20"},
+         false, -1, "10", "20"},
         {"today's unreadable input", "/videos/x.avi: Invalid data found when processing input\n",
-         true, "", nullptr, nullptr},
+         true, -1, nullptr, nullptr},
         {"codec parameters, with a duration",
          "[mpeg @ 0x55] Could not find codec parameters for stream 0 (Video: mpeg1video, none): "
          "unspecified size\n  Duration: 00:00:10.00, start: 0.5\n",
-         true, "00:00:10", nullptr, nullptr},
-        {"older wording", "[avi] could not find codec parameters\n", true, "", nullptr, nullptr},
-        {"unknown format", "x.abc: Unknown format\n", true, "", nullptr, nullptr},
+         true, 10000, nullptr, nullptr},
+        {"older wording", "[avi] could not find codec parameters\n", true, -1, nullptr, nullptr},
+        {"unknown format", "x.abc: Unknown format\n", true, -1, nullptr, nullptr},
+        {"more hours than a duration holds",
+         "  Duration: 9999999999999:00:00.00, start: 0.0\n  Stream #0:0: Video: h264, yuv420p, "
+         "99999999999x20\n",
+         false, -1, nullptr, nullptr},
         {"carriage returns",
          "  Duration: 00:00:02.00, start: 0\r\n  Stream #0:0: Video: vp9, yuv420p, 64x48\r\n",
-         false, "00:00:02", "64", "48"},
+         false, 2000, "64", "48"},
     };
     for (const auto& c : cases) {
         const ProbeFindings f = readProbeText(QString::fromUtf8(c.text), QString::fromUtf8(kPath));
         EXPECT_EQ(f.unusable, c.unusable) << c.name;
-        EXPECT_EQ(f.duration, QString::fromUtf8(c.duration)) << c.name;
+        EXPECT_EQ(f.duration.value_or(std::chrono::milliseconds(-1)).count(), c.duration) << c.name;
         EXPECT_EQ(f.width.has_value(), c.width != nullptr) << c.name;
         EXPECT_EQ(f.height.has_value(), c.height != nullptr) << c.name;
         if (c.width && f.width && f.height) {
-            EXPECT_EQ(*f.width, QString::fromUtf8(c.width)) << c.name;
-            EXPECT_EQ(*f.height, QString::fromUtf8(c.height)) << c.name;
+            EXPECT_EQ(*f.width, QByteArray(c.width).toInt()) << c.name;
+            EXPECT_EQ(*f.height, QByteArray(c.height).toInt()) << c.name;
         }
     }
 }
@@ -84,33 +88,33 @@ TEST(ProbeText, ReadsTheExactDurationAndTheFirstStreamsCodecs) {
     const struct {
         const char* name;
         const char* text;
-        std::optional<double> seconds;
+        std::optional<qint64> ms;
         std::optional<QString> video;
         std::optional<QString> audio;
     } cases[] = {
-        {"today's output, markers in name and metadata", kModern, 83.45, QStringLiteral("h264"),
+        {"today's output, markers in name and metadata", kModern, 83450, QStringLiteral("h264"),
          QStringLiteral("aac")},
         {"older output",
          "  Duration: 01:00:00.5, start: 0.0\n  Stream #0.0: Video: mpeg4, yuv420p, 640x480\n",
-         3600.5, QStringLiteral("mpeg4"), std::nullopt},
+         3600500, QStringLiteral("mpeg4"), std::nullopt},
         {"audio only, cover picture after it",
          "  Duration: 00:03:00.50, start: 0.0\n  Stream #0:0: Audio: mp3, 44100 Hz, stereo\n"
          "  Stream #0:1: Video: mjpeg (Baseline), yuvj420p, 500x500, 90k tbn (attached pic)\n",
-         180.5, QStringLiteral("mjpeg"), QStringLiteral("mp3")},
+         180500, QStringLiteral("mjpeg"), QStringLiteral("mp3")},
         {"a second audio stream is not the first",
          "  Duration: 00:00:01,\n  Stream #0:0: Audio: ac3, 48000 Hz\n  Stream #0:1: Audio: "
          "dts, 48000 Hz\n",
-         1.0, std::nullopt, QStringLiteral("ac3")},
+         1000, std::nullopt, QStringLiteral("ac3")},
         {"codec alone before the comma",
-         "  Duration: 00:00:01.00, start: 0.0\n  Stream #0:0: Video: rawvideo, bgr24\n", 1.0,
+         "  Duration: 00:00:01.00, start: 0.0\n  Stream #0:0: Video: rawvideo, bgr24\n", 1000,
          QStringLiteral("rawvideo"), std::nullopt},
         {"no duration", "  Duration: N/A, start: 0.0\n", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         const ProbeFindings f = readProbeText(QString::fromUtf8(c.text), QString::fromUtf8(kPath));
-        EXPECT_EQ(f.seconds.has_value(), c.seconds.has_value()) << c.name;
-        if (f.seconds && c.seconds) {
-            EXPECT_DOUBLE_EQ(*f.seconds, *c.seconds) << c.name;
+        EXPECT_EQ(f.duration.has_value(), c.ms.has_value()) << c.name;
+        if (f.duration && c.ms) {
+            EXPECT_EQ(f.duration->count(), *c.ms) << c.name;
         }
         EXPECT_EQ(f.videoCodec, c.video) << c.name;
         EXPECT_EQ(f.audioCodec, c.audio) << c.name;
@@ -135,41 +139,41 @@ TEST(ProbeText, LookAlikesFromTagNamesAndFileNamesAreNeverTaken) {
     const struct {
         const char* name;
         QString text;
-        const char* duration;
+        qint64 duration;   // milliseconds; -1: absent
         const char* width; // nullptr: absent
     } cases[] = {
         {"name with a control character and line breaks",
-         header.arg(printed) + duration + video + audio, "00:00:02", "160"},
-        {"name in the encoder's open error", printed + QStringLiteral(": End of file\n"), "",
+         header.arg(printed) + duration + video + audio, 2000, "160"},
+        {"name in the encoder's open error", printed + QStringLiteral(": End of file\n"), -1,
          nullptr},
         {"tag name adds a duration and a video stream before the real ones",
          header.arg(printed) + QStringLiteral("  Metadata:\n    evil\n") + fakeDuration +
              fakeVideo.arg(0) + tagEnd + duration + video + audio,
-         "", nullptr},
+         -1, nullptr},
         {"tag name adds a duration after the real one",
          header.arg(printed) + duration + video + QStringLiteral("    Metadata:\n      k\n") +
              fakeDuration + tagEnd + audio,
-         "", nullptr},
+         -1, nullptr},
         {"tag name adds a video stream before the real ones",
          header.arg(printed) + QStringLiteral("  Metadata:\n    evil\n") + fakeVideo.arg(0) +
              tagEnd + duration + audio,
-         "00:00:02", nullptr},
+         2000, nullptr},
         {"stream tag name repeats a stream number",
          header.arg(printed) + duration + QStringLiteral("  Stream #0:0: Audio: mp3\n") +
              QStringLiteral("    Metadata:\n      k\n") + fakeVideo.arg(0) + tagEnd + audio,
-         "00:00:02", nullptr},
+         2000, nullptr},
         {"stream tag name skips a stream number",
          header.arg(printed) + duration + QStringLiteral("  Stream #0:0: Audio: mp3\n") +
              QStringLiteral("    Metadata:\n      k\n") + fakeVideo.arg(5) + tagEnd +
              QStringLiteral("  Stream #0:1: Audio: mp3\n"),
-         "00:00:02", nullptr},
+         2000, nullptr},
     };
     for (const auto& c : cases) {
         const ProbeFindings f = readProbeText(c.text, path);
-        EXPECT_EQ(f.duration, QString::fromUtf8(c.duration)) << c.name;
+        EXPECT_EQ(f.duration.value_or(std::chrono::milliseconds(-1)).count(), c.duration) << c.name;
         EXPECT_EQ(f.width.has_value(), c.width != nullptr) << c.name;
         if (c.width && f.width) {
-            EXPECT_EQ(*f.width, QString::fromUtf8(c.width)) << c.name;
+            EXPECT_EQ(*f.width, QByteArray(c.width).toInt()) << c.name;
         }
     }
     // The open error counts as unreadable whatever its reason; a name holding a failure phrase

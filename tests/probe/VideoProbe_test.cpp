@@ -2,6 +2,7 @@
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
+#include "support/ProbeFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,16 +61,16 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
     ASSERT_TRUE(clips::makeClip(plain, 2.0, QStringLiteral("320x240")));
     const QString clip = path(QStringLiteral("Unknown format Duration: 01:00:00.00.mp4"));
     ASSERT_TRUE(copyWithMisleadingMetadata(plain, clip));
-    const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+    const VideoInfoPtr info = probeFile(clip);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
-    EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
+    EXPECT_EQ(info->durationText(), QStringLiteral("00:00:02"));
     EXPECT_EQ(info->durationSeconds(), 2);
-    EXPECT_EQ(info->videoWidth, QStringLiteral("320"));
-    EXPECT_EQ(info->videoHeight, QStringLiteral("240"));
+    EXPECT_EQ(info->videoWidth, 320);
+    EXPECT_EQ(info->videoHeight, 240);
     EXPECT_EQ(info->videoCodec, QStringLiteral("h264"));
     EXPECT_EQ(info->audioCodec, QStringLiteral("aac"));
-    ASSERT_TRUE(info->exactSeconds.has_value());
-    EXPECT_NEAR(*info->exactSeconds, 2.0, 0.1);
+    ASSERT_TRUE(info->duration.has_value());
+    EXPECT_NEAR(info->duration->count(), 2000, 100);
     EXPECT_EQ(info->bytes, QFileInfo(clip).size());
     EXPECT_EQ(info->filePath, clip);
     EXPECT_TRUE(info->rawInfo.contains(QStringLiteral("Duration: 00:00:02")));
@@ -80,9 +81,9 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
 TEST_F(VideoProbe, AudioHasADurationAndNoFrameSize) {
     const QString tone = path(QStringLiteral("tone.m4a"));
     ASSERT_TRUE(clips::makeAudio(tone));
-    const VideoInfoPtr info = Conversion::getVideoInfo(tone);
+    const VideoInfoPtr info = probeFile(tone);
     EXPECT_TRUE(info->isValid);
-    EXPECT_EQ(info->duration, QStringLiteral("00:00:01"));
+    EXPECT_EQ(info->durationText(), QStringLiteral("00:00:01"));
     EXPECT_FALSE(info->videoWidth.has_value());
     EXPECT_FALSE(info->videoHeight.has_value());
     EXPECT_FALSE(info->videoCodec.has_value());
@@ -118,10 +119,11 @@ TEST_F(VideoProbe, RejectsWhatCannotBeReadWithTheReason) {
     for (const auto& c : cases) {
         if (QByteArray(c.name) == "locked.avi" && !canLock)
             continue;
-        const VideoInfoPtr info = Conversion::getVideoInfo(path(QString::fromLatin1(c.name)));
+        const VideoInfoPtr info = probeFile(path(QString::fromLatin1(c.name)));
         EXPECT_FALSE(info->isValid) << c.name;
         EXPECT_EQ(info->errorText, QString::fromLatin1(c.error)) << c.name;
-        EXPECT_EQ(info->size, c.size ? megabytes(c.size) : QString()) << c.name;
+        EXPECT_EQ(info->sizeText(), c.size ? megabytes(c.size) : QString()) << c.name;
+        EXPECT_EQ(info->bytes.has_value(), c.size != nullptr) << c.name;
         EXPECT_FALSE(QFile::exists(transcript())) << c.name;
         EXPECT_TRUE(leftInTempFolder().isEmpty()) << c.name;
     }
@@ -132,7 +134,9 @@ TEST_F(VideoProbe, SizeIsInMegabytesWithTwoDecimals) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(734265344)); // sparse: no real disk space
     big.close();
-    EXPECT_EQ(Conversion::getVideoInfo(big.fileName())->size, megabytes("700.25"));
+    const VideoInfoPtr info = probeFile(big.fileName());
+    EXPECT_EQ(info->bytes, 734265344);
+    EXPECT_EQ(info->sizeText(), megabytes("700.25"));
 }
 
 TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
@@ -140,13 +144,13 @@ TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
     ASSERT_FALSE(clip.isEmpty());
     // The program folder without its probe worker.
     appState().encoderPath = path(QStringLiteral("no program/encode"));
-    const VideoInfoPtr missing = Conversion::getVideoInfo(clip);
+    const VideoInfoPtr missing = probeFile(clip);
     EXPECT_FALSE(missing->isValid);
     EXPECT_EQ(missing->errorText,
               QStringLiteral("The probe could not be started: Could not create piped process: "
                              "No such file or directory."));
     EXPECT_TRUE(missing->rawInfo.isEmpty());
-    EXPECT_TRUE(missing->duration.isEmpty());
+    EXPECT_FALSE(missing->duration.has_value());
 }
 
 TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
@@ -182,14 +186,14 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
         ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << c.file;
-        const VideoInfoPtr info = Conversion::getVideoInfo(file);
+        const VideoInfoPtr info = probeFile(file);
         ASSERT_TRUE(info->rawInfo.contains(QStringLiteral("Video: h264, yuv420p, ")))
             << c.file << " carries no look-alike:\n"
             << info->rawInfo.toStdString();
         EXPECT_TRUE(info->isValid) << c.file;
-        EXPECT_EQ(info->duration, QStringLiteral("00:00:02")) << c.file;
-        EXPECT_EQ(info->videoWidth, QStringLiteral("320")) << c.file;
-        EXPECT_EQ(info->videoHeight, QStringLiteral("240")) << c.file;
+        EXPECT_EQ(info->durationText(), QStringLiteral("00:00:02")) << c.file;
+        EXPECT_EQ(info->videoWidth, 320) << c.file;
+        EXPECT_EQ(info->videoHeight, 240) << c.file;
     }
 
     // Control characters in a file name are printed as "?", line breaks as they are.
@@ -198,10 +202,10 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
                                               "0.0\n  Stream #0:0: Video: h264, yuv420p, "
                                               "777x777\nc.mp4"));
     ASSERT_TRUE(QFile::copy(plain, named));
-    const VideoInfoPtr info = Conversion::getVideoInfo(named);
+    const VideoInfoPtr info = probeFile(named);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
-    EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
-    EXPECT_EQ(info->videoWidth, QStringLiteral("320"));
+    EXPECT_EQ(info->durationText(), QStringLiteral("00:00:02"));
+    EXPECT_EQ(info->videoWidth, 320);
     EXPECT_TRUE(leftInTempFolder().isEmpty());
 }
 
@@ -210,7 +214,7 @@ TEST_F(VideoProbe, ANameThatIsNotUtf8IsToldApart) {
     const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    const VideoInfoPtr info = Conversion::getVideoInfo(QFile::decodeName(bytes));
+    const VideoInfoPtr info = probeFile(QFile::decodeName(bytes));
     ::unlink(bytes.constData()); // a name Qt cannot spell, so the folder's clean-up cannot either
     EXPECT_FALSE(info->isValid);
     EXPECT_EQ(info->errorText,
@@ -225,7 +229,7 @@ TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
     ASSERT_FALSE(playlist.isEmpty());
     QElapsedTimer took;
     took.start();
-    const VideoInfoPtr endless = Conversion::getVideoInfo(playlist);
+    const VideoInfoPtr endless = probeFile(playlist);
     EXPECT_FALSE(endless->isValid);
     EXPECT_EQ(endless->errorText, expected);
     EXPECT_LT(took.elapsed(), 60000) << "the limit must end the probe, not the test's patience";
@@ -236,7 +240,7 @@ TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
     fakeEncoder::setProbeScript(
         {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
     appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
-    const VideoInfoPtr stuck = Conversion::getVideoInfo(clips::sharedClip());
+    const VideoInfoPtr stuck = probeFile(clips::sharedClip());
     EXPECT_EQ(stuck->errorText, expected);
     QFile pidFile(marker);
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
@@ -252,6 +256,6 @@ TEST_F(VideoProbe, NeedsNoTemporaryFolder) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder's parent should be
     blocker.close();
     appState().tempFolder = blocker.fileName() + QStringLiteral("/temp/");
-    const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+    const VideoInfoPtr info = probeFile(clip);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
 }

@@ -10,6 +10,7 @@
 #include "engine/Conversion.h"
 #include "settings/AppState.h"
 #include "support/Clips.h"
+#include "support/ProbeFile.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedDesktop.h"
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         const QString clip = work.filePath(QString::fromLatin1(name));
         if (!clips::makeClip(clip, 2.0))
             return 4;
-        const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+        const VideoInfoPtr info = probeFile(clip);
         if (!info->isValid)
             return 5;
         videos.append(info);

@@ -290,7 +290,7 @@ void MainWindow::reloadCaptions() {
 
 void MainWindow::applySkin() {
     // Missing, unreadable or no regular file (a FIFO would hold the start): the default look.
-    const std::optional<QByteArray> skin = RegularFile::read(
+    const Result<QByteArray> skin = RegularFile::read(
         appState().appFolder + QStringLiteral("style.qss"), RegularFile::kSmallFileLimit);
     if (!skin)
         return;

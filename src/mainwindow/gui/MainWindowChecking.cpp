@@ -79,7 +79,7 @@ void MainWindow::fileChecked(const VideoInfoPtr& info) {
         m_files->append(info);
         updateListMenu();
     } else {
-        m_rejections.append(FileListRules::rejectedFileMessage(info->filePath, info->errorText));
+        m_rejections.append(info->rejection());
         reportRejections();
     }
 }

@@ -1,5 +1,6 @@
 #include "presets/gui/AdvancedEditor.h"
 
+#include "presets/AudioOnly.h"
 #include "presets/PresetSelection.h"
 
 #include <QAbstractItemView>
@@ -139,7 +140,7 @@ void AdvancedEditor::selectOrInitial(QComboBox* list, const QString& value) {
 }
 
 void AdvancedEditor::updateGUI(const PresetPtr& preset) {
-    const bool audioOnly = PresetSelection::isAudioOnly(m_host.destinationText());
+    const bool audioOnly = isAudioDestination(m_host.destinationText());
     groupVideo->setEnabled(!audioOnly);
     groupVideo->setTitle(audioOnly ? tr("Video Settings (Not available)") : tr("Video Settings"));
     // A destination without presets leaves nothing to show or to replace.

@@ -7,7 +7,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/crc.h>
 #include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
@@ -140,28 +139,8 @@ bool scaled(const AVFrame* frame, AVRational sampleAspect, int quarterTurns, int
     return true;
 }
 
-void appendBigEndian(std::string& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((value >> shift) & 0xff);
-}
-
-// A PNG text chunk (keyword and Latin-1 text).
-std::string textChunk(const std::string& keyword, const std::string& text) {
-    const std::string body = "tEXt" + keyword + '\0' + text;
-    std::string chunk;
-    appendBigEndian(chunk, static_cast<std::uint32_t>(body.size() - 4));
-    chunk += body;
-    const std::uint32_t crc =
-        av_crc(av_crc_get_table(AV_CRC_32_IEEE_LE), 0xffffffffu,
-               reinterpret_cast<const std::uint8_t*>(body.data()), body.size()) ^
-        0xffffffffu;
-    appendBigEndian(chunk, crc);
-    return chunk;
-}
-
-// The picture as PNG, with texts as text chunks right after the header chunk; empty on failure.
-std::string png(const Picture& picture,
-                const std::vector<std::pair<std::string, std::string>>& texts) {
+// The picture as PNG; empty on failure.
+std::string png(const Picture& picture) {
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_PNG);
     if (!encoder)
         return {};
@@ -187,16 +166,7 @@ std::string png(const Picture& picture,
     if (avcodec_send_frame(codec.get(), frame.get()) < 0 ||
         avcodec_receive_packet(codec.get(), packet.get()) < 0)
         return {};
-    std::string bytes(reinterpret_cast<const char*>(packet->data), packet->size);
-    // Signature (8) and the header chunk (4 + 4 + 13 + 4).
-    constexpr size_t kAfterHeader = 33;
-    if (bytes.size() < kAfterHeader)
-        return {};
-    std::string chunks;
-    for (const auto& [keyword, text] : texts)
-        chunks += textChunk(keyword, text);
-    bytes.insert(kAfterHeader, chunks);
-    return bytes;
+    return std::string(reinterpret_cast<const char*>(packet->data), packet->size);
 }
 
 // The first video stream that is a moving picture (cover art is no video), or -1.
@@ -326,7 +296,7 @@ namespace {
 
 // One try; seek: start at the key frame before the wanted time rather than at the start.
 WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_t> atMicroseconds,
-                    const std::vector<std::pair<std::string, std::string>>& texts, bool seek) {
+                    bool seek) {
     AVFormatContext* opened = nullptr;
     const int openError = LocalInput::open(path, &opened);
     if (openError < 0)
@@ -376,7 +346,7 @@ WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_
         av_reduce(&dar.num, &dar.den,
                   static_cast<std::int64_t>(p->width) * (sar.num > 0 ? sar.num : 1),
                   static_cast<std::int64_t>(p->height) * (sar.num > 0 ? sar.den : 1), 1024 * 1024);
-    std::string image = png(picture, texts);
+    std::string image = png(picture);
     if (image.empty())
         return failed("undecodable", LocalInput::errorText(AVERROR_ENCODER_NOT_FOUND));
     WireRecord record{{"result", "ok"}, {"time", std::to_string(grabber.time())}};
@@ -391,13 +361,13 @@ WireRecord grabOnce(const std::string& path, int side, std::optional<std::int64_
 
 } // namespace
 
-WireRecord grabFrame(const std::string& path, int side, std::optional<std::int64_t> atMicroseconds,
-                     const std::vector<std::pair<std::string, std::string>>& texts) {
+WireRecord grabFrame(const std::string& path, int side,
+                     std::optional<std::int64_t> atMicroseconds) {
     LogCapture::begin(); // a picture's log is nobody's description
-    WireRecord record = grabOnce(path, side, atMicroseconds, texts, true);
+    WireRecord record = grabOnce(path, side, atMicroseconds, true);
     // A seek may land where nothing decodes (a short MPEG program stream): then from the start.
     const std::string* result = fieldOf(record, "result");
     if (result && *result == "undecodable" && !fieldOf(record, "error"))
-        record = grabOnce(path, side, atMicroseconds, texts, false);
+        record = grabOnce(path, side, atMicroseconds, false);
     return record;
 }

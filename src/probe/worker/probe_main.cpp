@@ -5,8 +5,6 @@
 //   text  describe: 1 adds FFmpeg's description of the input
 //   side  frame: the largest width and height of the picture (16 to 1024; 128 when absent)
 //   at    frame: microseconds into the file (absent: a tenth of its duration)
-//   uri, mtime, size  frame: written into the picture as the thumbnail texts Thumb::URI,
-//         Thumb::MTime and Thumb::Size
 // A request of a kind this worker does not know is answered with "result unknown-kind".
 #include "FrameGrab.h"
 #include "MediaDescription.h"
@@ -37,13 +35,7 @@ WireRecord frameFor(const std::string& path, const WireRecord& request) {
     constexpr long long kThumbnail = 128;
     const long long side =
         std::clamp(numberIn(fieldOf(request, "side")).value_or(kThumbnail), kSmallest, kLargest);
-    std::vector<std::pair<std::string, std::string>> texts;
-    for (const auto& [field, keyword] :
-         {std::pair{"uri", "Thumb::URI"}, std::pair{"mtime", "Thumb::MTime"},
-          std::pair{"size", "Thumb::Size"}})
-        if (const std::string* value = fieldOf(request, field))
-            texts.emplace_back(keyword, *value);
-    return grabFrame(path, static_cast<int>(side), numberIn(fieldOf(request, "at")), texts);
+    return grabFrame(path, static_cast<int>(side), numberIn(fieldOf(request, "at")));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ class ProgressWindowBatch : public AppFixture {
             auto video = std::make_shared<VideoInfo>();
             video->filePath = path(QString::fromLatin1(name));
             QFile(video->filePath).open(QIODevice::WriteOnly);
-            video->duration = QStringLiteral("00:00:10");
+            video->duration = std::chrono::seconds(10);
             videos.append(video);
         }
         completion = std::make_unique<CompletionWindow>([this] { return host.folder; });

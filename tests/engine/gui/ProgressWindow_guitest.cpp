@@ -405,7 +405,7 @@ BatchRequest standInBatch(const QStringList& paths) {
     for (const QString& path : paths) {
         auto video = std::make_shared<VideoInfo>();
         video->filePath = path;
-        video->duration = QStringLiteral("00:00:01");
+        video->duration = std::chrono::seconds(1);
         request.files.append(video);
     }
     return request;

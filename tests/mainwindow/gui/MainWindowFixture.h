@@ -103,8 +103,8 @@ inline void MainWindowFixture::putFiles(const QStringList& paths) {
     for (const QString& p : paths) {
         auto info = std::make_shared<VideoInfo>();
         info->filePath = p;
-        info->duration = QStringLiteral("00:00:01");
-        info->size = QStringLiteral("1 KB");
+        info->duration = std::chrono::seconds(1);
+        info->bytes = 1024;
         info->rawInfo = QStringLiteral("info of ") + p;
         main->fileList().append(info);
     }
