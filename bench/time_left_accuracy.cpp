@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     request.outputFolder = output;
     request.overwrite = true;
     request.files = videos;
-    request.whenDone = -1;
+    request.whenDone = WhenDone::Nothing;
     BatchQueue queue;
     // At each step forward: the wall time, the media done and the batch's estimate.
     QElapsedTimer wall;

@@ -4,6 +4,7 @@
 //  2. the time from an encoder status line to the progress bar's repaint (target: 100 ms).
 // See README.md for how to run it.
 #include "engine/BatchRequest.h"
+#include "engine/BatchSession.h"
 #include "engine/Conversion.h"
 #include "engine/gui/CompletionWindow.h"
 #include "engine/gui/ProgressWindow.h"
@@ -291,8 +292,8 @@ int main(int argc, char** argv) {
     request.files = videos;
 
     CompletionWindow completion([&s] { return s.outputFolder; });
-    ProgressWindow window(
-        &completion, [] {}, [] {});
+    BatchSession session;
+    ProgressWindow window(&completion, session);
     // The batch is measured, not the completion window: it is closed as soon as it shows.
     QTimer dismiss;
     QObject::connect(&dismiss, &QTimer::timeout, &completion, [&completion] {
@@ -333,7 +334,8 @@ int main(int argc, char** argv) {
         QEventLoop loop;
         QObject::connect(&window, &ProgressWindow::batchFinished, &loop, &QEventLoop::quit);
         mainWindow.hide();
-        if (window.runBatch(request, false))
+        window.putChoicesInto(request);
+        if (session.start(request))
             loop.exec();
     }
     const double batchMs = static_cast<double>(batch.elapsed());

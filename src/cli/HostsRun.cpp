@@ -22,6 +22,8 @@
 #include "plan/PlanLineDone.h"
 #include "platform/ChildProcess.h"
 #include "platform/ChildWatch.h"
+#include "platform/DesktopSeam.h"
+#include "settings/RunCount.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,9 +140,12 @@ class HostsBatch {
         }
         if (const int status = check(parallel); status != 0)
             return status;
-        const QString notice = Conversion::startBatch(folderOf(m_lines.first()), m_inputs);
-        if (!notice.isEmpty())
-            err(notice);
+        const Conversion::BatchStart begun =
+            Conversion::startBatch(folderOf(m_lines.first()), m_inputs, RunCount::countBatch());
+        if (!begun.clearFailure.isEmpty())
+            desktop().showMessage(Conversion::convertErrorText(begun.clearFailure));
+        if (!begun.notice.isEmpty())
+            err(begun.notice);
         cleanStrandedWork(parallel);
         // Jobs that ended in an earlier run of this plan are not run again, unless their files
         // say otherwise.

@@ -5,7 +5,7 @@
 #include "cli/InterruptWatcher.h"
 #include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
-#include "engine/BatchQueue.h"
+#include "engine/BatchSession.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlannedConversion.h"
 #include "settings/AppState.h"
@@ -24,12 +24,12 @@ using TerminalLines::err;
 
 int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
             InterruptWatcher& interrupt) {
-    BatchQueue queue;
+    BatchSession session;
     TerminalProgress view(::isatty(STDERR_FILENO) == 1);
     // The plan's run tells the summary of all its files.
     view.leaveOutSummary();
-    view.follow(queue);
-    PlannedConversion planned(line, queue);
+    view.follow(session);
+    PlannedConversion planned(line, session);
     if (planWritten)
         planned.setPlanWritten(*planWritten);
     interrupt.setHandler([&planned] { planned.abort(); });

@@ -2,12 +2,12 @@
 
 #include "base/VisibleText.h"
 #include "cli/TerminalText.h"
-#include "engine/BatchQueue.h"
+#include "engine/BatchSession.h"
 #include "engine/Conversion.h"
 #include "engine/TimingText.h"
+#include "platform/DesktopSeam.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <cstdio>
 #include <sys/ioctl.h>
@@ -39,26 +39,30 @@ void put(const QString& text) {
 
 TerminalProgress::TerminalProgress(bool live) : m_live(live) {}
 
-void TerminalProgress::follow(BatchQueue& queue) {
+void TerminalProgress::follow(BatchSession& session) {
     m_pending.clear();
     m_detail = QCoreApplication::translate("TerminalProgress", "Initializing ...");
     m_clock.start();
-    QObject::connect(&queue, &BatchQueue::noticed, &queue,
+    QObject::connect(&session, &BatchSession::noticed, &session,
                      [this](const QString& line) { appendStatus(line); });
-    QObject::connect(&queue, &BatchQueue::fileStarted, &queue,
-                     [this, &queue](qsizetype, const VideoInfoPtr& video) {
-                         m_several = queue.jobs() > 1;
+    QObject::connect(&session, &BatchSession::fileStarted, &session,
+                     [this, &session](qsizetype, const VideoInfoPtr& video) {
+                         m_several = session.jobs() > 1;
                          started(video);
                      });
-    QObject::connect(&queue, &BatchQueue::fileEnded, &queue,
+    QObject::connect(&session, &BatchSession::fileEnded, &session,
                      [this](qsizetype, const FileOutcome& outcome) { ended(outcome); });
-    QObject::connect(&queue, &BatchQueue::fileRejected, &queue,
+    QObject::connect(&session, &BatchSession::fileRejected, &session,
                      [this](const VideoInfoPtr& video) { rejected(*video); });
-    QObject::connect(&queue, &BatchQueue::statusLine, &queue,
+    QObject::connect(&session, &BatchSession::statusLine, &session,
                      [this](const QString& text) { setDetail(text); });
-    QObject::connect(&queue, &BatchQueue::progressed, &queue,
-                     [this](const BatchProgress& progress) { progressed(progress); });
-    QObject::connect(&queue, &BatchQueue::batchEnded, &queue,
+    QObject::connect(&session, &BatchSession::progressed, &session,
+                     [this](const ProgressShown& progress) { progressed(progress); });
+    // On standard error, as the terminal's desktop tells any message.
+    QObject::connect(&session, &BatchSession::convertError, &session, [](const QString& message) {
+        desktop().showMessageLater(message, {}, nullptr, {});
+    });
+    QObject::connect(&session, &BatchSession::ended, &session,
                      [this](const BatchResult& result) { batchEnded(result); });
 }
 
@@ -100,18 +104,15 @@ void TerminalProgress::rejected(const VideoInfo& video) {
     appendStatus(video.rejection());
 }
 
-void TerminalProgress::progressed(const BatchProgress& progress) {
+void TerminalProgress::progressed(const ProgressShown& progress) {
     m_files = progress.fileCount;
-    m_timing = progress.filePosition > 0
-                   ? TimingText::batchTimingLine(progress.filePosition, progress.fileCount,
-                                                 progress.elapsedSeconds, progress.secondsLeft)
-                   : QString();
+    m_timing = progress.timing;
     m_filePercent = progress.filePercent;
-    if (progress.fraction)
-        m_percent = QLocale::system().toString(*progress.fraction * 100.0, 'f', 1) + u'%';
+    if (progress.percent)
+        m_percent = *progress.percent;
     if (m_several)
         drawCount();
-    else if (progress.fraction || !m_pendingFinal)
+    else if (progress.percent || !m_pendingFinal)
         draw();
 }
 

@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
-class BatchQueue;
-struct BatchProgress;
+class BatchSession;
+struct ProgressShown;
 
 // Width of the terminal on standard error, 80 when it tells none.
 int terminalColumns();
@@ -24,8 +24,8 @@ class TerminalProgress {
   public:
     explicit TerminalProgress(bool live);
 
-    // Follows queue's batch from now on; call before it starts.
-    void follow(BatchQueue& queue);
+    // Follows session's batches from now on; call before one starts.
+    void follow(BatchSession& session);
     // The batch's end is not summed up (one file of a larger run).
     void leaveOutSummary() { m_summary = false; }
 
@@ -33,7 +33,7 @@ class TerminalProgress {
     void started(const VideoInfoPtr& video);
     void ended(const FileOutcome& outcome);
     void rejected(const VideoInfo& video);
-    void progressed(const BatchProgress& progress);
+    void progressed(const ProgressShown& progress);
     void batchEnded(const BatchResult& result);
 
     void appendStatus(const QString& line);

@@ -13,8 +13,8 @@
 #include "cli/RecordField.h"
 #include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
-#include "engine/BatchQueue.h"
 #include "engine/BatchRequest.h"
+#include "engine/BatchSession.h"
 #include "engine/EncoderCommand.h"
 #include "engine/ParallelJobs.h"
 #include "presets/LoadedPresets.h"
@@ -23,6 +23,7 @@
 #include "probe/VideoProbe.h"
 #include "settings/AppState.h"
 #include "settings/ProgramFolders.h"
+#include "settings/RunCount.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -155,16 +156,16 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     batch.outputFolder = folder;
     batch.overwrite = request.overwrite;
     batch.filesAtOnce = request.jobs;
-    batch.whenDone = -1; // the machine is never shut down from here
+    batch.whenDone = WhenDone::Nothing; // the machine is never shut down from here
 
     // Probes run several at once; the batch starts as soon as its first file is known and the
     // rest join it as their answers come, in the order given. Printing commands needs every
     // name the batch would take, and several files at once every rejection told first.
     const bool wantsAll = request.printCommand || batch.jobsFor(QThread::idealThreadCount()) > 1;
     ProbeQueue probes;
-    BatchQueue queue;
+    BatchSession session;
     TerminalProgress view(::isatty(STDERR_FILENO) == 1);
-    view.follow(queue);
+    view.follow(session);
     // quorvane-cli's one event loop, until the batch has ended.
     QEventLoop loop;
     bool started = false;
@@ -187,11 +188,12 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             loop.exit(kSomeFailed);
             return;
         }
-        interrupt.setHandler([&queue] { queue.requestAbort(); });
-        if (queue.start(batch, stillProbing() ? &probes : nullptr))
+        interrupt.setHandler([&session] { session.requestAbort(); });
+        batch.clearLog = RunCount::countBatch();
+        if (session.start(batch, stillProbing() ? &probes : nullptr))
             Configuration::saveSettings(); // the batch has counted itself
     };
-    QObject::connect(&queue, &BatchQueue::batchEnded, &loop, [&](const BatchResult& result) {
+    QObject::connect(&session, &BatchSession::ended, &loop, [&](const BatchResult& result) {
         interrupt.setHandler({});
         if (interrupt.interrupted())
             loop.exit(interruptedStatus(interrupt));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/WhenDone.h"
+#include "platform/ProcessPriority.h"
+
 // What the progress window (or the command line's signal handling) may ask of a running batch.
 class BatchControl {
   public:
@@ -7,8 +10,8 @@ class BatchControl {
 
     // The user confirmed an abort: the encoder ends and the batch stops after this file.
     virtual void requestAbort() = 0;
-    // Priority list index for the running encoder and every later one of the batch.
-    virtual void setPriority(int index) = 0;
-    // When-done list index, read when the batch completes.
-    virtual void setWhenDone(int index) = 0;
+    // For the running encoder and every later one of the batch.
+    virtual void setPriority(PriorityLevel level) = 0;
+    // Read when the batch completes.
+    virtual void setWhenDone(WhenDone choice) = 0;
 };

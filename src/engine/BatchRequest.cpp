@@ -12,7 +12,7 @@ BatchRequest BatchRequest::fromSettings() {
     BatchRequest request;
     request.overwrite = s.overwriteExisting;
     request.priority = priorityLevelAt(SettingsChoices::priorityListIndex(s.priorityIndex));
-    request.whenDone = SettingsChoices::whenDoneListIndex(s.whenDoneIndex);
+    request.whenDone = whenDoneAt(SettingsChoices::whenDoneListIndex(s.whenDoneIndex));
     request.encoderPath = s.encoderPath;
     request.tempFolder = s.tempFolder;
     request.workingFolder = s.appFolder;

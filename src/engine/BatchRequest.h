@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/WhenDone.h"
 #include "platform/ProcessPriority.h"
 #include "presets/Preset.h"
 #include "probe/VideoInfo.h"
@@ -23,8 +24,11 @@ struct BatchRequest {
     QString outputFolder;
     bool overwrite = false;
     PriorityLevel priority = PriorityLevel::Normal;
-    int whenDone = -1;   // when-done list index
+    WhenDone whenDone = WhenDone::Nothing;
     int filesAtOnce = 1; // 0: as suits the cores and the preset
+    // Every fifth batch the front end counts clears the output folder's log (only the program's
+    // own, never one of the inputs).
+    bool clearLog = false;
     // Files the front end was given but could not load; the summary counts them.
     qsizetype rejectedBefore = 0;
 

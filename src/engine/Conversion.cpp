@@ -1,12 +1,9 @@
 #include "engine/Conversion.h"
 
-#include "base/IniDocument.h"
 #include "base/NumberedError.h"
 #include "base/VisibleText.h"
 #include "engine/ConversionLog.h"
-#include "platform/DesktopSeam.h"
 #include "platform/OwnFileRecord.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 
@@ -17,33 +14,6 @@
 #include <optional>
 
 namespace Conversion {
-
-namespace {
-
-// Counts this batch in RunCount; the front end saves it. The stored count is taken first, so
-// batches run by another front end since this one started count too.
-qint32 countBatch() {
-    AppState& s = appState();
-    qint32 count = s.runCount;
-    if (const std::optional<QString> stored =
-            IniDocument::load(s.configFilePath)
-                .value(QStringLiteral("GUI"), QStringLiteral("RunCount"))) {
-        bool ok = false;
-        const qint32 value = stored->trimmed().toInt(&ok);
-        if (ok)
-            count = value;
-    }
-    // At the largest count the counting starts again rather than overflowing.
-    s.runCount = count == std::numeric_limits<qint32>::max() || count < 0 ? 1 : count + 1;
-    return s.runCount;
-}
-
-void showConvertError(const NumberedError& error) {
-    desktop().showMessage(QCoreApplication::translate("Conversion", "Convert video error: %1")
-                              .arg(error.description()));
-}
-
-} // namespace
 
 QString statusWord(FileOutcome::Kind kind) {
     switch (kind) {
@@ -58,27 +28,32 @@ QString statusWord(FileOutcome::Kind kind) {
     return QCoreApplication::translate("Conversion", "Failed.");
 }
 
+QString convertErrorText(const QString& description) {
+    return QCoreApplication::translate("Conversion", "Convert video error: %1").arg(description);
+}
+
 QString convertingLine(const VideoInfo& video) {
     return QCoreApplication::translate("Conversion", "Converting %1 ... ")
         .arg(VisibleText::shown(video.fileName()));
 }
 
-QString startBatch(const QString& outputFolderText, const BatchInputs& inputs) {
-    if (countBatch() % 5 == 0) {
+BatchStart startBatch(const QString& outputFolderText, const BatchInputs& inputs, bool clearLog) {
+    BatchStart begun;
+    if (clearLog) {
         try {
             ConversionLog::clearLog(outputFolderText, inputs);
         } catch (const NumberedError& error) {
-            // The old log stays and grows; the batch itself is not held up by it.
-            showConvertError(error);
+            begun.clearFailure = error.description();
         }
     }
     removeOwnLeftovers([&inputs](const FileIdentity& file) { return inputs.contains(file); });
     const QString notOwn = ConversionLog::notOwnLog(outputFolderText, inputs);
-    if (notOwn.isEmpty())
-        return {};
-    return QCoreApplication::translate(
-               "Conversion", "No conversion log is kept in this batch: %1, so it is left as it is.")
-        .arg(notOwn);
+    if (!notOwn.isEmpty())
+        begun.notice = QCoreApplication::translate(
+                           "Conversion",
+                           "No conversion log is kept in this batch: %1, so it is left as it is.")
+                           .arg(notOwn);
+    return begun;
 }
 
 } // namespace Conversion

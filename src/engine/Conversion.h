@@ -36,12 +36,17 @@ struct ProbeSettings {
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop = nullptr);
 
-// What a batch does once before its first file: counts itself in RunCount (the front end saves it),
-// at every fifth batch deletes the output folder's log (only the program's own, never one of
-// inputs), and removes the files that ended runs of this user left behind (removeOwnLeftovers).
-// Returns the line to show once when the folder's log.txt is not the program's own (the batch
-// then keeps no log), else empty. The batch queue does it as a batch starts.
-QString startBatch(const QString& outputFolderText, const BatchInputs& inputs);
+// What a batch does once before its first file: deletes the output folder's log when clearLog
+// is set (only the program's own, never one of inputs) and removes the files that ended runs of
+// this user left behind (removeOwnLeftovers). notice: the line to show once when the folder's
+// log.txt is not the program's own (the batch then keeps no log); clearFailure: why the old log
+// could not be deleted (it stays and grows; the batch goes on). The batch queue does it as a
+// batch starts.
+struct BatchStart {
+    QString notice;
+    QString clearFailure;
+};
+BatchStart startBatch(const QString& outputFolderText, const BatchInputs& inputs, bool clearLog);
 
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
 // extension, adding "(new)" while the name is taken (unless overwriting); never the input's
@@ -53,6 +58,9 @@ QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
                       const Preset& preset, bool overwrite,
                       const BatchInputs& inputs = BatchInputs(),
                       const QSet<QString>& given = QSet<QString>());
+
+// The message of a batch that could not do something at all ("Convert video error: ...").
+QString convertErrorText(const QString& description);
 
 // A file's line in the progress list while it converts, and the word that ends it.
 QString convertingLine(const VideoInfo& video);

@@ -92,14 +92,17 @@ void ConversionJob::handOn(const QByteArray& shown) {
         return;
     if (m_transcript && m_transcript->isOpen())
         m_transcript->write(shown);
-    if (const std::optional<float> time = progressTimeIn(shown); time && *time > m_furthest) {
-        m_furthest = *time;
+    const std::optional<EncoderStep> step = encoderStepIn(shown);
+    if (step && step->time && *step->time > m_furthest) {
+        m_furthest = *step->time;
         m_sinceProgress.restart();
         m_allowedMs = m_setup.noProgress.count();
     }
     // A name made visible grows the piece: the receivers still get at most kChunkSize.
     for (qsizetype at = 0; at < shown.size(); at += kChunkSize)
         Q_EMIT output(at == 0 && shown.size() <= kChunkSize ? shown : shown.mid(at, kChunkSize));
+    if (step)
+        Q_EMIT stepped(*step);
 }
 
 void ConversionJob::readSome() {

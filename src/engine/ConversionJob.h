@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ProgressText.h"
 #include "platform/ChildProcess.h"
 #include "platform/EncoderPriority.h"
 #include "platform/ProcessPriority.h"
@@ -79,6 +80,8 @@ class ConversionJob : public QObject {
 
   Q_SIGNALS:
     void output(const QByteArray& chunk);
+    // After the output of a read that reported a step ("time="), what it reported.
+    void stepped(const EncoderStep& step);
     // What became of the starting level and of each later one.
     void priorityApplied(const PriorityOutcome& outcome);
     // Emitted once, after the last output.

@@ -54,6 +54,11 @@ QString readable(const QString& line) {
 
 } // namespace
 
+void EncoderReport::speakOf(const QStringList& names, const QString& asName) {
+    m_names = names;
+    m_asName = asName;
+}
+
 void EncoderReport::feed(const QByteArray& chunk) {
     for (const char c : chunk) {
         if (c == '\r' || c == '\n') {
@@ -83,6 +88,9 @@ void EncoderReport::takeLine(const QByteArray& bytes) {
     for (const char* word : kErrorWords) {
         if (line.contains(QLatin1String(word), Qt::CaseInsensitive)) {
             m_lastError = readable(line);
+            for (const QString& name : std::as_const(m_names))
+                if (!name.isEmpty())
+                    m_lastError.replace(name, m_asName);
             return;
         }
     }

@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What one encoder run said and how it ended, kept to tell the user why a file failed. Its
 // output is fed chunk by chunk; lines are put together across chunks, and only the last line
 // that reports an error is kept.
 class EncoderReport {
   public:
+    // The user knows the file the encoder writes by another name: a line kept says asName where
+    // the encoder quoted one of names.
+    void speakOf(const QStringList& names, const QString& asName);
     void feed(const QByteArray& chunk);
     // The output has ended: a last line without its line end counts too.
     void finish();
@@ -29,5 +33,7 @@ class EncoderReport {
 
     QByteArray m_partial;
     QString m_lastError;
+    QStringList m_names;
+    QString m_asName;
     bool m_noSpace = false;
 };

@@ -62,3 +62,9 @@ std::optional<float> progressTimeIn(const QByteArray& chunk) {
         return std::nullopt;
     return readProgressTime(chunk.mid(from, blank - from));
 }
+
+std::optional<EncoderStep> encoderStepIn(const QByteArray& chunk) {
+    if (!chunk.contains("time="))
+        return std::nullopt;
+    return EncoderStep{statusLineIn(chunk), progressTimeIn(chunk)};
+}

@@ -3,6 +3,15 @@
 #include <QByteArray>
 #include <optional>
 
+// What a chunk of the encoder's output that holds "time=" tells of its progress.
+struct EncoderStep {
+    std::optional<QByteArray> statusLine; // see statusLineIn
+    std::optional<float> time;            // see progressTimeIn
+};
+
+// The step in a chunk, read once; nothing when the chunk holds no "time=".
+std::optional<EncoderStep> encoderStepIn(const QByteArray& chunk);
+
 // The encoder's status line in a chunk of its output: the first carriage-return separated
 // piece that holds "frame", without line feeds. Nothing when no piece holds it.
 std::optional<QByteArray> statusLineIn(const QByteArray& chunk);

@@ -1,22 +1,22 @@
 #include "plan/PlannedConversion.h"
 
-#include "engine/BatchQueue.h"
 #include "engine/BatchRequest.h"
+#include "engine/BatchSession.h"
 #include "plan/PlanLineDone.h"
 #include "probe/ProbeQueue.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 
-PlannedConversion::PlannedConversion(PlanLine line, BatchQueue& queue)
-    : m_line(std::move(line)), m_queue(queue) {}
+PlannedConversion::PlannedConversion(PlanLine line, BatchSession& batch)
+    : m_line(std::move(line)), m_batch(batch) {}
 
 void PlannedConversion::abort() {
     m_aborted = true;
     if (m_probe)
         m_probe->stop();
     else
-        m_queue.requestAbort();
+        m_batch.requestAbort();
 }
 
 FileOutcome PlannedConversion::run() {
@@ -62,23 +62,23 @@ FileOutcome PlannedConversion::run() {
     request.destination = m_line.destination;
     request.outputFolder = QFileInfo(output).absolutePath();
     request.overwrite = m_line.overwrite;
-    request.whenDone = -1; // a host of a plan never powers off for one of its files
+    request.whenDone = WhenDone::Nothing; // a host of a plan never powers off for one of its files
     request.filesAtOnce = 1;
     request.exactOutput = output;
     request.files = {video};
 
     bool ended = false;
-    QObject::connect(&m_queue, &BatchQueue::batchEnded, &loop, [&](const BatchResult& result) {
+    QObject::connect(&m_batch, &BatchSession::ended, &loop, [&](const BatchResult& result) {
         if (!result.files.isEmpty())
             outcome = result.files.first();
         ended = true;
         loop.quit();
     });
-    if (!m_queue.start(std::move(request)))
+    if (!m_batch.start(std::move(request)))
         return outcome;
     // The first file starts from the event loop: an abort asked for now converts nothing.
     if (m_aborted)
-        m_queue.requestAbort();
+        m_batch.requestAbort();
     if (!ended)
         loop.exec();
     return outcome;

@@ -12,9 +12,6 @@
 
 enum class PowerAction { PowerOff, Reboot, Suspend };
 
-// The power action of a when-done choice (1 shut down, 2 restart, 3 stand by); none otherwise.
-std::optional<PowerAction> powerActionForChoice(int whenDone);
-
 // Everything that talks to the user or the desktop outside our own windows: message boxes,
 // file and folder dialogs, opening an address, power actions, desktop notifications. Windows
 // install a Qt implementation; tests install a scripted one so no test blocks or touches the

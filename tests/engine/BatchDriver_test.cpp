@@ -193,7 +193,7 @@ TEST_F(BatchDriver, AFailureSaysWhyInTheListTheLogAndTheSummary) {
         addVideo(QStringLiteral("b.avi"));
         fakeEncoder::setConvertScript(c.script);
         setOutputDuration(QString::fromLatin1(c.outputDuration));
-        view.whenDone = 0;
+        view.whenDone = WhenDone::ShowCompletion;
         convert();
         const QString reason = QString::fromLatin1(c.reason);
         EXPECT_EQ(view.statusLines,
@@ -215,7 +215,7 @@ TEST_F(BatchDriver, AFailureSaysWhyInTheListTheLogAndTheSummary) {
 TEST_F(BatchDriver, AnAbortStopsAfterTheCurrentFile) {
     for (const char* name : {"a.avi", "b.avi", "c.avi"})
         addVideo(QString::fromLatin1(name));
-    view.whenDone = 0;
+    view.whenDone = WhenDone::ShowCompletion;
     // The second file's encoder, started while the first file's output is checked, reports
     // and works on.
     fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("if-input"),
@@ -306,7 +306,7 @@ TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) 
     appState().encoderPath = path(QStringLiteral("empty/encode"));
     addVideo(QStringLiteral("a.avi"));
     addVideo(QStringLiteral("b.avi"));
-    view.whenDone = 0;
+    view.whenDone = WhenDone::ShowCompletion;
     convert();
     const QString reason = QStringLiteral("  The encoder could not be started: Could not create "
                                           "piped process: No such file or directory");
@@ -343,20 +343,21 @@ TEST_F(BatchDriver, AMissingPresetFailsTheFileWithAMessage) {
 TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
     addVideo(QStringLiteral("a.avi"));
     const struct {
-        int index;
+        WhenDone choice;
+        int index; // the case
         std::vector<PowerAction> actions;
         bool completion;
     } cases[] = {
-        {0, {}, true},
-        {1, {PowerAction::PowerOff}, false},
-        {2, {PowerAction::Reboot}, false},
-        {3, {PowerAction::Suspend}, false},
-        {7, {}, false},
+        {WhenDone::ShowCompletion, 0, {}, true},
+        {WhenDone::ShutDown, 1, {PowerAction::PowerOff}, false},
+        {WhenDone::Reboot, 2, {PowerAction::Reboot}, false},
+        {WhenDone::StandBy, 3, {PowerAction::Suspend}, false},
+        {WhenDone::Nothing, 4, {}, false},
     };
     for (const auto& c : cases) {
         desktop.powerActions = {};
         view.calls.clear();
-        view.whenDone = c.index;
+        view.whenDone = c.choice;
         convert();
         EXPECT_EQ(
             std::vector<PowerAction>(desktop.powerActions.begin(), desktop.powerActions.end()),
@@ -414,7 +415,7 @@ TEST_F(BatchDriver, EveryRunStartsAtTheChosenPriority) {
         GTEST_SKIP() << "the tests already run below the wanted priority";
     addVideo(QStringLiteral("a.avi"));
     addVideo(QStringLiteral("b.avi"));
-    view.priority = 3;
+    view.priority = PriorityLevel::BelowNormal;
     fakeEncoder::setConvertScript(
         {QStringLiteral("await-nice"), QStringLiteral("10"), QStringLiteral("touch-output")});
     convert();
@@ -424,7 +425,7 @@ TEST_F(BatchDriver, EveryRunStartsAtTheChosenPriority) {
 TEST_F(BatchDriver, APriorityChosenWhileAnOutputIsCheckedStartsTheNextEncoderAfreshAtIt) {
     if (niceOfThread(0) != 0)
         GTEST_SKIP() << "the tests run at a nice value of their own";
-    view.priority = 3;
+    view.priority = PriorityLevel::BelowNormal;
     const QString bEncoders = path(QStringLiteral("b-encoders"));
     QDir().mkpath(bEncoders);
     const QString started = scriptTheSecondEncoderAhead(
@@ -433,7 +434,7 @@ TEST_F(BatchDriver, APriorityChosenWhileAnOutputIsCheckedStartsTheNextEncoderAfr
     // Once b's encoder runs ahead at Below normal, while a's output is still being checked, the
     // user raises the priority to Normal: a user without privileges could not raise the running
     // encoder, so b's turn starts a new one at Normal.
-    onceThere(started, [](BatchControl& batch) { batch.setPriority(2); });
+    onceThere(started, [](BatchControl& batch) { batch.setPriority(PriorityLevel::Normal); });
     convert();
     EXPECT_EQ(view.statusLines.value(1), QStringLiteral("Converting b.avi ... Done."));
     EXPECT_EQ(log().count("nice=0,0\n"), 1);
@@ -714,7 +715,7 @@ TEST_F(BatchDriver, APriorityChosenReachesEveryRunningEncoder) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (view.batch && entriesIn(encoders) >= 2) {
             watch.stop();
-            view.batch->setPriority(3);
+            view.batch->setPriority(PriorityLevel::BelowNormal);
         }
     });
     watch.start(10);

@@ -132,22 +132,24 @@ TEST_F(BatchProgressTest, APriorityRefusalShowsTheLevelInForceAndHoldsTheStatusL
     const QString refusal = QStringLiteral("Could not change the process priority to High: this "
                                            "user may not raise a priority. It stays at Normal.");
     qsizetype detailsAfterRefusal = 0;
-    view.onPriorityShown = [&](int) {
+    view.onPriorityShown = [&](PriorityLevel) {
         if (view.prioritiesShown.size() != 1)
             return;
         // The encoder reports once the level it started at has been told.
-        view.batch->priorityApplied(refused);
+        auto* queue = view.batch->findChild<BatchQueue*>();
+        ASSERT_NE(queue, nullptr);
+        queue->priorityApplied(refused);
         detailsAfterRefusal = view.details.size();
         // The same refusal again (the next file's encoder): the list shows it, the line is not
         // said again.
-        view.batch->priorityApplied(refused);
+        queue->priorityApplied(refused);
         QFile(go).open(QIODevice::WriteOnly);
     };
     auto video = std::make_shared<VideoInfo>();
     video->filePath = path(QStringLiteral("a.avi"));
     video->duration = std::chrono::seconds(40);
     view.run(host.request({video}));
-    EXPECT_EQ(view.prioritiesShown, (QList<int>{2, 2, 2}));
+    EXPECT_EQ(view.prioritiesShown, QList<PriorityLevel>(3, PriorityLevel::Normal));
     EXPECT_EQ(view.details.size(), detailsAfterRefusal);
     // The encoder's status line moved the bar but left the reason readable.
     EXPECT_EQ(view.details.last(), refusal);

@@ -77,7 +77,7 @@ class RealBatch : public AppFixture {
 TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) {
     setStoredRunCount(4);
     writeOldLog();
-    view.whenDone = 0;
+    view.whenDone = WhenDone::ShowCompletion;
     convert();
 
     EXPECT_EQ(view.statusLines, QStringList({QStringLiteral("Converting clip.mp4 ... Done."),
@@ -112,7 +112,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
         << fifth.toStdString();
 
     // The sixth batch appends.
-    view.whenDone = -1;
+    view.whenDone = WhenDone::Nothing;
     convert();
     EXPECT_EQ(IniDocument::load(appState().configFilePath)
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),

@@ -2,15 +2,15 @@
 
 #include "base/VisibleText.h"
 #include "engine/BatchNotice.h"
-#include "engine/BatchQueue.h"
 #include "engine/BatchRequest.h"
 #include "engine/BatchResult.h"
+#include "engine/BatchSession.h"
 #include "engine/Conversion.h"
-#include "engine/TimingText.h"
 #include "platform/DesktopSeam.h"
+#include "settings/RunCount.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -25,7 +25,8 @@
 // moment, through batch.
 class RecordingView {
   public:
-    BatchQueue* batch = nullptr; // the running batch, between markConverting and markNotConverting
+    BatchSession* batch =
+        nullptr;                 // the running batch, between markConverting and markNotConverting
     QList<FileOutcome> outcomes; // as each file ended
     QStringList calls;           // markConverting, showProgress, showCompletion, endProgress,
                                  // markNotConverting, "batchEnded: SUMMARY / BODY"
@@ -39,59 +40,65 @@ class RecordingView {
     QString caption;
     QStringList timings; // every timing line, in order
     int fileBar = 0;
-    int priority = 2;
-    int whenDone = -1; // "do nothing" unless a test chooses an action
+    PriorityLevel priority = PriorityLevel::Normal;
+    WhenDone whenDone = WhenDone::Nothing; // unless a test chooses an action
     QString completionNote;
-    QList<int> prioritiesShown; // every level in force the batch reported, as list indexes
+    QList<PriorityLevel> prioritiesShown; // every level in force the batch reported
     BatchResult result;
 
     std::function<void(const QString&)> onAppendStatus;
     std::function<void(const QString&)> onDetail;
     std::function<void()> onShowProgress;
-    std::function<void(int)> onPriorityShown;
+    std::function<void(PriorityLevel)> onPriorityShown;
 
-    // Runs request's batch with this view's priority and when-done choices until it has ended;
-    // false when it did not start.
+    // Runs request's batch with this view's priority and when-done choices until it has ended,
+    // as the main window starts one; false when it did not start.
     bool run(BatchRequest request, ProbeQueue* arriving = nullptr) {
-        BatchQueue queue;
-        request.priority = priorityLevelAt(priority);
-        request.whenDone = whenDone;
-        follow(queue);
-        calls.append(QStringLiteral("markConverting"));
-        batch = &queue;
-        value = 0;
-        statusLines.clear();
-        m_rows.clear();
-        details.append(QStringLiteral("Initializing ..."));
-        if (!queue.start(std::move(request), arriving)) {
-            calls.removeLast();
-            batch = nullptr;
+        if (request.files.isEmpty()) {
+            desktop().showMessage(
+                QCoreApplication::translate("Conversion", "Please add video files first."));
             return false;
         }
+        BatchSession session;
+        request.priority = priority;
+        request.whenDone = whenDone;
+        if (request.exactOutput.isEmpty())
+            request.clearLog = RunCount::countBatch();
+        follow(session);
+        if (!session.start(std::move(request), arriving))
+            return false;
         calls.append(QStringLiteral("showProgress"));
         if (onShowProgress)
             onShowProgress();
         QEventLoop loop;
-        QObject::connect(&queue, &BatchQueue::batchEnded, &loop, &QEventLoop::quit,
+        QObject::connect(&session, &BatchSession::ended, &loop, &QEventLoop::quit,
                          Qt::QueuedConnection);
         loop.exec();
         return true;
     }
 
   private:
-    void follow(BatchQueue& queue) {
-        QObject::connect(&queue, &BatchQueue::noticed, &queue,
+    void follow(BatchSession& session) {
+        QObject::connect(&session, &BatchSession::started, &session, [this, &session] {
+            calls.append(QStringLiteral("markConverting"));
+            batch = &session;
+            value = 0;
+            statusLines.clear();
+            m_rows.clear();
+            details.append(QStringLiteral("Initializing ..."));
+        });
+        QObject::connect(&session, &BatchSession::noticed, &session,
                          [this](const QString& line) { appendStatus(line); });
-        QObject::connect(&queue, &BatchQueue::totalChanged, &queue, [this](int total) {
+        QObject::connect(&session, &BatchSession::totalChanged, &session, [this](int total) {
             maximum = total;
             value = std::clamp(value, 0, std::max(maximum, 0));
         });
-        QObject::connect(&queue, &BatchQueue::fileStarted, &queue,
+        QObject::connect(&session, &BatchSession::fileStarted, &session,
                          [this](qsizetype index, const VideoInfoPtr& video) {
                              appendStatus(Conversion::convertingLine(*video));
                              m_rows.insert(index, statusLines.size() - 1);
                          });
-        QObject::connect(&queue, &BatchQueue::fileEnded, &queue,
+        QObject::connect(&session, &BatchSession::fileEnded, &session,
                          [this](qsizetype index, const FileOutcome& outcome) {
                              outcomes.append(outcome);
                              const QString line = Conversion::convertingLine(*outcome.video) +
@@ -106,44 +113,42 @@ class RecordingView {
                                  appendStatus(QStringLiteral("  ") +
                                               VisibleText::shown(outcome.reason));
                          });
-        QObject::connect(&queue, &BatchQueue::fileRejected, &queue,
+        QObject::connect(&session, &BatchSession::fileRejected, &session,
                          [this](const VideoInfoPtr& video) {
                              appendStatus(QStringLiteral("Left out: ") + video->filePath);
                          });
-        QObject::connect(&queue, &BatchQueue::statusLine, &queue, [this](const QString& text) {
-            details.append(text);
-            if (onDetail)
-                onDetail(text);
-        });
-        QObject::connect(&queue, &BatchQueue::priorityInForce, &queue, [this](int index) {
-            prioritiesShown.append(index);
-            if (onPriorityShown)
-                onPriorityShown(index);
-        });
-        QObject::connect(&queue, &BatchQueue::progressed, &queue,
-                         [this](const BatchProgress& progress) {
-                             timings.append(progress.filePosition > 0
-                                                ? TimingText::batchTimingLine(
-                                                      progress.filePosition, progress.fileCount,
-                                                      progress.elapsedSeconds,
-                                                      progress.secondsLeft)
-                                                : QString());
+        QObject::connect(&session, &BatchSession::statusLine, &session,
+                         [this](const QString& text) {
+                             details.append(text);
+                             if (onDetail)
+                                 onDetail(text);
+                         });
+        QObject::connect(&session, &BatchSession::priorityInForce, &session,
+                         [this](PriorityLevel level) {
+                             prioritiesShown.append(level);
+                             if (onPriorityShown)
+                                 onPriorityShown(level);
+                         });
+        QObject::connect(&session, &BatchSession::progressed, &session,
+                         [this](const ProgressShown& progress) {
+                             timings.append(progress.timing);
                              fileBar = progress.filePercent;
-                             if (progress.mediaSeconds) {
-                                 value = static_cast<int>(
-                                     std::clamp(std::nearbyint(*progress.mediaSeconds), 0.0,
-                                                double(std::max(maximum, 0))));
+                             if (progress.barValue) {
+                                 value = *progress.barValue;
                                  values.append(value);
                              }
-                             if (progress.fraction) {
-                                 tooltip = QLocale::system().toString(*progress.fraction * 100.0,
-                                                                      'f', 1) +
-                                           u'%';
+                             if (progress.percent) {
+                                 tooltip = *progress.percent;
                                  caption = QStringLiteral("Progress - ") + tooltip;
                              }
                          });
-        QObject::connect(&queue, &BatchQueue::batchEnded, &queue,
-                         [this, &queue](const BatchResult& ended) { batchEnded(queue, ended); });
+        // As the progress window shows it: a box that does not hold the batch up.
+        QObject::connect(
+            &session, &BatchSession::convertError, &session,
+            [](const QString& message) { desktop().showMessageLater(message, {}, nullptr, {}); });
+        QObject::connect(
+            &session, &BatchSession::ended, &session,
+            [this, &session](const BatchResult& ended) { batchEnded(session.whenDone(), ended); });
     }
 
     void appendStatus(const QString& line) {
@@ -152,7 +157,7 @@ class RecordingView {
             onAppendStatus(line);
     }
 
-    void batchEnded(const BatchQueue& queue, const BatchResult& ended) {
+    void batchEnded(WhenDone choice, const BatchResult& ended) {
         result = ended;
         const QString summary = batchSummary(ended, ended.rejected);
         if (ended.aborted)
@@ -163,11 +168,11 @@ class RecordingView {
                      notice.body);
         if (!ended.aborted) {
             const bool complete = ended.allDone() && ended.rejected == 0;
-            if (queue.whenDone() == 0) {
+            if (choice == WhenDone::ShowCompletion) {
                 calls.append(QStringLiteral("showCompletion"));
                 completionNote = complete ? QString() : summary;
                 calls.append(QStringLiteral("endProgress"));
-            } else if (const auto action = powerActionForChoice(queue.whenDone())) {
+            } else if (const auto action = powerActionFor(choice)) {
                 desktop().runPowerAction(*action);
             }
         }

@@ -77,18 +77,18 @@ int main(int argc, char** argv) {
     host.presets.insert(QStringLiteral("Small"), clips::smallPreset());
     RecordingView view;
     // The user's choices while the first file's encoder runs.
-    view.onPriorityShown = [&view](int) {
+    view.onPriorityShown = [&view](PriorityLevel) {
         if (view.prioritiesShown.size() == 1)
-            view.batch->setPriority(4);
+            view.batch->setPriority(PriorityLevel::Idle);
         else if (view.prioritiesShown.size() == 2)
-            view.batch->setPriority(2);
+            view.batch->setPriority(PriorityLevel::Normal);
     };
     host.filesAtOnce = 1;
     view.run(host.request(videos));
 
     QString shown = QStringLiteral("shown");
-    for (const int level : view.prioritiesShown)
-        shown += u' ' + QString::number(level);
+    for (const PriorityLevel level : view.prioritiesShown)
+        shown += u' ' + QString::number(static_cast<int>(level));
     print(shown);
     QFile nices(work.filePath(QStringLiteral("nices")));
     if (nices.open(QIODevice::ReadOnly))

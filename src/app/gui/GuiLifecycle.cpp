@@ -3,6 +3,7 @@
 #include "app/Configuration.h"
 #include "app/gui/AboutWindow.h"
 #include "app/gui/SettingsWindow.h"
+#include "engine/BatchSession.h"
 #include "engine/gui/CompletionWindow.h"
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/FileListThumbnails.h"
@@ -19,6 +20,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <memory>
+
 namespace GuiLifecycle {
 
 namespace {
@@ -26,6 +29,7 @@ namespace {
 // The windows of the run, each created once at start-up.
 struct Windows {
     QPointer<MainWindow> main;
+    QPointer<BatchSession> batch;
     QPointer<CompletionWindow> complete;
     QPointer<ProgressWindow> progress;
     QPointer<AboutWindow> about;
@@ -36,15 +40,23 @@ struct Windows {
 Windows g_windows;
 FileDialogs g_commonDialog;
 
-// Brings the main window back after a batch, and the editor when the batch hid it.
-void showMainWindow() {
-    if (g_windows.main)
-        g_windows.main->show();
-}
-
-void showAdvancedWindow() {
-    if (g_windows.main)
-        g_windows.main->advancedEditor()->show();
+// The main window and the editor give way to the progress window while a batch runs; both come
+// back when it goes, the editor only when the batch hid it.
+void wireBatchWindows(MainWindow& main, BatchSession& batch) {
+    auto editorHidden = std::make_shared<bool>(false);
+    QObject::connect(&batch, &BatchSession::started, &main, [&main, editorHidden] {
+        main.hide();
+        *editorHidden = appState().advancedShown;
+        if (*editorHidden)
+            main.advancedEditor()->hide();
+    });
+    // Made after the connection above: the main window goes before the progress window shows.
+    g_windows.progress = new ProgressWindow(g_windows.complete, batch, nullptr);
+    QObject::connect(g_windows.progress, &ProgressWindow::dismissed, &main, [&main, editorHidden] {
+        main.show();
+        if (*editorHidden)
+            main.advancedEditor()->show();
+    });
 }
 
 MainWindowLinks linksOfMainWindow() {
@@ -72,6 +84,7 @@ MainWindowLinks linksOfMainWindow() {
                                    QFileInfo(filePath).fileName());
         g_windows.edit->exec();
     };
+    links.batch = g_windows.batch;
     links.progress = g_windows.progress;
     links.exitSequence = exitApplication;
     return links;
@@ -97,9 +110,9 @@ bool startApplication(const QString& executableFolder, const QStringList& files)
 
     g_windows.complete = new CompletionWindow(
         [] { return g_windows.main ? g_windows.main->outputFolderText() : QString(); }, main);
+    g_windows.batch = new BatchSession;
     // The progress window stands in for the hidden main window: a window of its own.
-    g_windows.progress =
-        new ProgressWindow(g_windows.complete, showMainWindow, showAdvancedWindow, nullptr);
+    wireBatchWindows(*main, *g_windows.batch);
     g_windows.progress->setWindowIcon(main->windowIcon());
     g_windows.about = new AboutWindow(main);
     g_windows.edit = new TextWindow(main);
@@ -127,6 +140,7 @@ void exitApplication() {
 void unloadWindows() {
     delete g_windows.complete.data();
     delete g_windows.progress.data();
+    delete g_windows.batch.data();
     delete g_windows.about.data();
     delete g_windows.edit.data();
     delete g_windows.settings.data();

@@ -3,10 +3,9 @@
 #include "base/VisibleText.h"
 #include "engine/BatchControl.h"
 #include "engine/BatchNotice.h"
-#include "engine/BatchQueue.h"
 #include "engine/BatchRequest.h"
+#include "engine/BatchSession.h"
 #include "engine/Conversion.h"
-#include "engine/TimingText.h"
 #include "engine/gui/CompletionWindow.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/BringForward.h"
@@ -23,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,20 +32,41 @@
 #include <algorithm>
 #include <cmath>
 
-ProgressWindow::ProgressWindow(CompletionWindow* completion, std::function<void()> showMainWindow,
-                               std::function<void()> showAdvancedWindow, QWidget* owner)
+ProgressWindow::ProgressWindow(CompletionWindow* completion, BatchSession& session, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_completion(completion), m_showMainWindow(std::move(showMainWindow)),
-      m_showAdvancedWindow(std::move(showAdvancedWindow)) {
+      m_completion(completion), m_session(session) {
     setObjectName(QStringLiteral("ProgressWindow"));
     buildControls();
     letReturnPressButtons(*this);
     load();
+    follow();
 }
 
 void ProgressWindow::buildControls() {
+    buildDetails();
+    buildProgress();
+    buildControlGroup();
+    buildTiming();
+    auto* timing = new QHBoxLayout;
+    timing->addWidget(lblTiming, 1);
+    timing->addWidget(prgFile);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(groupDetails);
+    layout->addWidget(grpProgress);
+    layout->addWidget(groupControl);
+    layout->addLayout(timing);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnAbort, &QPushButton::clicked, this, &ProgressWindow::btnAbortClicked);
+    connect(cmbPriority, &QComboBox::currentIndexChanged, this,
+            &ProgressWindow::cmbPriorityChanged);
+    connect(cmbDone, &QComboBox::currentIndexChanged, this, &ProgressWindow::cmbDoneChanged);
+}
+
+void ProgressWindow::buildDetails() {
     groupDetails = new QGroupBox(tr("Details"), this);
     groupDetails->setObjectName(QStringLiteral("groupDetails"));
     listDetails = new QListWidget(groupDetails);
@@ -67,7 +86,9 @@ void ProgressWindow::buildControls() {
     auto* details = new QVBoxLayout(groupDetails);
     details->addWidget(listDetails);
     details->addWidget(lblDetail);
+}
 
+void ProgressWindow::buildProgress() {
     grpProgress = new QGroupBox(this);
     grpProgress->setObjectName(QStringLiteral("grpProgress"));
     prgOverall = new QProgressBar(grpProgress);
@@ -75,7 +96,9 @@ void ProgressWindow::buildControls() {
     prgOverall->setTextVisible(false); // the group's caption carries the percentage
     auto* progress = new QVBoxLayout(grpProgress);
     progress->addWidget(prgOverall);
+}
 
+void ProgressWindow::buildControlGroup() {
     groupControl = new QGroupBox(tr("Control"), this);
     groupControl->setObjectName(QStringLiteral("groupControl"));
     lblPriority = new QLabel(tr("Process priority:"), groupControl);
@@ -102,7 +125,9 @@ void ProgressWindow::buildControls() {
     control->setColumnStretch(2, 1);
     control->setColumnMinimumWidth(0, 140);
     control->setColumnMinimumWidth(1, 140);
+}
 
+void ProgressWindow::buildTiming() {
     lblTiming = new QLabel(this);
     lblTiming->setObjectName(QStringLiteral("lblTiming"));
     lblTiming->setTextFormat(Qt::PlainText);
@@ -111,21 +136,6 @@ void ProgressWindow::buildControls() {
     prgFile->setRange(0, 100);
     prgFile->setMaximumHeight(lblTiming->fontMetrics().height());
     prgFile->setAccessibleName(tr("Current file"));
-    auto* timing = new QHBoxLayout;
-    timing->addWidget(lblTiming, 1);
-    timing->addWidget(prgFile);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(groupDetails);
-    layout->addWidget(grpProgress);
-    layout->addWidget(groupControl);
-    layout->addLayout(timing);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(btnAbort, &QPushButton::clicked, this, &ProgressWindow::btnAbortClicked);
-    connect(cmbPriority, &QComboBox::currentIndexChanged, this,
-            &ProgressWindow::cmbPriorityChanged);
-    connect(cmbDone, &QComboBox::currentIndexChanged, this, &ProgressWindow::cmbDoneChanged);
 }
 
 void ProgressWindow::load() {
@@ -133,7 +143,6 @@ void ProgressWindow::load() {
     m_closed = false;
     m_placed = false;
     m_converting = false;
-    m_editorHidden = false;
     listDetails->clear();
     lblDetail->setText(tr("Initializing ..."));
     grpProgress->setTitle(tr("Progress - 0.0%"));
@@ -145,8 +154,9 @@ void ProgressWindow::load() {
     prgFile->setValue(0);
     btnAbort->setText(tr("Abort"));
     // The lists show the settings; a batch takes their choices when it starts.
-    m_chosenPriority = SettingsChoices::priorityListIndex(appState().priorityIndex);
-    cmbPriority->setCurrentIndex(m_chosenPriority);
+    const int priorityIndex = SettingsChoices::priorityListIndex(appState().priorityIndex);
+    m_chosenPriority = priorityLevelAt(priorityIndex);
+    cmbPriority->setCurrentIndex(priorityIndex);
     cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(appState().whenDoneIndex));
     reloadCaptions();
 }
@@ -163,15 +173,15 @@ void ProgressWindow::reloadCaptions() {
 void ProgressWindow::cmbPriorityChanged(int index) {
     if (index < 0)
         return;
-    m_chosenPriority = index;
-    // Idle, the choice waits for the next batch, which takes it in markConverting.
+    m_chosenPriority = priorityLevelAt(index);
+    // Idle, the choice waits for the next batch, which takes it with its request.
     if (m_batch)
-        m_batch->setPriority(index);
+        m_batch->setPriority(m_chosenPriority);
 }
 
 void ProgressWindow::cmbDoneChanged(int index) {
     if (m_batch)
-        m_batch->setWhenDone(index);
+        m_batch->setWhenDone(whenDoneAt(index));
 }
 
 void ProgressWindow::confirmAbort(std::function<void()> afterYes) {
@@ -217,18 +227,19 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 
 void ProgressWindow::endProgress() {
     hide();
-    if (m_showMainWindow)
-        m_showMainWindow();
-    if (m_editorHidden && m_showAdvancedWindow)
-        m_showAdvancedWindow();
+    Q_EMIT dismissed();
+}
+
+void ProgressWindow::putChoicesInto(BatchRequest& request) {
+    loadIfClosed();
+    request.priority = m_chosenPriority;
+    request.whenDone = whenDoneAt(cmbDone->currentIndex());
 }
 
 void ProgressWindow::markConverting(BatchControl& batch) {
     loadIfClosed();
     m_batch = &batch;
     ++m_batchNumber;
-    batch.setPriority(m_chosenPriority);
-    batch.setWhenDone(cmbDone->currentIndex());
     m_converting = true;
     btnAbort->setText(tr("Abort"));
     setBarValue(0);
@@ -243,7 +254,7 @@ void ProgressWindow::markNotConverting() {
     m_converting = false;
     btnAbort->setText(tr("Close"));
     // No encoder runs: the list shows again the level the next one starts at.
-    setPriorityIndex(m_chosenPriority);
+    setPriorityShown(m_chosenPriority);
 }
 
 void ProgressWindow::showProgress() {
@@ -257,41 +268,25 @@ void ProgressWindow::showProgress() {
     activateWindow();
 }
 
-void ProgressWindow::setHidePreset(bool hidden) {
-    m_editorHidden = hidden;
+void ProgressWindow::follow() {
+    connect(&m_session, &BatchSession::started, this, &ProgressWindow::batchStarted);
+    connect(&m_session, &BatchSession::noticed, this, &ProgressWindow::appendStatus);
+    connect(&m_session, &BatchSession::totalChanged, this, &ProgressWindow::setBarMaximum);
+    connect(&m_session, &BatchSession::fileStarted, this, &ProgressWindow::fileStarted);
+    connect(&m_session, &BatchSession::fileEnded, this, &ProgressWindow::fileEnded);
+    connect(&m_session, &BatchSession::statusLine, this, &ProgressWindow::setDetail);
+    connect(&m_session, &BatchSession::priorityInForce, this, &ProgressWindow::setPriorityShown);
+    connect(&m_session, &BatchSession::progressed, this, &ProgressWindow::progressed);
+    // Told without waiting: a box that waited would run a modal loop inside the batch.
+    connect(&m_session, &BatchSession::convertError, this,
+            [](const QString& message) { desktop().showMessageLater(message, {}, nullptr, {}); });
+    connect(&m_session, &BatchSession::ended, this, &ProgressWindow::ended);
 }
 
-bool ProgressWindow::runBatch(BatchRequest request, bool editorHidden) {
-    if (m_converting)
-        return false;
-    loadIfClosed();
-    // The lists' choices: the priority chosen last and the when-done choice.
-    request.priority = priorityLevelAt(m_chosenPriority);
-    request.whenDone = cmbDone->currentIndex();
-    auto* queue = new BatchQueue(this);
-    m_queue = queue;
+void ProgressWindow::batchStarted() {
     m_fileRows.clear();
-    markConverting(*queue);
-    follow(*queue);
+    markConverting(m_session);
     showProgress();
-    setHidePreset(editorHidden);
-    if (queue->start(std::move(request)))
-        return true;
-    markNotConverting();
-    endProgress();
-    queue->deleteLater();
-    return false;
-}
-
-void ProgressWindow::follow(BatchQueue& queue) {
-    connect(&queue, &BatchQueue::noticed, this, &ProgressWindow::appendStatus);
-    connect(&queue, &BatchQueue::totalChanged, this, &ProgressWindow::setBarMaximum);
-    connect(&queue, &BatchQueue::fileStarted, this, &ProgressWindow::fileStarted);
-    connect(&queue, &BatchQueue::fileEnded, this, &ProgressWindow::fileEnded);
-    connect(&queue, &BatchQueue::statusLine, this, &ProgressWindow::setDetail);
-    connect(&queue, &BatchQueue::priorityInForce, this, &ProgressWindow::setPriorityIndex);
-    connect(&queue, &BatchQueue::progressed, this, &ProgressWindow::progressed);
-    connect(&queue, &BatchQueue::batchEnded, this, &ProgressWindow::ended);
 }
 
 void ProgressWindow::fileStarted(qsizetype index, const VideoInfoPtr& video) {
@@ -308,17 +303,13 @@ void ProgressWindow::fileEnded(qsizetype index, const FileOutcome& outcome) {
         appendStatus(QStringLiteral("  ") + VisibleText::shown(outcome.reason));
 }
 
-void ProgressWindow::progressed(const BatchProgress& progress) {
-    setTiming(progress.filePosition > 0
-                  ? TimingText::batchTimingLine(progress.filePosition, progress.fileCount,
-                                                progress.elapsedSeconds, progress.secondsLeft)
-                  : QString());
+void ProgressWindow::progressed(const ProgressShown& progress) {
+    setTiming(progress.timing);
     setFileBar(progress.filePercent);
-    if (progress.mediaSeconds)
-        setBarValue(static_cast<int>(std::clamp(std::nearbyint(*progress.mediaSeconds), 0.0,
-                                                double(std::max(m_barMaximum, 0)))));
-    if (progress.fraction)
-        showFraction(*progress.fraction);
+    if (progress.barValue)
+        setBarValue(*progress.barValue);
+    if (progress.percent)
+        showPercent(*progress.percent);
 }
 
 void ProgressWindow::ended(const BatchResult& result) {
@@ -328,13 +319,11 @@ void ProgressWindow::ended(const BatchResult& result) {
             QCoreApplication::translate("Conversion", "The convert process aborted by user."));
     appendStatus(summary);
     batchEnded(batchNotice(result));
-    const int whenDone = m_queue ? m_queue->whenDone() : -1;
-    if (m_queue)
-        m_queue->deleteLater();
+    const WhenDone whenDone = m_session.whenDone();
     // The when-done action runs once the batch's own work has returned to the event loop.
     QTimer::singleShot(0, this, [this, result, whenDone] {
         markNotConverting();
-        if (!result.aborted && whenDone == 0 && m_completion) {
+        if (!result.aborted && whenDone == WhenDone::ShowCompletion && m_completion) {
             // The completion window is modal but does not hold this call: the batch counts
             // as finished once the user has closed it and the main window is back.
             connect(
@@ -354,10 +343,10 @@ void ProgressWindow::ended(const BatchResult& result) {
     });
 }
 
-void ProgressWindow::runWhenDone(int whenDone) {
-    if (whenDone == 0)
+void ProgressWindow::runWhenDone(WhenDone choice) {
+    if (choice == WhenDone::ShowCompletion)
         endProgress();
-    else if (const auto action = powerActionForChoice(whenDone))
+    else if (const auto action = powerActionFor(choice))
         desktop().runPowerAction(*action);
 }
 
@@ -381,10 +370,10 @@ void ProgressWindow::setDetail(const QString& text) {
     lblDetail->setText(text);
 }
 
-void ProgressWindow::setPriorityIndex(int index) {
+void ProgressWindow::setPriorityShown(PriorityLevel level) {
     // The level in force, not a new choice: the batch is not asked for it again.
     const QSignalBlocker quiet(cmbPriority);
-    cmbPriority->setCurrentIndex(index);
+    cmbPriority->setCurrentIndex(static_cast<int>(level));
 }
 
 void ProgressWindow::setBarMaximum(int maximum) {
@@ -404,8 +393,7 @@ void ProgressWindow::showBar() {
     prgOverall->setValue(m_barMaximum > 0 ? m_barValue : 0);
 }
 
-void ProgressWindow::showFraction(double fraction) {
-    const QString percent = QLocale::system().toString(fraction * 100.0, 'f', 1) + u'%';
+void ProgressWindow::showPercent(const QString& percent) {
     prgOverall->setToolTip(percent);
     grpProgress->setTitle(QCoreApplication::translate("Conversion", "Progress - %1").arg(percent));
 }

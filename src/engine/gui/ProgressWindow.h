@@ -1,18 +1,19 @@
 #pragma once
 
 #include "engine/BatchResult.h"
+#include "engine/WhenDone.h"
+#include "platform/ProcessPriority.h"
 #include "probe/VideoInfo.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class BatchControl;
-class BatchQueue;
+class BatchSession;
 struct BatchNotice;
-struct BatchProgress;
 struct BatchRequest;
+struct ProgressShown;
 
 class QComboBox;
 class QGroupBox;
@@ -22,28 +23,24 @@ class QProgressBar;
 class QPushButton;
 class CompletionWindow;
 
-// "Conversion Progress": shown instead of the main window while a batch converts. It runs the
-// batch and shows its events; the user's abort, priority and when-done choices go to it.
+// "Conversion Progress": shown instead of the main window while a batch converts. A view of
+// the session's batches: it shows their events, and the user's abort, priority and when-done
+// choices go to the session.
 class ProgressWindow : public QWidget {
     Q_OBJECT
   public:
     // completion: the completion window shown after a complete batch (may be null).
-    // showMainWindow / showAdvancedWindow bring those windows back in endProgress.
-    ProgressWindow(CompletionWindow* completion, std::function<void()> showMainWindow,
-                   std::function<void()> showAdvancedWindow, QWidget* owner = nullptr);
+    ProgressWindow(CompletionWindow* completion, BatchSession& session, QWidget* owner = nullptr);
 
-    // Runs request's batch with this window's priority and when-done choices, shown in place of
-    // the main window (editorHidden: the batch hid the advanced settings window, shown again at
-    // its end). False when it did not start (nothing to convert, or a batch runs).
-    bool runBatch(BatchRequest request, bool editorHidden);
+    // The lists' choices for a batch about to start: the priority chosen last and the when-done
+    // choice.
+    void putChoicesInto(BatchRequest& request);
     bool isConverting() const { return m_converting; }
-    // The batch hid the advanced settings window; endProgress shows it again.
-    bool editorHidden() const { return m_editorHidden; }
 
-    // Hides the window and brings the main window (and a hidden editor) back.
+    // Hides the window; dismissed() brings the other windows back.
     void endProgress();
     // Busy: button "Abort", bar at 0, detail "Initializing ...", status list emptied; the
-    // user's choices go to batch until markNotConverting, the current ones at once.
+    // user's choices go to batch until markNotConverting.
     void markConverting(BatchControl& batch);
     // Idle: button "Close".
     void markNotConverting();
@@ -51,20 +48,18 @@ class ProgressWindow : public QWidget {
 
     // What the window shows of a batch.
     void showProgress();
-    void setHidePreset(bool hidden);
     void appendStatus(const QString& line);
     // A file's line while it converts, replaced by its final line (and the reason it failed).
     void fileStarted(qsizetype index, const VideoInfoPtr& video);
     void fileEnded(qsizetype index, const FileOutcome& outcome);
     void setDetail(const QString& text);
-    // The priority in force for the running encoder, as a list index: shown without asking
-    // for it again.
-    void setPriorityIndex(int index);
+    // The priority in force for the running encoder: shown without asking for it again.
+    void setPriorityShown(PriorityLevel level);
     // Overall bar, in whole seconds of the batch.
     void setBarMaximum(int maximum);
     void setBarValue(int value);
     // The share done as the bar's tooltip and the progress group's caption ("Progress - 45.7%").
-    void showFraction(double fraction);
+    void showPercent(const QString& percent);
     void setTiming(const QString& line);
     void setFileBar(int percent);
     // Shows the completion window over this one, modal, and returns at once. note: the summary
@@ -76,12 +71,19 @@ class ProgressWindow : public QWidget {
   Q_SIGNALS:
     // The batch has ended (and its when-done action is done); result tells how each file ended.
     void batchFinished(const BatchResult& result);
+    // The window has gone: the windows it stood in for come back.
+    void dismissed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildControls();
+    void buildDetails();
+    void buildProgress();
+    void buildControlGroup();
+    // Below the batch's controls: position, elapsed and remaining time, the current file's bar.
+    void buildTiming();
     // The creation steps: a fresh window whose lists show the current settings.
     void load();
     // A window closed with its close box is fresh again at its next use.
@@ -94,26 +96,24 @@ class ProgressWindow : public QWidget {
     void cmbDoneChanged(int index);
     void replaceStatus(int row, const QString& line);
     void showBar();
-    // The batch's events.
-    void follow(BatchQueue& queue);
-    void progressed(const BatchProgress& progress);
+    // The session's events.
+    void follow();
+    void batchStarted();
+    void progressed(const ProgressShown& progress);
     void ended(const BatchResult& result);
     // The when-done action other than the completion window.
-    void runWhenDone(int whenDone);
+    void runWhenDone(WhenDone choice);
 
     CompletionWindow* m_completion;
+    BatchSession& m_session;
     BatchControl* m_batch =
         nullptr; // the running batch, between markConverting and markNotConverting
-    QPointer<BatchQueue> m_queue;
     QHash<qsizetype, int> m_fileRows; // status list row of each file started
-    std::function<void()> m_showMainWindow;
-    std::function<void()> m_showAdvancedWindow;
     // The level the user chose last (the list shows the running encoder's level in force):
     // every new encoder starts at it, the next batch's too.
-    int m_chosenPriority = 2;
+    PriorityLevel m_chosenPriority = PriorityLevel::Normal;
     bool m_closed = false;
     bool m_converting = false; // markConverting .. markNotConverting
-    bool m_editorHidden = false;
     bool m_askingAbort = false;
     quint64 m_batchNumber = 0; // counts the batches marked converting
     bool m_placed = false;

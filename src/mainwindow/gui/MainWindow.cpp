@@ -7,6 +7,7 @@
 #include "base/StringHelpers.h"
 #include "base/VisibleText.h"
 #include "engine/BatchRequest.h"
+#include "engine/BatchSession.h"
 #include "engine/Conversion.h"
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/FileListModel.h"
@@ -22,6 +23,7 @@
 #include "probe/ProbeQueue.h"
 #include "probe/VideoProbe.h"
 #include "settings/AppState.h"
+#include "settings/RunCount.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -491,7 +493,7 @@ void MainWindow::convert() {
         desktop().showMessage(tr("Please select a preset first."));
         return;
     }
-    if (!m_links.progress)
+    if (!m_links.progress || !m_links.batch)
         return;
     // The batch's values, taken once: it never reads this window while it runs.
     BatchRequest request = BatchRequest::fromSettings();
@@ -507,11 +509,9 @@ void MainWindow::convert() {
             QCoreApplication::translate("Conversion", "Please add video files first."));
         return;
     }
-    hide();
-    const bool editorHidden = appState().advancedShown && m_editor;
-    if (editorHidden)
-        m_editor->hide();
-    if (m_links.progress->runBatch(std::move(request), editorHidden))
+    m_links.progress->putChoicesInto(request);
+    request.clearLog = RunCount::countBatch();
+    if (m_links.batch->start(std::move(request)))
         Configuration::saveSettings(); // the batch has counted itself
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class BatchSession;
 class FileListModel;
 class ProbeQueue;
 class ProgressWindow;
@@ -40,7 +41,8 @@ struct MainWindowLinks {
     std::function<void()> showAbout;
     // TextWindow::setInfo with the text and the file's thumbnail, then TextWindow shown modally.
     std::function<void(const QString& rawInfo, const QString& filePath)> showVideoInfo;
-    // ProgressWindow, which runs the batches.
+    // The batches' home, and ProgressWindow, which shows them.
+    BatchSession* batch = nullptr;
     ProgressWindow* progress = nullptr;
     // The exit sequence once the window has closed (settings saved, windows unloaded).
     std::function<void()> exitSequence;

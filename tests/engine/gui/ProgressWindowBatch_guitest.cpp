@@ -1,3 +1,4 @@
+#include "engine/BatchSession.h"
 #include "engine/Conversion.h"
 #include "engine/gui/CompletionWindow.h"
 #include "engine/gui/ProgressWindow.h"
@@ -46,8 +47,8 @@ class ProgressWindowBatch : public AppFixture {
             videos.append(video);
         }
         completion = std::make_unique<CompletionWindow>([this] { return host.folder; });
-        window = std::make_unique<ProgressWindow>(
-            completion.get(), [this] { ++mainShown; }, [] {});
+        window = std::make_unique<ProgressWindow>(completion.get(), session);
+        QObject::connect(window.get(), &ProgressWindow::dismissed, [this] { ++mainShown; });
     }
     void TearDown() override {
         window.reset();
@@ -79,7 +80,9 @@ class ProgressWindowBatch : public AppFixture {
                              result = ended;
                              loop.quit();
                          });
-        if (window->runBatch(host.request(videos), false))
+        BatchRequest request = host.request(videos);
+        window->putChoicesInto(request);
+        if (session.start(std::move(request)))
             loop.exec();
     }
     QStringList statusLines() const {
@@ -96,6 +99,7 @@ class ProgressWindowBatch : public AppFixture {
     ScriptedDesktop seam;
     RecordingHost host;
     QList<VideoInfoPtr> videos;
+    BatchSession session;
     std::unique_ptr<CompletionWindow> completion;
     std::unique_ptr<ProgressWindow> window;
     BatchResult result;

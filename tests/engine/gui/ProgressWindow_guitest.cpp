@@ -2,6 +2,8 @@
 #include "engine/BatchNotice.h"
 #include "engine/BatchRequest.h"
 #include "engine/BatchResult.h"
+#include "engine/BatchSession.h"
+#include "engine/ProgressShown.h"
 #include "engine/gui/CompletionWindow.h"
 #include "engine/gui/ProgressWindow.h"
 #include "platform/ProcessPriority.h"
@@ -33,16 +35,16 @@ namespace {
 class RecordingControl : public BatchControl {
   public:
     void requestAbort() override { aborted = true; }
-    void setPriority(int index) override {
-        priority = priorityLevelAt(index);
+    void setPriority(PriorityLevel level) override {
+        priority = level;
         pending = priority;
     }
-    void setWhenDone(int index) override { whenDone = index; }
+    void setWhenDone(WhenDone choice) override { whenDone = choice; }
 
     bool aborted = false;
     PriorityLevel priority = PriorityLevel::Normal;
     std::optional<PriorityLevel> pending; // the last level asked for, until a test clears it
-    int whenDone = -1;
+    WhenDone whenDone = WhenDone::Nothing;
 };
 
 class ProgressWindowTest : public AppFixture {
@@ -63,8 +65,8 @@ class ProgressWindowTest : public AppFixture {
     void makeWindow() {
         window.reset();
         completion = std::make_unique<CompletionWindow>([] { return QStringLiteral("/out"); });
-        window = std::make_unique<ProgressWindow>(
-            completion.get(), [this] { ++mainShown; }, [this] { ++advancedShown; });
+        window = std::make_unique<ProgressWindow>(completion.get(), session);
+        QObject::connect(window.get(), &ProgressWindow::dismissed, [this] { ++mainShown; });
     }
 
     template <typename T> T* child(const char* name) const {
@@ -80,12 +82,21 @@ class ProgressWindowTest : public AppFixture {
             lines.append(list->item(i)->text());
         return lines;
     }
-    // What the window does at the start of a batch.
-    void startBatch(bool hidAdvanced = false) {
+    // What the window does at the start of a batch, which takes the lists' choices with its
+    // request.
+    void startBatch() {
+        BatchRequest request;
+        window->putChoicesInto(request);
         run = std::make_unique<RecordingControl>();
+        run->priority = request.priority;
+        run->whenDone = request.whenDone;
         window->markConverting(*run);
         window->showProgress();
-        window->setHidePreset(hidAdvanced);
+    }
+    // A real batch, as the main window starts one.
+    bool runBatch(BatchRequest request) {
+        window->putChoicesInto(request);
+        return session.start(std::move(request));
     }
     int priorityIndex() const { return child<QComboBox>("cmbPriority")->currentIndex(); }
     int whenDoneIndex() const { return child<QComboBox>("cmbDone")->currentIndex(); }
@@ -97,11 +108,11 @@ class ProgressWindowTest : public AppFixture {
     }
 
     ScriptedDesktop seam;
+    BatchSession session;
     std::unique_ptr<CompletionWindow> completion;
     std::unique_ptr<ProgressWindow> window;
     std::unique_ptr<RecordingControl> run; // the batch the window was last marked converting for
-    int mainShown = 0;
-    int advancedShown = 0;
+    int mainShown = 0;                     // the window went and the others came back
 };
 
 } // namespace
@@ -119,11 +130,10 @@ TEST_F(ProgressWindowTest, CreationCopiesTheSettingsIntoItsListsAndAsksForThatPr
     EXPECT_EQ(child<QGroupBox>("grpProgress")->title(), QStringLiteral("Progress - 0.0%"));
     EXPECT_EQ(abortCaption(), QStringLiteral("Abort"));
     EXPECT_FALSE(window->isConverting());
-    EXPECT_FALSE(window->editorHidden());
     // A batch takes both choices as it starts.
     startBatch();
     EXPECT_EQ(run->priority, PriorityLevel::Idle);
-    EXPECT_EQ(run->whenDone, 3);
+    EXPECT_EQ(run->whenDone, WhenDone::StandBy);
 }
 
 // Idle applied to the running encoder, then Normal refused for it: the list shows the level in
@@ -132,13 +142,13 @@ TEST_F(ProgressWindowTest, ALevelNotAppliedShowsTheLevelInForceAndStaysTheChoice
     startBatch();
     auto* list = child<QComboBox>("cmbPriority");
     list->setCurrentIndex(4);
-    window->setPriorityIndex(4); // the batch tells the level in force
+    window->setPriorityShown(PriorityLevel::Idle); // the batch tells the level in force
     list->setCurrentIndex(2);
     run->pending.reset();
     // The batch tells the level in force and why the choice was not applied.
     const QString refusal = QStringLiteral("Could not change the process priority to Normal: this "
                                            "user may not raise a priority. It stays at Idle.");
-    window->setPriorityIndex(4);
+    window->setPriorityShown(PriorityLevel::Idle);
     window->setDetail(refusal);
     EXPECT_EQ(list->currentText(), QStringLiteral("Idle"));
     EXPECT_EQ(child<QLabel>("lblDetail")->text(), refusal);
@@ -221,7 +231,7 @@ TEST_F(ProgressWindowTest, MarkConvertingResetsTheBatchPartsButKeepsTheLastPerce
     window->setDetail(QStringLiteral("frame=  25 time=1.00 "));
     window->setBarMaximum(200);
     window->setBarValue(65);
-    window->showFraction(0.325);
+    window->showPercent(percentText(0.325));
     window->markNotConverting();
     EXPECT_FALSE(window->isConverting());
     EXPECT_EQ(abortCaption(), QStringLiteral("Close"));
@@ -296,17 +306,12 @@ TEST_F(ProgressWindowTest, AYesGivenAfterItsBatchEndedAbortsNothing) {
 }
 
 TEST_F(ProgressWindowTest, CloseLeavesTheIdleWindowAndBringsTheOtherWindowsBack) {
-    for (const bool hidAdvanced : {false, true}) {
-        SCOPED_TRACE(hidAdvanced ? "advanced window was hidden" : "advanced window not shown");
-        mainShown = advancedShown = 0;
-        startBatch(hidAdvanced);
-        window->markNotConverting();
-        child<QPushButton>("btnAbort")->click();
-        EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(mainShown, 1);
-        EXPECT_EQ(advancedShown, hidAdvanced ? 1 : 0);
-        EXPECT_TRUE(seam.questions.isEmpty());
-    }
+    startBatch();
+    window->markNotConverting();
+    child<QPushButton>("btnAbort")->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(mainShown, 1);
+    EXPECT_TRUE(seam.questions.isEmpty());
 }
 
 TEST_F(ProgressWindowTest, CloseBoxDuringABatchAsksAndYesReturnsToTheMainWindowAtOnce) {
@@ -347,7 +352,7 @@ TEST_F(ProgressWindowTest, AWindowClosedWithItsCloseBoxShowsTheCurrentSettingsAt
     startBatch();
     EXPECT_EQ(whenDoneIndex(), 2);
     EXPECT_EQ(priorityIndex(), 3);
-    EXPECT_EQ(run->whenDone, 2);
+    EXPECT_EQ(run->whenDone, WhenDone::Reboot);
     EXPECT_TRUE(window->isConverting());
     EXPECT_TRUE(window->isVisible());
 }
@@ -418,7 +423,7 @@ TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRu
     QTimer::singleShot(100, list, [list] { list->setCurrentIndex(list->findText("Idle")); });
     QEventLoop loop;
     QObject::connect(window.get(), &ProgressWindow::batchFinished, &loop, &QEventLoop::quit);
-    ASSERT_TRUE(window->runBatch(request, false));
+    ASSERT_TRUE(runBatch(request));
     loop.exec();
     // Both encoders ran at it: the second started at what the list showed.
     const QByteArray log = readAll(appState().outputFolder + QStringLiteral("/log.txt"));
@@ -451,7 +456,7 @@ TEST_F(ProgressWindowTest, TheWindowAnswersEventsWhileABatchRuns) {
     clickWhenShown(completion.get(), QStringLiteral("btnOk"));
     QEventLoop loop;
     QObject::connect(window.get(), &ProgressWindow::batchFinished, &loop, &QEventLoop::quit);
-    ASSERT_TRUE(window->runBatch(standInBatch({path(QStringLiteral("a.avi"))}), false));
+    ASSERT_TRUE(runBatch(standInBatch({path(QStringLiteral("a.avi"))})));
     EXPECT_TRUE(window->isConverting());
     loop.exec();
     EXPECT_GE(ticks, 3);
@@ -472,7 +477,7 @@ TEST_F(ProgressWindowTest, TheCompletionWindowLeavesTheEventLoopFreeAndTheBatchE
     bool finished = false;
     QObject::connect(window.get(), &ProgressWindow::batchFinished, window.get(),
                      [&finished] { finished = true; });
-    ASSERT_TRUE(window->runBatch(standInBatch({path(QStringLiteral("a.avi"))}), false));
+    ASSERT_TRUE(runBatch(standInBatch({path(QStringLiteral("a.avi"))})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return completion->isVisible(); }, 60000));
     // Shown and modal, while the event loop runs on: the batch is over, not yet finished.
     EXPECT_EQ(QApplication::activeModalWidget(), completion.get());

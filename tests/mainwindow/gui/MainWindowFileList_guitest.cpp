@@ -1,3 +1,4 @@
+#include "engine/BatchSession.h"
 #include "engine/Conversion.h"
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/MainWindowFixture.h"
@@ -147,8 +148,10 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     ASSERT_TRUE(good->isValid) << good->errorText.toStdString();
     main->fileList().append(good);
     putFiles(paths("gone.avi"));
-    ProgressWindow progress(nullptr, {}, {});
+    BatchSession session;
+    ProgressWindow progress(nullptr, session);
     MainWindowLinks links;
+    links.batch = &session;
     links.progress = &progress;
     main->setLinks(links);
     BatchResult result;

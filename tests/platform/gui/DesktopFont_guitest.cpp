@@ -1,5 +1,6 @@
 #include "app/gui/AboutWindow.h"
 #include "app/gui/SettingsWindow.h"
+#include "engine/BatchSession.h"
 #include "engine/gui/CompletionWindow.h"
 #include "engine/gui/ProgressWindow.h"
 #include "probe/gui/TextWindow.h"
@@ -37,11 +38,11 @@ class DesktopFont : public AppFixture {
 TEST_F(DesktopFont, EveryWindowWritesInTheDesktopsFont) {
     const QFont desktop = QApplication::font();
     auto completion = std::make_unique<CompletionWindow>([] { return QString(); });
-    const std::unique_ptr<QWidget> windows[] = {std::make_unique<AboutWindow>(),
-                                                std::make_unique<TextWindow>(),
-                                                std::make_unique<SettingsWindow>(),
-                                                std::make_unique<ProgressWindow>(
-                                                    completion.get(), [] {}, [] {})};
+    BatchSession batch;
+    const std::unique_ptr<QWidget> windows[] = {
+        std::make_unique<AboutWindow>(), std::make_unique<TextWindow>(),
+        std::make_unique<SettingsWindow>(),
+        std::make_unique<ProgressWindow>(completion.get(), batch)};
     const QList<const QWidget*> all = {completion.get(), windows[0].get(), windows[1].get(),
                                        windows[2].get(), windows[3].get()};
     for (const QWidget* window : all) {

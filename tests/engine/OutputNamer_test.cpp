@@ -1,8 +1,12 @@
 #include "engine/Conversion.h"
+#include "engine/ExactOutputName.h"
+#include "engine/OutputNamer.h"
+#include "engine/StagedOutput.h"
 #include "support/AppFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -99,4 +103,82 @@ TEST_F(OutputNaming, AnythingAtANameTakesItAndInputsAreNeverOverwritten) {
             Conversion::getOutputPath(QString::fromUtf8(c.input), out, preset, c.overwrite, inputs),
             out + u'/' + QString::fromUtf8(c.expected))
             << c.input << " overwrite " << c.overwrite;
+}
+
+// Both strategies put a checked output into place; only the automatic names move on when the
+// name was taken while the file converted.
+TEST_F(OutputNaming, ANameTakenMeanwhileMovesAnAutomaticNameOnAndFailsAnExactOne) {
+    auto video = std::make_shared<VideoInfo>();
+    video->filePath = QStringLiteral("/in/clip.avi");
+    video->isValid = true;
+    const QString name = out + QStringLiteral("/clip.mp4");
+    const AutomaticNames automatic(out, preset, false, BatchInputs());
+    const ExactName exact(name, out, false, BatchInputs());
+    const struct {
+        const char* what;
+        const OutputNamer& namer;
+        const char* landsAs; // relative to the output folder; null: not moved
+        QString reason;
+    } cases[] = {
+        {"automatic", automatic, "clip(new).mp4", QString()},
+        {"exact", exact, nullptr, ExactOutputName::taken(name)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString output = c.namer.nameFor(*video, {});
+        ASSERT_EQ(output, name);
+        EXPECT_TRUE(c.namer.problemBefore(*video).isEmpty());
+        StagedOutput staged(output);
+        ASSERT_FALSE(staged.path().isEmpty()) << staged.error().toStdString();
+        touch(QStringLiteral("clip.mp4")); // another program writes there meanwhile
+        EXPECT_EQ(c.namer.moveIntoPlace(*video, staged, output, {}), c.reason);
+        if (c.landsAs) {
+            EXPECT_EQ(output, out + u'/' + QString::fromUtf8(c.landsAs));
+            EXPECT_TRUE(QFile::exists(output));
+        }
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+    }
+}
+
+TEST_F(OutputNaming, NamesHeldByOtherFilesOfTheBatchAreNeverGivenAgain) {
+    auto video = std::make_shared<VideoInfo>();
+    video->filePath = QStringLiteral("/in/clip.avi");
+    const AutomaticNames automatic(out, preset, true, BatchInputs());
+    EXPECT_TRUE(automatic.namesAhead());
+    EXPECT_EQ(automatic.nameFor(*video, {out + QStringLiteral("/clip.mp4")}),
+              out + QStringLiteral("/clip(new).mp4"));
+}
+
+TEST_F(OutputNaming, AnExactNameIsCheckedBeforeConverting) {
+    touch(QStringLiteral("taken.mp4"));
+    auto good = std::make_shared<VideoInfo>();
+    good->filePath = QStringLiteral("/in/clip.avi");
+    good->isValid = true;
+    auto unreadable = std::make_shared<VideoInfo>();
+    unreadable->filePath = QStringLiteral("/in/bad.avi");
+    unreadable->isValid = false;
+    unreadable->errorText = QStringLiteral("Invalid data");
+    const QString taken = out + QStringLiteral("/taken.mp4");
+    const QString free = out + QStringLiteral("/sub/free.mp4");
+    const struct {
+        const char* what;
+        VideoInfoPtr video;
+        QString output;
+        bool overwrite;
+        QString problem;
+    } cases[] = {
+        {"free, its folder made", good, free, false, QString()},
+        {"taken", good, taken, false, ExactOutputName::taken(taken)},
+        {"taken, overwriting", good, taken, true, QString()},
+        {"unreadable input", unreadable, free, false,
+         QStringLiteral("Failed to load video file: /in/bad.avi. Invalid data")},
+    };
+    for (const auto& c : cases) {
+        const ExactName exact(c.output, QFileInfo(c.output).path(), c.overwrite, BatchInputs());
+        EXPECT_FALSE(exact.namesAhead());
+        EXPECT_EQ(exact.problemBefore(*c.video), c.problem) << c.what;
+        EXPECT_EQ(exact.nameFor(*c.video, {c.output}), c.output) << c.what;
+    }
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/sub")).isDir());
 }
