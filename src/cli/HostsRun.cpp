@@ -1,5 +1,6 @@
 #include "cli/HostsRun.h"
 
+#include "app/AppContext.h"
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
@@ -97,7 +98,7 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
         return std::nullopt;
     }
     std::optional<QList<PlanLine>> lines =
-        planFiles(request.files, *request.choice, request.overwrite, interrupt, rejected);
+        planFiles(request.app->probeSettings(), request.files, *request.choice, request.overwrite, interrupt, rejected);
     if (!lines) {
         *status = 128 + interrupt.signal();
         return std::nullopt;
@@ -147,7 +148,8 @@ class HostsBatch {
         }
         if (const int status = check(parallel); status != 0)
             return status;
-        const QString notice = Conversion::startBatch(folderOf(m_lines.first()), m_inputs);
+        const QString notice = Conversion::startBatch(&m_request.app->settings,
+                                                      folderOf(m_lines.first()), m_inputs);
         if (!notice.isEmpty())
             err(notice);
         cleanStrandedWork(parallel);
@@ -370,7 +372,7 @@ class HostsBatch {
         }
         std::optional<QList<bool>> whole;
         if (!pairs.isEmpty()) {
-            whole = wholeOutputs(pairs, m_interrupt);
+            whole = wholeOutputs(m_request.app->probeSettings(), pairs, m_interrupt);
             if (!whole)
                 return std::nullopt;
         }

@@ -7,7 +7,7 @@
 #include "engine/BatchQueue.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlannedConversion.h"
-#include "settings/AppState.h"
+#include "app/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,14 +24,16 @@ void err(const QString& line) {
     std::fflush(stderr);
 }
 
-int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
+int runLine(AppContext& app, const PlanLine& line, const std::optional<QDateTime>& planWritten,
             InterruptWatcher& interrupt) {
     BatchQueue queue;
     TerminalProgress view(::isatty(STDERR_FILENO) == 1);
     // The plan's run tells the summary of all its files.
     view.leaveOutSummary();
     view.follow(queue);
-    PlannedConversion planned(line, queue);
+    PlannedConversion planned(
+        line, queue,
+        BatchRequest::fromSettings(app.settings, app.probeSettings(), app.product.name));
     if (planWritten)
         planned.setPlanWritten(*planWritten);
     interrupt.setHandler([&planned] { planned.abort(); });
@@ -57,14 +59,14 @@ int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
 
 } // namespace
 
-int runPlanLine(const QString& text, InterruptWatcher& interrupt) {
+int runPlanLine(AppContext& app, const QString& text, InterruptWatcher& interrupt) {
     QString error;
     const std::optional<PlanLine> line = readPlanLine(text, &error);
     if (!line) {
         err(QCoreApplication::translate("quorvane-cli", "Not a plan line: %1.").arg(error));
         return 2;
     }
-    return runLine(*line, std::nullopt, interrupt);
+    return runLine(app, *line, std::nullopt, interrupt);
 }
 
 std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath) {
@@ -76,7 +78,7 @@ std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath) {
     return lines;
 }
 
-int runPlanFileLine(const QString& planPath, const QString& number, const QString& identity,
+int runPlanFileLine(AppContext& app, const QString& planPath, const QString& number, const QString& identity,
                     InterruptWatcher& interrupt) {
     const QDateTime written = QFileInfo(planPath).lastModified();
     const std::optional<QList<PlanLine>> lines = readPlanOrTell(planPath);
@@ -103,5 +105,5 @@ int runPlanFileLine(const QString& planPath, const QString& number, const QStrin
                 .arg(VisibleText::shown(number)));
         return 2;
     }
-    return runLine(lines->at(n - 1), written, interrupt);
+    return runLine(app, lines->at(n - 1), written, interrupt);
 }

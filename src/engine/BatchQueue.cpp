@@ -146,7 +146,7 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     m_log.setInputs(m_inputs);
 
     if (m_request.exactOutput.isEmpty()) {
-        const QString notice = Conversion::startBatch(m_request.outputFolder, m_inputs);
+        const QString notice = Conversion::startBatch(m_request.settings, m_request.outputFolder, m_inputs);
         if (!notice.isEmpty())
             Q_EMIT noticed(notice);
     } else {
@@ -499,7 +499,8 @@ void BatchQueue::jobFinished(FileRun& run, const JobEnd& end) {
     run.stage = Stage::Checking;
     const QString path = run.staged->path();
     Conversion::ProbeSettings settings{m_request.encoderPath, m_request.tempFolder,
-                                       m_request.workingFolder, m_request.probeTimeLimit};
+                                       m_request.workingFolder, m_request.probeTimeLimit,
+                                       m_request.probes};
     const std::shared_ptr<std::atomic_bool> stop = m_stopChecks;
     m_checks.start([this, index, path, settings, stop] {
         const VideoInfoPtr written = Conversion::probeWrittenFile(path, settings, stop.get());

@@ -6,7 +6,7 @@
 #include "engine/ConversionLog.h"
 #include "platform/DesktopSeam.h"
 #include "platform/OwnFileRecord.h"
-#include "settings/AppState.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 
@@ -22,11 +22,10 @@ namespace {
 
 // Counts this batch in RunCount; the front end saves it. The stored count is taken first, so
 // batches run by another front end since this one started count too.
-qint32 countBatch() {
-    AppState& s = appState();
-    qint32 count = s.runCount;
+qint32 countBatch(Settings& settings) {
+    qint32 count = settings.runCount();
     if (const std::optional<QString> stored =
-            IniDocument::load(s.configFilePath)
+            IniDocument::load(settings.filePath())
                 .value(QStringLiteral("GUI"), QStringLiteral("RunCount"))) {
         bool ok = false;
         const qint32 value = stored->trimmed().toInt(&ok);
@@ -34,8 +33,8 @@ qint32 countBatch() {
             count = value;
     }
     // At the largest count the counting starts again rather than overflowing.
-    s.runCount = count == std::numeric_limits<qint32>::max() || count < 0 ? 1 : count + 1;
-    return s.runCount;
+    settings.setRunCount(count == std::numeric_limits<qint32>::max() || count < 0 ? 1 : count + 1);
+    return settings.runCount();
 }
 
 void showConvertError(const NumberedError& error) {
@@ -63,8 +62,9 @@ QString convertingLine(const VideoInfo& video) {
         .arg(VisibleText::shown(video.fileName()));
 }
 
-QString startBatch(const QString& outputFolderText, const BatchInputs& inputs) {
-    if (countBatch() % 5 == 0) {
+QString startBatch(Settings* settings, const QString& outputFolderText,
+                   const BatchInputs& inputs) {
+    if (settings && countBatch(*settings) % 5 == 0) {
         try {
             ConversionLog::clearLog(outputFolderText, inputs);
         } catch (const NumberedError& error) {

@@ -12,46 +12,47 @@
 #include <atomic>
 #include <chrono>
 
+class ProbeService;
+class Settings;
+
 namespace Conversion {
 
 // The probe time limit: generous, since a slow disk or network share may take a while.
 inline constexpr std::chrono::milliseconds kDefaultProbeTimeLimit{30000};
-void setProbeTimeLimit(std::chrono::milliseconds limit);
 
-// What a probe reads of the start-up values, copied once so that probes may run on other
-// threads while the window goes on. The probe worker lies beside the encoder.
+// What a probe needs of the start-up values, copied once so that probes may run on other
+// threads while the window goes on. The probe worker lies beside the encoder; service (never
+// null) runs the workers.
 struct ProbeSettings {
     QString encoderPath;
     QString tempFolder;
     QString workingFolder;
     std::chrono::milliseconds timeLimit = kDefaultProbeTimeLimit;
-
-    static ProbeSettings current();
+    ProbeService* service = nullptr;
 };
 
 // Asks the probe worker about one file and returns what it learned; never throws. A file that
-// the worker has not read within the probe time limit is rejected and the worker replaced. The
-// second form may run on any thread; once *stop turns true the worker is ended and the record
+// the worker has not read within the probe time limit is rejected and the worker replaced. It
+// may run on any thread; once *stop turns true the worker is ended and the record
 // says so. The caller waits meanwhile: an event loop's thread probes through a ProbeQueue.
-VideoInfoPtr getVideoInfo(const QString& filePath);
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop = nullptr);
 
-// What a batch does once before its first file: counts itself in RunCount (the front end saves it),
+// What a batch does once before its first file: counts itself in the RunCount of settings (the
+// front end saves it; none: not counted, the log is kept),
 // at every fifth batch deletes the output folder's log (only the program's own, never one of
 // inputs), and removes the files that ended runs of this user left behind (removeOwnLeftovers).
 // Returns the line to show once when the folder's log.txt is not the program's own (the batch
 // then keeps no log), else empty. The batch queue does it as a batch starts.
-QString startBatch(const QString& outputFolderText, const BatchInputs& inputs);
+QString startBatch(Settings* settings, const QString& outputFolderText,
+                   const BatchInputs& inputs);
 
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
 // extension, adding "(new)" while the name is taken (unless overwriting); never the input's
 // own path. A name is taken by anything there (a file, a folder, a link, dangling or not);
 // overwriting replaces a file or a link, never a folder or one of inputs. A name in given (the
 // outputs already named in the batch) is taken whatever is there: two files of one batch never
-// share an output. The first form follows the OverwriteExisting setting.
-QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
-                      const Preset& preset);
+// share an output.
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
                       const Preset& preset, bool overwrite,
                       const BatchInputs& inputs = BatchInputs(),

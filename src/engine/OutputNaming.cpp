@@ -2,7 +2,6 @@
 #include "base/StringHelpers.h"
 #include "engine/BatchInputs.h"
 #include "engine/Conversion.h"
-#include "settings/AppState.h"
 
 namespace Conversion {
 
@@ -16,11 +15,6 @@ QString baseNameOf(const QString& path) {
 }
 
 } // namespace
-
-QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
-                      const Preset& preset) {
-    return getOutputPath(inputPath, outputFolderText, preset, appState().overwriteExisting);
-}
 
 QString getOutputPath(const QString& inputPath, const QString& outputFolderText,
                       const Preset& preset, bool overwrite, const BatchInputs& inputs,

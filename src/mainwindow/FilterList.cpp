@@ -1,6 +1,5 @@
 #include "mainwindow/FilterList.h"
 
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 
@@ -118,7 +117,7 @@ FilterEntry entryOf(const TypeText& type) {
 
 } // namespace
 
-void buildVideoFilter() {
+QString videoFileFilter() {
     FilterList list;
     for (const TypeText& type : kTypes) {
         const FilterEntry entry = entryOf(type);
@@ -127,5 +126,5 @@ void buildVideoFilter() {
     QList<FilterEntry> more;
     for (const TypeText& type : kMoreTypes)
         more.append(entryOf(type));
-    appState().videoFileFilter = withMoreTypes(list.fullString(), more);
+    return withMoreTypes(list.fullString(), more);
 }

@@ -35,5 +35,5 @@ QString withMoreTypes(const QString& filter, const QList<FilterEntry>& extra);
 // pattern is left out.
 QStringList filterPatterns(const QString& filter);
 
-// Builds the open dialog's filter of the supported video types into VideoFileFilter.
-void buildVideoFilter();
+// The open dialog's filter of the supported video types, in the user's language.
+QString videoFileFilter();

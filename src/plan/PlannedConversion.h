@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BatchRequest.h"
 #include "engine/BatchResult.h"
 #include "plan/PlanLine.h"
 
@@ -20,7 +21,8 @@ class ProbeQueue;
 // so, with no batch started.
 class PlannedConversion {
   public:
-    PlannedConversion(PlanLine line, BatchQueue& queue);
+    // start: the start-up values (BatchRequest::fromSettings) the line's batch runs with.
+    PlannedConversion(PlanLine line, BatchQueue& queue, BatchRequest start);
 
     // When the line's plan was written: an overwriting line's output counts as converted only
     // when written since. Without it such a line is always converted.
@@ -38,6 +40,7 @@ class PlannedConversion {
   private:
     PlanLine m_line;
     BatchQueue& m_queue;
+    BatchRequest m_start;
     ProbeQueue* m_probe = nullptr; // while the input is probed
     bool m_aborted = false;
     std::optional<QDateTime> m_planWritten;

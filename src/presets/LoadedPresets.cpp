@@ -1,5 +1,12 @@
 #include "presets/LoadedPresets.h"
 
+void LoadedPresets::setLibraries(const OrderedMap<QString, QString>& destinationFiles,
+                                 const QString& programFolder, const QString& userFolder) {
+    m_destinationFiles = destinationFiles;
+    m_programFolder = programFolder;
+    m_userFolder = userFolder;
+}
+
 PresetTablePtr LoadedPresets::table(const QString& destination) const {
     return m_tables.value(destination).value_or(nullptr);
 }
@@ -11,13 +18,4 @@ void LoadedPresets::addTable(const QString& destination, const PresetTablePtr& t
 UserPresetLibrary& LoadedPresets::userLibrary(const QString& destination) {
     m_userLibraries.add(destination, {std::make_shared<PresetTable>(), {}, false});
     return *m_userLibraries.find(destination);
-}
-
-LoadedPresets& loadedPresets() {
-    static LoadedPresets presets;
-    return presets;
-}
-
-void resetLoadedPresets() {
-    loadedPresets() = LoadedPresets{};
 }

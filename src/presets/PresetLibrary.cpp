@@ -8,7 +8,6 @@
 #include "presets/LoadedPresets.h"
 #include "presets/PresetValues.h"
 #include "presets/UserPresets.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -180,14 +179,15 @@ PresetPtr buildPreset(const ProfileSetDocument& doc, const QList<ProfileChild>& 
 }
 
 // The library file of a destination, kept inside the program folder's Profiles/.
-QString libraryPath(const QString& destination) {
-    return appState().appFolder + QStringLiteral("Profiles/") + libraryFileName(destination);
+QString libraryPath(const LoadedPresets& loaded, const QString& destination) {
+    return loaded.programFolder() + QStringLiteral("Profiles/") +
+           libraryFileName(loaded, destination);
 }
 
 } // namespace
 
-QString libraryFileName(const QString& destination) {
-    const std::optional<QString> name = appState().destinationFiles.value(destination);
+QString libraryFileName(const LoadedPresets& loaded, const QString& destination) {
+    const std::optional<QString> name = loaded.destinationFiles().value(destination);
     if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
         throw NumberedError(
             kLibraryNameInvalid,
@@ -241,19 +241,18 @@ void readProfileSet(const QString& file, PresetTable& table) {
     }
 }
 
-void loadPresets(const QString& destination) {
-    LoadedPresets& loaded = loadedPresets();
+void loadPresets(LoadedPresets& loaded, const QString& destination) {
     if (loaded.hasTable(destination))
         return;
     auto table = std::make_shared<PresetTable>();
     std::optional<NumberedError> failure;
     try {
-        readProfileSet(libraryPath(destination), *table);
+        readProfileSet(libraryPath(loaded, destination), *table);
     } catch (const NumberedError& error) {
         failure = error;
     }
     // The user's presets follow the shipped ones, also when the shipped file failed.
-    const std::optional<QString> userFailure = UserPresets::mergeInto(destination, *table);
+    const std::optional<QString> userFailure = UserPresets::mergeInto(loaded, destination, *table);
     loaded.addTable(destination, table);
     if (failure)
         desktop().showMessage(

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class LoadedPresets;
+
 namespace PresetLibrary {
 
 // Numbers of the failures readProfileSet and loadPresets raise.
@@ -24,15 +26,15 @@ enum PresetError {
 // value); the rest leaves room for markup inside a value.
 inline constexpr int kMaxNesting = 8;
 
-// Makes sure loadedPresets() holds the destination's table, reading its library file
+// Makes sure loaded holds the destination's table, reading its library file
 // from the program folder's Profiles/ the first time only, followed by the user's own saved
 // presets. A failure shows one message, with what failed on its second line; the presets read
 // before it stay.
-void loadPresets(const QString& destination);
+void loadPresets(LoadedPresets& loaded, const QString& destination);
 
 // The library file name DestinationFiles gives for a destination. Throws NumberedError when
 // none is named or the name would leave its folder.
-QString libraryFileName(const QString& destination);
+QString libraryFileName(const LoadedPresets& loaded, const QString& destination);
 
 // Reads one preset library file (a regular file only) into table, in file order. Throws
 // NumberedError where the reading fails; presets completed before the failure stay in the table.

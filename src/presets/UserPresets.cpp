@@ -7,7 +7,6 @@
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "presets/ProfileSetWriter.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,13 +17,6 @@ namespace UserPresets {
 
 namespace {
 
-UserPresetLibrary& libraryOf(const QString& destination) {
-    return loadedPresets().userLibrary(destination);
-}
-
-PresetTablePtr listedTable(const QString& destination) {
-    return loadedPresets().table(destination);
-}
 
 // A preset file has no element for a kept size; a saved one writes both sizes empty.
 void markKeptSizes(PresetTable& table) {
@@ -35,8 +27,8 @@ void markKeptSizes(PresetTable& table) {
 
 // Writes the library as it will be after a change; the file is replaced only when whole. A
 // library that could not be read is kept beside the new one, so nothing the user had is lost.
-void writeLibrary(const QString& destination, const PresetTable& presets, bool wasBroken) {
-    const QString file = libraryFile(destination);
+void writeLibrary(const LoadedPresets& loaded, const QString& destination, const PresetTable& presets, bool wasBroken) {
+    const QString file = libraryFile(loaded, destination);
     if (!QDir().mkpath(QFileInfo(file).path()))
         throw NumberedError(
             PresetLibrary::kLibraryUnwritable,
@@ -59,17 +51,17 @@ void writeLibrary(const QString& destination, const PresetTable& presets, bool w
 
 } // namespace
 
-QString libraryFile(const QString& destination) {
-    return appState().dataFolder + QStringLiteral("/Presets/") +
-           PresetLibrary::libraryFileName(destination);
+QString libraryFile(const LoadedPresets& loaded, const QString& destination) {
+    return loaded.userFolder() + QStringLiteral("/Presets/") +
+           PresetLibrary::libraryFileName(loaded, destination);
 }
 
-std::optional<QString> mergeInto(const QString& destination, PresetTable& table) {
-    UserPresetLibrary& library = libraryOf(destination);
+std::optional<QString> mergeInto(LoadedPresets& loaded, const QString& destination, PresetTable& table) {
+    UserPresetLibrary& library = loaded.userLibrary(destination);
     library.shippedNames = table.keys();
     QString file;
     try {
-        file = libraryFile(destination);
+        file = libraryFile(loaded, destination);
     } catch (const NumberedError&) {
         // No usable library name: the shipped presets' message already says so.
         return std::nullopt;
@@ -95,10 +87,10 @@ std::optional<QString> mergeInto(const QString& destination, PresetTable& table)
     return std::nullopt;
 }
 
-NameCheck checkName(const QString& destination, const QString& name) {
+NameCheck checkName(LoadedPresets& loaded, const QString& destination, const QString& name) {
     if (name.trimmed().isEmpty())
         return NameCheck::Empty;
-    const UserPresetLibrary& library = libraryOf(destination);
+    const UserPresetLibrary& library = loaded.userLibrary(destination);
     if (library.shippedNames.contains(name))
         return NameCheck::Shipped;
     if (library.presets->contains(name))
@@ -106,35 +98,35 @@ NameCheck checkName(const QString& destination, const QString& name) {
     return NameCheck::Free;
 }
 
-bool isUserPreset(const QString& destination, const QString& name) {
-    return checkName(destination, name) == NameCheck::Saved;
+bool isUserPreset(LoadedPresets& loaded, const QString& destination, const QString& name) {
+    return checkName(loaded, destination, name) == NameCheck::Saved;
 }
 
-void savePreset(const QString& destination, const PresetPtr& preset) {
-    UserPresetLibrary& library = libraryOf(destination);
+void savePreset(LoadedPresets& loaded, const QString& destination, const PresetPtr& preset) {
+    UserPresetLibrary& library = loaded.userLibrary(destination);
     PresetTable changed = *library.presets;
     changed.set(preset->name, preset);
-    writeLibrary(destination, changed, library.broken);
+    writeLibrary(loaded, destination, changed, library.broken);
     *library.presets = changed;
     library.broken = false;
-    if (const PresetTablePtr listed = listedTable(destination))
+    if (const PresetTablePtr listed = loaded.table(destination))
         listed->set(preset->name, preset);
 }
 
-void deletePreset(const QString& destination, const QString& name) {
-    UserPresetLibrary& library = libraryOf(destination);
-    if (!isUserPreset(destination, name))
+void deletePreset(LoadedPresets& loaded, const QString& destination, const QString& name) {
+    UserPresetLibrary& library = loaded.userLibrary(destination);
+    if (!isUserPreset(loaded, destination, name))
         return;
     PresetTable changed = *library.presets;
     changed.remove(name);
-    writeLibrary(destination, changed, library.broken);
+    writeLibrary(loaded, destination, changed, library.broken);
     *library.presets = changed;
     library.broken = false;
-    if (const PresetTablePtr listed = listedTable(destination))
+    if (const PresetTablePtr listed = loaded.table(destination))
         listed->remove(name);
 }
 
-std::optional<QString> saveAsWithQuestions(const QString& destination, const PresetPtr& edited,
+std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString& destination, const PresetPtr& edited,
                                            const QString& suggestedName) {
     if (!edited)
         return std::nullopt;
@@ -158,7 +150,7 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
             initial = VisibleText::shown(name);
             continue;
         }
-        switch (checkName(destination, name)) {
+        switch (checkName(loaded, destination, name)) {
         case NameCheck::Empty:
             return std::nullopt;
         case NameCheck::Shipped:
@@ -183,7 +175,7 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
         auto preset = std::make_shared<Preset>(*edited);
         preset->name = name;
         try {
-            savePreset(destination, preset);
+            savePreset(loaded, destination, preset);
         } catch (const NumberedError& e) {
             desktop().showMessage(
                 QCoreApplication::translate("UserPresets", "The preset could not be saved. %1")
@@ -195,8 +187,8 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
     }
 }
 
-bool deleteWithQuestion(const QString& destination, const QString& name) {
-    if (!isUserPreset(destination, name))
+bool deleteWithQuestion(LoadedPresets& loaded, const QString& destination, const QString& name) {
+    if (!isUserPreset(loaded, destination, name))
         return false;
     const QString title = QCoreApplication::translate("UserPresets", "Delete Preset");
     if (!desktop().askYesNo(
@@ -204,7 +196,7 @@ bool deleteWithQuestion(const QString& destination, const QString& name) {
             title))
         return false;
     try {
-        deletePreset(destination, name);
+        deletePreset(loaded, destination, name);
     } catch (const NumberedError& e) {
         desktop().showMessage(
             QCoreApplication::translate("UserPresets", "The preset could not be deleted. %1")

@@ -31,12 +31,15 @@ std::optional<qint64> estimatedOutputBytes(const Preset& preset, bool soundOnly,
 // the conversion's own options (the same filters, frame and aspect) writing that one picture
 // into a file of the preset's own kind, read back by the worker. Nothing blocks the caller's
 // thread; a new start ends the run before it.
+class ProbeService;
+
 class PreviewRun : public QObject {
     Q_OBJECT
 
   public:
-    // side: largest width and height of the pictures.
-    PreviewRun(const QString& encoderPath, const QString& workerPath, const QString& tempFolder,
+    // side: largest width and height of the pictures; service (which must outlive the run's
+    // questions) asks the probe worker.
+    PreviewRun(ProbeService& service, const QString& encoderPath, const QString& workerPath, const QString& tempFolder,
                int side, QObject* parent = nullptr);
     ~PreviewRun() override;
 
@@ -56,6 +59,7 @@ class PreviewRun : public QObject {
     void askInBackground(quint64 run, const FrameRequest& request,
                          void (PreviewRun::*taken)(quint64, const ProbeFrame&));
 
+    ProbeService* m_service;
     const QString m_encoder;
     const QString m_worker;
     const QString m_tempFolder;

@@ -51,7 +51,7 @@ ProbeFrame probeFrameFrom(const WireFieldList& fields) {
     return frame;
 }
 
-ProbeFrame askFrame(const QString& program, const FrameRequest& request,
+ProbeFrame askFrame(ProbeService& service, const QString& program, const FrameRequest& request,
                     const QDeadlineTimer& deadline, const std::atomic_bool* stop) {
     WireFieldList fields{{"kind", "frame"},
                          {"path", QFile::encodeName(request.path)},
@@ -60,7 +60,7 @@ ProbeFrame askFrame(const QString& program, const FrameRequest& request,
         fields.append({"at", QByteArray::number(*request.microseconds)});
     fields += request.texts;
     const ProbeAnswer answer =
-        ProbeService::instance().ask(program, fields, request.background, deadline, stop);
+        service.ask(program, fields, request.background, deadline, stop);
     switch (answer.outcome) {
     case ProbeAnswer::Outcome::Answered:
         return probeFrameFrom(answer.reply);

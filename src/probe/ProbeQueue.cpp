@@ -15,9 +15,9 @@ constexpr qsizetype kFilesPerWorker = 40;
 
 } // namespace
 
-ProbeQueue::ProbeQueue(int parallel, QObject* parent)
+ProbeQueue::ProbeQueue(const Conversion::ProbeSettings& settings, int parallel, QObject* parent)
     : QObject(parent), m_parallel(parallel > 0 ? parallel : defaultParallel()),
-      m_pickParallel(parallel <= 0) {
+      m_pickParallel(parallel <= 0), m_settings(settings) {
     m_pool.setMaxThreadCount(m_parallel);
 }
 
@@ -33,7 +33,6 @@ int ProbeQueue::defaultParallel() {
 
 void ProbeQueue::start(const QStringList& paths) {
     m_paths = paths;
-    m_settings = Conversion::ProbeSettings::current();
     if (m_pickParallel) {
         m_parallel = static_cast<int>(
             std::clamp<qsizetype>(1 + paths.size() / kFilesPerWorker, 1, defaultParallel()));

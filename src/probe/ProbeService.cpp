@@ -36,11 +36,6 @@ struct ProbeService::Worker {
     bool background = false;
 };
 
-ProbeService& ProbeService::instance() {
-    static ProbeService service;
-    return service;
-}
-
 ProbeService::ProbeService() : m_startingThread([this] { startingLoop(); }) {}
 
 ProbeService::~ProbeService() {

@@ -40,11 +40,13 @@ struct ProbeAnswer {
 // once from several threads each get a worker of their own; a worker that answered waits for
 // the next request. A worker that crashes, hangs past the time limit or is stopped is ended,
 // and the next request starts a fresh one. Workers are started on a thread of the service's
-// own, since they die with the thread that started them.
+// own, since they die with the thread that started them. One per front end, handed to the probes.
 class ProbeService {
   public:
-    static ProbeService& instance();
+    ProbeService();
     ~ProbeService();
+    ProbeService(const ProbeService&) = delete;
+    ProbeService& operator=(const ProbeService&) = delete;
 
     // Starts a worker of program in the background, so that the first request finds it loaded.
     void warmUp(const QString& program);
@@ -63,7 +65,6 @@ class ProbeService {
 
   private:
     struct Worker;
-    ProbeService();
     std::unique_ptr<Worker> takeIdle(const QString& program, bool background);
     void giveBack(std::unique_ptr<Worker> worker);
     // Runs job on the starting thread and waits for it.

@@ -11,9 +11,9 @@ constexpr int kLowestPriority = 19;
 
 } // namespace
 
-ThumbnailService::ThumbnailService(const QString& workerProgram, const ThumbnailCache& cache,
-                                   QObject* parent)
-    : QObject(parent), m_program(workerProgram), m_cache(cache), m_thread([this] { serve(); }) {}
+ThumbnailService::ThumbnailService(ProbeService& service, const QString& workerProgram,
+                                   const ThumbnailCache& cache, QObject* parent)
+    : QObject(parent), m_service(service), m_program(workerProgram), m_cache(cache), m_thread([this] { serve(); }) {}
 
 ThumbnailService::~ThumbnailService() {
     {
@@ -71,7 +71,7 @@ void ThumbnailService::answer(const QString& path) {
             request.texts = ThumbnailCache::textsFor(*identity);
             request.background = true;
             const ProbeFrame frame =
-                askFrame(m_program, request, QDeadlineTimer(kTimeLimitMs), &m_quit);
+                askFrame(m_service, m_program, request, QDeadlineTimer(kTimeLimitMs), &m_quit);
             if (frame.result == ProbeFrame::Result::Picture) {
                 kind = Kind::Picture;
                 png = frame.png;

@@ -65,16 +65,6 @@ TEST_F(OutputNaming, TheInputItselfIsAlwaysTaken) {
               out + QStringLiteral("/./clip(new).mp4"));
 }
 
-TEST_F(OutputNaming, ReadsTheOverwriteSetting) {
-    touch(QStringLiteral("clip.mp4"));
-    appState().overwriteExisting = true;
-    EXPECT_EQ(Conversion::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
-              out + QStringLiteral("/clip.mp4"));
-    appState().overwriteExisting = false;
-    EXPECT_EQ(Conversion::getOutputPath(QStringLiteral("/in/clip.avi"), out, preset),
-              out + QStringLiteral("/clip(new).mp4"));
-}
-
 TEST_F(OutputNaming, AnythingAtANameTakesItAndInputsAreNeverOverwritten) {
     const QString elsewhere = appState().outputFolder + QStringLiteral("/../elsewhere");
     QDir().mkpath(elsewhere);

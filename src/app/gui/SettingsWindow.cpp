@@ -2,7 +2,7 @@
 
 #include "app/Configuration.h"
 #include "platform/gui/WindowLook.h"
-#include "settings/AppState.h"
+#include "settings/Settings.h"
 #include "settings/SettingsChoices.h"
 
 #include <QButtonGroup>
@@ -16,10 +16,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-SettingsWindow::SettingsWindow(QWidget* owner)
+SettingsWindow::SettingsWindow(Settings& settings, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::CustomizeWindowHint) {
+                         Qt::CustomizeWindowHint),
+      m_settings(settings) {
     setObjectName(QStringLiteral("SettingsWindow"));
     setWindowTitle(tr("Progrom Settings"));
     takeOwnerIcon(this, owner);
@@ -94,22 +95,20 @@ SettingsWindow::SettingsWindow(QWidget* owner)
 
     // The controls are filled from the settings here only; later openings show what the
     // user last selected.
-    const AppState& s = appState();
-    opRename->button(s.overwriteExisting ? 1 : 0)->setChecked(true);
-    cmbPriority->setCurrentIndex(SettingsChoices::priorityListIndex(s.priorityIndex));
-    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(s.whenDoneIndex));
-    spinFilesAtOnce->setValue(s.filesAtOnce);
+    opRename->button(m_settings.overwriteExisting() ? 1 : 0)->setChecked(true);
+    cmbPriority->setCurrentIndex(SettingsChoices::priorityListIndex(m_settings.priorityIndex()));
+    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(m_settings.whenDoneIndex()));
+    spinFilesAtOnce->setValue(m_settings.filesAtOnce());
 
     connect(btnOK, &QPushButton::clicked, this, &SettingsWindow::btnOKClicked);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SettingsWindow::btnOKClicked() {
-    AppState& s = appState();
-    s.overwriteExisting = !opRename->button(0)->isChecked();
-    s.priorityIndex = static_cast<qint16>(cmbPriority->currentIndex());
-    s.whenDoneIndex = static_cast<qint16>(cmbDone->currentIndex());
-    s.filesAtOnce = spinFilesAtOnce->value();
-    Configuration::saveSettings();
+    m_settings.setOverwriteExisting(!opRename->button(0)->isChecked());
+    m_settings.setPriorityIndex(static_cast<qint16>(cmbPriority->currentIndex()));
+    m_settings.setWhenDoneIndex(static_cast<qint16>(cmbDone->currentIndex()));
+    m_settings.setFilesAtOnce(spinFilesAtOnce->value());
+    Configuration::saveSettings(m_settings);
     accept();
 }

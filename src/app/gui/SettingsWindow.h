@@ -13,12 +13,15 @@ class QSpinBox;
 // "Progrom Settings": what to do with existing output files, the encoder's priority and the
 // action after a batch. Filled from the settings once, when created; afterwards it keeps the
 // user's last selection, also after Cancel.
+class Settings;
+
 class SettingsWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit SettingsWindow(QWidget* owner = nullptr);
+    explicit SettingsWindow(Settings& settings, QWidget* owner = nullptr);
 
   private:
+    Settings& m_settings;
     void btnOKClicked();
 
     QGroupBox* groupOutput;

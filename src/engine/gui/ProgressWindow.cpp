@@ -12,7 +12,7 @@
 #include "platform/gui/BringForward.h"
 #include "platform/gui/ReturnPressesButtons.h"
 #include "platform/gui/WindowLook.h"
-#include "settings/AppState.h"
+#include "settings/Settings.h"
 #include "settings/SettingsChoices.h"
 
 #include <QCloseEvent>
@@ -34,12 +34,13 @@
 #include <algorithm>
 #include <cmath>
 
-ProgressWindow::ProgressWindow(CompletionWindow* completion, std::function<void()> showMainWindow,
+ProgressWindow::ProgressWindow(const Settings& settings, CompletionWindow* completion,
+                               std::function<void()> showMainWindow,
                                std::function<void()> showAdvancedWindow, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_completion(completion), m_showMainWindow(std::move(showMainWindow)),
+      m_completion(completion), m_settings(settings), m_showMainWindow(std::move(showMainWindow)),
       m_showAdvancedWindow(std::move(showAdvancedWindow)) {
     setObjectName(QStringLiteral("ProgressWindow"));
     buildControls();
@@ -145,9 +146,9 @@ void ProgressWindow::load() {
     prgFile->setValue(0);
     btnAbort->setText(tr("Abort"));
     // The lists show the settings; a batch takes their choices when it starts.
-    m_chosenPriority = SettingsChoices::priorityListIndex(appState().priorityIndex);
+    m_chosenPriority = SettingsChoices::priorityListIndex(m_settings.priorityIndex());
     cmbPriority->setCurrentIndex(m_chosenPriority);
-    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(appState().whenDoneIndex));
+    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(m_settings.whenDoneIndex()));
     reloadCaptions();
 }
 

@@ -24,12 +24,15 @@ class CompletionWindow;
 
 // "Conversion Progress": shown instead of the main window while a batch converts. It runs the
 // batch and shows its events; the user's abort, priority and when-done choices go to it.
+class Settings;
+
 class ProgressWindow : public QWidget {
     Q_OBJECT
   public:
     // completion: the completion window shown after a complete batch (may be null).
-    // showMainWindow / showAdvancedWindow bring those windows back in endProgress.
-    ProgressWindow(CompletionWindow* completion, std::function<void()> showMainWindow,
+    // showMainWindow / showAdvancedWindow bring those windows back in endProgress. The lists
+    // start at the choices of settings.
+    ProgressWindow(const Settings& settings, CompletionWindow* completion, std::function<void()> showMainWindow,
                    std::function<void()> showAdvancedWindow, QWidget* owner = nullptr);
 
     // Runs request's batch with this window's priority and when-done choices, shown in place of
@@ -106,6 +109,7 @@ class ProgressWindow : public QWidget {
         nullptr; // the running batch, between markConverting and markNotConverting
     QPointer<BatchQueue> m_queue;
     QHash<qsizetype, int> m_fileRows; // status list row of each file started
+    const Settings& m_settings;
     std::function<void()> m_showMainWindow;
     std::function<void()> m_showAdvancedWindow;
     // The level the user chose last (the list shows the running encoder's level in force):

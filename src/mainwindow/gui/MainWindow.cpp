@@ -1,5 +1,6 @@
 #include "mainwindow/gui/MainWindow.h"
 
+#include "app/AppContext.h"
 #include "app/Configuration.h"
 #include "base/NumberedError.h"
 #include "base/OutputFolderName.h"
@@ -21,7 +22,6 @@
 #include "preview/gui/PreviewLauncher.h"
 #include "probe/ProbeQueue.h"
 #include "probe/VideoProbe.h"
-#include "settings/AppState.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -52,11 +52,11 @@ QPushButton* pushButton(const char* name, const QString& caption, const QString&
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(AppContext& app, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_files(new FileListModel(this)) {
+      m_app(app), m_files(new FileListModel(this)), m_selection(app.presets, app.settings) {
     setObjectName(QStringLiteral("MainWindow"));
     // The skin reaches every widget below the one that carries it, windows owned by this one
     // too; so it goes on this area, which holds the controls, menus and nothing else.
@@ -118,7 +118,7 @@ MainWindow::MainWindow(QWidget* parent)
             const VideoInfoPtr info = m_files->record(row);
             return info ? info->filePath : QString();
         },
-        [] { return Conversion::probeWorkerPath(appState().encoderPath); });
+        m_app.probes, [this] { return Conversion::probeWorkerPath(m_app.folders.encoderPath); });
     new PreviewLauncher(*this);
 
     assignShortcuts();
@@ -150,8 +150,8 @@ void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-QString MainWindow::shippedIcon(const QString& fileName) {
-    return appState().appFolder + QStringLiteral("icons/") + fileName;
+QString MainWindow::shippedIcon(const QString& fileName) const {
+    return m_app.folders.programFolder + QStringLiteral("icons/") + fileName;
 }
 
 void MainWindow::setLinks(MainWindowLinks links) {
@@ -186,8 +186,12 @@ void MainWindow::buildToolbar() {
     actHelp->setShortcut(QKeySequence::HelpContents);
     addAction(actHelp);
 
-    connect(actHome, &QAction::triggered, this, [] { ShellOpen::shellOpen(appState().homeUrl); });
-    connect(actHelp, &QAction::triggered, this, [] { ShellOpen::shellOpen(appState().helpUrl); });
+    connect(actHome, &QAction::triggered, this, [this] {
+        ShellOpen::shellOpen(m_app.product.homeUrl, m_app.folders.programFolder);
+    });
+    connect(actHelp, &QAction::triggered, this, [this] {
+        ShellOpen::shellOpen(m_app.product.helpUrl, m_app.folders.programFolder);
+    });
     connect(actSettings, &QAction::triggered, this, [this] {
         if (m_links.showSettings)
             m_links.showSettings();
@@ -263,11 +267,11 @@ void MainWindow::buildOutputSettings() {
 }
 
 void MainWindow::load() {
-    setWindowTitle(appState().productName);
-    appState().advancedShown = false;
+    setWindowTitle(m_app.product.name);
+    m_advancedShown = false;
     applySkin();
     fillDestinations();
-    setOutputText(appState().outputFolder);
+    setOutputText(m_app.settings.outputFolder());
     reloadCaptions();
     // The usual size fits a list of a few files; a smaller screen (or a large scale factor)
     // gets a window that fits it, with a shorter list.
@@ -283,19 +287,19 @@ void MainWindow::load() {
 }
 
 void MainWindow::reloadCaptions() {
-    setWindowTitle(appState().productName);
+    setWindowTitle(m_app.product.name);
 }
 
 void MainWindow::applySkin() {
     // Missing, unreadable or no regular file (a FIFO would hold the start): the default look.
     const std::optional<QByteArray> skin = RegularFile::read(
-        appState().appFolder + QStringLiteral("style.qss"), RegularFile::kSmallFileLimit);
+        m_app.folders.programFolder + QStringLiteral("style.qss"), RegularFile::kSmallFileLimit);
     if (!skin)
         return;
     // Images named in the skin lie in the program folder, wherever the program was started.
     QString sheet = QString::fromUtf8(*skin);
     sheet.replace(QStringLiteral("url(icons/"),
-                  QStringLiteral("url(") + appState().appFolder + QStringLiteral("icons/"));
+                  QStringLiteral("url(") + m_app.folders.programFolder + QStringLiteral("icons/"));
     // Images the palette's colours cannot reach come in a dark and a light kind.
     skinArea->setProperty("darkPalette", isDarkPalette(palette()));
     skinArea->setStyleSheet(sheet);
@@ -306,11 +310,11 @@ void MainWindow::applySkin() {
 void MainWindow::fillDestinations() {
     const QSignalBlocker quiet(cmbDestination);
     cmbDestination->clear();
-    cmbDestination->addItems(PresetSelection::destinationNames());
+    cmbDestination->addItems(m_selection.destinationNames());
     m_selection.lastDestIndex = -1;
     if (cmbDestination->count() == 0)
         return;
-    cmbDestination->setCurrentIndex(PresetSelection::initialDestination());
+    cmbDestination->setCurrentIndex(m_selection.initialDestination());
     destinationSelected(cmbDestination->currentIndex());
 }
 
@@ -380,7 +384,7 @@ void MainWindow::placeEditor() {
 }
 
 void MainWindow::toggleAdvanced() {
-    if (appState().advancedShown) {
+    if (m_advancedShown) {
         customPreset()->hide();
         return;
     }
@@ -391,7 +395,7 @@ void MainWindow::toggleAdvanced() {
 }
 
 void MainWindow::showAdvancedState(bool shown) {
-    appState().advancedShown = shown;
+    m_advancedShown = shown;
     btnAdvanced->setText(shown ? tr("Advanced <<") : tr("Advanced >>"));
     btnAdvanced->setChecked(shown);
 }
@@ -461,7 +465,7 @@ void MainWindow::selectOutputFolder() {
         return;
     }
     setOutputText(folder);
-    appState().outputFolder = folder;
+    m_app.settings.setOutputFolder(folder);
 }
 
 void MainWindow::openOutputFolder() {
@@ -493,13 +497,14 @@ void MainWindow::convert() {
     if (!m_links.progress)
         return;
     // The batch's values, taken once: it never reads this window while it runs.
-    BatchRequest request = BatchRequest::fromSettings();
+    BatchRequest request =
+        BatchRequest::fromSettings(m_app.settings, m_app.probeSettings(), m_app.product.name);
     request.presetName = StringHelpers::trimBlanks(cmbPresets->currentText());
     if (const PresetPtr preset = presetNamed(request.presetName))
         request.preset = *preset;
     request.destination = destinationText();
     request.outputFolder = txtOutput->text();
-    request.filesAtOnce = appState().filesAtOnce;
+    request.filesAtOnce = m_app.settings.filesAtOnce();
     request.files = m_files->records();
     if (request.files.isEmpty()) {
         desktop().showMessage(
@@ -507,11 +512,11 @@ void MainWindow::convert() {
         return;
     }
     hide();
-    const bool editorHidden = appState().advancedShown && m_editor;
+    const bool editorHidden = m_advancedShown && m_editor;
     if (editorHidden)
         m_editor->hide();
     if (m_links.progress->runBatch(std::move(request), editorHidden))
-        Configuration::saveSettings(); // the batch has counted itself
+        Configuration::saveSettings(m_app.settings); // the batch has counted itself
 }
 
 void MainWindow::batchFinished(const BatchResult& result) {

@@ -11,7 +11,6 @@
 #include "mainwindow/gui/FileListIcons.h"
 #include "platform/DesktopSeam.h"
 #include "presets/gui/AdvancedEditor.h"
-#include "settings/AppState.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -53,7 +52,7 @@ QStringList droppedPaths(const QMimeData* data) {
 
 // The patterns of the open dialog's types: a folder adds only what the dialog would offer.
 QStringList mediaPatterns() {
-    return filterPatterns(appState().videoFileFilter);
+    return filterPatterns(videoFileFilter());
 }
 
 } // namespace
@@ -141,7 +140,7 @@ void MainWindow::addVideoFiles() {
     QStringList paths;
     if (m_links.openFile) {
         const OrderedMap<qint32, QString> chosen = m_links.openFile(
-            tr("Select your video files"), appState().videoFileFilter, QString(), 1);
+            tr("Select your video files"), videoFileFilter(), QString(), 1);
         for (qint32 i = 0; i < chosen.count(); ++i)
             if (const std::optional<QString> path = chosen.value(i))
                 paths.append(*path);

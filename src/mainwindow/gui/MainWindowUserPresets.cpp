@@ -1,6 +1,7 @@
 // The main window's part in presets the user keeps: saving from the editor and deleting.
 #include "mainwindow/gui/MainWindow.h"
 
+#include "app/AppContext.h"
 #include "presets/UserPresets.h"
 #include "presets/gui/AdvancedEditor.h"
 
@@ -29,15 +30,15 @@ void MainWindow::showPresetMenu(const QPoint& pos) {
 void MainWindow::updatePresetMenu() {
     // Only presets the user saved can be deleted; shipped ones come back with every start.
     menuDeletePreset->setEnabled(
-        UserPresets::isUserPreset(cmbDestination->currentText(), cmbPresets->currentText()));
+        UserPresets::isUserPreset(m_app.presets, cmbDestination->currentText(), cmbPresets->currentText()));
 }
 
 void MainWindow::saveAsPreset(const PresetPtr& preset) {
     const QString destination = cmbDestination->currentText();
     const QString shown = cmbPresets->currentText();
-    const QString suggested = UserPresets::isUserPreset(destination, shown) ? shown : QString();
+    const QString suggested = UserPresets::isUserPreset(m_app.presets, destination, shown) ? shown : QString();
     const std::optional<QString> name =
-        UserPresets::saveAsWithQuestions(destination, preset, suggested);
+        UserPresets::saveAsWithQuestions(m_app.presets, destination, preset, suggested);
     if (!name)
         return;
     relistPresets(static_cast<int>(m_selection.presetNames().indexOf(*name)));
@@ -45,7 +46,7 @@ void MainWindow::saveAsPreset(const PresetPtr& preset) {
 
 void MainWindow::deleteSelectedPreset() {
     const int position = cmbPresets->currentIndex();
-    if (!UserPresets::deleteWithQuestion(cmbDestination->currentText(), cmbPresets->currentText()))
+    if (!UserPresets::deleteWithQuestion(m_app.presets, cmbDestination->currentText(), cmbPresets->currentText()))
         return;
     relistPresets(position);
 }
