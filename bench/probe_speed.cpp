@@ -29,13 +29,13 @@ struct Cost {
 };
 
 // The cost of part, with every process it started ended and reaped by its end.
-Cost measure(const std::function<void()>& part) {
-    ProbeService::instance().endIdleWorkers();
+Cost measure(ProbeService& probes, const std::function<void()>& part) {
+    probes.endIdleWorkers();
     const double before = bench::ownProcessorSeconds() + bench::childrenProcessorSeconds();
     QElapsedTimer timer;
     timer.start();
     part();
-    ProbeService::instance().endIdleWorkers();
+    probes.endIdleWorkers();
     return {static_cast<double>(timer.nsecsElapsed()) / 1e9,
             bench::ownProcessorSeconds() + bench::childrenProcessorSeconds() - before};
 }
@@ -128,10 +128,11 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
+    AppContext app;
     const QStringList args = QCoreApplication::arguments();
     const int fileCount = bench::intArgument(args, QStringLiteral("--files"), 200);
     const int checkCount = bench::intArgument(args, QStringLiteral("--checks"), 20);
-    if (!bench::startProgram(args))
+    if (!bench::startProgram(app, args))
         return 1;
 
     const QString first = work.filePath(QStringLiteral("file0.mp4"));
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     int parallel = 0;
     const auto probeQueued = [&] {
         int valid = 0;
-        ProbeQueue queue;
+        ProbeQueue queue(app.probeSettings());
         parallel = queue.parallel();
         QEventLoop loop;
         QObject::connect(&queue, &ProbeQueue::probed,
@@ -161,15 +162,15 @@ int main(int argc, char** argv) {
     const auto probeOneByOne = [&] {
         int valid = 0;
         for (const QString& file : files)
-            valid += Conversion::getVideoInfo(file)->isValid ? 1 : 0;
+            valid += Conversion::getVideoInfo(file, app.probeSettings())->isValid ? 1 : 0;
         return valid;
     };
     // From a cold start, the workers' start-up included.
     int queuedValid = 0;
-    const Cost queued = measure([&] { queuedValid = probeQueued(); });
+    const Cost queued = measure(app.probes, [&] { queuedValid = probeQueued(); });
     int sequentialValid = 0;
-    const Cost sequential = measure([&] { sequentialValid = probeOneByOne(); });
-    const Cost plain = measure([&] {
+    const Cost sequential = measure(app.probes, [&] { sequentialValid = probeOneByOne(); });
+    const Cost plain = measure(app.probes, [&] {
         for (const QString& file : files)
             plainProbe(file);
     });
@@ -191,11 +192,11 @@ int main(int argc, char** argv) {
 
     // What FFmpeg itself gains from as many at once: plain `ffmpeg -i`, the first 40 files.
     const int compareCount = std::min(fileCount, 40);
-    const Cost plainOneByOne = measure([&] {
+    const Cost plainOneByOne = measure(app.probes, [&] {
         for (int k = 0; k < compareCount; ++k)
             plainProbe(files.at(k));
     });
-    const Cost plainAtOnce = measure([&] {
+    const Cost plainAtOnce = measure(app.probes, [&] {
         qsizetype started = 0;
         std::vector<std::unique_ptr<QProcess>> running;
         while (started < compareCount || !running.empty()) {
@@ -228,7 +229,7 @@ int main(int argc, char** argv) {
     const Cost checked{static_cast<double>(timer.nsecsElapsed()) / 1e9,
                        bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() -
                            checkStart};
-    const Cost plainChecks = measure([&] {
+    const Cost plainChecks = measure(app.probes, [&] {
         for (int k = 0; k < checkCount; ++k)
             plainProbe(files.at(k % fileCount));
     });
@@ -241,8 +242,8 @@ int main(int argc, char** argv) {
     // One worker's memory over many files (--memory N, default none).
     const int memoryCount = bench::intArgument(args, QStringLiteral("--memory"), 0);
     if (memoryCount > 0) {
-        ProbeService::instance().endIdleWorkers();
-        Conversion::getVideoInfo(first);
+        app.probes.endIdleWorkers();
+        Conversion::getVideoInfo(first, app.probeSettings());
         std::printf("worker memory after 1 file: %ld KB", workersResidentKilobytes());
         QFile junk(work.filePath(QStringLiteral("junk.mp4")));
         if (junk.open(QIODevice::WriteOnly))
@@ -250,7 +251,8 @@ int main(int argc, char** argv) {
         junk.close();
         for (int k = 1; k <= memoryCount; ++k) {
             // Every tenth file unreadable: failures must not leak either.
-            Conversion::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName());
+            Conversion::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName(),
+                                    app.probeSettings());
             if (k % (memoryCount / 5 > 0 ? memoryCount / 5 : 1) == 0)
                 std::printf(", after %d: %ld KB", k, workersResidentKilobytes());
         }

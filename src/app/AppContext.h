@@ -13,7 +13,7 @@ struct AppContext {
     ProductInfo product;
     ProgramFolders folders;
     Settings settings;
-    LoadedPresets presets;
+    LoadedPresets presets{product, folders};
     ProbeService probes;
 
     // What a probe of this run needs, with the default time limit.

@@ -234,8 +234,6 @@ bool initApplication(AppContext& app, const QString& executableFolder, StartUp m
         prepareOwnFileRecords(); // under the product's name, as every copy records
     folders.programFolder = program.programFolder;
     folders.encoderPath = program.encoderPath;
-    app.presets.setLibraries(app.product.destinationFiles, folders.programFolder,
-                             folders.userFolder);
     folders.tempFolder = folders.userFolder + QStringLiteral("/temp/");
     if (!QFileInfo(folders.tempFolder).isDir()) {
         if (!full) {

@@ -1,12 +1,5 @@
 #include "presets/LoadedPresets.h"
 
-void LoadedPresets::setLibraries(const OrderedMap<QString, QString>& destinationFiles,
-                                 const QString& programFolder, const QString& userFolder) {
-    m_destinationFiles = destinationFiles;
-    m_programFolder = programFolder;
-    m_userFolder = userFolder;
-}
-
 PresetTablePtr LoadedPresets::table(const QString& destination) const {
     return m_tables.value(destination).value_or(nullptr);
 }

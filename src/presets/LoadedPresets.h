@@ -1,6 +1,8 @@
 #pragma once
 
 #include "presets/Preset.h"
+#include "settings/ProductInfo.h"
+#include "settings/ProgramFolders.h"
 
 #include <QList>
 #include <QString>
@@ -17,14 +19,17 @@ struct UserPresetLibrary {
 // with it.
 class LoadedPresets {
   public:
-    // Where the libraries lie: each destination's library file name (the product information's
-    // list), the program folder (shipped files in its Profiles/) and the user's own folder of
-    // the program (saved presets in its Presets/).
-    void setLibraries(const OrderedMap<QString, QString>& destinationFiles,
-                      const QString& programFolder, const QString& userFolder);
-    const OrderedMap<QString, QString>& destinationFiles() const { return m_destinationFiles; }
-    const QString& programFolder() const { return m_programFolder; }
-    const QString& userFolder() const { return m_userFolder; }
+    // Where the libraries lie, as product and folders say when a library is read (both
+    // outlive this): each destination's library file name, the program folder (shipped files
+    // in its Profiles/) and the user's own folder of the program (saved presets in Presets/).
+    LoadedPresets(const ProductInfo& product, const ProgramFolders& folders)
+        : m_product(&product), m_folders(&folders) {}
+
+    const OrderedMap<QString, QString>& destinationFiles() const {
+        return m_product->destinationFiles;
+    }
+    const QString& programFolder() const { return m_folders->programFolder; }
+    const QString& userFolder() const { return m_folders->userFolder; }
 
     // The destination's table, or null when it has not been read.
     PresetTablePtr table(const QString& destination) const;
@@ -37,9 +42,8 @@ class LoadedPresets {
     UserPresetLibrary& userLibrary(const QString& destination);
 
   private:
-    OrderedMap<QString, QString> m_destinationFiles;
-    QString m_programFolder;
-    QString m_userFolder;
+    const ProductInfo* m_product;
+    const ProgramFolders* m_folders;
     PresetCache m_tables;
     OrderedMap<QString, UserPresetLibrary> m_userLibraries;
 };

@@ -2,7 +2,6 @@
 #include "base/NumberedError.h"
 #include "mainwindow/FilterList.h"
 #include "mainwindow/ShellOpen.h"
-#include "settings/AppState.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QFile>
@@ -79,25 +78,21 @@ TEST(FolderPaths, TrailingSlashRuleKeepsTheRoot) {
 }
 
 TEST(ShellOpen, BareNamesOpenInTheProgramFolderOtherTargetsPassUnchanged) {
-    resetAppState();
-    appState().appFolder = u"/opt/quorvane/"_s;
+    const QString program = u"/opt/quorvane/"_s;
     ScriptedDesktop seam;
-    EXPECT_TRUE(ShellOpen::shellOpen(u"help.html"_s));
-    EXPECT_TRUE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s));
-    EXPECT_TRUE(ShellOpen::shellOpen(u"/home/u/My Videos"_s));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"help.html"_s, program));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s, program));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"/home/u/My Videos"_s, program));
     ASSERT_EQ(seam.openedUrls.size(), 3);
     EXPECT_EQ(seam.openedUrls.at(0), QUrl::fromLocalFile(u"/opt/quorvane/help.html"_s));
     EXPECT_EQ(seam.openedUrls.at(1), QUrl(u"https://www.quorvane.org/"_s));
     EXPECT_EQ(seam.openedUrls.at(2), QUrl::fromLocalFile(u"/home/u/My Videos"_s));
     seam.openUrlResult = false;
-    EXPECT_FALSE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s));
-    resetAppState();
+    EXPECT_FALSE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s, program));
 }
 
 TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
-    resetAppState();
-    buildVideoFilter();
-    const QStringList parts = appState().videoFileFilter.split(u'|');
+    const QStringList parts = videoFileFilter().split(u'|');
     // The classic types come first; today's kinds of input follow them before "All files".
     ASSERT_EQ(parts.size(), 2 + 18 * 2 + 5 * 2 + 2);
     EXPECT_EQ(parts.at(0), u"All supported types"_s);
@@ -128,7 +123,6 @@ TEST(FilterList, SortsByCodeUnitsAndWritesTheFilterText) {
     EXPECT_TRUE(parts.at(1).startsWith(u"*.3gp;*.3g2;*.avi;"_s));
     EXPECT_TRUE(parts.at(1).endsWith(u"*.ogm;*.wmv;*.asf;*.mp3;*.m4a;*.ogg;*.opus;*.flac;*.wav;"
                                      u"*.webm;*.mts;*.m2ts;*.vob;*.ogv"_s));
-    resetAppState();
 }
 
 TEST(FilterList, MoreTypesJoinTheFirstEntryOnce) {

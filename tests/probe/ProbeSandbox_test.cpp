@@ -157,10 +157,10 @@ class ProbeSandbox : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ProbeService::instance().endIdleWorkers(); // each test looks at the workers it started
+        m_app.probes.endIdleWorkers(); // each test looks at the workers it started
     }
-    static ProbeAnswer ask(const QString& file) {
-        return ProbeService::instance().ask(worker(), ProbeRequest{file, true},
+    ProbeAnswer ask(const QString& file) {
+        return m_app.probes.ask(worker(), ProbeRequest{file, true},
                                             QDeadlineTimer(std::chrono::seconds(120)));
     }
 };
@@ -217,7 +217,7 @@ TEST_F(ProbeSandbox, PicturesTooLargeToDecodeAreRefusedBeforeTheyTakeMemory) {
         EXPECT_LT(peak, 1024 * 1024) << name << ": the worker took " << peak << " KiB";
     }
 
-    const VideoInfoPtr info = Conversion::getVideoInfo(six);
+    const VideoInfoPtr info = probeFile(six);
     EXPECT_FALSE(info->isValid);
     EXPECT_EQ(info->errorText,
               QStringLiteral("The file holds pictures too large to read (16000 x 16000 pixels)."));
@@ -225,7 +225,7 @@ TEST_F(ProbeSandbox, PicturesTooLargeToDecodeAreRefusedBeforeTheyTakeMemory) {
         FrameRequest request;
         request.path = file;
         const ProbeFrame frame =
-            askFrame(worker(), request, QDeadlineTimer(std::chrono::seconds(120)));
+            askFrame(m_app.probes, worker(), request, QDeadlineTimer(std::chrono::seconds(120)));
         EXPECT_NE(frame.result, ProbeFrame::Result::Picture) << file.toStdString();
     }
     const std::set<pid_t> workers = runningWorkers();

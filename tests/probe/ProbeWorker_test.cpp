@@ -27,16 +27,12 @@ class ProbeWorker : public AppFixture {
     void SetUp() override {
         AppFixture::SetUp();
         // Each test counts the workers it started itself.
-        ProbeService::instance().endIdleWorkers();
-    }
-    void TearDown() override {
-        Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
-        AppFixture::TearDown();
+        m_app.probes.endIdleWorkers();
     }
     static QString worker() { return QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"); }
-    static ProbeAnswer ask(const QString& file, bool withText = true,
+    ProbeAnswer ask(const QString& file, bool withText = true,
                            std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-        return ProbeService::instance().ask(worker(), ProbeRequest{file, withText},
+        return m_app.probes.ask(worker(), ProbeRequest{file, withText},
                                             QDeadlineTimer(limit));
     }
     // Runs ffmpeg (the program the libraries came with) and returns what it printed.
@@ -154,7 +150,7 @@ TEST_F(ProbeWorker, DescribesAFileAsFfmpegDoes) {
         QString expected = ffmpegSays({QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
                                        QStringLiteral("-i"), url});
         expected.remove(QStringLiteral("At least one output file must be specified\n"));
-        const VideoInfoPtr info = Conversion::getVideoInfo(file);
+        const VideoInfoPtr info = probeFile(file);
         EXPECT_EQ(masked(info->rawInfo).toStdString(), masked(expected).toStdString())
             << file.toStdString();
     }
@@ -168,10 +164,10 @@ TEST_F(ProbeWorker, GivesTheRecordThatTheEncodersDescriptionGave) {
     for (const QString& file : {clip, tone}) {
         QProcess encode;
         encode.setProcessChannelMode(QProcess::MergedChannels);
-        encode.start(appState().encoderPath, {QStringLiteral("-i"), file});
+        encode.start(m_app.folders.encoderPath, {QStringLiteral("-i"), file});
         ASSERT_TRUE(encode.waitForFinished(60000));
         const ProbeFindings said = readProbeText(QString::fromUtf8(encode.readAll()), file);
-        const VideoInfoPtr info = Conversion::getVideoInfo(file);
+        const VideoInfoPtr info = probeFile(file);
         EXPECT_EQ(info->isValid, !said.unusable);
         EXPECT_EQ(info->duration, said.duration);
         EXPECT_EQ(info->exactSeconds, said.seconds);
@@ -209,7 +205,7 @@ TEST_F(ProbeWorker, OpensLocalFilesOnly) {
         list.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + entry.toUtf8() +
                    "\n#EXT-X-ENDLIST\n");
         list.close();
-        const VideoInfoPtr info = Conversion::getVideoInfo(playlist);
+        const VideoInfoPtr info = probeFile(playlist);
         EXPECT_FALSE(info->isValid) << entry.toStdString();
         EXPECT_EQ(info->errorText, QStringLiteral("Unsupported file format or the file is corrupted."))
             << entry.toStdString();
@@ -218,23 +214,23 @@ TEST_F(ProbeWorker, OpensLocalFilesOnly) {
 
 TEST_F(ProbeWorker, AnEndlessSourceIsRejectedAtTheLimitAndTheWorkerReplaced) {
     const QString clip = clips::sharedClip();
-    ASSERT_TRUE(Conversion::getVideoInfo(clip)->isValid);
+    ASSERT_TRUE(probeFile(clip)->isValid);
     const std::set<pid_t> before = runningWorkers();
     ASSERT_EQ(before.size(), 1u);
 
-    Conversion::setProbeTimeLimit(std::chrono::milliseconds(1500));
+    m_probeTimeLimit = std::chrono::milliseconds(1500);
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
     QElapsedTimer took;
     took.start();
-    const VideoInfoPtr endless = Conversion::getVideoInfo(playlist);
+    const VideoInfoPtr endless = probeFile(playlist);
     EXPECT_LT(took.elapsed(), 10000);
     EXPECT_FALSE(endless->isValid);
     EXPECT_EQ(endless->errorText, QStringLiteral("The file could not be read within %1 seconds.")
                                    .arg(QLocale::system().toString(1.5, 'g', 6)));
     EXPECT_TRUE(runningWorkers().empty()) << "the stuck worker was ended";
 
-    const VideoInfoPtr next = Conversion::getVideoInfo(clip);
+    const VideoInfoPtr next = probeFile(clip);
     EXPECT_TRUE(next->isValid) << next->errorText.toStdString();
     const std::set<pid_t> after = runningWorkers();
     ASSERT_EQ(after.size(), 1u);
@@ -245,7 +241,7 @@ TEST_F(ProbeWorker, AWorkerKilledMidRequestRejectsTheFileAndIsStartedAgain) {
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
     auto probing =
-        std::async(std::launch::async, [&] { return Conversion::getVideoInfo(playlist); });
+        std::async(std::launch::async, [&] { return probeFile(playlist); });
     std::set<pid_t> workers;
     for (int i = 0; i < 500 && workers.empty(); ++i) {
         QThread::msleep(20);
@@ -260,14 +256,14 @@ TEST_F(ProbeWorker, AWorkerKilledMidRequestRejectsTheFileAndIsStartedAgain) {
               QStringLiteral("The probe ended while reading the file (signal %1 (%2)).")
                   .arg(SIGKILL)
                   .arg(QString::fromLocal8Bit(::strsignal(SIGKILL))));
-    EXPECT_TRUE(Conversion::getVideoInfo(clips::sharedClip())->isValid);
+    EXPECT_TRUE(probeFile(clips::sharedClip())->isValid);
 }
 
 // The check before "Done.": a whole output passes, one cut short does not.
 TEST_F(ProbeWorker, TheOutputCheckTellsAWholeOutputFromACutOne) {
     const QString source = path(QStringLiteral("source.mp4"));
     ASSERT_TRUE(clips::makeClip(source, 3.0));
-    const VideoInfoPtr sourceInfo = Conversion::getVideoInfo(source);
+    const VideoInfoPtr sourceInfo = probeFile(source);
     const QString whole = path(QStringLiteral("whole.mp4"));
     ASSERT_TRUE(QFile::copy(source, whole));
     const QString cut = path(QStringLiteral("cut.mp4"));
@@ -280,13 +276,13 @@ TEST_F(ProbeWorker, TheOutputCheckTellsAWholeOutputFromACutOne) {
     EncoderReport report;
     report.exitedNormally = true;
 
-    const VideoInfoPtr good = Conversion::probeWrittenFile(whole);
+    const VideoInfoPtr good = Conversion::probeWrittenFile(whole, probeSettings(), nullptr);
     EXPECT_TRUE(good->isValid);
     EXPECT_EQ(good->duration, QStringLiteral("00:00:03"));
     EXPECT_TRUE(good->rawInfo.isEmpty());
     EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *good, report), QString());
 
-    const VideoInfoPtr bad = Conversion::probeWrittenFile(cut);
+    const VideoInfoPtr bad = Conversion::probeWrittenFile(cut, probeSettings(), nullptr);
     EXPECT_FALSE(bad->isValid);
     EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *bad, report),
               QStringLiteral("The output is not playable."));

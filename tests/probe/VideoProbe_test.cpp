@@ -19,14 +19,14 @@ namespace {
 class VideoProbe : public AppFixture {
   protected:
     void TearDown() override {
-        Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
-        fakeEncoder::clearScripts();
+        m_probeTimeLimit = Conversion::kDefaultProbeTimeLimit;
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
-    QString transcript() const { return appState().tempFolder + QStringLiteral("analyse.txt"); }
+    QString transcript() const { return m_app.folders.tempFolder + QStringLiteral("analyse.txt"); }
     // Every transcript of a probe is gone once the probe has returned.
     QStringList leftInTempFolder() const {
-        return QDir(appState().tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(m_app.folders.tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
     static QString megabytes(const char* number) {
         QLocale locale = QLocale::system();
@@ -60,7 +60,7 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
     ASSERT_TRUE(clips::makeClip(plain, 2.0, QStringLiteral("320x240")));
     const QString clip = path(QStringLiteral("Unknown format Duration: 01:00:00.00.mp4"));
     ASSERT_TRUE(copyWithMisleadingMetadata(plain, clip));
-    const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+    const VideoInfoPtr info = probeFile(clip);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
     EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
     EXPECT_EQ(info->durationSeconds(), 2);
@@ -80,7 +80,7 @@ TEST_F(VideoProbe, ReadsAGeneratedClipWhateverItsNameSays) {
 TEST_F(VideoProbe, AudioHasADurationAndNoFrameSize) {
     const QString tone = path(QStringLiteral("tone.m4a"));
     ASSERT_TRUE(clips::makeAudio(tone));
-    const VideoInfoPtr info = Conversion::getVideoInfo(tone);
+    const VideoInfoPtr info = probeFile(tone);
     EXPECT_TRUE(info->isValid);
     EXPECT_EQ(info->duration, QStringLiteral("00:00:01"));
     EXPECT_FALSE(info->videoWidth.has_value());
@@ -118,7 +118,7 @@ TEST_F(VideoProbe, RejectsWhatCannotBeReadWithTheReason) {
     for (const auto& c : cases) {
         if (QByteArray(c.name) == "locked.avi" && !canLock)
             continue;
-        const VideoInfoPtr info = Conversion::getVideoInfo(path(QString::fromLatin1(c.name)));
+        const VideoInfoPtr info = probeFile(path(QString::fromLatin1(c.name)));
         EXPECT_FALSE(info->isValid) << c.name;
         EXPECT_EQ(info->errorText, QString::fromLatin1(c.error)) << c.name;
         EXPECT_EQ(info->size, c.size ? megabytes(c.size) : QString()) << c.name;
@@ -132,15 +132,15 @@ TEST_F(VideoProbe, SizeIsInMegabytesWithTwoDecimals) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(734265344)); // sparse: no real disk space
     big.close();
-    EXPECT_EQ(Conversion::getVideoInfo(big.fileName())->size, megabytes("700.25"));
+    EXPECT_EQ(probeFile(big.fileName())->size, megabytes("700.25"));
 }
 
 TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
     // The program folder without its probe worker.
-    appState().encoderPath = path(QStringLiteral("no program/encode"));
-    const VideoInfoPtr missing = Conversion::getVideoInfo(clip);
+    m_app.folders.encoderPath = path(QStringLiteral("no program/encode"));
+    const VideoInfoPtr missing = probeFile(clip);
     EXPECT_FALSE(missing->isValid);
     EXPECT_EQ(missing->errorText,
               QStringLiteral("The probe could not be started: Could not create piped process: "
@@ -182,7 +182,7 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
         ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << c.file;
-        const VideoInfoPtr info = Conversion::getVideoInfo(file);
+        const VideoInfoPtr info = probeFile(file);
         ASSERT_TRUE(info->rawInfo.contains(QStringLiteral("Video: h264, yuv420p, ")))
             << c.file << " carries no look-alike:\n"
             << info->rawInfo.toStdString();
@@ -198,7 +198,7 @@ TEST_F(VideoProbe, TagNamesAndFileNamesCannotClaimADurationOrFrameSize) {
                                               "0.0\n  Stream #0:0: Video: h264, yuv420p, "
                                               "777x777\nc.mp4"));
     ASSERT_TRUE(QFile::copy(plain, named));
-    const VideoInfoPtr info = Conversion::getVideoInfo(named);
+    const VideoInfoPtr info = probeFile(named);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
     EXPECT_EQ(info->duration, QStringLiteral("00:00:02"));
     EXPECT_EQ(info->videoWidth, QStringLiteral("320"));
@@ -210,7 +210,7 @@ TEST_F(VideoProbe, ANameThatIsNotUtf8IsToldApart) {
     const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    const VideoInfoPtr info = Conversion::getVideoInfo(QFile::decodeName(bytes));
+    const VideoInfoPtr info = probeFile(QFile::decodeName(bytes));
     ::unlink(bytes.constData()); // a name Qt cannot spell, so the folder's clean-up cannot either
     EXPECT_FALSE(info->isValid);
     EXPECT_EQ(info->errorText,
@@ -218,14 +218,14 @@ TEST_F(VideoProbe, ANameThatIsNotUtf8IsToldApart) {
 }
 
 TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
-    Conversion::setProbeTimeLimit(std::chrono::milliseconds(1500));
+    m_probeTimeLimit = std::chrono::milliseconds(1500);
     const QString expected = QStringLiteral("The file could not be read within %1 seconds.")
                                  .arg(QLocale::system().toString(1.5, 'g', 6));
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
     QElapsedTimer took;
     took.start();
-    const VideoInfoPtr endless = Conversion::getVideoInfo(playlist);
+    const VideoInfoPtr endless = probeFile(playlist);
     EXPECT_FALSE(endless->isValid);
     EXPECT_EQ(endless->errorText, expected);
     EXPECT_LT(took.elapsed(), 60000) << "the limit must end the probe, not the test's patience";
@@ -233,10 +233,10 @@ TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
 
     // An encoder that never ends is ended, its whole group with it.
     const QString marker = path(QStringLiteral("encoder pid"));
-    fakeEncoder::setProbeScript(
+    fakeEncoder::setProbeScript(m_app.probes, 
         {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
-    appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
-    const VideoInfoPtr stuck = Conversion::getVideoInfo(clips::sharedClip());
+    m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+    const VideoInfoPtr stuck = probeFile(clips::sharedClip());
     EXPECT_EQ(stuck->errorText, expected);
     QFile pidFile(marker);
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
@@ -251,7 +251,7 @@ TEST_F(VideoProbe, NeedsNoTemporaryFolder) {
     QFile blocker(path(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder's parent should be
     blocker.close();
-    appState().tempFolder = blocker.fileName() + QStringLiteral("/temp/");
-    const VideoInfoPtr info = Conversion::getVideoInfo(clip);
+    m_app.folders.tempFolder = blocker.fileName() + QStringLiteral("/temp/");
+    const VideoInfoPtr info = probeFile(clip);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
 }

@@ -8,6 +8,7 @@
 #include "engine/Conversion.h"
 #include "engine/TimingText.h"
 #include "platform/DesktopSeam.h"
+#include "settings/Settings.h"
 
 #include <QEventLoop>
 #include <QLocale>
@@ -189,10 +190,14 @@ class RecordingHost {
     bool advancedShown = false;
     int mainWindowHidden = 0;
     int filesAtOnce = 1;
+    // The run's settings (never null when a request is made) and what its probes run with.
+    Settings* settings = nullptr;
+    Conversion::ProbeSettings probe;
 
     // What Convert takes from the window: the batch's request for files.
     BatchRequest request(const QList<VideoInfoPtr>& files) const {
-        BatchRequest request = BatchRequest::fromSettings();
+        BatchRequest request =
+            BatchRequest::fromSettings(*settings, probe, QStringLiteral("Quorvane"));
         request.presetName = preset;
         if (const PresetPtr chosen = presets.value(preset))
             request.preset = *chosen;

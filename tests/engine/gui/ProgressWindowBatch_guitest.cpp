@@ -1,7 +1,6 @@
 #include "engine/Conversion.h"
 #include "engine/gui/CompletionWindow.h"
 #include "engine/gui/ProgressWindow.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/FakeEncoder.h"
 #include "support/RecordingView.h"
@@ -30,11 +29,13 @@ class ProgressWindowBatch : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setConvertScript({QStringLiteral("out"),
                                        QStringLiteral("frame=  1 time=0.50 bitrate=1k\\r"),
                                        QStringLiteral("sleep"), QStringLiteral("600000")});
-        host.folder = appState().outputFolder;
+        host.folder = m_app.settings.outputFolder();
+        host.settings = &m_app.settings;
+        host.probe = probeSettings();
         auto preset = std::make_shared<Preset>();
         preset->name = QStringLiteral("Small");
         host.presets.insert(preset->name, preset);
@@ -47,12 +48,12 @@ class ProgressWindowBatch : public AppFixture {
         }
         completion = std::make_unique<CompletionWindow>([this] { return host.folder; });
         window = std::make_unique<ProgressWindow>(
-            completion.get(), [this] { ++mainShown; }, [] {});
+            m_app.settings, completion.get(), [this] { ++mainShown; }, [] {});
     }
     void TearDown() override {
         window.reset();
         completion.reset();
-        fakeEncoder::clearScripts();
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
 

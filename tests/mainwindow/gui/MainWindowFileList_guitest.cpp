@@ -141,7 +141,7 @@ TEST_F(FileListWindow, CancelledOpenDialogAddsNothingButRebuildsTheRows) {
 TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     const QString clip = path(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(clips::makeClip(clip));
-    const VideoInfoPtr good = Conversion::getVideoInfo(clip);
+    const VideoInfoPtr good = probeFile(clip);
     ASSERT_TRUE(good->isValid) << good->errorText.toStdString();
     main->fileList().append(good);
     putFiles(paths("gone.avi"));
@@ -192,7 +192,7 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     // Removed and added again, the file has no outcome yet.
     selectRows({2}, 2);
     QTest::mouseClick(main->btnRemove, Qt::LeftButton);
-    main->fileList().append(Conversion::getVideoInfo(clip));
+    main->fileList().append(probeFile(clip));
     main->refreshFileList();
     EXPECT_TRUE(ListView::icon(list, 1).isNull());
     EXPECT_EQ(ListView::toolTip(list, 1), clip);
