@@ -120,9 +120,8 @@ inline QString textArgument(const QStringList& arguments, const QString& name,
 
 // Starts the program's core from the folder of --program (default: the built program folder).
 inline bool startProgram(AppContext& app, const QStringList& arguments) {
-    return Configuration::initApplication(
-        app,
-        textArgument(arguments, QStringLiteral("--program"), QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    return Configuration::initApplication(app, textArgument(arguments, QStringLiteral("--program"),
+                                                            QStringLiteral(QUORVANE_PROGRAM_DIR)));
 }
 
 // The preset of --destination (default: fallbackDestination) and --preset (default: the last).
@@ -130,8 +129,7 @@ inline std::optional<ChosenPreset> presetFromArguments(AppContext& app,
                                                        const QStringList& arguments,
                                                        const QString& fallbackDestination) {
     return choosePreset(
-        app,
-        textArgument(arguments, QStringLiteral("--destination"), fallbackDestination),
+        app, textArgument(arguments, QStringLiteral("--destination"), fallbackDestination),
         textArgument(arguments, QStringLiteral("--preset"), QString()));
 }
 

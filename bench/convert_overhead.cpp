@@ -2,7 +2,6 @@
 // runs, run after run in turn, and prints the ratios of the wall and processor times.
 #include "BenchSupport.h"
 
-
 #include <QCoreApplication>
 #include <QDir>
 

@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
         for (int k = 1; k <= memoryCount; ++k) {
             // Every tenth file unreadable: failures must not leak either.
             Conversion::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName(),
-                                    app.probeSettings());
+                                     app.probeSettings());
             if (k % (memoryCount / 5 > 0 ? memoryCount / 5 : 1) == 0)
                 std::printf(", after %d: %ld KB", k, workersResidentKilobytes());
         }

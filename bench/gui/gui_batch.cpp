@@ -294,8 +294,7 @@ int main(int argc, char** argv) {
 
     CompletionWindow completion([&s] { return s.outputFolder(); });
     ProgressWindow window(
-        s,
-        &completion, [] {}, [] {});
+        s, &completion, [] {}, [] {});
     // The batch is measured, not the completion window: it is closed as soon as it shows.
     QTimer dismiss;
     QObject::connect(&dismiss, &QTimer::timeout, &completion, [&completion] {

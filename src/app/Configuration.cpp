@@ -1,5 +1,6 @@
 #include "app/Configuration.h"
 
+#include "app/AppContext.h"
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/IniDocument.h"
@@ -8,7 +9,6 @@
 #include "base/VisibleText.h"
 #include "platform/DesktopSeam.h"
 #include "platform/OwnFileRecord.h"
-#include "app/AppContext.h"
 #include "settings/IniValue.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingKeys.h"
@@ -153,10 +153,11 @@ void loadSettings(Settings& settings, bool forWindow) {
             applyFirstRunValues(settings);
             if (forWindow)
                 makeFirstRunFolder(settings.outputFolder());
-            desktop().showMessage(QCoreApplication::translate(
-                                      "Configuration", "The settings file \"%1\" is not used: %2. The "
-                                                   "settings you change are kept until you quit.")
-                                      .arg(VisibleText::shown(file), problem));
+            desktop().showMessage(
+                QCoreApplication::translate("Configuration",
+                                            "The settings file \"%1\" is not used: %2. The "
+                                            "settings you change are kept until you quit.")
+                    .arg(VisibleText::shown(file), problem));
             return;
         }
     }

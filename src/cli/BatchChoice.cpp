@@ -1,11 +1,11 @@
 #include "cli/BatchChoice.h"
 
+#include "app/AppContext.h"
 #include "base/OutputFolderName.h"
 #include "base/StringHelpers.h"
 #include "base/VisibleText.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
-#include "app/AppContext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,8 +21,9 @@ void err(const QString& line) {
 
 } // namespace
 
-std::optional<BatchChoice> chooseBatch(AppContext& app, const QString& destination, const QString& preset,
-                                       const QString& output, const QStringList& files) {
+std::optional<BatchChoice> chooseBatch(AppContext& app, const QString& destination,
+                                       const QString& preset, const QString& output,
+                                       const QStringList& files) {
     if (!app.presets.destinationFiles().contains(destination)) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "Unknown destination \"%1\". quorvane-cli --list shows the "

@@ -98,7 +98,8 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
         return std::nullopt;
     }
     std::optional<QList<PlanLine>> lines =
-        planFiles(request.app->probeSettings(), request.files, *request.choice, request.overwrite, interrupt, rejected);
+        planFiles(request.app->probeSettings(), request.files, *request.choice, request.overwrite,
+                  interrupt, rejected);
     if (!lines) {
         *status = 128 + interrupt.signal();
         return std::nullopt;
@@ -148,8 +149,8 @@ class HostsBatch {
         }
         if (const int status = check(parallel); status != 0)
             return status;
-        const QString notice = Conversion::startBatch(&m_request.app->settings,
-                                                      folderOf(m_lines.first()), m_inputs);
+        const QString notice =
+            Conversion::startBatch(&m_request.app->settings, folderOf(m_lines.first()), m_inputs);
         if (!notice.isEmpty())
             err(notice);
         cleanStrandedWork(parallel);

@@ -5,7 +5,8 @@
 
 #include <QEventLoop>
 
-bool probeInOrder(const Conversion::ProbeSettings& probe, const QStringList& paths, InterruptWatcher& interrupt,
+bool probeInOrder(const Conversion::ProbeSettings& probe, const QStringList& paths,
+                  InterruptWatcher& interrupt,
                   const std::function<void(qsizetype index, const VideoInfoPtr& info)>& each) {
     if (interrupt.interrupted())
         return false;

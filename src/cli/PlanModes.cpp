@@ -173,7 +173,8 @@ int runPlanMode(AppContext& app, const QCommandLineParser& parser, const PlanOpt
     }
     Conversion::startProbeWorker(app.probeSettings());
     if (!parser.isSet(options.hosts))
-        return writeBatchPlan(app, planPath, files, *choice, parser.isSet(batch.overwrite), interrupt);
+        return writeBatchPlan(app, planPath, files, *choice, parser.isSet(batch.overwrite),
+                              interrupt);
 
     HostsRequest request;
     request.hostFile = parser.value(options.hosts);

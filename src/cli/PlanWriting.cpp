@@ -46,8 +46,8 @@ std::optional<QList<PlanLine>> planFiles(const Conversion::ProbeSettings& probe,
         loaded, PlanRequest{choice.outputFolder, choice.destination, choice.preset, overwrite});
 }
 
-int writeBatchPlan(AppContext& app, const QString& planPath, const QStringList& files, const BatchChoice& choice,
-                   bool overwrite, InterruptWatcher& interrupt) {
+int writeBatchPlan(AppContext& app, const QString& planPath, const QStringList& files,
+                   const BatchChoice& choice, bool overwrite, InterruptWatcher& interrupt) {
     // The plan never lands on one of the files it plans, nor on a file that is not a plan.
     if (BatchInputs(files).contains(planPath) || !mayReplaceWithPlan(planPath)) {
         err(QCoreApplication::translate("quorvane-cli",

@@ -23,5 +23,5 @@ std::optional<QList<PlanLine>> planFiles(const Conversion::ProbeSettings& probe,
 // quorvane-cli --plan FILE: writes the plan of the files to planPath and converts nothing.
 // Returns the exit status: 0 every file planned, 1 some could not be loaded, 2 bad usage or the
 // plan could not be written, 128 + signal when interrupted.
-int writeBatchPlan(AppContext& app, const QString& planPath, const QStringList& files, const BatchChoice& choice,
-                   bool overwrite, InterruptWatcher& interrupt);
+int writeBatchPlan(AppContext& app, const QString& planPath, const QStringList& files,
+                   const BatchChoice& choice, bool overwrite, InterruptWatcher& interrupt);

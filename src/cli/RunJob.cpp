@@ -1,5 +1,6 @@
 #include "cli/RunJob.h"
 
+#include "app/AppContext.h"
 #include "base/VisibleText.h"
 #include "cli/HostFile.h"
 #include "cli/InterruptWatcher.h"
@@ -7,7 +8,6 @@
 #include "engine/BatchQueue.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlannedConversion.h"
-#include "app/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -78,8 +78,8 @@ std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath) {
     return lines;
 }
 
-int runPlanFileLine(AppContext& app, const QString& planPath, const QString& number, const QString& identity,
-                    InterruptWatcher& interrupt) {
+int runPlanFileLine(AppContext& app, const QString& planPath, const QString& number,
+                    const QString& identity, InterruptWatcher& interrupt) {
     const QDateTime written = QFileInfo(planPath).lastModified();
     const std::optional<QList<PlanLine>> lines = readPlanOrTell(planPath);
     if (!lines)

@@ -19,8 +19,8 @@ int runPlanLine(AppContext& app, const QString& text, InterruptWatcher& interrup
 // With an identity (planIdentity), a plan whose lines are no longer those it named is refused
 // with status 2 and nothing converted: the tasks of an array never follow a plan replaced or
 // edited after it was submitted.
-int runPlanFileLine(AppContext& app, const QString& planPath, const QString& number, const QString& identity,
-                    InterruptWatcher& interrupt);
+int runPlanFileLine(AppContext& app, const QString& planPath, const QString& number,
+                    const QString& identity, InterruptWatcher& interrupt);
 
 // The plan's lines; nothing, with the reason told on standard error, when it cannot be read.
 std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath);

@@ -73,11 +73,11 @@ QStringList absolutePaths(const QStringList& files) {
     return paths;
 }
 
-int probeFiles(AppContext& app, const QStringList& files, bool json,
-               InterruptWatcher& interrupt) {
+int probeFiles(AppContext& app, const QStringList& files, bool json, InterruptWatcher& interrupt) {
     int status = kAllDone;
     const bool whole = probeInOrder(
-        app.probeSettings(), absolutePaths(files), interrupt, [&](qsizetype index, const VideoInfoPtr& info) {
+        app.probeSettings(), absolutePaths(files), interrupt,
+        [&](qsizetype index, const VideoInfoPtr& info) {
             const QString& file = files.at(index);
             if (!info->isValid)
                 status = kSomeFailed;
@@ -114,8 +114,9 @@ QString rejectionLine(const VideoInfo& video) {
         .arg(VisibleText::shown(video.filePath), VisibleText::shown(video.errorText));
 }
 
-int printCommands(const QString& encoderPath, const QList<VideoInfoPtr>& videos, const QString& folder,
-                  const Preset& preset, const ConvertRequest& request, qsizetype rejected) {
+int printCommands(const QString& encoderPath, const QList<VideoInfoPtr>& videos,
+                  const QString& folder, const Preset& preset, const ConvertRequest& request,
+                  qsizetype rejected) {
     QStringList inputPaths;
     for (const VideoInfoPtr& video : videos)
         inputPaths.append(video->filePath);
@@ -136,8 +137,7 @@ int printCommands(const QString& encoderPath, const QList<VideoInfoPtr>& videos,
             buildEncoderCommand(video->filePath, output, preset, request.destination);
         out(shown(command.text));
         // Under the options, what the encoder makes of them.
-        const FfmpegPreview ffmpeg =
-            previewFfmpegCommand(encoderPath, command.arguments);
+        const FfmpegPreview ffmpeg = previewFfmpegCommand(encoderPath, command.arguments);
         if (!ffmpeg.notes.isEmpty())
             err(VisibleText::shown(ffmpeg.notes));
         if (ffmpeg.ok)
@@ -195,8 +195,8 @@ int convert(AppContext& app, const ConvertRequest& request, InterruptWatcher& in
             return;
         }
         if (request.printCommand) {
-            loop.exit(printCommands(app.folders.encoderPath, batch.files, folder, *batch.preset, request,
-                                    batch.rejectedBefore));
+            loop.exit(printCommands(app.folders.encoderPath, batch.files, folder, *batch.preset,
+                                    request, batch.rejectedBefore));
             return;
         }
         if (batch.files.isEmpty()) {
@@ -368,8 +368,8 @@ int main(int argc, char** argv) {
     // Describing files or presets makes no folder and writes no settings.
     const bool converting = parser.isSet(destination);
     if (!Configuration::initApplication(app, QCoreApplication::applicationDirPath(),
-                                    converting ? Configuration::StartUp::Full
-                                               : Configuration::StartUp::LookOnly))
+                                        converting ? Configuration::StartUp::Full
+                                                   : Configuration::StartUp::LookOnly))
         return kBadUsage;
     // Loaded while the presets are read, so the first file is probed without its start-up.
     if (converting || parser.isSet(probe))

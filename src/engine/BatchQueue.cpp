@@ -146,7 +146,8 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     m_log.setInputs(m_inputs);
 
     if (m_request.exactOutput.isEmpty()) {
-        const QString notice = Conversion::startBatch(m_request.settings, m_request.outputFolder, m_inputs);
+        const QString notice =
+            Conversion::startBatch(m_request.settings, m_request.outputFolder, m_inputs);
         if (!notice.isEmpty())
             Q_EMIT noticed(notice);
     } else {

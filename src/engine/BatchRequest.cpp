@@ -8,10 +8,11 @@
 #include <algorithm>
 
 BatchRequest BatchRequest::fromSettings(Settings& settings, const Conversion::ProbeSettings& probe,
-                                       const QString& productName) {
+                                        const QString& productName) {
     BatchRequest request;
     request.overwrite = settings.overwriteExisting();
-    request.priority = priorityLevelAt(SettingsChoices::priorityListIndex(settings.priorityIndex()));
+    request.priority =
+        priorityLevelAt(SettingsChoices::priorityListIndex(settings.priorityIndex()));
     request.whenDone = SettingsChoices::whenDoneListIndex(settings.whenDoneIndex());
     request.encoderPath = probe.encoderPath;
     request.tempFolder = probe.tempFolder;

@@ -62,8 +62,7 @@ QString convertingLine(const VideoInfo& video) {
         .arg(VisibleText::shown(video.fileName()));
 }
 
-QString startBatch(Settings* settings, const QString& outputFolderText,
-                   const BatchInputs& inputs) {
+QString startBatch(Settings* settings, const QString& outputFolderText, const BatchInputs& inputs) {
     if (settings && countBatch(*settings) % 5 == 0) {
         try {
             ConversionLog::clearLog(outputFolderText, inputs);

@@ -44,8 +44,7 @@ VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings
 // inputs), and removes the files that ended runs of this user left behind (removeOwnLeftovers).
 // Returns the line to show once when the folder's log.txt is not the program's own (the batch
 // then keeps no log), else empty. The batch queue does it as a batch starts.
-QString startBatch(Settings* settings, const QString& outputFolderText,
-                   const BatchInputs& inputs);
+QString startBatch(Settings* settings, const QString& outputFolderText, const BatchInputs& inputs);
 
 // Output path for inputPath in outputFolderText (blanks around it removed) with the preset's
 // extension, adding "(new)" while the name is taken (unless overwriting); never the input's

@@ -1,6 +1,5 @@
 #include "mainwindow/FilterList.h"
 
-
 #include <QCoreApplication>
 
 #include <algorithm>

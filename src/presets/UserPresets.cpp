@@ -17,7 +17,6 @@ namespace UserPresets {
 
 namespace {
 
-
 // A preset file has no element for a kept size; a saved one writes both sizes empty.
 void markKeptSizes(PresetTable& table) {
     for (const auto& entry : table)
@@ -27,7 +26,8 @@ void markKeptSizes(PresetTable& table) {
 
 // Writes the library as it will be after a change; the file is replaced only when whole. A
 // library that could not be read is kept beside the new one, so nothing the user had is lost.
-void writeLibrary(const LoadedPresets& loaded, const QString& destination, const PresetTable& presets, bool wasBroken) {
+void writeLibrary(const LoadedPresets& loaded, const QString& destination,
+                  const PresetTable& presets, bool wasBroken) {
     const QString file = libraryFile(loaded, destination);
     if (!QDir().mkpath(QFileInfo(file).path()))
         throw NumberedError(
@@ -56,7 +56,8 @@ QString libraryFile(const LoadedPresets& loaded, const QString& destination) {
            PresetLibrary::libraryFileName(loaded, destination);
 }
 
-std::optional<QString> mergeInto(LoadedPresets& loaded, const QString& destination, PresetTable& table) {
+std::optional<QString> mergeInto(LoadedPresets& loaded, const QString& destination,
+                                 PresetTable& table) {
     UserPresetLibrary& library = loaded.userLibrary(destination);
     library.shippedNames = table.keys();
     QString file;
@@ -126,8 +127,8 @@ void deletePreset(LoadedPresets& loaded, const QString& destination, const QStri
         listed->remove(name);
 }
 
-std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString& destination, const PresetPtr& edited,
-                                           const QString& suggestedName) {
+std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString& destination,
+                                           const PresetPtr& edited, const QString& suggestedName) {
     if (!edited)
         return std::nullopt;
     const QString title = QCoreApplication::translate("UserPresets", "Save as Preset");

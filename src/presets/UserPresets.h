@@ -18,7 +18,8 @@ QString libraryFile(const LoadedPresets& loaded, const QString& destination);
 // loaded and appends its presets to table, which holds the shipped ones. A
 // saved preset whose name a shipped one has since taken stays in the file but is not listed.
 // Returns the message for the user when the library could not be read whole.
-std::optional<QString> mergeInto(LoadedPresets& loaded, const QString& destination, PresetTable& table);
+std::optional<QString> mergeInto(LoadedPresets& loaded, const QString& destination,
+                                 PresetTable& table);
 
 enum class NameCheck {
     Empty,   // nothing but blanks
@@ -41,8 +42,8 @@ void deletePreset(LoadedPresets& loaded, const QString& destination, const QStri
 
 // "Save as Preset...": asks a name for edited (the editor's record), checks it and saves it.
 // Returns the name it was saved under, or nullopt when nothing was saved.
-std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString& destination, const PresetPtr& edited,
-                                           const QString& suggestedName);
+std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString& destination,
+                                           const PresetPtr& edited, const QString& suggestedName);
 // Asks before deleting a saved preset; true when it was deleted.
 bool deleteWithQuestion(LoadedPresets& loaded, const QString& destination, const QString& name);
 

@@ -39,8 +39,8 @@ class PreviewRun : public QObject {
   public:
     // side: largest width and height of the pictures; service (which must outlive the run's
     // questions) asks the probe worker.
-    PreviewRun(ProbeService& service, const QString& encoderPath, const QString& workerPath, const QString& tempFolder,
-               int side, QObject* parent = nullptr);
+    PreviewRun(ProbeService& service, const QString& encoderPath, const QString& workerPath,
+               const QString& tempFolder, int side, QObject* parent = nullptr);
     ~PreviewRun() override;
 
     // seconds: the input's duration, for the size estimate; absent: as the worker finds it.

@@ -59,8 +59,7 @@ ProbeFrame askFrame(ProbeService& service, const QString& program, const FrameRe
     if (request.microseconds)
         fields.append({"at", QByteArray::number(*request.microseconds)});
     fields += request.texts;
-    const ProbeAnswer answer =
-        service.ask(program, fields, request.background, deadline, stop);
+    const ProbeAnswer answer = service.ask(program, fields, request.background, deadline, stop);
     switch (answer.outcome) {
     case ProbeAnswer::Outcome::Answered:
         return probeFrameFrom(answer.reply);

@@ -40,7 +40,8 @@ struct FrameRequest {
     bool background = false;            // see ProbeService::ask
 };
 
-// Asks a probe worker of program, through service, for a picture; blocks (any thread but the window's). A worker
-// that fails, or the deadline or *stop, give an Unreadable frame with the reason as error.
+// Asks a probe worker of program, through service, for a picture; blocks (any thread but the
+// window's). A worker that fails, or the deadline or *stop, give an Unreadable frame with the
+// reason as error.
 ProbeFrame askFrame(ProbeService& service, const QString& program, const FrameRequest& request,
                     const QDeadlineTimer& deadline, const std::atomic_bool* stop = nullptr);

@@ -13,7 +13,8 @@ constexpr int kLowestPriority = 19;
 
 ThumbnailService::ThumbnailService(ProbeService& service, const QString& workerProgram,
                                    const ThumbnailCache& cache, QObject* parent)
-    : QObject(parent), m_service(service), m_program(workerProgram), m_cache(cache), m_thread([this] { serve(); }) {}
+    : QObject(parent), m_service(service), m_program(workerProgram), m_cache(cache),
+      m_thread([this] { serve(); }) {}
 
 ThumbnailService::~ThumbnailService() {
     {

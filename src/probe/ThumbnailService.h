@@ -32,8 +32,7 @@ class ThumbnailService : public QObject {
 
     // workerProgram: the probe worker to ask through service; cache: where pictures are kept.
     ThumbnailService(ProbeService& service, const QString& workerProgram,
-                              const ThumbnailCache& cache = ThumbnailCache(),
-                              QObject* parent = nullptr);
+                     const ThumbnailCache& cache = ThumbnailCache(), QObject* parent = nullptr);
     // Ends the request in progress and waits for the thread.
     ~ThumbnailService() override;
 

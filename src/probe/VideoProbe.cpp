@@ -108,9 +108,9 @@ void probe(VideoInfo& info, const ProbeSettings& s, bool withText, const std::at
     input.close();
 
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
-    const ProbeAnswer answer = s.service->ask(probeWorkerPath(s.encoderPath),
-                                                            ProbeRequest{filePath, withText},
-                                                            QDeadlineTimer(s.timeLimit), stop);
+    const ProbeAnswer answer =
+        s.service->ask(probeWorkerPath(s.encoderPath), ProbeRequest{filePath, withText},
+                       QDeadlineTimer(s.timeLimit), stop);
     switch (answer.outcome) {
     case ProbeAnswer::Outcome::Answered:
         takeRecord(info, answer.record);

@@ -33,5 +33,7 @@ ProgramFolders findProgramFolders(const QString& executableFolder) {
     if (!findProductInfoFile(folder).isEmpty())
         return {folder, folder + QStringLiteral("encode"), {}, {}};
     return {withSlash(QDir::cleanPath(folder + installedDataFolder())),
-            QDir::cleanPath(folder + installedEncoder()), {}, {}};
+            QDir::cleanPath(folder + installedEncoder()),
+            {},
+            {}};
 }

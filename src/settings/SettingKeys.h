@@ -26,9 +26,8 @@ struct SettingValues {
 // file lacks or holds no usable value for takes), and the field that holds it while the
 // program runs. Numbers are stored in decimal, a yes/no as 1 or 0.
 struct SettingKey {
-    using Field =
-        std::variant<QString SettingValues::*, qint16 SettingValues::*, qint32 SettingValues::*,
-                     bool SettingValues::*>;
+    using Field = std::variant<QString SettingValues::*, qint16 SettingValues::*,
+                               qint32 SettingValues::*, bool SettingValues::*>;
 
     QString section;
     QString key;

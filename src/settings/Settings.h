@@ -57,8 +57,7 @@ class Settings : public QObject {
     void changed(const QString& id);
 
   private:
-    template <typename Value>
-    void set(Value SettingValues::*field, const Value& value) {
+    template <typename Value> void set(Value SettingValues::*field, const Value& value) {
         if (m_values.*field == value)
             return;
         m_values.*field = value;

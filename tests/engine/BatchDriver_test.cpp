@@ -50,7 +50,8 @@ class BatchDriver : public AppFixture {
         videos.append(video);
     }
     static void setOutputDuration(const QString& duration) {
-        fakeEncoder::setProbeScript(m_app.probes, 
+        fakeEncoder::setProbeScript(
+            m_app.probes,
             {QStringLiteral("require-content"), QStringLiteral("out"),
              QStringLiteral("  Duration: %1.00, start: 0.000000, bitrate: 5 kb/s\\n"
                             "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\\n")
@@ -93,7 +94,8 @@ class BatchDriver : public AppFixture {
                         QStringLiteral("if-input"), QStringLiteral("b.avi"), QStringLiteral("mark"),
                         started} +
             bScript);
-        fakeEncoder::setProbeScript(m_app.probes, 
+        fakeEncoder::setProbeScript(
+            m_app.probes,
             {QStringLiteral("await-file"), started, QStringLiteral("fail-without"), started,
              QStringLiteral("sleep"), QString::number(checkMs), QStringLiteral("require-content"),
              QStringLiteral("out"),

@@ -16,7 +16,8 @@ class BatchProgressTest : public AppFixture {
     void SetUp() override {
         AppFixture::SetUp();
         m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
-        fakeEncoder::setProbeScript(m_app.probes, 
+        fakeEncoder::setProbeScript(
+            m_app.probes,
             {QStringLiteral("out"),
              QStringLiteral("  Duration: 00:00:40.00, start: 0.000000, bitrate: 5 kb/s\\n"
                             "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\\n")});

@@ -112,8 +112,8 @@ TEST_F(ConversionJobTest, EveryArgumentArrivesWholeInTheProgramFolderWithoutInpu
         run({QStringLiteral("args"), QStringLiteral("cwd"), QStringLiteral("stdin"), odd});
     const QString text = QString::fromUtf8(r.output());
     EXPECT_TRUE(text.contains(u'[' + odd + u']')) << text.toStdString();
-    EXPECT_TRUE(
-        text.contains(QStringLiteral("cwd=") + QDir(m_app.folders.programFolder).canonicalPath() + u'\n'))
+    EXPECT_TRUE(text.contains(QStringLiteral("cwd=") +
+                              QDir(m_app.folders.programFolder).canonicalPath() + u'\n'))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("stdin=0\n"))) << text.toStdString();
 }

@@ -86,8 +86,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
                                              QStringLiteral("All files converted.")}));
     EXPECT_TRUE(desktop.messages.isEmpty());
     for (const char* name : {"clip.mp4", "clip(new).mp4"}) {
-        const VideoInfoPtr output =
-            probeFile(host.folder + u'/' + QString::fromLatin1(name));
+        const VideoInfoPtr output = probeFile(host.folder + u'/' + QString::fromLatin1(name));
         EXPECT_TRUE(output->isValid) << name;
         EXPECT_EQ(output->videoWidth, QStringLiteral("160")) << name;
     }

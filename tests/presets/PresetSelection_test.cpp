@@ -29,7 +29,7 @@ class PresetSelectionTest : public AppFixture {
         files.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
         // The tables are in the cache already, as after a first reading.
         m_app.presets.addTable(QStringLiteral("Phone"),
-                                 tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
+                               tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
         m_app.presets.addTable(QStringLiteral("Web"), tableOf({QStringLiteral("Web HD")}));
         m_app.presets.addTable(QStringLiteral("MP3 Audio"), tableOf({}));
     }
@@ -44,7 +44,8 @@ TEST_F(PresetSelectionTest, InitialDestinationFollowsTheSettingsFileOnlyWhenItEx
     for (const Case& c : cases) {
         m_app.settings.setFileExisted(c.existed);
         m_app.settings.setDestinationIndex(c.destIndex);
-        EXPECT_EQ(PresetSelection(m_app.presets, m_app.settings).initialDestination(), c.selected) << c.existed << c.destIndex;
+        EXPECT_EQ(PresetSelection(m_app.presets, m_app.settings).initialDestination(), c.selected)
+            << c.existed << c.destIndex;
     }
 }
 

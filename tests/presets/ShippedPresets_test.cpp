@@ -239,8 +239,8 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     for (const auto& [name, shared] : *table) {
         SCOPED_TRACE(name.toStdString());
         Preset preset = *shared; // the command marks audio-only records; keep the table's own
-        const QString output =
-            m_app.settings.outputFolder() + QStringLiteral("/preset %1.").arg(++index) + preset.extension;
+        const QString output = m_app.settings.outputFolder() +
+                               QStringLiteral("/preset %1.").arg(++index) + preset.extension;
         const EncoderCommand command = buildEncoderCommand(clip, output, preset, destination);
         const ProcessResult encode =
             run(kProgramFolder + QStringLiteral("encode"), command.arguments);
@@ -257,8 +257,7 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
         EXPECT_TRUE(readBack.ran && readBack.exitCode == 0 && readBack.output.isEmpty())
             << readBack.output.constData();
         // The batch's own check takes it for a result: it plays for the clip's duration.
-        EXPECT_EQ(FailureReason::outputRejected(*source, *probeFile(output),
-                                                EncoderReport())
+        EXPECT_EQ(FailureReason::outputRejected(*source, *probeFile(output), EncoderReport())
                       .toStdString(),
                   "");
 

@@ -66,7 +66,8 @@ class UserPresetLibrary_ : public AppFixture {
         m_app.product.destinationFiles.add(kPhone, QStringLiteral("phone.xml"));
     }
     void writeShipped(const QByteArray& names) {
-        writeFile(m_app.folders.programFolder + QStringLiteral("Profiles/phone.xml"), shippedPhone(names));
+        writeFile(m_app.folders.programFolder + QStringLiteral("Profiles/phone.xml"),
+                  shippedPhone(names));
     }
     // A new run of the program: nothing read yet.
     QStringList listedAfterRestart() {
@@ -151,8 +152,7 @@ TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
     deletePreset(m_app.presets, kPhone, QStringLiteral("Small")); // shipped: nothing happens
     deletePreset(m_app.presets, kPhone, QStringLiteral("Other"));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
-    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate,
-              QStringLiteral("15"));
+    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate, QStringLiteral("15"));
     deletePreset(m_app.presets, kPhone, QStringLiteral("Mine"));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large"}));
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -210,7 +210,8 @@ TEST_F(UserPresetLibrary_, ANameWithControlCharactersNeverBreaksTheSavedLibrary)
     const PresetPtr edited = preset(QStringLiteral("Small"));
     // Refused with a message and asked again, rather than written where it cannot be read back.
     desktop.textAnswers << QStringLiteral("Red\x1b[31m") << QStringLiteral("Mine");
-    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, edited, QString()), QStringLiteral("Mine"));
+    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, edited, QString()),
+              QStringLiteral("Mine"));
     EXPECT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
     for (const ScriptedDesktop::Message& message : desktop.messages)
@@ -222,7 +223,8 @@ TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
     const PresetPtr edited = preset(QStringLiteral("Small"));
     // A shipped name is refused with a message and asked again; blanks around are dropped.
     desktop.textAnswers << QStringLiteral("Small") << QStringLiteral("  Mine  ");
-    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, edited, QString()), QStringLiteral("Mine"));
+    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, edited, QString()),
+              QStringLiteral("Mine"));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("\"Small\"")));
     EXPECT_EQ(edited->name, QStringLiteral("Small")); // the editor's record is not renamed
@@ -235,13 +237,12 @@ TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
     desktop.yesNoAnswers << false;
     EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, second, QString()), std::nullopt);
     EXPECT_EQ(desktop.questions.size(), 1);
-    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate,
-              QStringLiteral("25"));
+    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate, QStringLiteral("25"));
     desktop.textAnswers << QStringLiteral("Mine");
     desktop.yesNoAnswers << true;
-    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, second, QString()), QStringLiteral("Mine"));
-    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate,
-              QStringLiteral("10"));
+    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, second, QString()),
+              QStringLiteral("Mine"));
+    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate, QStringLiteral("10"));
     desktop.textAnswers << QStringLiteral("   ");
     EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, second, QString()), std::nullopt);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine"}));

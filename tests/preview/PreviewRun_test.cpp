@@ -42,7 +42,8 @@ class PreviewTest : public AppFixture {
     QString worker() const { return Conversion::probeWorkerPath(m_app.folders.encoderPath); }
     Preview previewOf(const QString& input, const Preset& preset, const QString& destination,
                       std::optional<double> seconds = std::nullopt) {
-        PreviewRun run(m_app.probes, m_app.folders.encoderPath, worker(), m_app.folders.tempFolder, kSide);
+        PreviewRun run(m_app.probes, m_app.folders.encoderPath, worker(), m_app.folders.tempFolder,
+                       kSide);
         QSignalSpy finished(&run, &PreviewRun::finished);
         Preview preview;
         QObject::connect(&run, &PreviewRun::finished, [&](const Preview& p) { preview = p; });

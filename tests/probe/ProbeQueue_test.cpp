@@ -85,8 +85,8 @@ TEST_F(ProbeQueueTest, AnswersComeInTheListsOrderWhateverOrderTheProbesEndIn) {
 
 TEST_F(ProbeQueueTest, AStopEndsTheRunningEncodersAndHandsNothingMoreOn) {
     const QString marker = path(QStringLiteral("encoder pid"));
-    fakeEncoder::setProbeScript(m_app.probes, 
-        {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
+    fakeEncoder::setProbeScript(m_app.probes, {QStringLiteral("mark"), marker,
+                                               QStringLiteral("sleep"), QStringLiteral("600000")});
     m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());

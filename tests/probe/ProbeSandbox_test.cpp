@@ -161,7 +161,7 @@ class ProbeSandbox : public AppFixture {
     }
     ProbeAnswer ask(const QString& file) {
         return m_app.probes.ask(worker(), ProbeRequest{file, true},
-                                            QDeadlineTimer(std::chrono::seconds(120)));
+                                QDeadlineTimer(std::chrono::seconds(120)));
     }
 };
 

@@ -31,9 +31,8 @@ class ProbeWorker : public AppFixture {
     }
     static QString worker() { return QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"); }
     ProbeAnswer ask(const QString& file, bool withText = true,
-                           std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-        return m_app.probes.ask(worker(), ProbeRequest{file, withText},
-                                            QDeadlineTimer(limit));
+                    std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        return m_app.probes.ask(worker(), ProbeRequest{file, withText}, QDeadlineTimer(limit));
     }
     // Runs ffmpeg (the program the libraries came with) and returns what it printed.
     static QString ffmpegSays(const QStringList& arguments) {
@@ -240,8 +239,7 @@ TEST_F(ProbeWorker, AnEndlessSourceIsRejectedAtTheLimitAndTheWorkerReplaced) {
 TEST_F(ProbeWorker, AWorkerKilledMidRequestRejectsTheFileAndIsStartedAgain) {
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
-    auto probing =
-        std::async(std::launch::async, [&] { return probeFile(playlist); });
+    auto probing = std::async(std::launch::async, [&] { return probeFile(playlist); });
     std::set<pid_t> workers;
     for (int i = 0; i < 500 && workers.empty(); ++i) {
         QThread::msleep(20);

@@ -233,8 +233,8 @@ TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
 
     // An encoder that never ends is ended, its whole group with it.
     const QString marker = path(QStringLiteral("encoder pid"));
-    fakeEncoder::setProbeScript(m_app.probes, 
-        {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
+    fakeEncoder::setProbeScript(m_app.probes, {QStringLiteral("mark"), marker,
+                                               QStringLiteral("sleep"), QStringLiteral("600000")});
     m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
     const VideoInfoPtr stuck = probeFile(clips::sharedClip());
     EXPECT_EQ(stuck->errorText, expected);

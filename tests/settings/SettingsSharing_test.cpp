@@ -48,7 +48,8 @@ TEST_F(SharedSettings, ACommandLineBatchAndAnOpenWindowKeepEachOthersChanges) {
     // The batch reads the settings, then waits inside its probe until the window has saved.
     const QString probing = path(QStringLiteral("probing"));
     const QString go = path(QStringLiteral("go"));
-    fakeEncoder::setProbeScript(m_app.probes, 
+    fakeEncoder::setProbeScript(
+        m_app.probes,
         {QStringLiteral("mark"), probing, QStringLiteral("await-file"), go, QStringLiteral("out"),
          QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n  Stream #0:0: Video: h264, "
                         "yuv420p, 160x120\\n")});

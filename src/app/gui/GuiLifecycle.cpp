@@ -85,8 +85,8 @@ bool GuiLifecycle::startApplication(const QString& executableFolder, const QStri
         [this] { return m_main ? m_main->outputFolderText() : QString(); }, main);
     // The progress window stands in for the hidden main window: a window of its own.
     m_progress = new ProgressWindow(
-        m_app.settings, m_complete, [this] { showMainWindow(); },
-        [this] { showAdvancedWindow(); }, nullptr);
+        m_app.settings, m_complete, [this] { showMainWindow(); }, [this] { showAdvancedWindow(); },
+        nullptr);
     m_progress->setWindowIcon(main->windowIcon());
     m_about = new AboutWindow(m_app.product, main);
     m_edit = new TextWindow(main);

@@ -32,8 +32,9 @@ class ProgressWindow : public QWidget {
     // completion: the completion window shown after a complete batch (may be null).
     // showMainWindow / showAdvancedWindow bring those windows back in endProgress. The lists
     // start at the choices of settings.
-    ProgressWindow(const Settings& settings, CompletionWindow* completion, std::function<void()> showMainWindow,
-                   std::function<void()> showAdvancedWindow, QWidget* owner = nullptr);
+    ProgressWindow(const Settings& settings, CompletionWindow* completion,
+                   std::function<void()> showMainWindow, std::function<void()> showAdvancedWindow,
+                   QWidget* owner = nullptr);
 
     // Runs request's batch with this window's priority and when-done choices, shown in place of
     // the main window (editorHidden: the batch hid the advanced settings window, shown again at

@@ -186,12 +186,10 @@ void MainWindow::buildToolbar() {
     actHelp->setShortcut(QKeySequence::HelpContents);
     addAction(actHelp);
 
-    connect(actHome, &QAction::triggered, this, [this] {
-        ShellOpen::shellOpen(m_app.product.homeUrl, m_app.folders.programFolder);
-    });
-    connect(actHelp, &QAction::triggered, this, [this] {
-        ShellOpen::shellOpen(m_app.product.helpUrl, m_app.folders.programFolder);
-    });
+    connect(actHome, &QAction::triggered, this,
+            [this] { ShellOpen::shellOpen(m_app.product.homeUrl, m_app.folders.programFolder); });
+    connect(actHelp, &QAction::triggered, this,
+            [this] { ShellOpen::shellOpen(m_app.product.helpUrl, m_app.folders.programFolder); });
     connect(actSettings, &QAction::triggered, this, [this] {
         if (m_links.showSettings)
             m_links.showSettings();

@@ -139,8 +139,8 @@ void MainWindow::buildFileList() {
 void MainWindow::addVideoFiles() {
     QStringList paths;
     if (m_links.openFile) {
-        const OrderedMap<qint32, QString> chosen = m_links.openFile(
-            tr("Select your video files"), videoFileFilter(), QString(), 1);
+        const OrderedMap<qint32, QString> chosen =
+            m_links.openFile(tr("Select your video files"), videoFileFilter(), QString(), 1);
         for (qint32 i = 0; i < chosen.count(); ++i)
             if (const std::optional<QString> path = chosen.value(i))
                 paths.append(*path);

@@ -29,14 +29,15 @@ void MainWindow::showPresetMenu(const QPoint& pos) {
 
 void MainWindow::updatePresetMenu() {
     // Only presets the user saved can be deleted; shipped ones come back with every start.
-    menuDeletePreset->setEnabled(
-        UserPresets::isUserPreset(m_app.presets, cmbDestination->currentText(), cmbPresets->currentText()));
+    menuDeletePreset->setEnabled(UserPresets::isUserPreset(
+        m_app.presets, cmbDestination->currentText(), cmbPresets->currentText()));
 }
 
 void MainWindow::saveAsPreset(const PresetPtr& preset) {
     const QString destination = cmbDestination->currentText();
     const QString shown = cmbPresets->currentText();
-    const QString suggested = UserPresets::isUserPreset(m_app.presets, destination, shown) ? shown : QString();
+    const QString suggested =
+        UserPresets::isUserPreset(m_app.presets, destination, shown) ? shown : QString();
     const std::optional<QString> name =
         UserPresets::saveAsWithQuestions(m_app.presets, destination, preset, suggested);
     if (!name)
@@ -46,7 +47,8 @@ void MainWindow::saveAsPreset(const PresetPtr& preset) {
 
 void MainWindow::deleteSelectedPreset() {
     const int position = cmbPresets->currentIndex();
-    if (!UserPresets::deleteWithQuestion(m_app.presets, cmbDestination->currentText(), cmbPresets->currentText()))
+    if (!UserPresets::deleteWithQuestion(m_app.presets, cmbDestination->currentText(),
+                                         cmbPresets->currentText()))
         return;
     relistPresets(position);
 }

@@ -120,9 +120,9 @@ void PreviewLauncher::makePreview() {
     if (!m_run) {
         AppContext& app = m_main.app();
         const QString& encoder = app.folders.encoderPath;
-        m_run = std::make_unique<PreviewRun>(app.probes, encoder,
-                                             Conversion::probeWorkerPath(encoder),
-                                             app.folders.tempFolder, kPictureSide);
+        m_run =
+            std::make_unique<PreviewRun>(app.probes, encoder, Conversion::probeWorkerPath(encoder),
+                                         app.folders.tempFolder, kPictureSide);
         connect(m_run.get(), &PreviewRun::finished, this, [this](const Preview& preview) {
             if (m_window)
                 m_window->showPreview(preview);

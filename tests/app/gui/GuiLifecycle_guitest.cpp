@@ -71,7 +71,7 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     main->cmbDestination->setCurrentIndex(1);
     EXPECT_TRUE(main->close());
     EXPECT_EQ(IniValue::readProfileString(QStringLiteral("GUI"), QStringLiteral("DestIndex"),
-                                            QString(), m_lifecycle->app().settings.filePath()),
+                                          QString(), m_lifecycle->app().settings.filePath()),
               QStringLiteral("1"));
     m_lifecycle->releaseMainWindow();
     EXPECT_FALSE(m_lifecycle->mainWindow());
@@ -79,7 +79,8 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     m_lifecycle = std::make_unique<GuiLifecycle>(); // a new run
     ASSERT_TRUE(m_lifecycle->startApplication(m_program.path()));
     EXPECT_EQ(m_lifecycle->mainWindow()->cmbDestination->currentText(), QStringLiteral("Tablet"));
-    EXPECT_EQ(m_lifecycle->mainWindow()->cmbPresets->currentText(), QStringLiteral("tablet preset"));
+    EXPECT_EQ(m_lifecycle->mainWindow()->cmbPresets->currentText(),
+              QStringLiteral("tablet preset"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 

@@ -26,7 +26,7 @@ class SettingsDialogTest : public AppFixture {
 
     QString stored(const char* section, const char* key) const {
         return IniValue::readProfileString(QString::fromLatin1(section), QString::fromLatin1(key),
-                                             QStringLiteral("<none>"), m_app.settings.filePath());
+                                           QStringLiteral("<none>"), m_app.settings.filePath());
     }
     static QComboBox* combo(const SettingsWindow& dialog, const char* name) {
         return dialog.findChild<QComboBox*>(QString::fromLatin1(name));

@@ -40,7 +40,8 @@ TEST_F(DesktopFont, EveryWindowWritesInTheDesktopsFont) {
     const std::unique_ptr<QWidget> windows[] = {
         std::make_unique<AboutWindow>(m_app.product), std::make_unique<TextWindow>(),
         std::make_unique<SettingsWindow>(m_app.settings),
-        std::make_unique<ProgressWindow>(m_app.settings, completion.get(), [] {}, [] {})};
+        std::make_unique<ProgressWindow>(
+            m_app.settings, completion.get(), [] {}, [] {})};
     const QList<const QWidget*> all = {completion.get(), windows[0].get(), windows[1].get(),
                                        windows[2].get(), windows[3].get()};
     for (const QWidget* window : all) {

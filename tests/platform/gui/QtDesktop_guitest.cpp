@@ -79,8 +79,8 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
         return true;
     });
     EXPECT_TRUE(QtDesktop()
-                    .chooseOpenFiles(QStringLiteral("Select your video files"),
-                                     videoFileFilter(), folder.path(), 1)
+                    .chooseOpenFiles(QStringLiteral("Select your video files"), videoFileFilter(),
+                                     folder.path(), 1)
                     .isEmpty());
 
     EXPECT_EQ(title, QStringLiteral("Select your video files"));
