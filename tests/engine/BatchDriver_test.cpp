@@ -49,7 +49,7 @@ class BatchDriver : public AppFixture {
         video->duration = duration;
         videos.append(video);
     }
-    static void setOutputDuration(const QString& duration) {
+    void setOutputDuration(const QString& duration) {
         fakeEncoder::setProbeScript(
             m_app.probes,
             {QStringLiteral("require-content"), QStringLiteral("out"),
@@ -73,7 +73,7 @@ class BatchDriver : public AppFixture {
     void convert() {
         view.hidePreset = host.hideWindows();
         if (view.run(host.request(videos)))
-            Configuration::saveSettings(); // the batch has counted itself
+            Configuration::saveSettings(m_app.settings); // the batch has counted itself
     }
     // The stored count a batch counts on: at 4, the next batch is a fifth one.
     void storeRunCount(int count) {

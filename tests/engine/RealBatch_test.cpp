@@ -55,7 +55,7 @@ class RealBatch : public AppFixture {
     // Convert, as the main window does it.
     BatchResult convert(ProbeQueue* arriving = nullptr) {
         if (view.run(host.request(videos), arriving))
-            Configuration::saveSettings(); // the batch has counted itself
+            Configuration::saveSettings(m_app.settings); // the batch has counted itself
         return view.result;
     }
     // The log's records without their time stamps, staged names made alike.

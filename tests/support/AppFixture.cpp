@@ -1,7 +1,5 @@
 #include "support/AppFixture.h"
 
-#include "app/Configuration.h"
-
 #include <QDir>
 
 void useTestFolders(AppContext& app, const QString& root) {
@@ -14,10 +12,6 @@ void useTestFolders(AppContext& app, const QString& root) {
     app.settings.setOutputFolder(root + QStringLiteral("/out"));
     QDir().mkpath(folders.tempFolder);
     QDir().mkpath(app.settings.outputFolder());
-}
-
-void loadTestProduct(AppContext& app) {
-    Configuration::loadProductInfo(app.product, app.folders.programFolder);
 }
 
 void AppFixture::SetUp() {

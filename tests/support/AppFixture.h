@@ -9,8 +9,6 @@
 // Fills app as start-up would for a test: the program folder is the built one, and the user's
 // folder (settings file, saved presets, temp) and the output folder lie in root.
 void useTestFolders(AppContext& app, const QString& root);
-// Reads the product information file of app's program folder, as start-up does.
-void loadTestProduct(AppContext& app);
 
 // A run's context of its own for each test (useTestFolders in a temporary folder).
 class AppFixture : public ::testing::Test {

@@ -145,7 +145,7 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     ASSERT_TRUE(good->isValid) << good->errorText.toStdString();
     main->fileList().append(good);
     putFiles(paths("gone.avi"));
-    ProgressWindow progress(nullptr, {}, {});
+    ProgressWindow progress(m_app.settings, nullptr, {}, {});
     MainWindowLinks links;
     links.progress = &progress;
     main->setLinks(links);
