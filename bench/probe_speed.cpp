@@ -220,12 +220,13 @@ int main(int argc, char** argv) {
     // The check of a written output before "Done.", with a worker already running as in a
     // batch, against the `ffmpeg -i` of the output that it replaces.
     int checkedValid = 0;
-    Conversion::probeWrittenFile(first);
+    const Conversion::ProbeSettings probe = app.probeSettings();
+    Conversion::probeWrittenFile(first, probe, nullptr);
     const double checkStart = bench::ownProcessorSeconds() + runningWorkersProcessorSeconds();
     QElapsedTimer timer;
     timer.start();
     for (int k = 0; k < checkCount; ++k)
-        checkedValid += Conversion::probeWrittenFile(files.at(k % fileCount))->isValid ? 1 : 0;
+        checkedValid += Conversion::probeWrittenFile(files.at(k % fileCount), probe, nullptr)->isValid ? 1 : 0;
     const Cost checked{static_cast<double>(timer.nsecsElapsed()) / 1e9,
                        bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() -
                            checkStart};
