@@ -110,7 +110,7 @@ TEST_F(PreviewTest, ShowsTheBarsTheConversionMakes) {
     FrameRequest request;
     request.path = converted;
     request.side = kSide;
-    const ProbeFrame made = askFrame(worker(), request, QDeadlineTimer(60000));
+    const ProbeFrame made = askFrame(m_app.probes, worker(), request, QDeadlineTimer(60000));
     ASSERT_EQ(made.result, ProbeFrame::Result::Picture);
     ASSERT_EQ(PngTexts::sizeOf(made.png), QSize(480, 270));
 

@@ -78,7 +78,7 @@ TEST_F(ProbeQueueTest, AnswersComeInTheListsOrderWhateverOrderTheProbesEndIn) {
     EXPECT_FALSE(stoppedAtEnd);
 
     // An empty list is done at once.
-    ProbeQueue empty;
+    ProbeQueue empty(probeSettings());
     EXPECT_TRUE(probeAll(empty, {}).isEmpty());
     EXPECT_EQ(finishedCount, 2);
 }
