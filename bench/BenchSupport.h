@@ -2,12 +2,12 @@
 
 #include <sys/resource.h>
 
+#include "app/AppContext.h"
 #include "app/Configuration.h"
 #include "engine/EncoderCommand.h"
 #include "presets/LoadedPresets.h"
 #include "presets/Preset.h"
 #include "presets/PresetLibrary.h"
-#include "settings/AppState.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -35,9 +35,10 @@ struct ChosenPreset {
 
 // Loads destination's presets and picks name, or the last one (usually the smallest) when name
 // is empty; nothing, after saying why, when either is missing.
-inline std::optional<ChosenPreset> choosePreset(const QString& destination, QString name) {
-    PresetLibrary::loadPresets(destination);
-    const PresetTablePtr table = loadedPresets().table(destination);
+inline std::optional<ChosenPreset> choosePreset(AppContext& app, const QString& destination,
+                                                QString name) {
+    PresetLibrary::loadPresets(app.presets, destination);
+    const PresetTablePtr table = app.presets.table(destination);
     if (!table || table->isEmpty()) {
         std::fprintf(stderr, "No presets for \"%s\".\n", qPrintable(destination));
         return std::nullopt;
@@ -118,16 +119,17 @@ inline QString textArgument(const QStringList& arguments, const QString& name,
 }
 
 // Starts the program's core from the folder of --program (default: the built program folder).
-inline bool startProgram(const QStringList& arguments) {
-    return Configuration::initApplication(
-        textArgument(arguments, QStringLiteral("--program"), QStringLiteral(QUORVANE_PROGRAM_DIR)));
+inline bool startProgram(AppContext& app, const QStringList& arguments) {
+    return Configuration::initApplication(app, textArgument(arguments, QStringLiteral("--program"),
+                                                            QStringLiteral(QUORVANE_PROGRAM_DIR)));
 }
 
 // The preset of --destination (default: fallbackDestination) and --preset (default: the last).
-inline std::optional<ChosenPreset> presetFromArguments(const QStringList& arguments,
+inline std::optional<ChosenPreset> presetFromArguments(AppContext& app,
+                                                       const QStringList& arguments,
                                                        const QString& fallbackDestination) {
     return choosePreset(
-        textArgument(arguments, QStringLiteral("--destination"), fallbackDestination),
+        app, textArgument(arguments, QStringLiteral("--destination"), fallbackDestination),
         textArgument(arguments, QStringLiteral("--preset"), QString()));
 }
 
@@ -149,16 +151,17 @@ inline QStringList makeClips(const QTemporaryDir& work, int count, int seconds) 
 struct ClipBatch {
     ChosenPreset chosen;
     QStringList clips;
+    QString encoderPath;
 };
 
 // The batch from arguments, with these defaults; nothing, after saying why, when a step fails.
-inline std::optional<ClipBatch> prepareClipBatch(const QTemporaryDir& work,
+inline std::optional<ClipBatch> prepareClipBatch(AppContext& app, const QTemporaryDir& work,
                                                  const QStringList& arguments,
                                                  const QString& fallbackDestination, int clipCount,
                                                  int seconds) {
-    if (!startProgram(arguments))
+    if (!startProgram(app, arguments))
         return std::nullopt;
-    std::optional<ChosenPreset> chosen = presetFromArguments(arguments, fallbackDestination);
+    std::optional<ChosenPreset> chosen = presetFromArguments(app, arguments, fallbackDestination);
     if (!chosen)
         return std::nullopt;
     QStringList clips =
@@ -168,7 +171,7 @@ inline std::optional<ClipBatch> prepareClipBatch(const QTemporaryDir& work,
         std::fprintf(stderr, "FFmpeg could not make the clips.\n");
         return std::nullopt;
     }
-    return ClipBatch{std::move(*chosen), std::move(clips)};
+    return ClipBatch{std::move(*chosen), std::move(clips), app.folders.encoderPath};
 }
 
 // The reference: each clip through the encoder alone, one after another, into folder. The
@@ -185,7 +188,7 @@ inline double plainEncoderLoop(const ClipBatch& batch, const QString& folder,
             folder + u'/' + QFileInfo(clip).completeBaseName() + u'.' + chosen.preset->extension;
         double used = 0;
         const double t = timedRun(
-            appState().encoderPath,
+            batch.encoderPath,
             buildEncoderCommand(clip, output, *chosen.preset, chosen.destination).arguments, &used);
         if (t < 0)
             return -1.0;

@@ -10,7 +10,6 @@
 #include "engine/ConversionJob.h"
 #include "engine/ConversionLog.h"
 #include "engine/ProgressText.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,11 +59,10 @@ int main(int argc, char** argv) {
         QStringLiteral("-f"),       QStringLiteral("null"),
         QStringLiteral("-")};
 
-    AppState& s = appState();
-    s.appFolder = work.path() + u'/';
-    s.tempFolder = work.filePath(QStringLiteral("temp")) + u'/';
+    const QString workingFolder = work.path() + u'/';
+    const QString tempFolder = work.filePath(QStringLiteral("temp")) + u'/';
     const QString out = work.filePath(QStringLiteral("out"));
-    QDir().mkpath(s.tempFolder);
+    QDir().mkpath(tempFolder);
     QDir().mkpath(out);
 
     struct Timing {
@@ -87,8 +85,8 @@ int main(int argc, char** argv) {
         setup.program = ffmpeg;
         setup.arguments = arguments;
         setup.argumentText = u' ' + arguments.join(u' ');
-        setup.workingFolder = s.appFolder;
-        setup.transcriptFolder = s.tempFolder;
+        setup.workingFolder = workingFolder;
+        setup.transcriptFolder = tempFolder;
         if (names)
             setup.namesShown = {QStringLiteral("/videos/a\nb.mp4"),
                                 QStringLiteral("/videos/.a\nb.m4a~123-abcdefgh.m4a")};

@@ -2,8 +2,6 @@
 // runs, run after run in turn, and prints the ratios of the wall and processor times.
 #include "BenchSupport.h"
 
-#include "settings/AppState.h"
-
 #include <QCoreApplication>
 #include <QDir>
 
@@ -11,17 +9,18 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
+    AppContext app;
     const QStringList args = QCoreApplication::arguments();
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 3);
     const std::optional<bench::ClipBatch> batch =
-        bench::prepareClipBatch(work, args, QStringLiteral("Web Video (MP4)"), 4, 20);
+        bench::prepareClipBatch(app, work, args, QStringLiteral("Web Video (MP4)"), 4, 20);
     if (!batch)
         return 1;
     const QString& destination = batch->chosen.destination;
     const QString& presetName = batch->chosen.name;
     const QStringList& clipPaths = batch->clips;
 
-    const QString cli = appState().appFolder + QStringLiteral("quorvane-cli");
+    const QString cli = app.folders.programFolder + QStringLiteral("quorvane-cli");
     double cliTotal = 0;
     double plainTotal = 0;
     double cliProcessorTotal = 0;

@@ -14,13 +14,14 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
+    AppContext app;
     const QStringList args = QCoreApplication::arguments();
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 2);
     const std::optional<bench::ClipBatch> batch =
-        bench::prepareClipBatch(work, args, QStringLiteral("MP3 Audio"), 12, 3);
+        bench::prepareClipBatch(app, work, args, QStringLiteral("MP3 Audio"), 12, 3);
     if (!batch)
         return 1;
-    const QString cli = appState().appFolder + QStringLiteral("quorvane-cli");
+    const QString cli = app.folders.programFolder + QStringLiteral("quorvane-cli");
     const QString hosts = work.filePath(QStringLiteral("hostfile"));
     QFile hostFile(hosts);
     if (!hostFile.open(QIODevice::WriteOnly) || hostFile.write(":\n") != 2)

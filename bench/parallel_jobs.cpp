@@ -5,7 +5,6 @@
 #include "BenchSupport.h"
 
 #include "engine/ParallelJobs.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,10 +18,11 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
+    AppContext app;
     const QStringList args = QCoreApplication::arguments();
     const int runs = bench::intArgument(args, QStringLiteral("--runs"), 2);
     const std::optional<bench::ClipBatch> batch =
-        bench::prepareClipBatch(work, args, QStringLiteral("MP3 Audio"), 12, 3);
+        bench::prepareClipBatch(app, work, args, QStringLiteral("MP3 Audio"), 12, 3);
     if (!batch)
         return 1;
     const QString& destination = batch->chosen.destination;
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     const PresetPtr& preset = batch->chosen.preset;
     const QStringList& clipPaths = batch->clips;
 
-    const QString cli = appState().appFolder + QStringLiteral("quorvane-cli");
+    const QString cli = app.folders.programFolder + QStringLiteral("quorvane-cli");
     const QString out = work.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     auto viaCli = [&](const char* jobs, double* processor) {
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
                                {QStringLiteral("-0"), QStringLiteral("-a"), list.fileName(),
                                 QStringLiteral("-P2"), QStringLiteral("-I{}"),
                                 QStringLiteral("xargs"), QStringLiteral("-0"), QStringLiteral("-a"),
-                                QStringLiteral("{}"), appState().encoderPath},
+                                QStringLiteral("{}"), app.folders.encoderPath},
                                processor);
     };
     const std::array<bench::TimedWay, 4> ways{

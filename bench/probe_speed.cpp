@@ -29,13 +29,13 @@ struct Cost {
 };
 
 // The cost of part, with every process it started ended and reaped by its end.
-Cost measure(const std::function<void()>& part) {
-    ProbeService::instance().endIdleWorkers();
+Cost measure(ProbeService& probes, const std::function<void()>& part) {
+    probes.endIdleWorkers();
     const double before = bench::ownProcessorSeconds() + bench::childrenProcessorSeconds();
     QElapsedTimer timer;
     timer.start();
     part();
-    ProbeService::instance().endIdleWorkers();
+    probes.endIdleWorkers();
     return {static_cast<double>(timer.nsecsElapsed()) / 1e9,
             bench::ownProcessorSeconds() + bench::childrenProcessorSeconds() - before};
 }
@@ -128,10 +128,11 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
+    AppContext app;
     const QStringList args = QCoreApplication::arguments();
     const int fileCount = bench::intArgument(args, QStringLiteral("--files"), 200);
     const int checkCount = bench::intArgument(args, QStringLiteral("--checks"), 20);
-    if (!bench::startProgram(args))
+    if (!bench::startProgram(app, args))
         return 1;
 
     const QString first = work.filePath(QStringLiteral("file0.mp4"));
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     int parallel = 0;
     const auto probeQueued = [&] {
         int valid = 0;
-        ProbeQueue queue;
+        ProbeQueue queue(app.probeSettings());
         parallel = queue.parallel();
         QEventLoop loop;
         QObject::connect(&queue, &ProbeQueue::probed,
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
         return valid;
     };
     const auto probeOneByOne = [&] {
-        const Conversion::ProbeSettings settings = Conversion::ProbeSettings::current();
+        const Conversion::ProbeSettings settings = app.probeSettings();
         int valid = 0;
         for (const QString& file : files)
             valid += Conversion::getVideoInfo(file, settings)->isValid ? 1 : 0;
@@ -167,10 +168,10 @@ int main(int argc, char** argv) {
     };
     // From a cold start, the workers' start-up included.
     int queuedValid = 0;
-    const Cost queued = measure([&] { queuedValid = probeQueued(); });
+    const Cost queued = measure(app.probes, [&] { queuedValid = probeQueued(); });
     int sequentialValid = 0;
-    const Cost sequential = measure([&] { sequentialValid = probeOneByOne(); });
-    const Cost plain = measure([&] {
+    const Cost sequential = measure(app.probes, [&] { sequentialValid = probeOneByOne(); });
+    const Cost plain = measure(app.probes, [&] {
         for (const QString& file : files)
             plainProbe(file);
     });
@@ -192,11 +193,11 @@ int main(int argc, char** argv) {
 
     // What FFmpeg itself gains from as many at once: plain `ffmpeg -i`, the first 40 files.
     const int compareCount = std::min(fileCount, 40);
-    const Cost plainOneByOne = measure([&] {
+    const Cost plainOneByOne = measure(app.probes, [&] {
         for (int k = 0; k < compareCount; ++k)
             plainProbe(files.at(k));
     });
-    const Cost plainAtOnce = measure([&] {
+    const Cost plainAtOnce = measure(app.probes, [&] {
         qsizetype started = 0;
         std::vector<std::unique_ptr<QProcess>> running;
         while (started < compareCount || !running.empty()) {
@@ -220,16 +221,17 @@ int main(int argc, char** argv) {
     // The check of a written output before "Done.", with a worker already running as in a
     // batch, against the `ffmpeg -i` of the output that it replaces.
     int checkedValid = 0;
-    Conversion::probeWrittenFile(first);
+    const Conversion::ProbeSettings probe = app.probeSettings();
+    Conversion::probeWrittenFile(first, probe, nullptr);
     const double checkStart = bench::ownProcessorSeconds() + runningWorkersProcessorSeconds();
     QElapsedTimer timer;
     timer.start();
     for (int k = 0; k < checkCount; ++k)
-        checkedValid += Conversion::probeWrittenFile(files.at(k % fileCount))->isValid ? 1 : 0;
+        checkedValid += Conversion::probeWrittenFile(files.at(k % fileCount), probe, nullptr)->isValid ? 1 : 0;
     const Cost checked{static_cast<double>(timer.nsecsElapsed()) / 1e9,
                        bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() -
                            checkStart};
-    const Cost plainChecks = measure([&] {
+    const Cost plainChecks = measure(app.probes, [&] {
         for (int k = 0; k < checkCount; ++k)
             plainProbe(files.at(k % fileCount));
     });
@@ -242,8 +244,8 @@ int main(int argc, char** argv) {
     // One worker's memory over many files (--memory N, default none).
     const int memoryCount = bench::intArgument(args, QStringLiteral("--memory"), 0);
     if (memoryCount > 0) {
-        ProbeService::instance().endIdleWorkers();
-        const Conversion::ProbeSettings settings = Conversion::ProbeSettings::current();
+        app.probes.endIdleWorkers();
+        const Conversion::ProbeSettings settings = app.probeSettings();
         Conversion::getVideoInfo(first, settings);
         std::printf("worker memory after 1 file: %ld KB", workersResidentKilobytes());
         QFile junk(work.filePath(QStringLiteral("junk.mp4")));

@@ -26,15 +26,15 @@ struct Run {
     double processor = 0;
 };
 
-Run checkFiles(const QStringList& files, ThumbnailService* thumbnails) {
-    ProbeService::instance().endIdleWorkers();
+Run checkFiles(AppContext& app, const QStringList& files, ThumbnailService* thumbnails) {
+    app.probes.endIdleWorkers();
     const double before = bench::ownProcessorSeconds() + bench::childrenProcessorSeconds();
     QElapsedTimer timer;
     timer.start();
     Run run;
     qsizetype pictures = 0;
     QEventLoop loop;
-    ProbeQueue queue;
+    ProbeQueue queue(app.probeSettings());
     QObject::connect(&queue, &ProbeQueue::probed, [&](qsizetype, const VideoInfoPtr& info) {
         if (thumbnails && info->isValid)
             thumbnails->request(info->filePath);
@@ -56,7 +56,7 @@ Run checkFiles(const QStringList& files, ThumbnailService* thumbnails) {
     loop.exec();
     if (thumbnails)
         QObject::disconnect(thumbnails, &ThumbnailService::ready, &loop, nullptr);
-    ProbeService::instance().endIdleWorkers();
+    app.probes.endIdleWorkers();
     run.processor = bench::ownProcessorSeconds() + bench::childrenProcessorSeconds() - before;
     return run;
 }
@@ -72,12 +72,13 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
+    AppContext app;
     const QStringList args = QCoreApplication::arguments();
     const int fileCount = bench::intArgument(args, QStringLiteral("--files"), 200);
     const int runs = std::max(1, bench::intArgument(args, QStringLiteral("--runs"), 3));
     const QString size =
         bench::textArgument(args, QStringLiteral("--size"), QStringLiteral("640x360"));
-    if (!bench::startProgram(args))
+    if (!bench::startProgram(app, args))
         return 1;
 
     const QString first = work.filePath(QStringLiteral("file0.mp4"));
@@ -88,16 +89,16 @@ int main(int argc, char** argv) {
         files.append(work.filePath(QStringLiteral("file%1.mp4").arg(k)));
         QFile::copy(first, files.last());
     }
-    const QString worker = Conversion::probeWorkerPath(appState().encoderPath);
-    checkFiles(files, nullptr); // the files into the page cache
+    const QString worker = Conversion::probeWorkerPath(app.folders.encoderPath);
+    checkFiles(app, files, nullptr); // the files into the page cache
 
     std::vector<double> alone, withPictures, lastPicture, aloneProcessor, withProcessor, ratios;
     for (int r = 0; r < runs; ++r) {
-        const Run a = checkFiles(files, nullptr);
+        const Run a = checkFiles(app, files, nullptr);
         // Nothing cached: every picture is decoded.
         const QString cache = work.filePath(QStringLiteral("cache%1").arg(r));
-        ThumbnailService thumbnails(worker, ThumbnailCache(cache));
-        const Run b = checkFiles(files, &thumbnails);
+        ThumbnailService thumbnails(app.probes, worker, ThumbnailCache(cache));
+        const Run b = checkFiles(app, files, &thumbnails);
         alone.push_back(a.check);
         aloneProcessor.push_back(a.processor);
         withPictures.push_back(b.check);

@@ -6,7 +6,6 @@
 #include "engine/BatchQueue.h"
 #include "engine/BatchRequest.h"
 #include "engine/Conversion.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,12 +33,13 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     bench::useOwnConfigFolder(work);
     QCoreApplication application(argc, argv);
+    AppContext app;
     const QStringList args = QCoreApplication::arguments();
     // Estimates of less time than this are dominated by the encoder's half-second status lines.
     const int shortestLeft = bench::intArgument(args, QStringLiteral("--min-left"), 2);
     const bool verbose = args.contains(QStringLiteral("--verbose"));
     const std::optional<bench::ClipBatch> batch =
-        bench::prepareClipBatch(work, args, QStringLiteral("Web Video (MP4)"), 10, 6);
+        bench::prepareClipBatch(app, work, args, QStringLiteral("Web Video (MP4)"), 10, 6);
     if (!batch)
         return 1;
     const QString& destination = batch->chosen.destination;
@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
     QList<VideoInfoPtr> videos;
     const QStringList& clips = batch->clips;
     for (const QString& clip : clips) {
-        const VideoInfoPtr info =
-            Conversion::getVideoInfo(clip, Conversion::ProbeSettings::current());
+        const VideoInfoPtr info = Conversion::getVideoInfo(clip, app.probeSettings());
         if (!info->isValid) {
             std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errorText));
             return 1;
@@ -60,7 +59,8 @@ int main(int argc, char** argv) {
 
     const QString output = work.filePath(QStringLiteral("out"));
     QDir().mkpath(output);
-    BatchRequest request = BatchRequest::fromSettings();
+    BatchRequest request =
+        BatchRequest::fromSettings(app.settings, app.probeSettings(), app.product.name);
     request.preset = **table->value(presetName);
     request.destination = destination;
     request.outputFolder = output;

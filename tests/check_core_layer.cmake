@@ -19,13 +19,22 @@ foreach(src IN LISTS sources)
         list(APPEND bad "${src}: ${upward}")
     endif()
 endforeach()
-# The platform layer sits beside the shared ground and is handed what it needs.
+# The platform layer sits beside the shared ground and is handed what it needs: it reads no
+# settings, presets or start-up values of its own.
 foreach(src IN LISTS sources)
     if(src MATCHES "/platform/")
-        file(STRINGS "${src}" global REGEX "#include[ \t]*\"settings/AppState\\.h\"")
-        if(global)
-            list(APPEND bad "${src}: reads the global state")
+        file(STRINGS "${src}" above REGEX "#include[ \t]*\"(settings|app|presets)/")
+        if(above)
+            list(APPEND bad "${src}: reads the program's state: ${above}")
         endif()
+    endif()
+endforeach()
+# What a run loads is handed along (AppContext and its parts); no process-wide accessor stands in
+# for it.
+foreach(src IN LISTS sources)
+    file(STRINGS "${src}" global REGEX "(appState|loadedPresets)[ \t]*\\(|ProbeService::instance|resetAppState|resetLoadedPresets")
+    if(global)
+        list(APPEND bad "${src}: reaches a process-wide accessor: ${global}")
     endif()
 endforeach()
 # The shared ground knows nothing above it.

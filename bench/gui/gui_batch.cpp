@@ -3,6 +3,7 @@
 //  1. the largest gap between two ticks of a 10 ms timer (target: at most 50 ms);
 //  2. the time from an encoder status line to the progress bar's repaint (target: 100 ms).
 // See README.md for how to run it.
+#include "app/AppContext.h"
 #include "engine/BatchRequest.h"
 #include "engine/BatchSession.h"
 #include "engine/Conversion.h"
@@ -11,7 +12,6 @@
 #include "platform/ConsoleDesktop.h"
 #include "platform/DesktopSeam.h"
 #include "platform/ProcessPriority.h"
-#include "settings/AppState.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QuietDesktop quiet;
     setDesktop(&quiet);
-    AppState& s = appState();
+    AppContext context;
     const QString app = dir.filePath(QStringLiteral("app/"));
     QDir().mkpath(app);
     QDir().mkpath(dir.filePath(QStringLiteral("temp")));
@@ -245,13 +245,14 @@ int main(int argc, char** argv) {
     qputenv("QUORVANE_BENCH_STAMPS", stamps.toUtf8());
     if (qEnvironmentVariableIsEmpty("QUORVANE_BENCH_ENCODER"))
         qputenv("QUORVANE_BENCH_ENCODER", QUORVANE_PROGRAM_DIR "/encode");
-    s.appFolder = app;
-    s.encoderPath = app + QStringLiteral("encode");
-    s.tempFolder = dir.filePath(QStringLiteral("temp/"));
-    s.dataFolder = dir.path();
-    s.configFilePath = dir.filePath(QStringLiteral("config.ini"));
-    s.outputFolder = dir.filePath(QStringLiteral("out"));
-    s.priorityIndex = static_cast<qint16>(PriorityLevel::Normal);
+    context.folders.programFolder = app;
+    context.folders.encoderPath = app + QStringLiteral("encode");
+    context.folders.tempFolder = dir.filePath(QStringLiteral("temp/"));
+    context.folders.userFolder = dir.path();
+    Settings& s = context.settings;
+    s.setFilePath(dir.filePath(QStringLiteral("config.ini")));
+    s.setOutputFolder(dir.filePath(QStringLiteral("out")));
+    s.setPriorityIndex(static_cast<qint16>(PriorityLevel::Normal));
 
     const QString clip = dir.filePath(QStringLiteral("clip.avi"));
     std::printf("making a %d s clip ...\n", seconds);
@@ -261,7 +262,7 @@ int main(int argc, char** argv) {
     }
     QList<VideoInfoPtr> videos;
     for (int i = 0; i < files; ++i) {
-        VideoInfoPtr info = Conversion::getVideoInfo(clip, Conversion::ProbeSettings::current());
+        VideoInfoPtr info = Conversion::getVideoInfo(clip, context.probeSettings());
         if (!info || !info->isValid) {
             std::fprintf(stderr, "the probe refused the clip: %s\n",
                          info ? qPrintable(info->errorText) : "no record");
@@ -284,16 +285,17 @@ int main(int argc, char** argv) {
     preset->extension = QStringLiteral("mp4");
     QWidget mainWindow;
     showMainWindowStandIn(mainWindow);
-    BatchRequest request = BatchRequest::fromSettings();
+    BatchRequest request =
+        BatchRequest::fromSettings(s, context.probeSettings(), context.product.name);
     request.preset = *preset;
     request.destination = QStringLiteral("Bench");
-    request.outputFolder = s.outputFolder;
+    request.outputFolder = s.outputFolder();
     request.filesAtOnce = 1;
     request.files = videos;
 
-    CompletionWindow completion([&s] { return s.outputFolder; });
+    CompletionWindow completion([&s] { return s.outputFolder(); });
     BatchSession session;
-    ProgressWindow window(&completion, session);
+    ProgressWindow window(s, &completion, session);
     // The batch is measured, not the completion window: it is closed as soon as it shows.
     QTimer dismiss;
     QObject::connect(&dismiss, &QTimer::timeout, &completion, [&completion] {

@@ -1,15 +1,14 @@
 #include "app/Configuration.h"
 
+#include "app/AppContext.h"
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/IniDocument.h"
 #include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
-#include "mainwindow/FilterList.h"
 #include "platform/DesktopSeam.h"
 #include "platform/OwnFileRecord.h"
-#include "settings/AppState.h"
 #include "settings/IniValue.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingKeys.h"
@@ -29,10 +28,11 @@ namespace {
 
 constexpr int kCorruptConfig = 1001;
 
-void rememberSettingsOnDisk(AppState& s) {
-    s.settingsOnDisk.clear();
+void rememberSettingsOnDisk(Settings& settings) {
+    OrderedMap<QString, QString> texts;
     for (const SettingKey& setting : settingKeys())
-        s.settingsOnDisk.add(setting.id(), setting.textOf(s));
+        texts.add(setting.id(), setting.textOf(settings.values()));
+    settings.setTextOnDisk(texts);
 }
 
 // How long a save waits for another copy's save to finish before it goes ahead anyway.
@@ -64,31 +64,29 @@ bool isOwnAddress(const QString& address, bool allowShippedPage) {
     return host == maker || host.endsWith(u'.' + maker);
 }
 
-void checkProductInfo() {
-    const AppState& s = appState();
+void checkProductInfo(const ProductInfo& s) {
     if (!isOwnAddress(s.homeUrl, false) || !isOwnAddress(s.productUrl, false) ||
         !isOwnAddress(s.helpUrl, true))
         throw NumberedError(kCorruptConfig,
                             QCoreApplication::translate("Configuration", "Corrupt config file."));
 }
 
-bool loadProductInfo(const QString& programFolder) {
-    AppState& s = appState();
+bool loadProductInfo(ProductInfo& s, const QString& programFolder) {
     QString failure; // the last failure's description; each new one replaces it
 
-    s.productInfoPath = findProductInfoFile(programFolder);
-    const QString& file = s.productInfoPath;
-    const AppState defaults;
+    s.filePath = findProductInfoFile(programFolder);
+    const QString& file = s.filePath;
+    const ProductInfo defaults;
     auto basic = [&](const char* key, const QString& fallback) {
         return readProfileString(QStringLiteral("Basic"), QString::fromLatin1(key), fallback, file);
     };
-    s.productName = basic("Name", defaults.productName);
-    s.productVersion = basic("Version", defaults.productVersion);
+    s.name = basic("Name", defaults.name);
+    s.version = basic("Version", defaults.version);
     s.homeUrl = basic("Home", defaults.homeUrl);
     s.productUrl = basic("Product", defaults.productUrl);
     s.helpUrl = basic("Help", defaults.helpUrl);
     try {
-        checkProductInfo();
+        checkProductInfo(s);
     } catch (const NumberedError& e) {
         failure = e.description();
     }
@@ -128,9 +126,11 @@ bool loadProductInfo(const QString& programFolder) {
 namespace {
 
 // The values a first run writes.
-void applyFirstRunValues(AppState& s) {
+void applyFirstRunValues(Settings& settings) {
+    SettingValues values;
     for (const SettingKey& setting : settingKeys())
-        setting.read(s, std::nullopt);
+        setting.read(values, std::nullopt);
+    settings.setValues(values);
 }
 
 void makeFirstRunFolder(const QString& folder) {
@@ -140,106 +140,108 @@ void makeFirstRunFolder(const QString& folder) {
 
 } // namespace
 
-void loadSettings(bool forWindow) {
-    AppState& s = appState();
-    s.settingsFileRefused = false;
+void loadSettings(Settings& settings, bool forWindow) {
+    const QString& file = settings.filePath();
+    settings.setFileRefused(false);
     // A FIFO or a device there would block every start, and renaming a new file over it would
     // replace something that is not ours: the settings then last for this run only.
-    if (anythingAt(s.configFilePath)) {
-        const QString problem =
-            RegularFile::problemWith(s.configFilePath, RegularFile::kSmallFileLimit);
+    if (anythingAt(file)) {
+        const QString problem = RegularFile::problemWith(file, RegularFile::kSmallFileLimit);
         if (!problem.isEmpty()) {
-            s.settingsFileExisted = true;
-            s.settingsFileRefused = true;
-            applyFirstRunValues(s);
+            settings.setFileExisted(true);
+            settings.setFileRefused(true);
+            applyFirstRunValues(settings);
             if (forWindow)
-                makeFirstRunFolder(s.outputFolder);
-            desktop().showMessage(QCoreApplication::translate(
-                                      "Configuration", "The settings file \"%1\" is not used: %2. The "
-                                                   "settings you change are kept until you quit.")
-                                      .arg(VisibleText::shown(s.configFilePath), problem));
+                makeFirstRunFolder(settings.outputFolder());
+            desktop().showMessage(
+                QCoreApplication::translate("Configuration",
+                                            "The settings file \"%1\" is not used: %2. The "
+                                            "settings you change are kept until you quit.")
+                    .arg(VisibleText::shown(file), problem));
             return;
         }
     }
-    if (!QFileInfo::exists(s.configFilePath)) {
-        s.settingsFileExisted = false;
-        applyFirstRunValues(s);
-        s.settingsOnDisk.clear(); // nothing read: every setting is written
+    if (!QFileInfo::exists(file)) {
+        settings.setFileExisted(false);
+        applyFirstRunValues(settings);
+        settings.setTextOnDisk({}); // nothing read: every setting is written
         if (forWindow) {
-            makeFirstRunFolder(s.outputFolder);
-            saveSettings();
+            makeFirstRunFolder(settings.outputFolder());
+            saveSettings(settings);
         }
         return;
     }
-    s.settingsFileExisted = true;
+    settings.setFileExisted(true);
     // A key the file lacks takes the value a first run writes.
-    const IniDocument doc = IniDocument::load(s.configFilePath);
+    const IniDocument doc = IniDocument::load(file);
+    SettingValues values;
     for (const SettingKey& setting : settingKeys())
-        setting.read(s, doc.value(setting.section, setting.key));
+        setting.read(values, doc.value(setting.section, setting.key));
+    settings.setValues(values);
     if (forWindow && !doc.value(QStringLiteral("GUI"), QStringLiteral("Output")))
-        makeFirstRunFolder(s.outputFolder);
-    rememberSettingsOnDisk(s);
-    if (!forWindow || (!s.outputFolder.isEmpty() && QFileInfo(s.outputFolder).isDir()))
+        makeFirstRunFolder(settings.outputFolder());
+    rememberSettingsOnDisk(settings);
+    if (!forWindow ||
+        (!settings.outputFolder().isEmpty() && QFileInfo(settings.outputFolder()).isDir()))
         return;
     // The remembered folder is gone: fall back, and write the new one at the next save.
-    s.outputFolder = FileHelpers::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle");
-    makeFirstRunFolder(s.outputFolder);
+    settings.setOutputFolder(FileHelpers::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle"));
+    makeFirstRunFolder(settings.outputFolder());
 }
 
-bool saveSettings() {
-    AppState& s = appState();
-    if (s.settingsFileRefused)
+bool saveSettings(Settings& settings) {
+    if (settings.fileRefused())
         return false;
+    const QString& file = settings.filePath();
     // Another copy saving at the same moment would otherwise rename its file over ours, with
     // our change missing from it. A lock that is not given in time (a hung copy) is not waited
     // for: saving then still beats losing the change.
-    const QString lockPath = s.configFilePath + QStringLiteral(".lock");
+    const QString lockPath = file + QStringLiteral(".lock");
     QLockFile lock(lockPath);
     // The lock's owner is read from the file: a FIFO there would hold the save for ever.
     if (RegularFile::problemWith(lockPath, RegularFile::kSmallFileLimit).isEmpty())
         lock.tryLock(kSettingsLockWaitMs);
-    IniDocument doc = IniDocument::load(s.configFilePath);
+    IniDocument doc = IniDocument::load(file);
     for (const SettingKey& setting : settingKeys()) {
-        const QString text = setting.textOf(s);
-        if (s.settingsOnDisk.value(setting.id()) != text ||
+        const QString text = setting.textOf(settings.values());
+        if (settings.textOnDisk().value(setting.id()) != text ||
             !doc.value(setting.section, setting.key))
             doc.setValue(setting.section, setting.key, text);
     }
-    if (!doc.save(s.configFilePath))
+    if (!doc.save(file))
         return false;
-    rememberSettingsOnDisk(s);
+    rememberSettingsOnDisk(settings);
     return true;
 }
 
-bool initApplication(const QString& executableFolder, StartUp mode) {
-    AppState& s = appState();
+bool initApplication(AppContext& app, const QString& executableFolder, StartUp mode) {
+    ProgramFolders& folders = app.folders;
     const ProgramFolders program = findProgramFolders(
         executableFolder.isEmpty() ? QCoreApplication::applicationDirPath() : executableFolder);
 
     const QString commonData = FileHelpers::withoutTrailingSlash(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    if (!loadProductInfo(program.dataFolder))
+    if (!loadProductInfo(app.product, program.programFolder))
         return false;
-    s.dataFolder = (commonData == u'/' ? QString() : commonData) + u'/' + s.productName;
-    s.configFilePath = s.dataFolder + QStringLiteral("/config.ini");
+    folders.userFolder = (commonData == u'/' ? QString() : commonData) + u'/' + app.product.name;
+    app.settings.setFilePath(folders.userFolder + QStringLiteral("/config.ini"));
     const bool full = mode != StartUp::LookOnly;
-    if (full && !QFileInfo(s.dataFolder).isDir() && !makeFolderOrTell(s.dataFolder))
+    if (full && !QFileInfo(folders.userFolder).isDir() && !makeFolderOrTell(folders.userFolder))
         return false;
     if (full)
-        loadSettings(mode == StartUp::Full);
-    buildVideoFilter();
-    QCoreApplication::setApplicationName(s.productName);
+        loadSettings(app.settings, mode == StartUp::Full);
+    QCoreApplication::setApplicationName(app.product.name);
     if (full)
         prepareOwnFileRecords(); // under the product's name, as every copy records
-    s.appFolder = program.dataFolder;
-    s.encoderPath = program.encoderPath;
-    s.tempFolder = s.dataFolder + QStringLiteral("/temp/");
-    if (!QFileInfo(s.tempFolder).isDir()) {
+    folders.programFolder = program.programFolder;
+    folders.encoderPath = program.encoderPath;
+    folders.tempFolder = folders.userFolder + QStringLiteral("/temp/");
+    if (!QFileInfo(folders.tempFolder).isDir()) {
         if (!full) {
-            s.tempFolder = FileHelpers::withoutTrailingSlash(QDir::tempPath()) + u'/';
+            folders.tempFolder = FileHelpers::withoutTrailingSlash(QDir::tempPath()) + u'/';
             return true;
         }
-        if (!makeFolderOrTell(s.tempFolder))
+        if (!makeFolderOrTell(folders.tempFolder))
             return false;
     }
     removeOwnLeftovers();

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+struct AppContext;
+struct ProductInfo;
+class Settings;
+
 namespace Configuration {
 
 // The maker's own host; product addresses must be https on it or one of its subdomains.
@@ -21,15 +25,17 @@ enum class StartUp {
 // transcripts left by ended processes are cleared. executableFolder is the folder of the
 // executable (empty: the running program's own); the program folder and the encoder are found
 // from it (ProgramFolders). Looking only, the temporary folder is the
-// system's while the program's own does not exist yet. Returns false when the program must
-// end; the user has been told why.
-bool initApplication(const QString& executableFolder = {}, StartUp mode = StartUp::Full);
+// system's while the program's own does not exist yet. What it finds goes into app (its
+// product, folders and settings, and where its presets lie). Returns false when the program
+// must end; the user has been told why.
+bool initApplication(AppContext& app, const QString& executableFolder = {},
+                     StartUp mode = StartUp::Full);
 
-// Reads the product information file of the program folder. On failure shows the message and
-// returns false: the program must end before it makes any folder.
-bool loadProductInfo(const QString& programFolder);
+// Reads the product information file of the program folder into product. On failure shows the
+// message and returns false: the program must end before it makes any folder.
+bool loadProductInfo(ProductInfo& product, const QString& programFolder);
 // Throws NumberedError 1001 "Corrupt config file." for the first address that is not ours.
-void checkProductInfo();
+void checkProductInfo(const ProductInfo& product);
 // Whether an address passes the provenance check (bare page names only where allowed).
 bool isOwnAddress(const QString& address, bool allowShippedPage);
 
@@ -38,10 +44,10 @@ inline constexpr int kMostFilesAtOnce = 64;
 
 // forWindow: the window's output folder is made when missing and a first run writes the
 // settings file; a headless run does neither.
-void loadSettings(bool forWindow = true);
+void loadSettings(Settings& settings, bool forWindow = true);
 // Writes the settings this process changed since it read or last wrote them (and any that the
 // file lacks) into the file as it is now on disk, so that another running copy's changes to the
 // rest stay; returns whether the file was written.
-bool saveSettings();
+bool saveSettings(Settings& settings);
 
 } // namespace Configuration

@@ -1,12 +1,12 @@
 #include "cli/BatchChoice.h"
 
+#include "app/AppContext.h"
 #include "base/OutputFolderName.h"
 #include "base/StringHelpers.h"
 #include "base/VisibleText.h"
 #include "cli/TerminalLines.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,18 +15,18 @@
 
 using TerminalLines::err;
 
-std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
-                                       const QString& output, const QStringList& files) {
-    AppState& s = appState();
-    if (!s.destinationFiles.contains(destination)) {
+std::optional<BatchChoice> chooseBatch(AppContext& app, const QString& destination,
+                                       const QString& preset, const QString& output,
+                                       const QStringList& files) {
+    if (!app.presets.destinationFiles().contains(destination)) {
         err(QCoreApplication::translate("quorvane-cli",
                                         "Unknown destination \"%1\". quorvane-cli --list shows the "
                                         "destinations and presets.")
                 .arg(VisibleText::shown(destination)));
         return std::nullopt;
     }
-    PresetLibrary::loadPresets(destination);
-    const PresetTablePtr table = loadedPresets().table(destination);
+    PresetLibrary::loadPresets(app.presets, destination);
+    const PresetTablePtr table = app.presets.table(destination);
     const PresetPtr chosen = table ? table->value(preset).value_or(nullptr) : nullptr;
     if (!chosen) {
         err(QCoreApplication::translate(

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+struct AppContext;
+
 // The destination, preset and output folder a command line names, checked as a batch checks
 // them.
 struct BatchChoice {
@@ -17,5 +19,6 @@ struct BatchChoice {
 
 // The choice for files, or nothing after telling on standard error why not (unknown destination
 // or preset, no files, no usable folder name).
-std::optional<BatchChoice> chooseBatch(const QString& destination, const QString& preset,
-                                       const QString& output, const QStringList& files);
+std::optional<BatchChoice> chooseBatch(AppContext& app, const QString& destination,
+                                       const QString& preset, const QString& output,
+                                       const QStringList& files);

@@ -1,5 +1,6 @@
 #include "cli/HostsRun.h"
 
+#include "app/AppContext.h"
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/NumberedError.h"
@@ -93,7 +94,8 @@ std::optional<QList<PlanLine>> takePlan(const HostsRequest& request, InterruptWa
         return std::nullopt;
     }
     std::optional<QList<PlanLine>> lines =
-        planFiles(request.files, *request.choice, request.overwrite, interrupt, rejected);
+        planFiles(request.app->probeSettings(), request.files, *request.choice, request.overwrite,
+                  interrupt, rejected);
     if (!lines) {
         *status = 128 + interrupt.signal();
         return std::nullopt;
@@ -140,8 +142,8 @@ class HostsBatch {
         }
         if (const int status = check(parallel); status != 0)
             return status;
-        const Conversion::BatchStart begun =
-            Conversion::startBatch(folderOf(m_lines.first()), m_inputs, RunCount::countBatch());
+        const Conversion::BatchStart begun = Conversion::startBatch(
+            folderOf(m_lines.first()), m_inputs, RunCount::countBatch(m_request.app->settings));
         if (!begun.clearFailure.isEmpty())
             desktop().showMessage(Conversion::convertErrorText(begun.clearFailure));
         if (!begun.notice.isEmpty())
@@ -361,7 +363,7 @@ class HostsBatch {
         }
         std::optional<QList<bool>> whole;
         if (!pairs.isEmpty()) {
-            whole = wholeOutputs(pairs, m_interrupt);
+            whole = wholeOutputs(m_request.app->probeSettings(), pairs, m_interrupt);
             if (!whole)
                 return std::nullopt;
         }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class InterruptWatcher;
+struct AppContext;
 
 // quorvane-cli --hosts: a batch run through GNU Parallel on the hosts of a file.
 struct HostsRequest {
@@ -18,6 +19,7 @@ struct HostsRequest {
     bool overwrite = false;
     QStringList files;
     bool transfer = false; // copy inputs and outputs even where the folders are shared
+    AppContext* app = nullptr; // the run's settings (the batch is counted) and probes
 };
 
 // Returns the exit status, as a local batch's.

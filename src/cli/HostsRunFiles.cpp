@@ -3,13 +3,14 @@
 #include "cli/OrderedProbe.h"
 #include "plan/PlanLineDone.h"
 
-std::optional<QList<bool>> wholeOutputs(const QList<QPair<QString, QString>>& pairs,
+std::optional<QList<bool>> wholeOutputs(const Conversion::ProbeSettings& probe,
+                                        const QList<QPair<QString, QString>>& pairs,
                                         InterruptWatcher& interrupt) {
     QStringList paths;
     for (const auto& pair : pairs)
         paths += {pair.first, pair.second};
     QList<VideoInfoPtr> infos(paths.size());
-    if (!probeInOrder(paths, interrupt,
+    if (!probeInOrder(probe, paths, interrupt,
                       [&infos](qsizetype index, const VideoInfoPtr& info) { infos[index] = info; }))
         return std::nullopt;
     QList<bool> whole;

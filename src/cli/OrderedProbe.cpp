@@ -5,11 +5,12 @@
 
 #include <QEventLoop>
 
-bool probeInOrder(const QStringList& paths, InterruptWatcher& interrupt,
+bool probeInOrder(const Conversion::ProbeSettings& probe, const QStringList& paths,
+                  InterruptWatcher& interrupt,
                   const std::function<void(qsizetype index, const VideoInfoPtr& info)>& each) {
     if (interrupt.interrupted())
         return false;
-    ProbeQueue queue;
+    ProbeQueue queue(probe);
     QEventLoop loop;
     QObject::connect(&queue, &ProbeQueue::probed, &loop, each);
     QObject::connect(&queue, &ProbeQueue::finished, &loop, &QEventLoop::quit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Conversion.h"
 #include "probe/VideoInfo.h"
 
 #include <QStringList>
@@ -8,7 +9,8 @@
 
 class InterruptWatcher;
 
-// Probes paths several at a time and calls each with every answer, in the order of paths.
-// Returns false when an interrupt stopped it (later answers are not handed on).
-bool probeInOrder(const QStringList& paths, InterruptWatcher& interrupt,
+// Probes paths several at a time (with probe) and calls each with every answer, in the order of
+// paths. Returns false when an interrupt stopped it (later answers are not handed on).
+bool probeInOrder(const Conversion::ProbeSettings& probe, const QStringList& paths,
+                  InterruptWatcher& interrupt,
                   const std::function<void(qsizetype index, const VideoInfoPtr& info)>& each);

@@ -1,5 +1,6 @@
 #include "cli/PlanModes.h"
 
+#include "app/AppContext.h"
 #include "app/Configuration.h"
 #include "base/VisibleText.h"
 #include "cli/BatchChoice.h"
@@ -77,7 +78,7 @@ bool PlanOptions::anySet(const QCommandLineParser& parser) const {
     return false;
 }
 
-int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
+int runPlanMode(AppContext& app, const QCommandLineParser& parser, const PlanOptions& options,
                 const BatchOptionRefs& batch) {
     // The local batch's other options (--jobs, --print-command, ...) mean nothing here.
     QStringList allowed = {batch.destination.names().constFirst(),
@@ -114,16 +115,16 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
             return usage(QCoreApplication::translate(
                 "quorvane-cli", "--plan-status takes a plan and nothing else."));
         // Looking converts nothing: no folder is made, no settings written.
-        if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
+        if (!Configuration::initApplication(app, QCoreApplication::applicationDirPath(),
                                             Configuration::StartUp::LookOnly))
             return kBadUsage;
         InterruptWatcher interrupt;
-        Conversion::startProbeWorker();
-        return printPlanStatus(parser.value(options.planStatus), interrupt);
+        Conversion::startProbeWorker(app.probeSettings());
+        return printPlanStatus(app, parser.value(options.planStatus), interrupt);
     }
 
     const bool running = !parser.isSet(options.plan) || parser.isSet(options.hosts);
-    if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
+    if (!Configuration::initApplication(app, QCoreApplication::applicationDirPath(),
                                         // Nobody uses a window on a host of a plan.
                                         running ? Configuration::StartUp::Headless
                                                 : Configuration::StartUp::LookOnly))
@@ -135,17 +136,17 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
             return usage(QCoreApplication::translate(
                 "quorvane-cli", "A plan line holds its own destination, preset, output and "
                                 "overwrite choice: give none of those options with it."));
-        Conversion::startProbeWorker();
+        Conversion::startProbeWorker(app.probeSettings());
         if (parser.isSet(options.runJob)) {
             if (!files.isEmpty())
                 return usage(QCoreApplication::translate(
                     "quorvane-cli", "--run-job takes one plan line and no files."));
-            return runPlanLine(parser.value(options.runJob), interrupt);
+            return runPlanLine(app, parser.value(options.runJob), interrupt);
         }
         if (files.size() != 1)
             return usage(QCoreApplication::translate(
                 "quorvane-cli", "--run-job-from takes a plan and the number of one of its files."));
-        return runPlanFileLine(parser.value(options.runJobFrom), files.constFirst(),
+        return runPlanFileLine(app, parser.value(options.runJobFrom), files.constFirst(),
                                parser.value(options.planId), interrupt);
     }
 
@@ -162,7 +163,7 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
                 "quorvane-cli",
                 "A plan needs --destination NAME --preset NAME --output DIR and the "
                 "files."));
-        choice = chooseBatch(parser.value(batch.destination), parser.value(batch.preset),
+        choice = chooseBatch(app, parser.value(batch.destination), parser.value(batch.preset),
                              parser.value(batch.output), files);
         if (!choice)
             return kBadUsage;
@@ -170,9 +171,10 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
         return usage(QCoreApplication::translate(
             "quorvane-cli", "Files go with --destination, --preset and --output."));
     }
-    Conversion::startProbeWorker();
+    Conversion::startProbeWorker(app.probeSettings());
     if (!parser.isSet(options.hosts))
-        return writeBatchPlan(planPath, files, *choice, parser.isSet(batch.overwrite), interrupt);
+        return writeBatchPlan(app, planPath, files, *choice, parser.isSet(batch.overwrite),
+                              interrupt);
 
     HostsRequest request;
     request.hostFile = parser.value(options.hosts);
@@ -181,5 +183,6 @@ int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
     request.overwrite = parser.isSet(batch.overwrite);
     request.files = files;
     request.transfer = parser.isSet(options.transfer);
+    request.app = &app;
     return runOnHosts(request, interrupt);
 }

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QList>
 
+struct AppContext;
+
 // The options of batches written as plans and run one line at a time, here or on other hosts.
 struct PlanOptions {
     PlanOptions();
@@ -32,5 +34,5 @@ struct BatchOptionRefs {
 
 // Runs the mode the plan options ask for (at least one of them is set) and returns the exit
 // status.
-int runPlanMode(const QCommandLineParser& parser, const PlanOptions& options,
+int runPlanMode(AppContext& app, const QCommandLineParser& parser, const PlanOptions& options,
                 const BatchOptionRefs& batch);

@@ -1,5 +1,6 @@
 #include "cli/PlanStatus.h"
 
+#include "app/AppContext.h"
 #include "cli/HostsRunFiles.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/RunJob.h"
@@ -15,7 +16,7 @@
 using TerminalLines::err;
 using TerminalLines::out;
 
-int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
+int printPlanStatus(AppContext& app, const QString& planPath, InterruptWatcher& interrupt) {
     const QDateTime written = QFileInfo(planPath).lastModified();
     const std::optional<QList<PlanLine>> lines = readPlanOrTell(planPath);
     if (!lines)
@@ -31,7 +32,7 @@ int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt) {
         pairs.append(
             {QFileInfo(line.input).absoluteFilePath(), QFileInfo(line.output).absoluteFilePath()});
     }
-    const std::optional<QList<bool>> whole = wholeOutputs(pairs, interrupt);
+    const std::optional<QList<bool>> whole = wholeOutputs(app.probeSettings(), pairs, interrupt);
     if (!whole)
         return 128 + interrupt.signal();
     QList<bool> done(lines->size(), false);

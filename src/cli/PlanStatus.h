@@ -3,6 +3,7 @@
 #include <QString>
 
 class InterruptWatcher;
+struct AppContext;
 
 // quorvane-cli --plan-status PLAN: which of the plan's lines are converted, decided from the
 // files (the planned output there and whole), printed on standard output as tab-separated
@@ -14,4 +15,4 @@ class InterruptWatcher;
 //   array      offset and index list, once per array to submit for them: Slurm takes indexes
 //              up to 1000 by default, so a task converts line offset + its index
 // Returns 0 once told, 2 when the plan cannot be read, 128 + signal when interrupted.
-int printPlanStatus(const QString& planPath, InterruptWatcher& interrupt);
+int printPlanStatus(AppContext& app, const QString& planPath, InterruptWatcher& interrupt);

@@ -1,5 +1,6 @@
 #include "cli/PlanWriting.h"
 
+#include "app/AppContext.h"
 #include "base/VisibleText.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/OrderedProbe.h"
@@ -14,7 +15,8 @@
 
 using TerminalLines::err;
 
-std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchChoice& choice,
+std::optional<QList<PlanLine>> planFiles(const Conversion::ProbeSettings& probe,
+                                         const QStringList& files, const BatchChoice& choice,
                                          bool overwrite, InterruptWatcher& interrupt,
                                          qsizetype* rejected) {
     QStringList paths;
@@ -23,7 +25,7 @@ std::optional<QList<PlanLine>> planFiles(const QStringList& files, const BatchCh
     QStringList loaded;
     *rejected = 0;
     const bool whole =
-        probeInOrder(paths, interrupt, [&](qsizetype index, const VideoInfoPtr& info) {
+        probeInOrder(probe, paths, interrupt, [&](qsizetype index, const VideoInfoPtr& info) {
             if (info->isValid) {
                 loaded.append(paths.at(index));
                 return;
@@ -45,8 +47,8 @@ bool writePlanOrTell(const QString& planPath, const QList<PlanLine>& lines) {
     return written.ok();
 }
 
-int writeBatchPlan(const QString& planPath, const QStringList& files, const BatchChoice& choice,
-                   bool overwrite, InterruptWatcher& interrupt) {
+int writeBatchPlan(AppContext& app, const QString& planPath, const QStringList& files,
+                   const BatchChoice& choice, bool overwrite, InterruptWatcher& interrupt) {
     // The plan never lands on one of the files it plans, nor on a file that is not a plan.
     if (BatchInputs(files).contains(planPath) || !mayReplaceWithPlan(planPath)) {
         err(QCoreApplication::translate("quorvane-cli",
@@ -57,7 +59,7 @@ int writeBatchPlan(const QString& planPath, const QStringList& files, const Batc
     }
     qsizetype rejected = 0;
     const std::optional<QList<PlanLine>> lines =
-        planFiles(files, choice, overwrite, interrupt, &rejected);
+        planFiles(app.probeSettings(), files, choice, overwrite, interrupt, &rejected);
     if (!lines)
         return 128 + interrupt.signal();
     if (!writePlanOrTell(planPath, *lines))

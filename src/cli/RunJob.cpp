@@ -1,5 +1,6 @@
 #include "cli/RunJob.h"
 
+#include "app/AppContext.h"
 #include "base/VisibleText.h"
 #include "cli/HostFile.h"
 #include "cli/InterruptWatcher.h"
@@ -8,7 +9,6 @@
 #include "engine/BatchSession.h"
 #include "plan/BatchPlan.h"
 #include "plan/PlannedConversion.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,14 +22,16 @@ namespace {
 
 using TerminalLines::err;
 
-int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
+int runLine(AppContext& app, const PlanLine& line, const std::optional<QDateTime>& planWritten,
             InterruptWatcher& interrupt) {
     BatchSession session;
     TerminalProgress view(::isatty(STDERR_FILENO) == 1);
     // The plan's run tells the summary of all its files.
     view.leaveOutSummary();
     view.follow(session);
-    PlannedConversion planned(line, session);
+    PlannedConversion planned(
+        line, session,
+        BatchRequest::fromSettings(app.settings, app.probeSettings(), app.product.name));
     if (planWritten)
         planned.setPlanWritten(*planWritten);
     interrupt.setHandler([&planned] { planned.abort(); });
@@ -55,13 +57,13 @@ int runLine(const PlanLine& line, const std::optional<QDateTime>& planWritten,
 
 } // namespace
 
-int runPlanLine(const QString& text, InterruptWatcher& interrupt) {
+int runPlanLine(AppContext& app, const QString& text, InterruptWatcher& interrupt) {
     const Result<PlanLine> line = readPlanLine(text);
     if (!line) {
         err(QCoreApplication::translate("quorvane-cli", "Not a plan line: %1.").arg(line.reason()));
         return 2;
     }
-    return runLine(*line, std::nullopt, interrupt);
+    return runLine(app, *line, std::nullopt, interrupt);
 }
 
 std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath) {
@@ -74,8 +76,8 @@ std::optional<QList<PlanLine>> readPlanOrTell(const QString& planPath) {
     return std::move(*lines);
 }
 
-int runPlanFileLine(const QString& planPath, const QString& number, const QString& identity,
-                    InterruptWatcher& interrupt) {
+int runPlanFileLine(AppContext& app, const QString& planPath, const QString& number,
+                    const QString& identity, InterruptWatcher& interrupt) {
     const QDateTime written = QFileInfo(planPath).lastModified();
     const std::optional<QList<PlanLine>> lines = readPlanOrTell(planPath);
     if (!lines)
@@ -101,5 +103,5 @@ int runPlanFileLine(const QString& planPath, const QString& number, const QStrin
                 .arg(VisibleText::shown(number)));
         return 2;
     }
-    return runLine(lines->at(n - 1), written, interrupt);
+    return runLine(app, lines->at(n - 1), written, interrupt);
 }

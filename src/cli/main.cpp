@@ -1,5 +1,6 @@
 // quorvane-cli: the batch converter without a display, on the same core, product information
 // and presets as the desktop program.
+#include "app/AppContext.h"
 #include "app/Configuration.h"
 #include "app/Translations.h"
 #include "base/FileHelpers.h"
@@ -21,7 +22,6 @@
 #include "presets/PresetLibrary.h"
 #include "probe/ProbeQueue.h"
 #include "probe/VideoProbe.h"
-#include "settings/AppState.h"
 #include "settings/ProgramFolders.h"
 #include "settings/RunCount.h"
 
@@ -48,10 +48,10 @@ int interruptedStatus(const InterruptWatcher& interrupt) {
     return 128 + interrupt.signal();
 }
 
-int listPresets() {
-    for (const QString& destination : appState().destinationFiles.keys()) {
-        PresetLibrary::loadPresets(destination);
-        const PresetTablePtr table = loadedPresets().table(destination);
+int listPresets(AppContext& app) {
+    for (const QString& destination : app.presets.destinationFiles().keys()) {
+        PresetLibrary::loadPresets(app.presets, destination);
+        const PresetTablePtr table = app.presets.table(destination);
         if (!table)
             continue;
         // Records, escaped as --probe's are: a name may hold a tab, a line break or an escape.
@@ -68,10 +68,11 @@ QStringList absolutePaths(const QStringList& files) {
     return paths;
 }
 
-int probeFiles(const QStringList& files, bool json, InterruptWatcher& interrupt) {
+int probeFiles(AppContext& app, const QStringList& files, bool json, InterruptWatcher& interrupt) {
     int status = kAllDone;
     const bool whole = probeInOrder(
-        absolutePaths(files), interrupt, [&](qsizetype index, const VideoInfoPtr& info) {
+        app.probeSettings(), absolutePaths(files), interrupt,
+        [&](qsizetype index, const VideoInfoPtr& info) {
             const QString& file = files.at(index);
             if (!info->isValid)
                 status = kSomeFailed;
@@ -102,8 +103,9 @@ struct ConvertRequest {
     QStringList files;
 };
 
-int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
-                  const Preset& preset, const ConvertRequest& request, qsizetype rejected) {
+int printCommands(const QString& encoderPath, const QList<VideoInfoPtr>& videos,
+                  const QString& folder, const Preset& preset, const ConvertRequest& request,
+                  qsizetype rejected) {
     QStringList inputPaths;
     for (const VideoInfoPtr& video : videos)
         inputPaths.append(video->filePath);
@@ -124,8 +126,7 @@ int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
             buildEncoderCommand(video->filePath, output, preset, request.destination);
         out(shown(command.text));
         // Under the options, what the encoder makes of them.
-        const FfmpegPreview ffmpeg =
-            previewFfmpegCommand(appState().encoderPath, command.arguments);
+        const FfmpegPreview ffmpeg = previewFfmpegCommand(encoderPath, command.arguments);
         if (!ffmpeg.notes.isEmpty())
             err(VisibleText::shown(ffmpeg.notes));
         if (ffmpeg.ok)
@@ -136,9 +137,9 @@ int printCommands(const QList<VideoInfoPtr>& videos, const QString& folder,
     return rejected > 0 || previewFailed ? kSomeFailed : kAllDone;
 }
 
-int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
+int convert(AppContext& app, const ConvertRequest& request, InterruptWatcher& interrupt) {
     const std::optional<BatchChoice> choice =
-        chooseBatch(request.destination, request.preset, request.output, request.files);
+        chooseBatch(app, request.destination, request.preset, request.output, request.files);
     if (!choice)
         return kBadUsage;
     // The encoder runs in the program folder: every path it gets must be absolute.
@@ -150,7 +151,8 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
         }
     }
 
-    BatchRequest batch = BatchRequest::fromSettings();
+    BatchRequest batch =
+        BatchRequest::fromSettings(app.settings, app.probeSettings(), app.product.name);
     batch.preset = choice->preset;
     batch.destination = choice->destination;
     batch.outputFolder = folder;
@@ -162,7 +164,7 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
     // rest join it as their answers come, in the order given. Printing commands needs every
     // name the batch would take, and several files at once every rejection told first.
     const bool wantsAll = request.printCommand || batch.jobsFor(QThread::idealThreadCount()) > 1;
-    ProbeQueue probes;
+    ProbeQueue probes(app.probeSettings());
     BatchSession session;
     TerminalProgress view(::isatty(STDERR_FILENO) == 1);
     view.follow(session);
@@ -179,8 +181,8 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             return;
         }
         if (request.printCommand) {
-            loop.exit(printCommands(batch.files, folder, *batch.preset, request,
-                                    batch.rejectedBefore));
+            loop.exit(printCommands(app.folders.encoderPath, batch.files, folder, *batch.preset,
+                                    request, batch.rejectedBefore));
             return;
         }
         if (batch.files.isEmpty()) {
@@ -189,9 +191,9 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
             return;
         }
         interrupt.setHandler([&session] { session.requestAbort(); });
-        batch.clearLog = RunCount::countBatch();
+        batch.clearLog = RunCount::countBatch(app.settings);
         if (session.start(batch, stillProbing() ? &probes : nullptr))
-            Configuration::saveSettings(); // the batch has counted itself
+            Configuration::saveSettings(app.settings); // the batch has counted itself
     };
     QObject::connect(&session, &BatchSession::ended, &loop, [&](const BatchResult& result) {
         interrupt.setHandler({});
@@ -223,7 +225,8 @@ int convert(const ConvertRequest& request, InterruptWatcher& interrupt) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
-    installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).dataFolder);
+    installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).programFolder);
+    AppContext app; // what start-up loads, for the whole run
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
@@ -311,7 +314,7 @@ int main(int argc, char** argv) {
         return kAllDone;
     }
     if (planOptions.anySet(parser))
-        return runPlanMode(parser, planOptions, {destination, preset, output, overwrite});
+        return runPlanMode(app, parser, planOptions, {destination, preset, output, overwrite});
     const int modes =
         int(parser.isSet(list)) + int(parser.isSet(probe)) + int(parser.isSet(destination));
     if (modes != 1 ||
@@ -351,23 +354,23 @@ int main(int argc, char** argv) {
 
     // Describing files or presets makes no folder and writes no settings.
     const bool converting = parser.isSet(destination);
-    if (!Configuration::initApplication(QCoreApplication::applicationDirPath(),
-                                    converting ? Configuration::StartUp::Full
-                                               : Configuration::StartUp::LookOnly))
+    if (!Configuration::initApplication(app, QCoreApplication::applicationDirPath(),
+                                        converting ? Configuration::StartUp::Full
+                                                   : Configuration::StartUp::LookOnly))
         return kBadUsage;
     // Loaded while the presets are read, so the first file is probed without its start-up.
     if (converting || parser.isSet(probe))
-        Conversion::startProbeWorker();
+        Conversion::startProbeWorker(app.probeSettings());
     InterruptWatcher interrupt;
 
     if (parser.isSet(list))
-        return listPresets();
+        return listPresets(app);
     if (parser.isSet(probe)) {
         if (parser.positionalArguments().isEmpty()) {
             err(QCoreApplication::translate("quorvane-cli", "No files to probe were given."));
             return kBadUsage;
         }
-        return probeFiles(parser.positionalArguments(), parser.isSet(json), interrupt);
+        return probeFiles(app, parser.positionalArguments(), parser.isSet(json), interrupt);
     }
     ConvertRequest request;
     request.destination = parser.value(destination);
@@ -377,5 +380,5 @@ int main(int argc, char** argv) {
     request.printCommand = parser.isSet(printCommand);
     request.jobs = jobCount;
     request.files = parser.positionalArguments();
-    return convert(request, interrupt);
+    return convert(app, request, interrupt);
 }

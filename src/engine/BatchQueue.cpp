@@ -104,7 +104,7 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
     m_result.rejected = m_request.rejectedBefore;
     m_running = true;
     m_checks.restart({m_request.encoderPath, m_request.tempFolder, m_request.workingFolder,
-                      m_request.probeTimeLimit});
+                      m_request.probeTimeLimit, m_request.probes});
     m_arriving = arriving && !arriving->isFinished() ? arriving : nullptr;
     prepareOutputs();
     m_keepAwake.acquire(m_request.productName,

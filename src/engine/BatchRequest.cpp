@@ -2,23 +2,25 @@
 
 #include "engine/Conversion.h"
 #include "engine/ParallelJobs.h"
-#include "settings/AppState.h"
+#include "settings/Settings.h"
 #include "settings/SettingsChoices.h"
 
 #include <algorithm>
 
-BatchRequest BatchRequest::fromSettings() {
-    const AppState& s = appState();
+BatchRequest BatchRequest::fromSettings(const Settings& settings, const Conversion::ProbeSettings& probe,
+                                        const QString& productName) {
     BatchRequest request;
-    request.overwrite = s.overwriteExisting;
-    request.priority = priorityLevelAt(SettingsChoices::priorityListIndex(s.priorityIndex));
-    request.whenDone = whenDoneAt(SettingsChoices::whenDoneListIndex(s.whenDoneIndex));
-    request.encoderPath = s.encoderPath;
-    request.tempFolder = s.tempFolder;
-    request.workingFolder = s.appFolder;
-    request.productName = s.productName;
-    request.noProgress = std::chrono::seconds(std::max<qint32>(1, s.noProgressSeconds));
-    request.probeTimeLimit = Conversion::ProbeSettings::current().timeLimit;
+    request.overwrite = settings.overwriteExisting();
+    request.priority =
+        priorityLevelAt(SettingsChoices::priorityListIndex(settings.priorityIndex()));
+    request.whenDone = whenDoneAt(SettingsChoices::whenDoneListIndex(settings.whenDoneIndex()));
+    request.encoderPath = probe.encoderPath;
+    request.tempFolder = probe.tempFolder;
+    request.workingFolder = probe.workingFolder;
+    request.productName = productName;
+    request.noProgress = std::chrono::seconds(std::max<qint32>(1, settings.noProgressSeconds()));
+    request.probeTimeLimit = probe.timeLimit;
+    request.probes = probe.service;
     return request;
 }
 

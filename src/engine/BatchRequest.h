@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/WhenDone.h"
+#include "engine/Conversion.h"
 #include "platform/ProcessPriority.h"
 #include "presets/Preset.h"
 #include "probe/VideoInfo.h"
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <optional>
+
+class Settings;
 
 // Everything a batch runs with, taken once when it is asked for: the engine never reads a window
 // or the settings while it runs, and never changes the preset the windows share.
@@ -39,6 +42,7 @@ struct BatchRequest {
     // An encoder that reports no step forward for this long is ended.
     std::chrono::seconds noProgress{300};
     std::chrono::milliseconds probeTimeLimit{30000};
+    ProbeService* probes = nullptr; // checks the written files
 
     QList<VideoInfoPtr> files;
     // One file converted to exactly this name (a line of a plan): never moved on to another
@@ -46,9 +50,11 @@ struct BatchRequest {
     // is counted and the log is not cleared.
     QString exactOutput;
 
-    // The start-up values of now (encoder, folders, product, time limits, overwrite, priority
-    // and when-done); the caller adds the preset, destination, folder and files.
-    static BatchRequest fromSettings();
+    // The start-up values (encoder, folders and probe service of probe, the product's name)
+    // and those of settings now (time limits, overwrite, priority and when-done); the caller
+    // adds the preset, destination, folder and files.
+    static BatchRequest fromSettings(const Settings& settings, const Conversion::ProbeSettings& probe,
+                                     const QString& productName);
     // filesAtOnce made concrete for cores processor cores: never below one.
     int jobsFor(int cores) const;
 };

@@ -12,21 +12,22 @@
 #include <atomic>
 #include <chrono>
 
+class ProbeService;
+
 namespace Conversion {
 
 // The probe time limit: generous, since a slow disk or network share may take a while.
 inline constexpr std::chrono::milliseconds kDefaultProbeTimeLimit{30000};
-void setProbeTimeLimit(std::chrono::milliseconds limit);
 
-// What a probe reads of the start-up values, copied once so that probes may run on other
-// threads while the window goes on. The probe worker lies beside the encoder.
+// What a probe needs of the start-up values, copied once so that probes may run on other
+// threads while the window goes on. The probe worker lies beside the encoder; service (never
+// null) runs the workers.
 struct ProbeSettings {
     QString encoderPath;
     QString tempFolder;
     QString workingFolder;
     std::chrono::milliseconds timeLimit = kDefaultProbeTimeLimit;
-
-    static ProbeSettings current();
+    ProbeService* service = nullptr;
 };
 
 // Asks the probe worker about one file and returns what it learned; never throws. A file that

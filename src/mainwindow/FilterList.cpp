@@ -1,7 +1,5 @@
 #include "mainwindow/FilterList.h"
 
-#include "settings/AppState.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -119,7 +117,7 @@ FilterEntry entryOf(const TypeText& type) {
 
 } // namespace
 
-void buildVideoFilter() {
+QList<FileDialogFilter> videoFileFilter() {
     FilterList list;
     for (const TypeText& type : kTypes) {
         const FilterEntry entry = entryOf(type);
@@ -128,5 +126,5 @@ void buildVideoFilter() {
     QList<FilterEntry> more;
     for (const TypeText& type : kMoreTypes)
         more.append(entryOf(type));
-    appState().videoFileFilter = withMoreTypes(list.dialogFilters(), more);
+    return withMoreTypes(list.dialogFilters(), more);
 }

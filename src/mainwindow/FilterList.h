@@ -39,5 +39,5 @@ QList<FileDialogFilter> withMoreTypes(QList<FileDialogFilter> filters,
 // is left out.
 QStringList filterPatterns(const QList<FileDialogFilter>& filters);
 
-// Builds the open dialog's filter of the supported video types into VideoFileFilter.
-void buildVideoFilter();
+// The open dialog's filter of the supported video types, in the user's language.
+QList<FileDialogFilter> videoFileFilter();

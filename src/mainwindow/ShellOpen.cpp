@@ -1,20 +1,19 @@
 #include "mainwindow/ShellOpen.h"
 
 #include "platform/DesktopSeam.h"
-#include "settings/AppState.h"
 
 #include <QUrl>
 
 namespace ShellOpen {
 
-QString resolveTarget(const QString& target) {
+QString resolveTarget(const QString& target, const QString& programFolder) {
     if (!target.contains(u'/') && !target.contains(u'\\') && !target.contains(u':'))
-        return appState().appFolder + target;
+        return programFolder + target;
     return target;
 }
 
-bool shellOpen(const QString& target) {
-    const QString resolved = resolveTarget(target);
+bool shellOpen(const QString& target, const QString& programFolder) {
+    const QString resolved = resolveTarget(target, programFolder);
     if (resolved.isEmpty())
         return false;
     const QUrl url = resolved.startsWith(u'/') ? QUrl::fromLocalFile(resolved)

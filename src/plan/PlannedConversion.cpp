@@ -8,8 +8,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
-PlannedConversion::PlannedConversion(PlanLine line, BatchSession& batch)
-    : m_line(std::move(line)), m_batch(batch) {}
+PlannedConversion::PlannedConversion(PlanLine line, BatchSession& batch, BatchRequest start)
+    : m_line(std::move(line)), m_batch(batch), m_start(std::move(start)) {}
 
 void PlannedConversion::abort() {
     m_aborted = true;
@@ -32,7 +32,10 @@ FileOutcome PlannedConversion::run() {
     const bool mayBeDone = PlanLineDone::mayBeDone(m_line, m_planWritten);
     VideoInfoPtr existing;
     {
-        ProbeQueue probe(mayBeDone ? 2 : 1);
+        const Conversion::ProbeSettings settings{m_start.encoderPath, m_start.tempFolder,
+                                                 m_start.workingFolder, m_start.probeTimeLimit,
+                                                 m_start.probes};
+        ProbeQueue probe(settings, mayBeDone ? 2 : 1);
         QObject::connect(&probe, &ProbeQueue::probed, &loop,
                          [&video, &existing](qsizetype index, const VideoInfoPtr& info) {
                              (index == 0 ? video : existing) = info;
@@ -56,7 +59,7 @@ FileOutcome PlannedConversion::run() {
         return outcome;
     }
 
-    BatchRequest request = BatchRequest::fromSettings();
+    BatchRequest request = m_start;
     request.preset = m_line.preset;
     request.presetName = m_line.preset.name;
     request.destination = m_line.destination;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BatchRequest.h"
 #include "engine/BatchResult.h"
 #include "plan/PlanLine.h"
 
@@ -20,7 +21,8 @@ class ProbeQueue;
 // so, with no batch started.
 class PlannedConversion {
   public:
-    PlannedConversion(PlanLine line, BatchSession& batch);
+    // start: the start-up values (BatchRequest::fromSettings) the line's batch runs with.
+    PlannedConversion(PlanLine line, BatchSession& batch, BatchRequest start);
 
     // When the line's plan was written: an overwriting line's output counts as converted only
     // when written since. Without it such a line is always converted.
@@ -38,6 +40,7 @@ class PlannedConversion {
   private:
     PlanLine m_line;
     BatchSession& m_batch;
+    BatchRequest m_start;
     ProbeQueue* m_probe = nullptr; // while the input is probed
     bool m_aborted = false;
     std::optional<QDateTime> m_planWritten;

@@ -12,12 +12,3 @@ UserPresetLibrary& LoadedPresets::userLibrary(const QString& destination) {
     m_userLibraries.add(destination, {std::make_shared<PresetTable>(), {}, false});
     return *m_userLibraries.find(destination);
 }
-
-LoadedPresets& loadedPresets() {
-    static LoadedPresets presets;
-    return presets;
-}
-
-void resetLoadedPresets() {
-    loadedPresets() = LoadedPresets{};
-}

@@ -8,7 +8,6 @@
 #include "presets/PresetFields.h"
 #include "presets/PresetValues.h"
 #include "presets/UserPresets.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -154,17 +153,17 @@ Result<PresetPtr> buildPreset(const ProfileSetDocument& doc, const QList<Profile
 }
 
 // The library file of a destination, kept inside the program folder's Profiles/.
-Result<QString> libraryPath(const QString& destination) {
-    const Result<QString> name = libraryFileName(destination);
+Result<QString> libraryPath(const LoadedPresets& loaded, const QString& destination) {
+    const Result<QString> name = libraryFileName(loaded, destination);
     if (!name)
         return name;
-    return appState().appFolder + QStringLiteral("Profiles/") + *name;
+    return loaded.programFolder() + QStringLiteral("Profiles/") + *name;
 }
 
 } // namespace
 
-Result<QString> libraryFileName(const QString& destination) {
-    const std::optional<QString> name = appState().destinationFiles.value(destination);
+Result<QString> libraryFileName(const LoadedPresets& loaded, const QString& destination) {
+    const std::optional<QString> name = loaded.destinationFiles().value(destination);
     if (!name || name->isEmpty() || name->contains(u'/') || name->contains(QLatin1String("..")))
         return Failure{QCoreApplication::translate("PresetLibrary",
                                                    "No usable preset file is named for \"%1\".")
@@ -219,15 +218,14 @@ Outcome readProfileSet(const QString& file, PresetTable& table) {
     return {};
 }
 
-void loadPresets(const QString& destination) {
-    LoadedPresets& loaded = loadedPresets();
+void loadPresets(LoadedPresets& loaded, const QString& destination) {
     if (loaded.hasTable(destination))
         return;
     auto table = std::make_shared<PresetTable>();
-    const Result<QString> path = libraryPath(destination);
+    const Result<QString> path = libraryPath(loaded, destination);
     const Outcome read = path ? readProfileSet(*path, *table) : Outcome(Failure{path.reason()});
     // The user's presets follow the shipped ones, also when the shipped file failed.
-    const std::optional<QString> userFailure = UserPresets::mergeInto(destination, *table);
+    const std::optional<QString> userFailure = UserPresets::mergeInto(loaded, destination, *table);
     loaded.addTable(destination, table);
     if (!read)
         desktop().showMessage(

@@ -2,27 +2,27 @@
 
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
-#include "settings/AppState.h"
+#include "settings/Settings.h"
 
-QStringList PresetSelection::destinationNames() {
-    return appState().destinationFiles.keys();
+QStringList PresetSelection::destinationNames() const {
+    return m_presets.destinationFiles().keys();
 }
 
-int PresetSelection::initialDestination() {
-    const AppState& s = appState();
-    const int count = static_cast<int>(s.destinationFiles.count());
-    if (s.settingsFileExisted && s.destIndex >= 0 && s.destIndex < count)
-        return s.destIndex;
+int PresetSelection::initialDestination() const {
+    const int count = static_cast<int>(m_presets.destinationFiles().count());
+    const qint16 stored = m_settings.destinationIndex();
+    if (m_settings.fileExisted() && stored >= 0 && stored < count)
+        return stored;
     return 0;
 }
 
 bool PresetSelection::selectDestination(int position, const QString& destination) {
-    appState().destIndex = static_cast<qint16>(position);
+    m_settings.setDestinationIndex(static_cast<qint16>(position));
     if (position == lastDestIndex)
         return false;
     lastDestIndex = static_cast<qint16>(position);
-    PresetLibrary::loadPresets(destination);
-    const PresetTablePtr table = loadedPresets().table(destination);
+    PresetLibrary::loadPresets(m_presets, destination);
+    const PresetTablePtr table = m_presets.table(destination);
     destPresets = table ? table : std::make_shared<PresetTable>();
     curPreset.reset();
     return true;

@@ -6,16 +6,23 @@
 #include <QString>
 #include <QStringList>
 
+class LoadedPresets;
+class Settings;
+
 // The main window's destination and preset choice: which destination's table is listed
 // (destPresets, the very table PresetCache holds), the current preset (curPreset) and the
 // list position of the destination whose presets are listed (lastDestIndex).
 class PresetSelection {
   public:
+    // Tables come from presets; the selected destination's position is kept in settings.
+    PresetSelection(LoadedPresets& presets, Settings& settings)
+        : m_presets(presets), m_settings(settings) {}
+
     // The destination list: DestinationFiles' names, in order.
-    static QStringList destinationNames();
+    QStringList destinationNames() const;
     // The destination selected at start: DestIndex when the settings file existed and the
     // position lies in the list, else the first.
-    static int initialDestination();
+    int initialDestination() const;
 
     // A destination was selected. Stores its position in DestIndex; returns true when it
     // differs from the listed one, after loading its table (the preset list must be rebuilt).
@@ -40,5 +47,7 @@ class PresetSelection {
     qint16 lastDestIndex = -1;
 
   private:
+    LoadedPresets& m_presets;
+    Settings& m_settings;
     QList<PresetPtr> m_changed;
 };

@@ -6,7 +6,6 @@
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "presets/ProfileSetWriter.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,14 +16,6 @@ namespace UserPresets {
 
 namespace {
 
-UserPresetLibrary& libraryOf(const QString& destination) {
-    return loadedPresets().userLibrary(destination);
-}
-
-PresetTablePtr listedTable(const QString& destination) {
-    return loadedPresets().table(destination);
-}
-
 // A preset file has no element for a kept size; a saved one writes both sizes empty.
 void markKeptSizes(PresetTable& table) {
     for (const auto& entry : table)
@@ -34,8 +25,9 @@ void markKeptSizes(PresetTable& table) {
 
 // Writes the library as it will be after a change; the file is replaced only when whole. A
 // library that could not be read is kept beside the new one, so nothing the user had is lost.
-Outcome writeLibrary(const QString& destination, const PresetTable& presets, bool wasBroken) {
-    const Result<QString> path = libraryFile(destination);
+Outcome writeLibrary(const LoadedPresets& loaded, const QString& destination,
+                     const PresetTable& presets, bool wasBroken) {
+    const Result<QString> path = libraryFile(loaded, destination);
     if (!path)
         return Failure{path.reason()};
     const QString& file = *path;
@@ -58,17 +50,18 @@ Outcome writeLibrary(const QString& destination, const PresetTable& presets, boo
 
 } // namespace
 
-Result<QString> libraryFile(const QString& destination) {
-    const Result<QString> name = PresetLibrary::libraryFileName(destination);
+Result<QString> libraryFile(const LoadedPresets& loaded, const QString& destination) {
+    const Result<QString> name = PresetLibrary::libraryFileName(loaded, destination);
     if (!name)
         return name;
-    return appState().dataFolder + QStringLiteral("/Presets/") + *name;
+    return loaded.userFolder() + QStringLiteral("/Presets/") + *name;
 }
 
-std::optional<QString> mergeInto(const QString& destination, PresetTable& table) {
-    UserPresetLibrary& library = libraryOf(destination);
+std::optional<QString> mergeInto(LoadedPresets& loaded, const QString& destination,
+                                 PresetTable& table) {
+    UserPresetLibrary& library = loaded.userLibrary(destination);
     library.shippedNames = table.keys();
-    const Result<QString> file = libraryFile(destination);
+    const Result<QString> file = libraryFile(loaded, destination);
     // No usable library name: the shipped presets' message already says so.
     if (!file || !QFileInfo::exists(*file))
         return std::nullopt;
@@ -87,10 +80,10 @@ std::optional<QString> mergeInto(const QString& destination, PresetTable& table)
         .arg(destination, read.reason());
 }
 
-NameCheck checkName(const QString& destination, const QString& name) {
+NameCheck checkName(LoadedPresets& loaded, const QString& destination, const QString& name) {
     if (name.trimmed().isEmpty())
         return NameCheck::Empty;
-    const UserPresetLibrary& library = libraryOf(destination);
+    const UserPresetLibrary& library = loaded.userLibrary(destination);
     if (library.shippedNames.contains(name))
         return NameCheck::Shipped;
     if (library.presets->contains(name))
@@ -98,40 +91,40 @@ NameCheck checkName(const QString& destination, const QString& name) {
     return NameCheck::Free;
 }
 
-bool isUserPreset(const QString& destination, const QString& name) {
-    return checkName(destination, name) == NameCheck::Saved;
+bool isUserPreset(LoadedPresets& loaded, const QString& destination, const QString& name) {
+    return checkName(loaded, destination, name) == NameCheck::Saved;
 }
 
-Outcome savePreset(const QString& destination, const PresetPtr& preset) {
-    UserPresetLibrary& library = libraryOf(destination);
+Outcome savePreset(LoadedPresets& loaded, const QString& destination, const PresetPtr& preset) {
+    UserPresetLibrary& library = loaded.userLibrary(destination);
     PresetTable changed = *library.presets;
     changed.set(preset->name, preset);
-    if (Outcome written = writeLibrary(destination, changed, library.broken); !written)
+    if (Outcome written = writeLibrary(loaded, destination, changed, library.broken); !written)
         return written;
     *library.presets = changed;
     library.broken = false;
-    if (const PresetTablePtr listed = listedTable(destination))
+    if (const PresetTablePtr listed = loaded.table(destination))
         listed->set(preset->name, preset);
     return {};
 }
 
-Outcome deletePreset(const QString& destination, const QString& name) {
-    UserPresetLibrary& library = libraryOf(destination);
-    if (!isUserPreset(destination, name))
+Outcome deletePreset(LoadedPresets& loaded, const QString& destination, const QString& name) {
+    UserPresetLibrary& library = loaded.userLibrary(destination);
+    if (!isUserPreset(loaded, destination, name))
         return {};
     PresetTable changed = *library.presets;
     changed.remove(name);
-    if (Outcome written = writeLibrary(destination, changed, library.broken); !written)
+    if (Outcome written = writeLibrary(loaded, destination, changed, library.broken); !written)
         return written;
     *library.presets = changed;
     library.broken = false;
-    if (const PresetTablePtr listed = listedTable(destination))
+    if (const PresetTablePtr listed = loaded.table(destination))
         listed->remove(name);
     return {};
 }
 
-std::optional<QString> saveAsWithQuestions(const QString& destination, const PresetPtr& edited,
-                                           const QString& suggestedName) {
+std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString& destination,
+                                           const PresetPtr& edited, const QString& suggestedName) {
     if (!edited)
         return std::nullopt;
     const QString title = QCoreApplication::translate("UserPresets", "Save as Preset");
@@ -154,7 +147,7 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
             initial = VisibleText::shown(name);
             continue;
         }
-        switch (checkName(destination, name)) {
+        switch (checkName(loaded, destination, name)) {
         case NameCheck::Empty:
             return std::nullopt;
         case NameCheck::Shipped:
@@ -178,7 +171,7 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
         }
         auto preset = std::make_shared<Preset>(*edited);
         preset->name = name;
-        if (const Outcome saved = savePreset(destination, preset); !saved) {
+        if (const Outcome saved = savePreset(loaded, destination, preset); !saved) {
             desktop().showMessage(
                 QCoreApplication::translate("UserPresets", "The preset could not be saved. %1")
                     .arg(saved.reason()),
@@ -189,15 +182,15 @@ std::optional<QString> saveAsWithQuestions(const QString& destination, const Pre
     }
 }
 
-bool deleteWithQuestion(const QString& destination, const QString& name) {
-    if (!isUserPreset(destination, name))
+bool deleteWithQuestion(LoadedPresets& loaded, const QString& destination, const QString& name) {
+    if (!isUserPreset(loaded, destination, name))
         return false;
     const QString title = QCoreApplication::translate("UserPresets", "Delete Preset");
     if (!desktop().askYesNo(
             QCoreApplication::translate("UserPresets", "Delete the saved preset \"%1\"?").arg(name),
             title))
         return false;
-    if (const Outcome deleted = deletePreset(destination, name); !deleted) {
+    if (const Outcome deleted = deletePreset(loaded, destination, name); !deleted) {
         desktop().showMessage(
             QCoreApplication::translate("UserPresets", "The preset could not be deleted. %1")
                 .arg(deleted.reason()),

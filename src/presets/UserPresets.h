@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "presets/LoadedPresets.h"
 #include "presets/Preset.h"
 
 #include <QString>
@@ -13,13 +14,14 @@ namespace UserPresets {
 
 // DataFolder/Presets/<the destination's library file name>; a failure when the destination
 // names no usable file.
-Result<QString> libraryFile(const QString& destination);
+Result<QString> libraryFile(const LoadedPresets& loaded, const QString& destination);
 
 // Reads the destination's user library (when there is one), remembers it in
-// loadedPresets() and appends its presets to table, which holds the shipped ones. A
+// loaded and appends its presets to table, which holds the shipped ones. A
 // saved preset whose name a shipped one has since taken stays in the file but is not listed.
 // Returns the message for the user when the library could not be read whole.
-std::optional<QString> mergeInto(const QString& destination, PresetTable& table);
+std::optional<QString> mergeInto(LoadedPresets& loaded, const QString& destination,
+                                 PresetTable& table);
 
 enum class NameCheck {
     Empty,   // nothing but blanks
@@ -27,24 +29,24 @@ enum class NameCheck {
     Saved,   // a saved preset of the destination has that name (saving replaces it)
     Free,
 };
-NameCheck checkName(const QString& destination, const QString& name);
+NameCheck checkName(LoadedPresets& loaded, const QString& destination, const QString& name);
 
 // Whether the destination's listed preset of that name is one the user saved.
-bool isUserPreset(const QString& destination, const QString& name);
+bool isUserPreset(LoadedPresets& loaded, const QString& destination, const QString& name);
 
 // Saves preset (under its Name) in the destination's user library, replacing a saved preset
 // of that name, and puts it in the destination's listed table (in place, or at the end).
 // A failure telling why when the library cannot be written; then nothing changes.
-Outcome savePreset(const QString& destination, const PresetPtr& preset);
+Outcome savePreset(LoadedPresets& loaded, const QString& destination, const PresetPtr& preset);
 // Removes a saved preset from the library and from the listed table. A failure telling why
 // when the library cannot be written; then nothing changes.
-Outcome deletePreset(const QString& destination, const QString& name);
+Outcome deletePreset(LoadedPresets& loaded, const QString& destination, const QString& name);
 
 // "Save as Preset...": asks a name for edited (the editor's record), checks it and saves it.
 // Returns the name it was saved under, or nullopt when nothing was saved.
-std::optional<QString> saveAsWithQuestions(const QString& destination, const PresetPtr& edited,
-                                           const QString& suggestedName);
+std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString& destination,
+                                           const PresetPtr& edited, const QString& suggestedName);
 // Asks before deleting a saved preset; true when it was deleted.
-bool deleteWithQuestion(const QString& destination, const QString& name);
+bool deleteWithQuestion(LoadedPresets& loaded, const QString& destination, const QString& name);
 
 } // namespace UserPresets

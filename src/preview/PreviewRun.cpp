@@ -62,10 +62,10 @@ std::optional<qint64> estimatedOutputBytes(const Preset& preset, bool soundOnly,
     return static_cast<qint64>(static_cast<double>(bits) * *seconds / 8.0);
 }
 
-PreviewRun::PreviewRun(const QString& encoderPath, const QString& workerPath,
+PreviewRun::PreviewRun(ProbeService& service, const QString& encoderPath, const QString& workerPath,
                        const QString& tempFolder, int side, QObject* parent)
-    : QObject(parent), m_encoder(encoderPath), m_worker(workerPath), m_tempFolder(tempFolder),
-      m_side(side) {}
+    : QObject(parent), m_service(&service), m_encoder(encoderPath), m_worker(workerPath),
+      m_tempFolder(tempFolder), m_side(side) {}
 
 PreviewRun::~PreviewRun() {
     stopEncoder();
@@ -98,8 +98,10 @@ void PreviewRun::start(const QString& input, const Preset& preset, const QString
 void PreviewRun::askInBackground(quint64 run, const FrameRequest& request,
                                  void (PreviewRun::*taken)(quint64, const ProbeFrame&)) {
     QPointer<PreviewRun> self(this);
-    QThreadPool::globalInstance()->start([self, run, request, taken, worker = m_worker] {
-        const ProbeFrame frame = askFrame(worker, request, QDeadlineTimer(kFrameTimeLimitMs));
+    QThreadPool::globalInstance()->start([self, run, request, taken, service = m_service,
+                                          worker = m_worker] {
+        const ProbeFrame frame =
+            askFrame(*service, worker, request, QDeadlineTimer(kFrameTimeLimitMs));
         // Queued to this object: dropped unseen if it is gone by then.
         if (PreviewRun* target = self.data())
             QMetaObject::invokeMethod(

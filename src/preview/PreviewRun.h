@@ -33,14 +33,16 @@ std::optional<qint64> estimatedOutputBytes(const Preset& preset, bool soundOnly,
 // into a file of the preset's own kind, read back by the worker. Nothing blocks the caller's
 // thread; a new start ends the run before it.
 class ChildWatch;
+class ProbeService;
 
 class PreviewRun : public QObject {
     Q_OBJECT
 
   public:
-    // side: largest width and height of the pictures.
-    PreviewRun(const QString& encoderPath, const QString& workerPath, const QString& tempFolder,
-               int side, QObject* parent = nullptr);
+    // side: largest width and height of the pictures; service (which must outlive the run's
+    // questions) asks the probe worker.
+    PreviewRun(ProbeService& service, const QString& encoderPath, const QString& workerPath,
+               const QString& tempFolder, int side, QObject* parent = nullptr);
     ~PreviewRun() override;
 
     // seconds: the input's duration, for the size estimate; absent: as the worker finds it.
@@ -60,6 +62,7 @@ class PreviewRun : public QObject {
     void askInBackground(quint64 run, const FrameRequest& request,
                          void (PreviewRun::*taken)(quint64, const ProbeFrame&));
 
+    ProbeService* m_service;
     const QString m_encoder;
     const QString m_worker;
     const QString m_tempFolder;

@@ -51,15 +51,14 @@ ProbeFrame probeFrameFrom(const WireFieldList& fields) {
     return frame;
 }
 
-ProbeFrame askFrame(const QString& program, const FrameRequest& request,
+ProbeFrame askFrame(ProbeService& service, const QString& program, const FrameRequest& request,
                     const QDeadlineTimer& deadline, const std::atomic_bool* stop) {
     WireFieldList fields{{"kind", "frame"},
                          {"path", QFile::encodeName(request.path)},
                          {"side", QByteArray::number(request.side)}};
     if (request.microseconds)
         fields.append({"at", QByteArray::number(*request.microseconds)});
-    const ProbeAnswer answer =
-        ProbeService::instance().ask(program, fields, request.background, deadline, stop);
+    const ProbeAnswer answer = service.ask(program, fields, request.background, deadline, stop);
     switch (answer.outcome) {
     case ProbeAnswer::Outcome::Answered:
         return probeFrameFrom(answer.reply);

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <atomic>
+
+class ProbeService;
 #include <optional>
 
 // One picture of a file as the probe worker's frame request answers it.
@@ -37,7 +39,8 @@ struct FrameRequest {
     bool background = false;            // see ProbeService::ask
 };
 
-// Asks a probe worker of program for a picture; blocks (any thread but the window's). A worker
-// that fails, or the deadline or *stop, give an Unreadable frame with the reason as error.
-ProbeFrame askFrame(const QString& program, const FrameRequest& request,
+// Asks a probe worker of program, through service, for a picture; blocks (any thread but the
+// window's). A worker that fails, or the deadline or *stop, give an Unreadable frame with the
+// reason as error.
+ProbeFrame askFrame(ProbeService& service, const QString& program, const FrameRequest& request,
                     const QDeadlineTimer& deadline, const std::atomic_bool* stop = nullptr);

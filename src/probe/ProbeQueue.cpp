@@ -17,15 +17,15 @@ constexpr qsizetype kFilesPerWorker = 40;
 
 } // namespace
 
-ProbeQueue::ProbeQueue(int parallel, QObject* parent)
+ProbeQueue::ProbeQueue(const Conversion::ProbeSettings& settings, int parallel, QObject* parent)
     : QObject(parent), m_parallel(parallel > 0 ? parallel : defaultParallel()),
-      m_pickParallel(parallel <= 0) {
+      m_pickParallel(parallel <= 0), m_settings(settings) {
     m_pool.setMaxThreadCount(m_parallel);
 }
 
 ProbeQueue::~ProbeQueue() {
     m_stop = true;
-    ProbeService::instance().wakeWaiting();
+    m_settings.service->wakeWaiting();
     m_pool.clear();
     m_pool.waitForDone();
 }
@@ -36,7 +36,6 @@ int ProbeQueue::defaultParallel() {
 
 void ProbeQueue::start(const QStringList& paths) {
     m_paths = paths;
-    m_settings = Conversion::ProbeSettings::current();
     if (m_pickParallel) {
         m_parallel = static_cast<int>(
             std::clamp<qsizetype>(1 + paths.size() / kFilesPerWorker, 1, defaultParallel()));
@@ -54,7 +53,7 @@ void ProbeQueue::stop() {
     if (m_finished)
         return;
     m_stop = true;
-    ProbeService::instance().wakeWaiting();
+    m_settings.service->wakeWaiting();
     m_pool.clear();
     m_early.clear();
     m_finished = true;

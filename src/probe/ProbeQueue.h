@@ -18,13 +18,15 @@ class ProbeQueue : public QObject {
     Q_OBJECT
 
   public:
-    // parallel: probes at once; 0 picks one per core for a long list and fewer for a short one,
-    // since each probe at once needs a probe worker of its own.
-    explicit ProbeQueue(int parallel = 0, QObject* parent = nullptr);
+    // settings: what each probe runs with. parallel: probes at once; 0 picks one per core for a
+    // long list and fewer for a short one, since each probe at once needs a probe worker of its
+    // own.
+    explicit ProbeQueue(const Conversion::ProbeSettings& settings, int parallel = 0,
+                        QObject* parent = nullptr);
     // Stops what still runs and waits for it to end.
     ~ProbeQueue() override;
 
-    // Starts probing paths with the settings of now. A queue probes one list in its life.
+    // Starts probing paths. A queue probes one list in its life.
     void start(const QStringList& paths);
     // No further answer is handed on: running probes are ended, waiting ones never start.
     // finished(true) follows at once.

@@ -71,11 +71,6 @@ struct ProbeService::Worker {
     QTimer endWait;                   // once its output has ended
 };
 
-ProbeService& ProbeService::instance() {
-    static ProbeService service;
-    return service;
-}
-
 ProbeService::ProbeService() : m_home(std::make_unique<QObject>()) {
     m_thread.setObjectName(QStringLiteral("probe service"));
     m_home->moveToThread(&m_thread);

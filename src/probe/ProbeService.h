@@ -39,9 +39,10 @@ struct ProbeAnswer {
 // the next request. A worker that crashes, hangs past the time limit or is stopped is ended,
 // and the next request starts a fresh one. The workers live on a thread of the service's own,
 // whose event loop hears their answers and their ends as they come; they die with that thread.
+// One per front end, handed to the probes.
 class ProbeService {
   public:
-    static ProbeService& instance();
+    ProbeService();
     ~ProbeService();
     ProbeService(const ProbeService&) = delete;
     ProbeService& operator=(const ProbeService&) = delete;
@@ -67,7 +68,6 @@ class ProbeService {
   private:
     struct Worker;
     struct Pending;
-    ProbeService();
 
     // On the service's thread.
     void begin(const std::shared_ptr<Pending>& pending);

@@ -12,9 +12,10 @@ constexpr int kLowestPriority = 19;
 
 } // namespace
 
-ThumbnailService::ThumbnailService(const QString& workerProgram, const ThumbnailCache& cache,
-                                   QObject* parent)
-    : QObject(parent), m_program(workerProgram), m_cache(cache), m_thread([this] { serve(); }) {}
+ThumbnailService::ThumbnailService(ProbeService& service, const QString& workerProgram,
+                                   const ThumbnailCache& cache, QObject* parent)
+    : QObject(parent), m_service(service), m_program(workerProgram), m_cache(cache),
+      m_thread([this] { serve(); }) {}
 
 ThumbnailService::~ThumbnailService() {
     {
@@ -23,7 +24,7 @@ ThumbnailService::~ThumbnailService() {
         m_waiting.clear();
     }
     m_wake.notify_all();
-    ProbeService::instance().wakeWaiting();
+    m_service.wakeWaiting();
     m_thread.join();
 }
 
@@ -72,7 +73,7 @@ void ThumbnailService::answer(const QString& path) {
             request.path = path;
             request.background = true;
             const ProbeFrame frame =
-                askFrame(m_program, request, QDeadlineTimer(kTimeLimitMs), &m_quit);
+                askFrame(m_service, m_program, request, QDeadlineTimer(kTimeLimitMs), &m_quit);
             if (frame.result == ProbeFrame::Result::Picture) {
                 kind = Kind::Picture;
                 // Shown as it is kept, so that the cache hands out the same picture later.

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+class ProbeService;
+
 // Thumbnails of files for the file list: from the cache when it holds one for the file as it is
 // now, otherwise from the probe worker (then stored). Requests are answered one after another
 // on a thread of the service's own at the lowest priority, by probe workers of the lowest
@@ -28,10 +30,9 @@ class ThumbnailService : public QObject {
         Undecodable, // no picture could be had (unreadable, broken, too slow)
     };
 
-    // workerProgram: the probe worker to ask; cache: where pictures are kept.
-    explicit ThumbnailService(const QString& workerProgram,
-                              const ThumbnailCache& cache = ThumbnailCache(),
-                              QObject* parent = nullptr);
+    // workerProgram: the probe worker to ask through service; cache: where pictures are kept.
+    ThumbnailService(ProbeService& service, const QString& workerProgram,
+                     const ThumbnailCache& cache = ThumbnailCache(), QObject* parent = nullptr);
     // Ends the request in progress and waits for the thread.
     ~ThumbnailService() override;
 
@@ -50,6 +51,7 @@ class ThumbnailService : public QObject {
     void serve();
     void answer(const QString& path);
 
+    ProbeService& m_service;
     const QString m_program;
     const ThumbnailCache m_cache;
     std::mutex m_mutex;

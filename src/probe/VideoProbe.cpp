@@ -3,7 +3,6 @@
 #include "engine/Conversion.h"
 #include "probe/ProbeRecordInfo.h"
 #include "probe/ProbeService.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,8 +44,6 @@ QString tooLarge(const ProbeRecord& record) {
         .arg(width)
         .arg(height);
 }
-
-std::chrono::milliseconds g_timeLimit = kDefaultProbeTimeLimit;
 
 QString timeLimitText(std::chrono::milliseconds limit) {
     return QCoreApplication::translate("Conversion",
@@ -102,9 +99,9 @@ void probe(VideoInfo& info, const ProbeSettings& s, bool withText, const std::at
     input.close();
 
     // An input that never ends (a pipe, a device, a playlist of them) must not hold the caller.
-    const ProbeAnswer answer = ProbeService::instance().ask(probeWorkerPath(s.encoderPath),
-                                                            ProbeRequest{filePath, withText},
-                                                            QDeadlineTimer(s.timeLimit), stop);
+    const ProbeAnswer answer =
+        s.service->ask(probeWorkerPath(s.encoderPath), ProbeRequest{filePath, withText},
+                       QDeadlineTimer(s.timeLimit), stop);
     switch (answer.outcome) {
     case ProbeAnswer::Outcome::Answered:
         takeRecord(info, answer.record);
@@ -139,15 +136,6 @@ VideoInfoPtr probeSafely(const QString& filePath, const ProbeSettings& settings,
 
 } // namespace
 
-void setProbeTimeLimit(std::chrono::milliseconds limit) {
-    g_timeLimit = limit;
-}
-
-ProbeSettings ProbeSettings::current() {
-    const AppState& s = appState();
-    return ProbeSettings{s.encoderPath, s.tempFolder, s.appFolder, g_timeLimit};
-}
-
 VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
                           const std::atomic_bool* stop) {
     return probeSafely(filePath, settings, true, stop);
@@ -157,12 +145,8 @@ QString probeWorkerPath(const QString& encoderPath) {
     return QFileInfo(encoderPath).dir().filePath(QStringLiteral("probe"));
 }
 
-void startProbeWorker() {
-    ProbeService::instance().warmUp(probeWorkerPath(appState().encoderPath));
-}
-
-VideoInfoPtr probeWrittenFile(const QString& filePath) {
-    return probeSafely(filePath, ProbeSettings::current(), false, nullptr);
+void startProbeWorker(const ProbeSettings& settings) {
+    settings.service->warmUp(probeWorkerPath(settings.encoderPath));
 }
 
 VideoInfoPtr probeWrittenFile(const QString& filePath, const ProbeSettings& settings,

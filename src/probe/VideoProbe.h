@@ -12,11 +12,10 @@ namespace Conversion {
 QString probeWorkerPath(const QString& encoderPath);
 
 // Starts a probe worker in the background now, so the first probe finds it loaded.
-void startProbeWorker();
+void startProbeWorker(const ProbeSettings& settings);
 
-// The check of a written output: as getVideoInfo, without FFmpeg's description of the file.
-VideoInfoPtr probeWrittenFile(const QString& filePath);
-// The same on any thread, with settings copied before; once *stop turns true it ends.
+// The check of a written output: as getVideoInfo, without FFmpeg's description of the file, on
+// any thread, with settings copied before; once *stop turns true it ends.
 VideoInfoPtr probeWrittenFile(const QString& filePath, const ProbeSettings& settings,
                               const std::atomic_bool* stop);
 

@@ -31,7 +31,9 @@ ProgramFolders findProgramFolders(const QString& executableFolder) {
     // The encoder goes with the data: an installed copy must never run some other program that
     // happens to be called "encode" in the executables' folder (/usr/bin).
     if (!findProductInfoFile(folder).isEmpty())
-        return {folder, folder + QStringLiteral("encode")};
+        return {folder, folder + QStringLiteral("encode"), {}, {}};
     return {withSlash(QDir::cleanPath(folder + installedDataFolder())),
-            QDir::cleanPath(folder + installedEncoder())};
+            QDir::cleanPath(folder + installedEncoder()),
+            {},
+            {}};
 }

@@ -6,8 +6,11 @@
 // the data and `encode` sit beside the executables; installed, the executables are in bin/, the
 // data in share/quorvane/ and `encode` in libexec/quorvane/.
 struct ProgramFolders {
-    QString dataFolder; // the program folder, AppFolder; ends with '/'
+    QString programFolder; // the folder of the data (product information, presets); ends with '/'
     QString encoderPath;
+    // The user's own folder of the program: config.ini, saved presets, temp/. No trailing '/'.
+    QString userFolder;
+    QString tempFolder; // transcripts and staged files; ends with '/'
 };
 
 // The executable's own folder when it holds the product information file (the build's program

@@ -30,10 +30,10 @@ void readNumber(Int& field, const QString& text, const QString& fallback, qint64
 
 } // namespace
 
-QString SettingKey::textOf(const AppState& state) const {
+QString SettingKey::textOf(const SettingValues& values) const {
     return std::visit(
-        [&state](auto member) -> QString {
-            const auto& value = state.*member;
+        [&values](auto member) -> QString {
+            const auto& value = values.*member;
             using Value = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value, QString>)
                 return value;
@@ -45,12 +45,12 @@ QString SettingKey::textOf(const AppState& state) const {
         field);
 }
 
-void SettingKey::read(AppState& state, const std::optional<QString>& stored) const {
+void SettingKey::read(SettingValues& values, const std::optional<QString>& stored) const {
     const QString fallback = defaultText();
     const QString text = stored.value_or(fallback).left(IniValue::kMaxValueLength);
     std::visit(
         [&](auto member) {
-            auto& value = state.*member;
+            auto& value = values.*member;
             using Value = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value, QString>) {
                 value = text;
@@ -73,19 +73,26 @@ const QList<SettingKey>& settingKeys() {
          [] {
              return FileHelpers::getDocumentsOrHomeFolder() + QStringLiteral("/Ostrelle Videos");
          },
-         &AppState::outputFolder},
-        {gui, QStringLiteral("DestIndex"), zero, &AppState::destIndex},
-        {gui, QStringLiteral("RunCount"), zero, &AppState::runCount},
-        {settings, QStringLiteral("Rename"), zero, &AppState::overwriteExisting},
+         &SettingValues::outputFolder},
+        {gui, QStringLiteral("DestIndex"), zero, &SettingValues::destIndex},
+        {gui, QStringLiteral("RunCount"), zero, &SettingValues::runCount},
+        {settings, QStringLiteral("Rename"), zero, &SettingValues::overwriteExisting},
         {settings, QStringLiteral("Process"), [] { return QStringLiteral("2"); },
-         &AppState::priorityIndex},
-        {settings, QStringLiteral("Done"), zero, &AppState::whenDoneIndex},
+         &SettingValues::priorityIndex},
+        {settings, QStringLiteral("Done"), zero, &SettingValues::whenDoneIndex},
         // Seconds an encoder may go without progress; none or fewer than one is the default.
         {settings, QStringLiteral("NoProgressSeconds"), [] { return QStringLiteral("300"); },
-         &AppState::noProgressSeconds, 1},
+         &SettingValues::noProgressSeconds, 1},
         // Files a batch of the window converts at once; 0 is as suits the cores and the preset.
-        {settings, QStringLiteral("FilesAtOnce"), zero, &AppState::filesAtOnce, 0,
+        {settings, QStringLiteral("FilesAtOnce"), zero, &SettingValues::filesAtOnce, 0,
          Configuration::kMostFilesAtOnce},
     };
     return keys;
+}
+
+const SettingKey& settingKeyOf(const SettingKey::Field& field) {
+    for (const SettingKey& key : settingKeys())
+        if (key.field == field)
+            return key;
+    Q_UNREACHABLE();
 }

@@ -1,6 +1,5 @@
 #include "app/Configuration.h"
 #include "base/IniDocument.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -31,22 +31,32 @@ class SettingsTest : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        QDir().mkpath(appState().dataFolder);
+        QDir().mkpath(m_app.folders.userFolder);
+        freshSettings();
     }
+    // The settings of a new run over the same files.
+    void freshSettings() {
+        m_settings = std::make_unique<Settings>();
+        m_settings->setFilePath(m_app.settings.filePath());
+        m_settings->setOutputFolder(m_app.settings.outputFolder());
+    }
+    Settings& settings() { return *m_settings; }
     QString documents() const { return TestHome::documents(); }
+
+    std::unique_ptr<Settings> m_settings;
 };
 
 } // namespace
 
 TEST_F(SettingsTest, FirstRunWritesExactlyTheFirstRunFileAndMakesTheOutputFolder) {
-    Configuration::loadSettings();
-    const AppState& s = appState();
-    EXPECT_FALSE(s.settingsFileExisted);
+    Configuration::loadSettings(settings());
+    const Settings& s = settings();
+    EXPECT_FALSE(s.fileExisted());
     const QString output = documents() + QStringLiteral("/Ostrelle Videos");
-    EXPECT_EQ(s.outputFolder, output);
+    EXPECT_EQ(s.outputFolder(), output);
     EXPECT_TRUE(QFileInfo(output).isDir());
-    EXPECT_EQ(s.priorityIndex, 2);
-    EXPECT_EQ(readFile(s.configFilePath),
+    EXPECT_EQ(s.priorityIndex(), 2);
+    EXPECT_EQ(readFile(s.filePath()),
               QByteArray("[GUI]\nOutput=") + output.toUtf8() +
                   "\nDestIndex=0\nRunCount=0\n[Settings]\nRename=0\nProcess=2\nDone=0\n"
                   "NoProgressSeconds=300\nFilesAtOnce=0\n");
@@ -63,12 +73,12 @@ TEST_F(SettingsTest, AHeadlessRunReadsTheSettingsButMakesNoneOfTheWindowsFolders
         {"no folder remembered", "[Settings]\nProcess=4\n"},
     };
     for (const Case& c : cases) {
-        QFile::remove(appState().configFilePath);
+        QFile::remove(settings().filePath());
         if (!c.stored.isEmpty())
-            writeFile(appState().configFilePath, c.stored);
-        Configuration::loadSettings(false);
-        EXPECT_EQ(appState().priorityIndex, c.stored.isEmpty() ? 2 : 4) << c.name;
-        EXPECT_EQ(readFile(appState().configFilePath), c.stored) << c.name;
+            writeFile(settings().filePath(), c.stored);
+        Configuration::loadSettings(settings(), false);
+        EXPECT_EQ(settings().priorityIndex(), c.stored.isEmpty() ? 2 : 4) << c.name;
+        EXPECT_EQ(readFile(settings().filePath()), c.stored) << c.name;
         for (const QString& home : {documents(), TestHome::home()})
             for (const char* folder : {"/Ostrelle Videos", "/Ostrelle"})
                 EXPECT_FALSE(QFileInfo::exists(home + QLatin1String(folder)))
@@ -77,15 +87,14 @@ TEST_F(SettingsTest, AHeadlessRunReadsTheSettingsButMakesNoneOfTheWindowsFolders
 }
 
 TEST_F(SettingsTest, FirstRunChangesMadeLaterAreWrittenNotReset) {
-    Configuration::loadSettings();
-    appState().whenDoneIndex = 3;
-    appState().outputFolder = QStringLiteral("/picked");
-    ASSERT_TRUE(Configuration::saveSettings());
-    resetAppState();
-    SetUp(); // same paths, fresh globals
-    Configuration::loadSettings();
-    EXPECT_TRUE(appState().settingsFileExisted);
-    EXPECT_EQ(appState().whenDoneIndex, 3);
+    Configuration::loadSettings(settings());
+    settings().setWhenDoneIndex(3);
+    settings().setOutputFolder(QStringLiteral("/picked"));
+    ASSERT_TRUE(Configuration::saveSettings(settings()));
+    freshSettings();
+    Configuration::loadSettings(settings());
+    EXPECT_TRUE(settings().fileExisted());
+    EXPECT_EQ(settings().whenDoneIndex(), 3);
 }
 
 TEST_F(SettingsTest, LaterRunReadsValuesWithDefaultsAndFallbacks) {
@@ -120,17 +129,17 @@ TEST_F(SettingsTest, LaterRunReadsValuesWithDefaultsAndFallbacks) {
          0, 32768},
     };
     for (const Case& c : cases) {
-        writeFile(appState().configFilePath, c.file);
-        Configuration::loadSettings();
-        const AppState& s = appState();
-        EXPECT_TRUE(s.settingsFileExisted) << c.name;
-        EXPECT_EQ(s.outputFolder, c.output) << c.name;
-        EXPECT_TRUE(QFileInfo(s.outputFolder).isDir()) << c.name;
-        EXPECT_EQ(s.destIndex, c.destIndex) << c.name;
-        EXPECT_EQ(s.overwriteExisting, c.rename != 0) << c.name;
-        EXPECT_EQ(s.priorityIndex, c.process) << c.name;
-        EXPECT_EQ(s.whenDoneIndex, c.done) << c.name;
-        EXPECT_EQ(s.runCount, c.runCount) << c.name;
+        writeFile(settings().filePath(), c.file);
+        Configuration::loadSettings(settings());
+        const Settings& s = settings();
+        EXPECT_TRUE(s.fileExisted()) << c.name;
+        EXPECT_EQ(s.outputFolder(), c.output) << c.name;
+        EXPECT_TRUE(QFileInfo(s.outputFolder()).isDir()) << c.name;
+        EXPECT_EQ(s.destinationIndex(), c.destIndex) << c.name;
+        EXPECT_EQ(s.overwriteExisting(), c.rename != 0) << c.name;
+        EXPECT_EQ(s.priorityIndex(), c.process) << c.name;
+        EXPECT_EQ(s.whenDoneIndex(), c.done) << c.name;
+        EXPECT_EQ(s.runCount(), c.runCount) << c.name;
     }
 }
 
@@ -141,34 +150,34 @@ TEST_F(SettingsTest, FilesAtOnceOutsideItsRangeReadsAsAutomatic) {
         qint32 read;
     } cases[] = {{"3", 3}, {"64", 64}, {"65", 0}, {"-1", 0}, {"x", 0}, {"", 0}};
     for (const auto& c : cases) {
-        writeFile(appState().configFilePath,
+        writeFile(settings().filePath(),
                   QByteArray("[GUI]\nOutput=/\n[Settings]\nFilesAtOnce=") + c.stored + "\n");
-        Configuration::loadSettings();
-        EXPECT_EQ(appState().filesAtOnce, c.read) << c.stored;
+        Configuration::loadSettings(settings());
+        EXPECT_EQ(settings().filesAtOnce(), c.read) << c.stored;
     }
 }
 
 TEST_F(SettingsTest, FallbackFolderIsWrittenOnlyAtTheNextSave) {
-    writeFile(appState().configFilePath, "[GUI]\nOutput=/gone\nMine=keep\n[Extra]\na=b\n");
-    Configuration::loadSettings();
-    EXPECT_TRUE(readFile(appState().configFilePath).contains("Output=/gone"));
-    appState().runCount = 32767 + 1;
-    Configuration::saveSettings();
-    const QByteArray saved = readFile(appState().configFilePath);
+    writeFile(settings().filePath(), "[GUI]\nOutput=/gone\nMine=keep\n[Extra]\na=b\n");
+    Configuration::loadSettings(settings());
+    EXPECT_TRUE(readFile(settings().filePath()).contains("Output=/gone"));
+    settings().setRunCount(32767 + 1);
+    Configuration::saveSettings(settings());
+    const QByteArray saved = readFile(settings().filePath());
     EXPECT_TRUE(saved.contains("Output=" + (documents() + QStringLiteral("/Ostrelle")).toUtf8()));
     EXPECT_TRUE(saved.contains("Mine=keep"));
     EXPECT_TRUE(saved.contains("[Extra]\na=b"));
-    Configuration::loadSettings();
-    EXPECT_EQ(appState().runCount, 32768);
+    Configuration::loadSettings(settings());
+    EXPECT_EQ(settings().runCount(), 32768);
 }
 
 TEST_F(SettingsTest, ASaveWritesOnlyWhatThisProcessChangedIntoTheFileAsItIsNow) {
     const QString existing = path(QStringLiteral("videos"));
     QDir().mkpath(existing);
-    const QString& file = appState().configFilePath;
+    const QString& file = settings().filePath();
     writeFile(file, "[GUI]\nOutput=" + existing.toUtf8() +
                         "\nDestIndex=2\nRunCount=7\n[Settings]\nRename=0\nProcess=2\nDone=0\n");
-    Configuration::loadSettings();
+    Configuration::loadSettings(settings());
 
     // Another running copy saves its own changes meanwhile.
     IniDocument other = IniDocument::load(file);
@@ -177,8 +186,8 @@ TEST_F(SettingsTest, ASaveWritesOnlyWhatThisProcessChangedIntoTheFileAsItIsNow) 
     other.setValue(QStringLiteral("Settings"), QStringLiteral("Theirs"), QStringLiteral("x"));
     ASSERT_TRUE(other.save(file));
 
-    appState().priorityIndex = 4;
-    ASSERT_TRUE(Configuration::saveSettings());
+    settings().setPriorityIndex(4);
+    ASSERT_TRUE(Configuration::saveSettings(settings()));
     auto stored = [&](const char* section, const char* key) {
         return IniDocument::load(file)
             .value(QString::fromLatin1(section), QString::fromLatin1(key))
@@ -192,12 +201,12 @@ TEST_F(SettingsTest, ASaveWritesOnlyWhatThisProcessChangedIntoTheFileAsItIsNow) 
 
     // A later change of this process wins over the other's; a file lost meanwhile gets every
     // setting back.
-    appState().whenDoneIndex = 1;
-    ASSERT_TRUE(Configuration::saveSettings());
+    settings().setWhenDoneIndex(1);
+    ASSERT_TRUE(Configuration::saveSettings(settings()));
     EXPECT_EQ(stored("Settings", "Done"), QStringLiteral("1"));
     EXPECT_EQ(stored("Settings", "Process"), QStringLiteral("4"));
     ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(Configuration::saveSettings());
+    ASSERT_TRUE(Configuration::saveSettings(settings()));
     EXPECT_EQ(readFile(file), QByteArray("[GUI]\nOutput=") + existing.toUtf8() +
                                   "\nDestIndex=2\nRunCount=7\n[Settings]\nRename=0\nProcess=4\n"
                                   "Done=1\nNoProgressSeconds=300\nFilesAtOnce=0\n");
@@ -220,27 +229,26 @@ TEST_F(SettingsTest, ValuesALineCannotHoldAreWrittenEscapedAndReadBackExactly) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(QDir().mkpath(c.folder)) << c.name;
-        QFile::remove(appState().configFilePath);
-        Configuration::loadSettings();
-        appState().outputFolder = c.folder;
-        ASSERT_TRUE(Configuration::saveSettings()) << c.name;
-        const QByteArray written = readFile(appState().configFilePath);
+        QFile::remove(settings().filePath());
+        Configuration::loadSettings(settings());
+        settings().setOutputFolder(c.folder);
+        ASSERT_TRUE(Configuration::saveSettings(settings())) << c.name;
+        const QByteArray written = readFile(settings().filePath());
         // Ten lines, one per section and key, each of them plain text.
         EXPECT_EQ(written.count('\n'), 10) << c.name << ": " << written.toStdString();
         for (const char c2 : written)
             EXPECT_TRUE(c2 == '\n' || static_cast<unsigned char>(c2) >= 0x20) << c.name;
 
-        resetAppState();
-        SetUp();
-        Configuration::loadSettings();
-        EXPECT_EQ(appState().outputFolder, c.folder) << c.name;
-        EXPECT_FALSE(appState().overwriteExisting) << c.name;
-        EXPECT_EQ(appState().priorityIndex, 2) << c.name;
+        freshSettings();
+        Configuration::loadSettings(settings());
+        EXPECT_EQ(settings().outputFolder(), c.folder) << c.name;
+        EXPECT_FALSE(settings().overwriteExisting()) << c.name;
+        EXPECT_EQ(settings().priorityIndex(), 2) << c.name;
     }
 }
 
 TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileIsNeitherReadNorReplaced) {
-    const QString& file = appState().configFilePath;
+    const QString& file = settings().filePath();
     const struct {
         const char* name;
         std::function<bool()> make;
@@ -253,38 +261,37 @@ TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileIsNeitherReadNorReplaced) {
     for (const auto& c : cases) {
         ScriptedDesktop desktop;
         ASSERT_TRUE(c.make()) << c.name;
-        Configuration::loadSettings();
-        EXPECT_EQ(appState().priorityIndex, 2) << c.name;
-        EXPECT_EQ(appState().outputFolder, documents() + QStringLiteral("/Ostrelle Videos"))
+        Configuration::loadSettings(settings());
+        EXPECT_EQ(settings().priorityIndex(), 2) << c.name;
+        EXPECT_EQ(settings().outputFolder(), documents() + QStringLiteral("/Ostrelle Videos"))
             << c.name;
         ASSERT_EQ(desktop.messages.size(), 1) << c.name;
         EXPECT_TRUE(
             desktop.messages.constFirst().text.contains(QStringLiteral("it is not a regular file")))
             << c.name << ": " << desktop.messages.constFirst().text.toStdString();
         // The settings live on for this run, but nothing replaces what stands there.
-        appState().whenDoneIndex = 1;
-        EXPECT_FALSE(Configuration::saveSettings()) << c.name;
+        settings().setWhenDoneIndex(1);
+        EXPECT_FALSE(Configuration::saveSettings(settings())) << c.name;
         EXPECT_FALSE(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink()) << c.name;
         if (QFileInfo(file).isDir())
             QDir(file).removeRecursively();
         else
             QFile::remove(file);
-        resetAppState();
-        SetUp();
+        freshSettings();
     }
 }
 
 TEST_F(SettingsTest, ALockFileThatIsAFifoDoesNotHoldTheSave) {
-    Configuration::loadSettings();
-    const QString lock = appState().configFilePath + QStringLiteral(".lock");
+    Configuration::loadSettings(settings());
+    const QString lock = settings().filePath() + QStringLiteral(".lock");
     ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
-    appState().whenDoneIndex = 2;
-    EXPECT_TRUE(Configuration::saveSettings());
-    EXPECT_TRUE(readFile(appState().configFilePath).contains("Done=2"));
+    settings().setWhenDoneIndex(2);
+    EXPECT_TRUE(Configuration::saveSettings(settings()));
+    EXPECT_TRUE(readFile(settings().filePath()).contains("Done=2"));
 }
 
 TEST_F(SettingsTest, ASettingsFileThatIsALinkStaysALinkAndItsTargetIsWritten) {
-    const QString& file = appState().configFilePath;
+    const QString& file = settings().filePath();
     const QString dotfiles = path(QStringLiteral("dotfiles"));
     QDir().mkpath(dotfiles);
     const QString target = dotfiles + QStringLiteral("/quorvane.ini");
@@ -309,15 +316,14 @@ TEST_F(SettingsTest, ASettingsFileThatIsALinkStaysALinkAndItsTargetIsWritten) {
         if (!c.second.isEmpty()) {
             ASSERT_TRUE(QFile::link(c.second, chained)) << c.name;
         }
-        Configuration::loadSettings();
-        appState().whenDoneIndex = 3;
-        ASSERT_TRUE(Configuration::saveSettings()) << c.name;
+        Configuration::loadSettings(settings());
+        settings().setWhenDoneIndex(3);
+        ASSERT_TRUE(Configuration::saveSettings(settings())) << c.name;
         EXPECT_EQ(QFileInfo(file).symLinkTarget(), c.second.isEmpty() ? target : chained) << c.name;
         EXPECT_TRUE(c.second.isEmpty() || QFileInfo(chained).isSymLink()) << c.name;
         EXPECT_TRUE(readFile(target).contains("Done=3")) << c.name;
         QFile::remove(file);
         QFile::remove(chained);
-        resetAppState();
-        SetUp();
+        freshSettings();
     }
 }

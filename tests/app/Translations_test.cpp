@@ -5,7 +5,6 @@
 #include "mainwindow/FileListRules.h"
 #include "mainwindow/FilterList.h"
 #include "probe/VideoInfo.h"
-#include "settings/AppState.h"
 #include "settings/SettingsChoices.h"
 #include "support/MarkingTranslator.h"
 
@@ -93,10 +92,7 @@ QStringList markersOf(const QString& text) {
 class MarkedTexts : public ::testing::Test {
   protected:
     void SetUp() override { QCoreApplication::installTranslator(&m_translator); }
-    void TearDown() override {
-        QCoreApplication::removeTranslator(&m_translator);
-        resetAppState();
-    }
+    void TearDown() override { QCoreApplication::removeTranslator(&m_translator); }
     MarkingTranslator m_translator;
 };
 
@@ -200,13 +196,11 @@ TEST_F(MarkedTexts, CoreTextsAskForTheirTranslation) {
         EXPECT_TRUE(text.startsWith(u'\u2039')) << text.toStdString();
     }
 
-    buildVideoFilter();
-    const QList<FileDialogFilter> marked = appState().videoFileFilter;
+    const QList<FileDialogFilter> marked = videoFileFilter();
     ASSERT_FALSE(marked.isEmpty());
     EXPECT_EQ(marked.last().text, QStringLiteral("\u2039All files (*.*)\u203a"));
     QCoreApplication::removeTranslator(&m_translator);
-    buildVideoFilter();
-    const QList<FileDialogFilter> english = appState().videoFileFilter;
+    const QList<FileDialogFilter> english = videoFileFilter();
     EXPECT_NE(marked, english);
     EXPECT_EQ(filterPatterns(marked), filterPatterns(english));
     EXPECT_TRUE(filterPatterns(english).contains(QStringLiteral("*.webm")));

@@ -1,5 +1,5 @@
 #include "app/Configuration.h"
-#include "settings/AppState.h"
+#include "settings/ProductInfo.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QDir>
@@ -13,16 +13,14 @@ namespace {
 
 class ProductInfoTest : public ::testing::Test {
   protected:
-    void SetUp() override { resetAppState(); }
-    void TearDown() override { resetAppState(); }
-
     void write(const QString& name, const QByteArray& text) {
         QFile file(m_program.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    bool load() { return Configuration::loadProductInfo(m_program.path() + u'/'); }
+    bool load() { return Configuration::loadProductInfo(m_product, m_program.path() + u'/'); }
 
+    ProductInfo m_product;
     QTemporaryDir m_program;
     ScriptedDesktop m_desktop;
 };
@@ -36,10 +34,10 @@ TEST_F(ProductInfoTest, NoFileGivesTheDefaultsAndNoMessage) {
     write(QStringLiteral(".cbin"), "[Basic]\nName=Hidden\n"); // nothing before the dot
     write(QStringLiteral("PRODUCT.CBIN"), "[Basic]\nName=Shouting\n");
     EXPECT_TRUE(load());
-    EXPECT_TRUE(appState().productInfoPath.isEmpty());
-    EXPECT_EQ(appState().productName, QStringLiteral("Quorvane"));
-    EXPECT_EQ(appState().productVersion, QStringLiteral("1.3.1"));
-    EXPECT_TRUE(appState().destinationFiles.isEmpty());
+    EXPECT_TRUE(m_product.filePath.isEmpty());
+    EXPECT_EQ(m_product.name, QStringLiteral("Quorvane"));
+    EXPECT_EQ(m_product.version, QStringLiteral("1.3.1"));
+    EXPECT_TRUE(m_product.destinationFiles.isEmpty());
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 
@@ -47,9 +45,9 @@ TEST_F(ProductInfoTest, TakesTheFirstMatchingFileInTheListing) {
     write(QStringLiteral("b.cbin"), "[Basic]\nName=Second\n");
     write(QStringLiteral("a.cbin.bak"), "[Basic]\nName=First\nVersion=2.0\n");
     EXPECT_TRUE(load());
-    EXPECT_TRUE(appState().productInfoPath.endsWith(QStringLiteral("/a.cbin.bak")));
-    EXPECT_EQ(appState().productName, QStringLiteral("First"));
-    EXPECT_EQ(appState().productVersion, QStringLiteral("2.0"));
+    EXPECT_TRUE(m_product.filePath.endsWith(QStringLiteral("/a.cbin.bak")));
+    EXPECT_EQ(m_product.name, QStringLiteral("First"));
+    EXPECT_EQ(m_product.version, QStringLiteral("2.0"));
 }
 
 TEST_F(ProductInfoTest, AFifoOrAFolderWithTheNameIsPassedOverWithoutWaiting) {
@@ -59,15 +57,15 @@ TEST_F(ProductInfoTest, AFifoOrAFolderWithTheNameIsPassedOverWithoutWaiting) {
     ASSERT_TRUE(QDir(m_program.path()).mkdir(QStringLiteral("b.cbin")));
     write(QStringLiteral("c.cbin"), "[Basic]\nName=Regular\n");
     EXPECT_TRUE(load());
-    EXPECT_TRUE(appState().productInfoPath.endsWith(QStringLiteral("/c.cbin")));
-    EXPECT_EQ(appState().productName, QStringLiteral("Regular"));
+    EXPECT_TRUE(m_product.filePath.endsWith(QStringLiteral("/c.cbin")));
+    EXPECT_EQ(m_product.name, QStringLiteral("Regular"));
 }
 
 TEST_F(ProductInfoTest, DestinationsPairNamesWithFilesTrimmedAndInOrder) {
     write(QStringLiteral("q.cbin"), "[Profile]\nName=Phone B, Tablet A,Audio\n"
                                     "File= b.xml ,a.xml , audio.xml,extra.xml\n");
     EXPECT_TRUE(load());
-    const auto& map = appState().destinationFiles;
+    const auto& map = m_product.destinationFiles;
     ASSERT_EQ(map.keys(), (QStringList{QStringLiteral("Phone B"), QStringLiteral("Tablet A"),
                                        QStringLiteral("Audio")}));
     EXPECT_EQ(*map.value(QStringLiteral("Tablet A")), QStringLiteral("a.xml"));
@@ -90,7 +88,7 @@ TEST_F(ProductInfoTest, BadFilesEndWithOneMessageNamingTheLastFailure) {
          "No preset file is named for the destination \"B\"."},
     };
     for (const Case& c : cases) {
-        resetAppState();
+        m_product = ProductInfo();
         m_desktop.messages.clear();
         write(QStringLiteral("q.cbin"), c.text);
         EXPECT_FALSE(load()) << c.name;

@@ -25,17 +25,20 @@ class BatchDriver : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setConvertScript({QStringLiteral("touch-output")});
         // Probing an output: what the encoder wrote plays for ten seconds.
         setOutputDuration(QStringLiteral("00:00:10"));
-        host.folder = appState().outputFolder;
+        host.folder = m_app.settings.outputFolder();
+        host.settings = &m_app.settings;
+        view.settings = &m_app.settings;
+        host.probe = probeSettings();
         auto preset = std::make_shared<Preset>();
         preset->name = QStringLiteral("Small");
         host.presets.insert(preset->name, preset);
     }
     void TearDown() override {
-        fakeEncoder::clearScripts();
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
     // Adds an input file of the given duration to the list.
@@ -48,8 +51,9 @@ class BatchDriver : public AppFixture {
         video->duration = duration;
         videos.append(video);
     }
-    static void setOutputDuration(const QString& duration) {
+    void setOutputDuration(const QString& duration) {
         fakeEncoder::setProbeScript(
+            m_app.probes,
             {QStringLiteral("require-content"), QStringLiteral("out"),
              QStringLiteral("  Duration: %1.00, start: 0.000000, bitrate: 5 kb/s\\n"
                             "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\\n")
@@ -71,13 +75,13 @@ class BatchDriver : public AppFixture {
     void convert() {
         view.hidePreset = host.hideWindows();
         if (view.run(host.request(videos)))
-            Configuration::saveSettings(); // the batch has counted itself
+            Configuration::saveSettings(m_app.settings); // the batch has counted itself
     }
     // The stored count a batch counts on: at 4, the next batch is a fifth one.
     void storeRunCount(int count) {
-        IniDocument doc = IniDocument::load(appState().configFilePath);
+        IniDocument doc = IniDocument::load(m_app.settings.filePath());
         doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QString::number(count));
-        ASSERT_TRUE(doc.save(appState().configFilePath));
+        ASSERT_TRUE(doc.save(m_app.settings.filePath()));
     }
     // Lists a.avi and b.avi. Every encoder writes its output and its arguments; b's, started
     // ahead while a's output is checked, then marks that it runs and goes on with bScript. Each
@@ -93,6 +97,7 @@ class BatchDriver : public AppFixture {
                         started} +
             bScript);
         fakeEncoder::setProbeScript(
+            m_app.probes,
             {QStringLiteral("await-file"), started, QStringLiteral("fail-without"), started,
              QStringLiteral("sleep"), QString::number(checkMs), QStringLiteral("require-content"),
              QStringLiteral("out"),
@@ -303,7 +308,7 @@ TEST_F(BatchDriver, AnAbortWhileAnOutputIsCheckedEndsTheEncoderStartedAhead) {
 }
 
 TEST_F(BatchDriver, AMissingEncoderFailsEveryFileWithItsMessageAndTheBatchEnds) {
-    appState().encoderPath = path(QStringLiteral("empty/encode"));
+    m_app.folders.encoderPath = path(QStringLiteral("empty/encode"));
     addVideo(QStringLiteral("a.avi"));
     addVideo(QStringLiteral("b.avi"));
     view.whenDone = WhenDone::ShowCompletion;
@@ -371,13 +376,13 @@ TEST_F(BatchDriver, WhenDoneActionsGoThroughTheDesktop) {
 }
 
 TEST_F(BatchDriver, AnEmptyListOnlyAsksForFiles) {
-    appState().runCount = 7;
+    m_app.settings.setRunCount(7);
     convert();
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages.first().text, QStringLiteral("Please add video files first."));
     EXPECT_TRUE(view.calls.isEmpty());
-    EXPECT_EQ(appState().runCount, 7);
-    EXPECT_FALSE(QFile::exists(appState().configFilePath));
+    EXPECT_EQ(m_app.settings.runCount(), 7);
+    EXPECT_FALSE(QFile::exists(m_app.settings.filePath()));
 }
 
 TEST_F(BatchDriver, ProgressCoversTheWholeBatchAndTheWindowsAreSwapped) {
@@ -456,12 +461,12 @@ TEST_F(BatchDriver, AnAudioDestinationSaysSo) {
 TEST_F(BatchDriver, TheBatchIsCountedAndSaved) {
     IniDocument doc;
     doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QStringLiteral("41"));
-    ASSERT_TRUE(doc.save(appState().configFilePath));
+    ASSERT_TRUE(doc.save(m_app.settings.filePath()));
     addVideo(QStringLiteral("a.avi"));
     convert();
     // The stored count is the one counted on: another front end may have run batches meanwhile.
-    EXPECT_EQ(appState().runCount, 42);
-    EXPECT_EQ(IniDocument::load(appState().configFilePath)
+    EXPECT_EQ(m_app.settings.runCount(), 42);
+    EXPECT_EQ(IniDocument::load(m_app.settings.filePath())
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("42"));
 }

@@ -15,19 +15,22 @@ class BatchProgressTest : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setProbeScript(
+            m_app.probes,
             {QStringLiteral("out"),
              QStringLiteral("  Duration: 00:00:40.00, start: 0.000000, bitrate: 5 kb/s\\n"
                             "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\\n")});
-        host.folder = appState().outputFolder;
+        host.folder = m_app.settings.outputFolder();
+        host.settings = &m_app.settings;
+        host.probe = probeSettings();
         auto preset = std::make_shared<Preset>();
         preset->name = QStringLiteral("Small");
         host.presets.insert(preset->name, preset);
         QFile(path(QStringLiteral("a.avi"))).open(QIODevice::WriteOnly);
     }
     void TearDown() override {
-        fakeEncoder::clearScripts();
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
     // Converts a.avi of duration while its encoder writes chunk (escaped as the script takes it).
@@ -108,7 +111,7 @@ TEST_F(BatchProgressTest, ReadsEachChunkOnItsOwn) {
 
 TEST_F(BatchProgressTest, LogsEveryChunk) {
     convertWith(QStringLiteral("Input #0, avi\\n") + kStatus + QStringLiteral("\\r"));
-    QFile log(appState().outputFolder + QStringLiteral("/log.txt"));
+    QFile log(m_app.settings.outputFolder() + QStringLiteral("/log.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains(") Input #0, avi\n" + kStatus.toUtf8() + "\r\n"))

@@ -14,15 +14,18 @@ class BatchSessionTest : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setConvertScript({QStringLiteral("touch-output"), QStringLiteral("if-input"),
                                        QStringLiteral("b.avi"), QStringLiteral("exit"),
                                        QStringLiteral("1")});
         fakeEncoder::setProbeScript(
+            m_app.probes,
             {QStringLiteral("require-content"), QStringLiteral("out"),
              QStringLiteral("  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\\n"
                             "  Stream #0:0: Video: mpeg4, yuv420p, 160x120, 25 tbr\\n")});
-        host.folder = appState().outputFolder;
+        host.folder = m_app.settings.outputFolder();
+        host.settings = &m_app.settings;
+        host.probe = probeSettings();
         auto preset = std::make_shared<Preset>();
         preset->name = QStringLiteral("Small");
         preset->extension = QStringLiteral("mp4");
@@ -31,12 +34,12 @@ class BatchSessionTest : public AppFixture {
             auto video = std::make_shared<VideoInfo>();
             video->filePath = path(QString::fromLatin1(name));
             QFile(video->filePath).open(QIODevice::WriteOnly);
-            video->duration = QStringLiteral("00:00:10");
+            video->duration = std::chrono::seconds(10);
             videos.append(video);
         }
     }
     void TearDown() override {
-        fakeEncoder::clearScripts();
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
     // Runs request until the session has ended it; beforeFirstFile runs right after the start.

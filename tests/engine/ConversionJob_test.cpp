@@ -35,8 +35,8 @@ class ConversionJobTest : public AppFixture {
         setup.program = fakeEncoder::path();
         setup.arguments = script;
         setup.argumentText = argumentText;
-        setup.workingFolder = appState().appFolder;
-        setup.transcriptFolder = appState().tempFolder;
+        setup.workingFolder = m_app.folders.programFolder;
+        setup.transcriptFolder = m_app.folders.tempFolder;
         setup.priority = priorityLevelAt(priority);
         setup.noProgress = noProgress;
         ConversionJob job(setup);
@@ -112,8 +112,8 @@ TEST_F(ConversionJobTest, EveryArgumentArrivesWholeInTheProgramFolderWithoutInpu
         run({QStringLiteral("args"), QStringLiteral("cwd"), QStringLiteral("stdin"), odd});
     const QString text = QString::fromUtf8(r.output());
     EXPECT_TRUE(text.contains(u'[' + odd + u']')) << text.toStdString();
-    EXPECT_TRUE(
-        text.contains(QStringLiteral("cwd=") + QDir(appState().appFolder).canonicalPath() + u'\n'))
+    EXPECT_TRUE(text.contains(QStringLiteral("cwd=") +
+                              QDir(m_app.folders.programFolder).canonicalPath() + u'\n'))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("stdin=0\n"))) << text.toStdString();
 }
@@ -155,8 +155,8 @@ TEST_F(ConversionJobTest, AProgramThatCannotStartRaises2003WithTheReason) {
         QString folder;
         int code;
     } cases[] = {
-        {path(QStringLiteral("no such encode")), appState().appFolder, ENOENT},
-        {plain.fileName(), appState().appFolder, EACCES},
+        {path(QStringLiteral("no such encode")), m_app.folders.programFolder, ENOENT},
+        {plain.fileName(), m_app.folders.programFolder, EACCES},
         {fakeEncoder::path(), path(QStringLiteral("no such folder")), ENOENT},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,7 @@ class OutputNaming : public AppFixture {
     void SetUp() override {
         AppFixture::SetUp();
         preset.extension = QStringLiteral("mp4");
-        out = appState().outputFolder;
+        out = m_app.settings.outputFolder();
     }
     void touch(const QString& file) {
         QFile f(out + u'/' + file);
@@ -70,7 +70,7 @@ TEST_F(OutputNaming, TheInputItselfIsAlwaysTaken) {
 }
 
 TEST_F(OutputNaming, AnythingAtANameTakesItAndInputsAreNeverOverwritten) {
-    const QString elsewhere = appState().outputFolder + QStringLiteral("/../elsewhere");
+    const QString elsewhere = m_app.settings.outputFolder() + QStringLiteral("/../elsewhere");
     QDir().mkpath(elsewhere);
     touch(QStringLiteral("input.mp4"));
     const QString input = out + QStringLiteral("/input.mp4");

@@ -32,14 +32,16 @@ class RealBatch : public AppFixture {
         }
         const PresetPtr preset = clips::smallPreset();
         host.presets.insert(preset->name, preset);
-        host.folder = appState().outputFolder;
+        host.folder = m_app.settings.outputFolder();
+        host.settings = &m_app.settings;
+        host.probe = probeSettings();
     }
     // The file list the batch is given.
     QList<VideoInfoPtr> videos;
     void setStoredRunCount(int count) {
-        IniDocument doc = IniDocument::load(appState().configFilePath);
+        IniDocument doc = IniDocument::load(m_app.settings.filePath());
         doc.setValue(QStringLiteral("GUI"), QStringLiteral("RunCount"), QString::number(count));
-        ASSERT_TRUE(doc.save(appState().configFilePath));
+        ASSERT_TRUE(doc.save(m_app.settings.filePath()));
     }
     QByteArray log() const {
         QFile file(host.folder + QStringLiteral("/log.txt"));
@@ -54,7 +56,7 @@ class RealBatch : public AppFixture {
     // Convert, as the main window does it.
     BatchResult convert(ProbeQueue* arriving = nullptr) {
         if (view.run(host.request(videos), arriving))
-            Configuration::saveSettings(); // the batch has counted itself
+            Configuration::saveSettings(m_app.settings); // the batch has counted itself
         return view.result;
     }
     // The log's records without their time stamps, staged names made alike.
@@ -114,7 +116,7 @@ TEST_F(RealBatch, ConvertsBothRenamingTheSecondAndStartsANewLogEveryFifthBatch) 
     // The sixth batch appends.
     view.whenDone = WhenDone::Nothing;
     convert();
-    EXPECT_EQ(IniDocument::load(appState().configFilePath)
+    EXPECT_EQ(IniDocument::load(m_app.settings.filePath())
                   .value(QStringLiteral("GUI"), QStringLiteral("RunCount")),
               QStringLiteral("6"));
     EXPECT_TRUE(log().startsWith(fifth));
@@ -140,14 +142,14 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
         ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
         // 32 blocks of 512 bytes: far less than a converted second.
         wrapper.write("#!/bin/sh\n" + QByteArray(c.signalLine) + "ulimit -f 32\nexec '" +
-                      QFile::encodeName(appState().encoderPath) + "' \"$@\"\n");
+                      QFile::encodeName(m_app.folders.encoderPath) + "' \"$@\"\n");
         wrapper.close();
         wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                QFileDevice::ExeOwner);
-        const QString realEncoder = appState().encoderPath;
-        appState().encoderPath = program + QStringLiteral("/encode");
+        const QString realEncoder = m_app.folders.encoderPath;
+        m_app.folders.encoderPath = program + QStringLiteral("/encode");
         convert();
-        appState().encoderPath = realEncoder;
+        m_app.folders.encoderPath = realEncoder;
 
         const QString reason = QStringLiteral("  ") + QString::fromLatin1(c.reason).replace(
                                                           QStringLiteral("%1"), host.folder);
@@ -171,12 +173,12 @@ TEST_F(RealBatch, AnOutputThatCannotBeWrittenWholeFailsAndLeavesNothing) {
 TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) {
     // The first file is known; an endless source and the second clip are still being probed.
     const VideoInfoPtr second = videos.takeLast();
-    Conversion::setProbeTimeLimit(std::chrono::milliseconds(4000));
+    m_probeTimeLimit = std::chrono::milliseconds(4000);
     const QString endless = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(endless.isEmpty());
-    ProbeQueue arriving(2);
+    ProbeQueue arriving(probeSettings(), 2);
     arriving.start({endless, second->filePath});
-    Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
+    m_probeTimeLimit = Conversion::kDefaultProbeTimeLimit;
 
     const BatchResult result = convert(&arriving);
     ASSERT_EQ(result.files.size(), 2);

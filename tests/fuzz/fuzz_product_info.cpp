@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "app/Configuration.h"
-#include "settings/AppState.h"
+#include "settings/ProductInfo.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QDir().mkpath(fuzz::scratchPath(QStringLiteral("program")));
@@ -15,10 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString folder = fuzz::scratchPath(QStringLiteral("program/"));
     fuzz::writeFile(folder + QStringLiteral("quorvane.cbin"), data, size);
-    resetAppState();
-    if (!Configuration::loadProductInfo(folder))
+    ProductInfo s;
+    if (!Configuration::loadProductInfo(s, folder))
         return 0;
-    const AppState& s = appState();
     FUZZ_CHECK(Configuration::isOwnAddress(s.homeUrl, false));
     FUZZ_CHECK(Configuration::isOwnAddress(s.productUrl, false));
     FUZZ_CHECK(Configuration::isOwnAddress(s.helpUrl, true));

@@ -4,7 +4,7 @@
 
 #include "app/Configuration.h"
 #include "base/IniDocument.h"
-#include "settings/AppState.h"
+#include "settings/Settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::scratchFolder();
@@ -33,19 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                QStringLiteral("x y"));
 
     // The same bytes as this program's settings file.
-    resetAppState();
-    AppState& s = appState();
-    s.dataFolder = fuzz::scratchFolder();
-    s.configFilePath = file;
-    Configuration::loadSettings();
-    const AppState loaded = s;
-    s.runCount = loaded.runCount == 7 ? 8 : 7;
-    FUZZ_CHECK(Configuration::saveSettings());
-    Configuration::loadSettings();
-    FUZZ_CHECK(s.runCount == (loaded.runCount == 7 ? 8 : 7));
-    FUZZ_CHECK(s.destIndex == loaded.destIndex);
-    FUZZ_CHECK(s.overwriteExisting == loaded.overwriteExisting);
-    FUZZ_CHECK(s.priorityIndex == loaded.priorityIndex);
-    FUZZ_CHECK(s.whenDoneIndex == loaded.whenDoneIndex);
+    Settings s;
+    s.setFilePath(file);
+    Configuration::loadSettings(s);
+    const SettingValues loaded = s.values();
+    s.setRunCount(loaded.runCount == 7 ? 8 : 7);
+    FUZZ_CHECK(Configuration::saveSettings(s));
+    Settings again;
+    again.setFilePath(file);
+    Configuration::loadSettings(again);
+    FUZZ_CHECK(again.runCount() == (loaded.runCount == 7 ? 8 : 7));
+    FUZZ_CHECK(again.destinationIndex() == loaded.destIndex);
+    FUZZ_CHECK(again.overwriteExisting() == loaded.overwriteExisting);
+    FUZZ_CHECK(again.priorityIndex() == loaded.priorityIndex);
+    FUZZ_CHECK(again.whenDoneIndex() == loaded.whenDoneIndex);
     return 0;
 }

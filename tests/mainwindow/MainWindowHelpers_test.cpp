@@ -2,7 +2,6 @@
 #include "base/NumberedError.h"
 #include "mainwindow/FilterList.h"
 #include "mainwindow/ShellOpen.h"
-#include "settings/AppState.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QFile>
@@ -79,25 +78,21 @@ TEST(FolderPaths, TrailingSlashRuleKeepsTheRoot) {
 }
 
 TEST(ShellOpen, BareNamesOpenInTheProgramFolderOtherTargetsPassUnchanged) {
-    resetAppState();
-    appState().appFolder = u"/opt/quorvane/"_s;
+    const QString program = u"/opt/quorvane/"_s;
     ScriptedDesktop seam;
-    EXPECT_TRUE(ShellOpen::shellOpen(u"help.html"_s));
-    EXPECT_TRUE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s));
-    EXPECT_TRUE(ShellOpen::shellOpen(u"/home/u/My Videos"_s));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"help.html"_s, program));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s, program));
+    EXPECT_TRUE(ShellOpen::shellOpen(u"/home/u/My Videos"_s, program));
     ASSERT_EQ(seam.openedUrls.size(), 3);
     EXPECT_EQ(seam.openedUrls.at(0), QUrl::fromLocalFile(u"/opt/quorvane/help.html"_s));
     EXPECT_EQ(seam.openedUrls.at(1), QUrl(u"https://www.quorvane.org/"_s));
     EXPECT_EQ(seam.openedUrls.at(2), QUrl::fromLocalFile(u"/home/u/My Videos"_s));
     seam.openUrlResult = false;
-    EXPECT_FALSE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s));
-    resetAppState();
+    EXPECT_FALSE(ShellOpen::shellOpen(u"https://www.quorvane.org/"_s, program));
 }
 
 TEST(FilterList, SortsByCodeUnitsAndListsTheDialogsEntries) {
-    resetAppState();
-    buildVideoFilter();
-    const QList<FileDialogFilter> entries = appState().videoFileFilter;
+    const QList<FileDialogFilter> entries = videoFileFilter();
     // The classic types come first; today's kinds of input follow them before "All files".
     ASSERT_EQ(entries.size(), 1 + 18 + 5 + 1);
     EXPECT_EQ(entries.first().text, u"All supported types"_s);
@@ -128,7 +123,6 @@ TEST(FilterList, SortsByCodeUnitsAndListsTheDialogsEntries) {
     EXPECT_EQ(entries.first().patterns, everyType);
     EXPECT_EQ(entries.first().patterns.mid(0, 3), (QStringList{"*.3gp", "*.3g2", "*.avi"}));
     EXPECT_EQ(entries.first().patterns.last(), u"*.ogv"_s);
-    resetAppState();
 }
 
 TEST(FilterList, MoreTypesJoinTheFirstEntryOnce) {

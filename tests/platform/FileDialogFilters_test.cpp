@@ -1,6 +1,5 @@
 #include "mainwindow/FilterList.h"
 #include "platform/FileDialogFilters.h"
-#include "settings/AppState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +15,7 @@ TEST(FileDialogFilters, QtReadsThePatternsFromTheParenthesesAtTheEnd) {
 }
 
 TEST(FileDialogFilters, TheOpenDialogListShowsEachTypeOnceAndAllFilesListsEveryFile) {
-    resetAppState();
-    buildVideoFilter();
-    const QStringList filters = qtNameFilters(appState().videoFileFilter);
+    const QStringList filters = qtNameFilters(videoFileFilter());
     ASSERT_EQ(filters.size(), 25);
     // The dialog hides the parentheses at the end, so what it shows is the text before them.
     EXPECT_TRUE(filters.at(0).startsWith(QStringLiteral("All supported types (*.3gp *.3g2 ")));
@@ -30,5 +27,4 @@ TEST(FileDialogFilters, TheOpenDialogListShowsEachTypeOnceAndAllFilesListsEveryF
     EXPECT_EQ(filters.at(7), QStringLiteral("MPEG video files (*.mpg;*.m2v;*.mpeg;*.mpv) "
                                             "(*.mpg *.m2v *.mpeg *.mpv)"));
     EXPECT_EQ(filters.at(24), QStringLiteral("All files (*.*) (*)"));
-    resetAppState();
 }

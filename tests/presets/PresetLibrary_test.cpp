@@ -1,7 +1,6 @@
 #include "presets/PresetLibrary.h"
 
 #include "presets/LoadedPresets.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 
@@ -412,18 +411,18 @@ class LoadPresets : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().appFolder = path(QStringLiteral("program/"));
+        m_app.folders.programFolder = path(QStringLiteral("program/"));
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("program/Profiles"))));
     }
 
     void addDestination(const QString& name, const QString& file, const QByteArray& bytes) {
-        appState().destinationFiles.add(name, file);
+        m_app.product.destinationFiles.add(name, file);
         if (!bytes.isNull()) {
             ASSERT_TRUE(writeFile(path(QStringLiteral("program/Profiles/")) + file, bytes));
         }
     }
 
-    PresetTablePtr cached(const QString& destination) { return loadedPresets().table(destination); }
+    PresetTablePtr cached(const QString& destination) { return m_app.presets.table(destination); }
 
     ScriptedDesktop desktop;
 };
@@ -434,7 +433,7 @@ TEST_F(LoadPresets, ReadsEachFileOnceAndKeepsEditsForTheRun) {
     addDestination(QStringLiteral("B"), QStringLiteral("b.xml"),
                    profileSet(fileLevel() + profile("Three")));
 
-    loadPresets(QStringLiteral("A"));
+    loadPresets(m_app.presets, QStringLiteral("A"));
     const PresetTablePtr a = cached(QStringLiteral("A"));
     ASSERT_TRUE(a);
     EXPECT_EQ(names(*a), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
@@ -444,12 +443,12 @@ TEST_F(LoadPresets, ReadsEachFileOnceAndKeepsEditsForTheRun) {
 
     // The file changes on disk; the run keeps what it read first.
     ASSERT_TRUE(writeFile(path(QStringLiteral("program/Profiles/a.xml")), "broken"));
-    loadPresets(QStringLiteral("B"));
-    loadPresets(QStringLiteral("A"));
+    loadPresets(m_app.presets, QStringLiteral("B"));
+    loadPresets(m_app.presets, QStringLiteral("A"));
     EXPECT_EQ(cached(QStringLiteral("A")), a);
     EXPECT_EQ(*a->value(QStringLiteral("One")), edited);
     EXPECT_EQ(names(*cached(QStringLiteral("B"))), QStringList{QStringLiteral("Three")});
-    EXPECT_EQ(loadedPresets().destinations(),
+    EXPECT_EQ(m_app.presets.destinations(),
               (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
@@ -459,7 +458,7 @@ TEST_F(LoadPresets, AFailureIsToldOnceAndThePartialTableStays) {
                    profileSet(fileLevel() + profile("One") +
                               profile("Bad", "<DisbaleAudio>x</DisbaleAudio>")));
     for (int i = 0; i < 3; ++i)
-        loadPresets(QStringLiteral("Partial"));
+        loadPresets(m_app.presets, QStringLiteral("Partial"));
     ASSERT_EQ(desktop.messages.size(), 1);
     // The second line says what failed.
     const QStringList message = desktop.messages.first().text.split(QStringLiteral("\r\n"));
@@ -488,18 +487,18 @@ TEST_F(LoadPresets, FileNamesNeverLeaveTheProfilesFolder) {
         {"missing file", QStringLiteral("none.xml")},
     };
     for (const auto& c : cases)
-        appState().destinationFiles.add(QString::fromLatin1(c.destination), c.file);
+        m_app.product.destinationFiles.add(QString::fromLatin1(c.destination), c.file);
     for (const auto& c : cases) {
         const QString destination = QString::fromLatin1(c.destination);
         desktop.messages.clear();
-        loadPresets(destination);
+        loadPresets(m_app.presets, destination);
         ASSERT_TRUE(cached(destination)) << c.destination;
         EXPECT_TRUE(cached(destination)->isEmpty()) << c.destination;
         EXPECT_EQ(desktop.messages.size(), 1) << c.destination;
     }
     // A destination the product file never named behaves like a missing file.
     desktop.messages.clear();
-    loadPresets(QStringLiteral("unknown"));
+    loadPresets(m_app.presets, QStringLiteral("unknown"));
     EXPECT_TRUE(cached(QStringLiteral("unknown"))->isEmpty());
     EXPECT_EQ(desktop.messages.size(), 1);
 }

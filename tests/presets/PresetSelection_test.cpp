@@ -23,15 +23,15 @@ class PresetSelectionTest : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        AppState& s = appState();
-        s.destinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
-        s.destinationFiles.add(QStringLiteral("Web"), QStringLiteral("web.xml"));
-        s.destinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
+        OrderedMap<QString, QString>& files = m_app.product.destinationFiles;
+        files.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
+        files.add(QStringLiteral("Web"), QStringLiteral("web.xml"));
+        files.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
         // The tables are in the cache already, as after a first reading.
-        loadedPresets().addTable(QStringLiteral("Phone"),
-                                 tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
-        loadedPresets().addTable(QStringLiteral("Web"), tableOf({QStringLiteral("Web HD")}));
-        loadedPresets().addTable(QStringLiteral("MP3 Audio"), tableOf({}));
+        m_app.presets.addTable(QStringLiteral("Phone"),
+                               tableOf({QStringLiteral("Small"), QStringLiteral("Large")}));
+        m_app.presets.addTable(QStringLiteral("Web"), tableOf({QStringLiteral("Web HD")}));
+        m_app.presets.addTable(QStringLiteral("MP3 Audio"), tableOf({}));
     }
 };
 
@@ -42,34 +42,35 @@ TEST_F(PresetSelectionTest, InitialDestinationFollowsTheSettingsFileOnlyWhenItEx
         int selected;
     } cases[] = {{true, 2, 2}, {false, 2, 0}, {true, 3, 0}, {true, -1, 0}, {true, 0, 0}};
     for (const Case& c : cases) {
-        appState().settingsFileExisted = c.existed;
-        appState().destIndex = c.destIndex;
-        EXPECT_EQ(PresetSelection::initialDestination(), c.selected) << c.existed << c.destIndex;
+        m_app.settings.setFileExisted(c.existed);
+        m_app.settings.setDestinationIndex(c.destIndex);
+        EXPECT_EQ(PresetSelection(m_app.presets, m_app.settings).initialDestination(), c.selected)
+            << c.existed << c.destIndex;
     }
 }
 
 TEST_F(PresetSelectionTest, ADestinationIsListedOnceAndItsTableIsTheCachedOne) {
-    PresetSelection s;
+    PresetSelection s(m_app.presets, m_app.settings);
     EXPECT_TRUE(s.selectDestination(0, QStringLiteral("Phone")));
     EXPECT_EQ(s.presetNames(), (QStringList{QStringLiteral("Small"), QStringLiteral("Large")}));
-    EXPECT_EQ(s.destPresets, loadedPresets().table(QStringLiteral("Phone")));
+    EXPECT_EQ(s.destPresets, m_app.presets.table(QStringLiteral("Phone")));
     s.selectPreset(QStringLiteral("Large"));
     const PresetPtr large = s.curPreset;
     ASSERT_TRUE(large);
 
-    appState().destIndex = 7;
+    m_app.settings.setDestinationIndex(7);
     EXPECT_FALSE(s.selectDestination(0, QStringLiteral("Phone"))); // the same one again
-    EXPECT_EQ(appState().destIndex, 0);
+    EXPECT_EQ(m_app.settings.destinationIndex(), 0);
     EXPECT_EQ(s.curPreset, large);
 
     EXPECT_TRUE(s.selectDestination(2, QStringLiteral("MP3 Audio")));
-    EXPECT_EQ(appState().destIndex, 2);
+    EXPECT_EQ(m_app.settings.destinationIndex(), 2);
     EXPECT_TRUE(s.presetNames().isEmpty());
     EXPECT_FALSE(s.curPreset);
 }
 
 TEST_F(PresetSelectionTest, AnEditedPresetReplacesTheTableEntryForTheRestOfTheRun) {
-    PresetSelection s;
+    PresetSelection s(m_app.presets, m_app.settings);
     s.selectDestination(0, QStringLiteral("Phone"));
     s.selectPreset(QStringLiteral("Large"));
     auto edited = std::make_shared<Preset>();

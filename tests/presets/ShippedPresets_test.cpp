@@ -9,7 +9,6 @@
 #include "presets/AudioOnly.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/ProbeFile.h"
@@ -100,14 +99,10 @@ QStringList formProblems(const Preset& p, bool audioOnly) {
 }
 
 QStringList shippedDestinations() {
-    resetAppState();
-    resetLoadedPresets();
-    QStringList names;
-    if (Configuration::loadProductInfo(kProgramFolder))
-        names = appState().destinationFiles.keys();
-    resetAppState();
-    resetLoadedPresets();
-    return names;
+    ProductInfo product;
+    if (!Configuration::loadProductInfo(product, kProgramFolder))
+        return {};
+    return product.destinationFiles.keys();
 }
 
 std::vector<std::string> shippedDestinationsForParameters() {
@@ -208,13 +203,13 @@ class ShippedPresets : public AppFixture {
 };
 
 TEST_F(ShippedPresets, EveryDestinationLoadsWithoutAMessageAndHasSoundPresets) {
-    ASSERT_TRUE(Configuration::loadProductInfo(kProgramFolder));
-    const QStringList destinations = appState().destinationFiles.keys();
+    ASSERT_TRUE(Configuration::loadProductInfo(m_app.product, kProgramFolder));
+    const QStringList destinations = m_app.product.destinationFiles.keys();
     ASSERT_GE(destinations.size(), 10);
     EXPECT_GE(std::count_if(destinations.begin(), destinations.end(), isAudioDestination), 2);
     for (const QString& destination : destinations) {
-        PresetLibrary::loadPresets(destination);
-        const PresetTablePtr table = loadedPresets().table(destination);
+        PresetLibrary::loadPresets(m_app.presets, destination);
+        const PresetTablePtr table = m_app.presets.table(destination);
         EXPECT_GE(table->count(), 2) << qPrintable(destination);
         EXPECT_LE(table->count(), 5) << qPrintable(destination);
         for (const auto& [name, preset] : *table)
@@ -233,17 +228,17 @@ TEST_P(ShippedDestination, EveryPresetConvertsAClipThatFfmpegReadsBack) {
     const QString destination = QString::fromStdString(GetParam());
     const QString clip = presetClip();
     ASSERT_FALSE(clip.isEmpty());
-    ASSERT_TRUE(Configuration::loadProductInfo(kProgramFolder));
-    PresetLibrary::loadPresets(destination);
-    const PresetTablePtr table = loadedPresets().table(destination);
+    ASSERT_TRUE(Configuration::loadProductInfo(m_app.product, kProgramFolder));
+    PresetLibrary::loadPresets(m_app.presets, destination);
+    const PresetTablePtr table = m_app.presets.table(destination);
     const bool audioOnly = isAudioDestination(destination);
     const VideoInfoPtr source = probeFile(clip);
     int index = 0;
     for (const auto& [name, shared] : *table) {
         SCOPED_TRACE(name.toStdString());
         Preset preset = *shared; // the command marks audio-only records; keep the table's own
-        const QString output =
-            appState().outputFolder + QStringLiteral("/preset %1.").arg(++index) + preset.extension;
+        const QString output = m_app.settings.outputFolder() +
+                               QStringLiteral("/preset %1.").arg(++index) + preset.extension;
         const EncoderCommand command = buildEncoderCommand(clip, output, preset, destination);
         const ProcessResult encode =
             run(kProgramFolder + QStringLiteral("encode"), command.arguments);

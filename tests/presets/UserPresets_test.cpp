@@ -2,7 +2,6 @@
 
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 
@@ -60,29 +59,30 @@ class UserPresetLibrary_ : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        AppState& s = appState();
-        s.appFolder = path(QStringLiteral("program/"));
-        QDir().mkpath(s.appFolder + QStringLiteral("Profiles"));
+        m_app.folders.programFolder = path(QStringLiteral("program/"));
+        QDir().mkpath(m_app.folders.programFolder + QStringLiteral("Profiles"));
         writeShipped("Small,Large");
-        s.destinationFiles.add(kPhone, QStringLiteral("phone.xml"));
+        m_app.product.destinationFiles.add(kPhone, QStringLiteral("phone.xml"));
     }
     void writeShipped(const QByteArray& names) {
-        writeFile(appState().appFolder + QStringLiteral("Profiles/phone.xml"), shippedPhone(names));
+        writeFile(m_app.folders.programFolder + QStringLiteral("Profiles/phone.xml"),
+                  shippedPhone(names));
     }
     // A new run of the program: nothing read yet.
-    static QStringList listedAfterRestart() {
-        resetLoadedPresets();
-        PresetLibrary::loadPresets(kPhone);
-        return loadedPresets().table(kPhone)->keys();
+    QStringList listedAfterRestart() {
+        forgetPresets();
+        PresetLibrary::loadPresets(m_app.presets, kPhone);
+        return m_app.presets.table(kPhone)->keys();
     }
-    static QStringList listed() { return loadedPresets().table(kPhone)->keys(); }
+    QStringList listed() const { return m_app.presets.table(kPhone)->keys(); }
+    void forgetPresets() { m_app.presets = LoadedPresets(m_app.product, m_app.folders); }
     QString libraryFile() const { return path(QStringLiteral("data/Presets/phone.xml")); }
 
     ScriptedDesktop desktop;
 };
 
 TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
-    PresetLibrary::loadPresets(kPhone);
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
     auto kept = preset(QStringLiteral("Kept size"));
     kept->keepSize = true;
     kept->videoWidth.clear();
@@ -93,8 +93,8 @@ TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
     own->videoCodec = QStringLiteral("mpeg4");
     own->audioCodec = QStringLiteral("libmp3lame");
     own->extension = QStringLiteral("avi");
-    ASSERT_TRUE(savePreset(kPhone, own));
-    ASSERT_TRUE(savePreset(kPhone, kept));
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, own));
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, kept));
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Own codecs", "Kept size"}));
     EXPECT_TRUE(QFile::exists(libraryFile()));
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -103,8 +103,8 @@ TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
     writeShipped("Small,Medium,Large");
     EXPECT_EQ(listedAfterRestart(),
               (QStringList{"Small", "Medium", "Large", "Own codecs", "Kept size"}));
-    const Preset& a = **loadedPresets().table(kPhone)->value("Own codecs");
-    const Preset& b = **loadedPresets().table(kPhone)->value("Kept size");
+    const Preset& a = **m_app.presets.table(kPhone)->value("Own codecs");
+    const Preset& b = **m_app.presets.table(kPhone)->value("Kept size");
     const struct {
         QString actual;
         const char* expected;
@@ -128,9 +128,9 @@ TEST_F(UserPresetLibrary_, SavedPresetsFollowTheShippedOnesAndReadBackWhole) {
 }
 
 TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
-    PresetLibrary::loadPresets(kPhone);
-    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Mine"))));
-    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Other"))));
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, preset(QStringLiteral("Mine"))));
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, preset(QStringLiteral("Other"))));
     const struct {
         const char* name;
         NameCheck check;
@@ -139,21 +139,21 @@ TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
         {"Mine", NameCheck::Saved},    {"New", NameCheck::Free},
     };
     for (const auto& n : names)
-        EXPECT_EQ(checkName(kPhone, QString::fromLatin1(n.name)), n.check) << n.name;
-    EXPECT_FALSE(isUserPreset(kPhone, QStringLiteral("Small")));
-    EXPECT_TRUE(isUserPreset(kPhone, QStringLiteral("Mine")));
+        EXPECT_EQ(checkName(m_app.presets, kPhone, QString::fromLatin1(n.name)), n.check) << n.name;
+    EXPECT_FALSE(isUserPreset(m_app.presets, kPhone, QStringLiteral("Small")));
+    EXPECT_TRUE(isUserPreset(m_app.presets, kPhone, QStringLiteral("Mine")));
 
     // Replacing keeps the place in the list; deleting leaves the others and the shipped ones.
     auto replaced = preset(QStringLiteral("Mine"));
     replaced->frameRate = QStringLiteral("15");
-    ASSERT_TRUE(savePreset(kPhone, replaced));
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, replaced));
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine", "Other"}));
-    ASSERT_TRUE(deletePreset(kPhone, QStringLiteral("Small"))); // shipped: nothing happens
-    ASSERT_TRUE(deletePreset(kPhone, QStringLiteral("Other")));
+    ASSERT_TRUE(deletePreset(m_app.presets, kPhone, QStringLiteral("Small"))); // shipped: nothing happens
+    ASSERT_TRUE(deletePreset(m_app.presets, kPhone, QStringLiteral("Other")));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
-    EXPECT_EQ(loadedPresets().table(kPhone)->value("Mine").value()->frameRate,
+    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate,
               QStringLiteral("15"));
-    ASSERT_TRUE(deletePreset(kPhone, QStringLiteral("Mine")));
+    ASSERT_TRUE(deletePreset(m_app.presets, kPhone, QStringLiteral("Mine")));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large"}));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
@@ -162,17 +162,17 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
     QDir().mkpath(path(QStringLiteral("data/Presets")));
     const QByteArray broken = shippedPhone("Kept,Kept");
     writeFile(libraryFile(), broken);
-    PresetLibrary::loadPresets(kPhone);
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
     // The shipped presets and the user's presets read before the fault are listed.
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Kept"}));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.startsWith(
         QStringLiteral("Failed to load your saved presets for \"Phone\"")));
-    PresetLibrary::loadPresets(kPhone);
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
     EXPECT_EQ(desktop.messages.size(), 1);
 
     // Saving writes a sound library and keeps the broken one beside it.
-    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("New"))));
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, preset(QStringLiteral("New"))));
     QFile kept(libraryFile() + QStringLiteral(".broken"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), broken);
@@ -182,23 +182,23 @@ TEST_F(UserPresetLibrary_, ABrokenOrUnwritableLibraryLeavesTheShippedPresetsUsab
     // A library that cannot be written changes nothing.
     QDir(path(QStringLiteral("data/Presets"))).removeRecursively();
     writeFile(path(QStringLiteral("data/Presets")), "a file where the folder belongs");
-    resetLoadedPresets();
-    PresetLibrary::loadPresets(kPhone);
-    EXPECT_FALSE(savePreset(kPhone, preset(QStringLiteral("Lost"))));
+    forgetPresets();
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
+    EXPECT_FALSE(savePreset(m_app.presets, kPhone, preset(QStringLiteral("Lost"))));
     EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
-    EXPECT_EQ(checkName(kPhone, QStringLiteral("Lost")), NameCheck::Free);
+    EXPECT_EQ(checkName(m_app.presets, kPhone, QStringLiteral("Lost")), NameCheck::Free);
 }
 
 TEST_F(UserPresetLibrary_, ALibraryThatIsNoRegularFileHoldsNothingUpAndStaysAsItIs) {
     QDir().mkpath(path(QStringLiteral("data/Presets")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(libraryFile()).constData(), 0600), 0);
-    PresetLibrary::loadPresets(kPhone);
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("not a regular file")))
         << desktop.messages.first().text.toStdString();
     // Neither copied aside (which would wait on it) nor replaced.
-    EXPECT_FALSE(savePreset(kPhone, preset(QStringLiteral("New"))));
+    EXPECT_FALSE(savePreset(m_app.presets, kPhone, preset(QStringLiteral("New"))));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(libraryFile()).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -206,11 +206,12 @@ TEST_F(UserPresetLibrary_, ALibraryThatIsNoRegularFileHoldsNothingUpAndStaysAsIt
 }
 
 TEST_F(UserPresetLibrary_, ANameWithControlCharactersNeverBreaksTheSavedLibrary) {
-    PresetLibrary::loadPresets(kPhone);
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
     const PresetPtr edited = preset(QStringLiteral("Small"));
     // Refused with a message and asked again, rather than written where it cannot be read back.
     desktop.textAnswers << QStringLiteral("Red\x1b[31m") << QStringLiteral("Mine");
-    EXPECT_EQ(saveAsWithQuestions(kPhone, edited, QString()), QStringLiteral("Mine"));
+    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, edited, QString()),
+              QStringLiteral("Mine"));
     EXPECT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
     for (const ScriptedDesktop::Message& message : desktop.messages)
@@ -218,11 +219,12 @@ TEST_F(UserPresetLibrary_, ANameWithControlCharactersNeverBreaksTheSavedLibrary)
 }
 
 TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
-    PresetLibrary::loadPresets(kPhone);
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
     const PresetPtr edited = preset(QStringLiteral("Small"));
     // A shipped name is refused with a message and asked again; blanks around are dropped.
     desktop.textAnswers << QStringLiteral("Small") << QStringLiteral("  Mine  ");
-    EXPECT_EQ(saveAsWithQuestions(kPhone, edited, QString()), QStringLiteral("Mine"));
+    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, edited, QString()),
+              QStringLiteral("Mine"));
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages.first().text.contains(QStringLiteral("\"Small\"")));
     EXPECT_EQ(edited->name, QStringLiteral("Small")); // the editor's record is not renamed
@@ -233,35 +235,34 @@ TEST_F(UserPresetLibrary_, SaveAsAsksANameAndRefusesShippedNames) {
     second->frameRate = QStringLiteral("10");
     desktop.textAnswers << QStringLiteral("Mine");
     desktop.yesNoAnswers << false;
-    EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), std::nullopt);
+    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, second, QString()), std::nullopt);
     EXPECT_EQ(desktop.questions.size(), 1);
-    EXPECT_EQ(loadedPresets().table(kPhone)->value("Mine").value()->frameRate,
-              QStringLiteral("25"));
+    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate, QStringLiteral("25"));
     desktop.textAnswers << QStringLiteral("Mine");
     desktop.yesNoAnswers << true;
-    EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), QStringLiteral("Mine"));
-    EXPECT_EQ(loadedPresets().table(kPhone)->value("Mine").value()->frameRate,
-              QStringLiteral("10"));
+    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, second, QString()),
+              QStringLiteral("Mine"));
+    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate, QStringLiteral("10"));
     desktop.textAnswers << QStringLiteral("   ");
-    EXPECT_EQ(saveAsWithQuestions(kPhone, second, QString()), std::nullopt);
+    EXPECT_EQ(saveAsWithQuestions(m_app.presets, kPhone, second, QString()), std::nullopt);
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine"}));
 
     // Deleting asks first.
     desktop.yesNoAnswers << false << true;
-    EXPECT_FALSE(deleteWithQuestion(kPhone, QStringLiteral("Mine")));
-    EXPECT_FALSE(deleteWithQuestion(kPhone, QStringLiteral("Large")));
-    EXPECT_TRUE(deleteWithQuestion(kPhone, QStringLiteral("Mine")));
+    EXPECT_FALSE(deleteWithQuestion(m_app.presets, kPhone, QStringLiteral("Mine")));
+    EXPECT_FALSE(deleteWithQuestion(m_app.presets, kPhone, QStringLiteral("Large")));
+    EXPECT_TRUE(deleteWithQuestion(m_app.presets, kPhone, QStringLiteral("Mine")));
     EXPECT_EQ(listed(), (QStringList{"Small", "Large"}));
 }
 
 TEST_F(UserPresetLibrary_, ASavedNameThatAShippedPresetTakesLaterStaysInTheFile) {
-    PresetLibrary::loadPresets(kPhone);
-    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Medium"))));
+    PresetLibrary::loadPresets(m_app.presets, kPhone);
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, preset(QStringLiteral("Medium"))));
     writeShipped("Small,Medium,Large");
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Medium", "Large"}));
-    EXPECT_EQ(loadedPresets().table(kPhone)->value("Medium").value()->videoWidth,
+    EXPECT_EQ(m_app.presets.table(kPhone)->value("Medium").value()->videoWidth,
               QStringLiteral("320"));
-    EXPECT_FALSE(isUserPreset(kPhone, QStringLiteral("Medium")));
+    EXPECT_FALSE(isUserPreset(m_app.presets, kPhone, QStringLiteral("Medium")));
     writeShipped("Small,Large");
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Medium"}));
 }
@@ -270,15 +271,15 @@ TEST_F(UserPresetLibrary_, ALibraryThatIsALinkStaysALinkAndItsTargetIsWritten) {
     QDir().mkpath(path(QStringLiteral("data/Presets")));
     QDir().mkpath(path(QStringLiteral("dotfiles")));
     const QString target = path(QStringLiteral("dotfiles/phone.xml"));
-    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Mine"))));
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, preset(QStringLiteral("Mine"))));
     // The user keeps the library with the dotfiles and links it back.
     ASSERT_TRUE(QFile::rename(libraryFile(), target));
     ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/phone.xml"), libraryFile()));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
-    ASSERT_TRUE(savePreset(kPhone, preset(QStringLiteral("Other"))));
+    ASSERT_TRUE(savePreset(m_app.presets, kPhone, preset(QStringLiteral("Other"))));
     EXPECT_EQ(QFileInfo(libraryFile()).symLinkTarget(), target);
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine", "Other"}));
-    ASSERT_TRUE(deletePreset(kPhone, QStringLiteral("Mine")));
+    ASSERT_TRUE(deletePreset(m_app.presets, kPhone, QStringLiteral("Mine")));
     EXPECT_EQ(QFileInfo(libraryFile()).symLinkTarget(), target);
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Other"}));
 }

@@ -2,7 +2,6 @@
 #include "preview/PreviewRun.h"
 #include "probe/PngTexts.h"
 #include "probe/VideoProbe.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
@@ -40,10 +39,11 @@ Preset dvdWidescreen() {
 
 class PreviewTest : public AppFixture {
   protected:
-    QString worker() const { return Conversion::probeWorkerPath(appState().encoderPath); }
+    QString worker() const { return Conversion::probeWorkerPath(m_app.folders.encoderPath); }
     Preview previewOf(const QString& input, const Preset& preset, const QString& destination,
                       std::optional<double> seconds = std::nullopt) {
-        PreviewRun run(appState().encoderPath, worker(), appState().tempFolder, kSide);
+        PreviewRun run(m_app.probes, m_app.folders.encoderPath, worker(), m_app.folders.tempFolder,
+                       kSide);
         QSignalSpy finished(&run, &PreviewRun::finished);
         Preview preview;
         QObject::connect(&run, &PreviewRun::finished, [&](const Preview& p) { preview = p; });
@@ -105,12 +105,12 @@ TEST_F(PreviewTest, ShowsTheBarsTheConversionMakes) {
     const QString converted = path(QStringLiteral("converted.mpg"));
     Preset batchPreset = preset;
     const EncoderCommand command = buildEncoderCommand(source, converted, batchPreset, destination);
-    const media::ProgramRun run = media::runProgram(appState().encoderPath, command.arguments);
+    const media::ProgramRun run = media::runProgram(m_app.folders.encoderPath, command.arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     FrameRequest request;
     request.path = converted;
     request.side = kSide;
-    const ProbeFrame made = askFrame(worker(), request, QDeadlineTimer(60000));
+    const ProbeFrame made = askFrame(m_app.probes, worker(), request, QDeadlineTimer(60000));
     ASSERT_EQ(made.result, ProbeFrame::Result::Picture);
     ASSERT_EQ(PngTexts::sizeOf(made.png), QSize(480, 270));
 

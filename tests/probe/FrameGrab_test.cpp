@@ -10,9 +10,9 @@ namespace {
 
 class FrameGrab : public AppFixture {
   protected:
-    static ProbeFrame frameOf(const QString& file, FrameRequest request = {}) {
+    ProbeFrame frameOf(const QString& file, FrameRequest request = {}) {
         request.path = file;
-        return askFrame(QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"), request,
+        return askFrame(m_app.probes, QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"), request,
                         QDeadlineTimer(std::chrono::seconds(60)));
     }
     // The picture in 8-bit gray, row after row, as ffmpeg decodes the PNG.

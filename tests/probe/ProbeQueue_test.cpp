@@ -14,8 +14,8 @@ namespace {
 class ProbeQueueTest : public AppFixture {
   protected:
     void TearDown() override {
-        Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
-        fakeEncoder::clearScripts();
+        m_probeTimeLimit = Conversion::kDefaultProbeTimeLimit;
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
 
@@ -46,7 +46,7 @@ class ProbeQueueTest : public AppFixture {
 };
 
 TEST_F(ProbeQueueTest, AnswersComeInTheListsOrderWhateverOrderTheProbesEndIn) {
-    Conversion::setProbeTimeLimit(std::chrono::milliseconds(4000));
+    m_probeTimeLimit = std::chrono::milliseconds(4000);
     const QString endless = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     const QString small = path(QStringLiteral("small.mp4"));
     const QString wide = path(QStringLiteral("wide clip.mkv"));
@@ -55,7 +55,7 @@ TEST_F(ProbeQueueTest, AnswersComeInTheListsOrderWhateverOrderTheProbesEndIn) {
     ASSERT_TRUE(clips::makeClip(wide, 2.0, QStringLiteral("176x144"), false));
     const QString missing = path(QStringLiteral("missing.mp4"));
 
-    ProbeQueue queue(3);
+    ProbeQueue queue(probeSettings(), 3);
     const QStringList paths{endless, small, missing, wide, small};
     const QList<Answer> answers = probeAll(queue, paths);
 
@@ -78,20 +78,20 @@ TEST_F(ProbeQueueTest, AnswersComeInTheListsOrderWhateverOrderTheProbesEndIn) {
     EXPECT_FALSE(stoppedAtEnd);
 
     // An empty list is done at once.
-    ProbeQueue empty;
+    ProbeQueue empty(probeSettings());
     EXPECT_TRUE(probeAll(empty, {}).isEmpty());
     EXPECT_EQ(finishedCount, 2);
 }
 
 TEST_F(ProbeQueueTest, AStopEndsTheRunningEncodersAndHandsNothingMoreOn) {
     const QString marker = path(QStringLiteral("encoder pid"));
-    fakeEncoder::setProbeScript(
-        {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
-    appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+    fakeEncoder::setProbeScript(m_app.probes, {QStringLiteral("mark"), marker,
+                                               QStringLiteral("sleep"), QStringLiteral("600000")});
+    m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
 
-    auto queue = std::make_unique<ProbeQueue>(2);
+    auto queue = std::make_unique<ProbeQueue>(probeSettings(), 2);
     qsizetype handed = 0;
     QObject::connect(queue.get(), &ProbeQueue::probed, [&] { ++handed; });
     QObject::connect(queue.get(), &ProbeQueue::finished, [&](bool stopped) {

@@ -158,11 +158,11 @@ class ProbeSandbox : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ProbeService::instance().endIdleWorkers(); // each test looks at the workers it started
+        m_app.probes.endIdleWorkers(); // each test looks at the workers it started
     }
-    static ProbeAnswer ask(const QString& file) {
-        return ProbeService::instance().ask(worker(), ProbeRequest{file, true},
-                                            QDeadlineTimer(std::chrono::seconds(120)));
+    ProbeAnswer ask(const QString& file) {
+        return m_app.probes.ask(worker(), ProbeRequest{file, true},
+                                QDeadlineTimer(std::chrono::seconds(120)));
     }
 };
 
@@ -226,7 +226,7 @@ TEST_F(ProbeSandbox, PicturesTooLargeToDecodeAreRefusedBeforeTheyTakeMemory) {
         FrameRequest request;
         request.path = file;
         const ProbeFrame frame =
-            askFrame(worker(), request, QDeadlineTimer(std::chrono::seconds(120)));
+            askFrame(m_app.probes, worker(), request, QDeadlineTimer(std::chrono::seconds(120)));
         EXPECT_NE(frame.result, ProbeFrame::Result::Picture) << file.toStdString();
     }
     const std::set<pid_t> workers = runningWorkers();

@@ -16,7 +16,6 @@ class ProbeServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        ProbeService::instance().endIdleWorkers();
     }
     QString script(const QString& name, const QByteArray& body) {
         const QString path = folder.filePath(name);
@@ -27,10 +26,10 @@ class ProbeServiceTest : public ::testing::Test {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         return path;
     }
-    static ProbeAnswer ask(const QString& program, int limitMs = 60000,
-                           const std::atomic_bool* stop = nullptr) {
-        return ProbeService::instance().ask(program, ProbeRequest{QStringLiteral("/a.mp4"), true},
-                                            QDeadlineTimer(limitMs), stop);
+    ProbeAnswer ask(const QString& program, int limitMs = 60000,
+                    const std::atomic_bool* stop = nullptr) {
+        return service.ask(program, ProbeRequest{QStringLiteral("/a.mp4"), true},
+                           QDeadlineTimer(limitMs), stop);
     }
     // The pid a script wrote into its pid file, once it is there.
     static pid_t pidIn(const QString& path) {
@@ -44,6 +43,7 @@ class ProbeServiceTest : public ::testing::Test {
     }
 
     QTemporaryDir folder;
+    ProbeService service; // of this test alone
 };
 
 } // namespace
@@ -110,13 +110,13 @@ TEST_F(ProbeServiceTest, ATimeLimitOrAStopEndsTheWorker) {
         for (int i = 0; i < 3000 && pidIn(pidFile) == first; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         stop = true;
-        ProbeService::instance().wakeWaiting();
+        service.wakeWaiting();
     });
     EXPECT_EQ(ask(hangs, 60000, &stop).outcome, ProbeAnswer::Outcome::Stopped);
     stopper.join();
     const pid_t second = pidIn(pidFile);
     ASSERT_GT(second, 0);
-    ProbeService::instance().endIdleWorkers(); // waits for the service to have heard the stop
+    service.endIdleWorkers(); // waits for the service to have heard the stop
     for (int i = 0; i < 100 && !(hasEnded(first) && hasEnded(second)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(hasEnded(first)) << "a child of the timed-out worker still runs";

@@ -28,17 +28,12 @@ class ProbeWorker : public AppFixture {
     void SetUp() override {
         AppFixture::SetUp();
         // Each test counts the workers it started itself.
-        ProbeService::instance().endIdleWorkers();
-    }
-    void TearDown() override {
-        Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
-        AppFixture::TearDown();
+        m_app.probes.endIdleWorkers();
     }
     static QString worker() { return QStringLiteral(QUORVANE_PROGRAM_DIR "/probe"); }
-    static ProbeAnswer ask(const QString& file, bool withText = true,
-                           std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-        return ProbeService::instance().ask(worker(), ProbeRequest{file, withText},
-                                            QDeadlineTimer(limit));
+    ProbeAnswer ask(const QString& file, bool withText = true,
+                    std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        return m_app.probes.ask(worker(), ProbeRequest{file, withText}, QDeadlineTimer(limit));
     }
     // Runs ffmpeg (the program the libraries came with) and returns what it printed.
     static QString ffmpegSays(const QStringList& arguments) {
@@ -169,7 +164,7 @@ TEST_F(ProbeWorker, GivesTheRecordThatTheEncodersDescriptionGave) {
     for (const QString& file : {clip, tone}) {
         QProcess encode;
         encode.setProcessChannelMode(QProcess::MergedChannels);
-        encode.start(appState().encoderPath, {QStringLiteral("-i"), file});
+        encode.start(m_app.folders.encoderPath, {QStringLiteral("-i"), file});
         ASSERT_TRUE(encode.waitForFinished(60000));
         const ProbeFindings said = readProbeText(QString::fromUtf8(encode.readAll()), file);
         const VideoInfoPtr info = probeFile(file);
@@ -222,7 +217,7 @@ TEST_F(ProbeWorker, AnEndlessSourceIsRejectedAtTheLimitAndTheWorkerReplaced) {
     const std::set<pid_t> before = runningWorkers();
     ASSERT_EQ(before.size(), 1u);
 
-    Conversion::setProbeTimeLimit(std::chrono::milliseconds(1500));
+    m_probeTimeLimit = std::chrono::milliseconds(1500);
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
     ASSERT_FALSE(playlist.isEmpty());
     QElapsedTimer took;
@@ -279,13 +274,13 @@ TEST_F(ProbeWorker, TheOutputCheckTellsAWholeOutputFromACutOne) {
     EncoderReport report;
     report.exitedNormally = true;
 
-    const VideoInfoPtr good = Conversion::probeWrittenFile(whole);
+    const VideoInfoPtr good = Conversion::probeWrittenFile(whole, probeSettings(), nullptr);
     EXPECT_TRUE(good->isValid);
     EXPECT_EQ(good->durationText(), QStringLiteral("00:00:03"));
     EXPECT_TRUE(good->rawInfo.isEmpty());
     EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *good, report), QString());
 
-    const VideoInfoPtr bad = Conversion::probeWrittenFile(cut);
+    const VideoInfoPtr bad = Conversion::probeWrittenFile(cut, probeSettings(), nullptr);
     EXPECT_FALSE(bad->isValid);
     EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *bad, report),
               QStringLiteral("The output is not playable."));

@@ -26,7 +26,7 @@ class Thumbnails : public AppFixture {
     QString noWorker() const { return path(QStringLiteral("no such probe")); }
 
     Answer thumbnailOf(const QString& file, const QString& worker = realWorker()) {
-        ThumbnailService service(worker, ThumbnailCache(cacheFolder()));
+        ThumbnailService service(m_app.probes, worker, ThumbnailCache(cacheFolder()));
         QSignalSpy ready(&service, &ThumbnailService::ready);
         service.request(file);
         if (!ready.wait(60000)) {

@@ -2,7 +2,6 @@
 #include "support/AppFixture.h"
 #include "support/Clips.h"
 #include "support/FakeEncoder.h"
-#include "support/ProbeFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,14 +19,14 @@ namespace {
 class VideoProbe : public AppFixture {
   protected:
     void TearDown() override {
-        Conversion::setProbeTimeLimit(Conversion::kDefaultProbeTimeLimit);
-        fakeEncoder::clearScripts();
+        m_probeTimeLimit = Conversion::kDefaultProbeTimeLimit;
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
-    QString transcript() const { return appState().tempFolder + QStringLiteral("analyse.txt"); }
+    QString transcript() const { return m_app.folders.tempFolder + QStringLiteral("analyse.txt"); }
     // Every transcript of a probe is gone once the probe has returned.
     QStringList leftInTempFolder() const {
-        return QDir(appState().tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(m_app.folders.tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
     static QString megabytes(const char* number) {
         QLocale locale = QLocale::system();
@@ -143,7 +142,7 @@ TEST_F(VideoProbe, AProbeWorkerThatCannotStartIsNamedAsTheReason) {
     const QString clip = clips::sharedClip();
     ASSERT_FALSE(clip.isEmpty());
     // The program folder without its probe worker.
-    appState().encoderPath = path(QStringLiteral("no program/encode"));
+    m_app.folders.encoderPath = path(QStringLiteral("no program/encode"));
     const VideoInfoPtr missing = probeFile(clip);
     EXPECT_FALSE(missing->isValid);
     EXPECT_EQ(missing->errorText,
@@ -222,7 +221,7 @@ TEST_F(VideoProbe, ANameThatIsNotUtf8IsToldApart) {
 }
 
 TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
-    Conversion::setProbeTimeLimit(std::chrono::milliseconds(1500));
+    m_probeTimeLimit = std::chrono::milliseconds(1500);
     const QString expected = QStringLiteral("The file could not be read within %1 seconds.")
                                  .arg(QLocale::system().toString(1.5, 'g', 6));
     const QString playlist = clips::makeEndlessSource(m_dir.path(), QStringLiteral("endless"));
@@ -237,9 +236,9 @@ TEST_F(VideoProbe, AnInputThatNeverEndsIsRejectedAtTheTimeLimit) {
 
     // An encoder that never ends is ended, its whole group with it.
     const QString marker = path(QStringLiteral("encoder pid"));
-    fakeEncoder::setProbeScript(
-        {QStringLiteral("mark"), marker, QStringLiteral("sleep"), QStringLiteral("600000")});
-    appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+    fakeEncoder::setProbeScript(m_app.probes, {QStringLiteral("mark"), marker,
+                                               QStringLiteral("sleep"), QStringLiteral("600000")});
+    m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
     const VideoInfoPtr stuck = probeFile(clips::sharedClip());
     EXPECT_EQ(stuck->errorText, expected);
     QFile pidFile(marker);
@@ -255,7 +254,7 @@ TEST_F(VideoProbe, NeedsNoTemporaryFolder) {
     QFile blocker(path(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder's parent should be
     blocker.close();
-    appState().tempFolder = blocker.fileName() + QStringLiteral("/temp/");
+    m_app.folders.tempFolder = blocker.fileName() + QStringLiteral("/temp/");
     const VideoInfoPtr info = probeFile(clip);
     EXPECT_TRUE(info->isValid) << info->errorText.toStdString();
 }

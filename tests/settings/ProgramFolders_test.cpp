@@ -55,7 +55,7 @@ TEST(ProgramFolders, TheDataAndTheEncoderAreFoundBesideTheProgramOrInTheInstalle
         for (const QString& file : c.files)
             touch(base + file);
         const ProgramFolders found = findProgramFolders(base + c.executableFolder);
-        EXPECT_EQ(found.dataFolder, base + c.dataFolder) << c.name;
+        EXPECT_EQ(found.programFolder, base + c.dataFolder) << c.name;
         EXPECT_EQ(found.encoderPath, base + c.encoderPath) << c.name;
     }
 }

@@ -2,7 +2,6 @@
 // only the settings it changed, so neither undoes the other's last change.
 #include "app/Configuration.h"
 #include "base/IniDocument.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/CliProgramFolder.h"
 #include "support/FakeEncoder.h"
@@ -21,7 +20,7 @@ namespace {
 class SharedSettings : public AppFixture {
   protected:
     void TearDown() override {
-        fakeEncoder::clearScripts();
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
 };
@@ -38,18 +37,19 @@ TEST_F(SharedSettings, ACommandLineBatchAndAnOpenWindowKeepEachOthersChanges) {
     const CliProgramFolder program(path(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::StandIn);
     // This process plays the open window: it has read the settings the command line reads too.
-    AppState& s = appState();
-    s.dataFolder = TestHome::configHome() + QStringLiteral("/Quorvane");
-    s.configFilePath = s.dataFolder + QStringLiteral("/config.ini");
-    ASSERT_TRUE(QDir().mkpath(s.dataFolder));
-    QFile::remove(s.configFilePath);
-    Configuration::loadSettings();
-    ASSERT_EQ(stored(s.configFilePath, "GUI", "RunCount"), QStringLiteral("0"));
+    Settings& s = m_app.settings;
+    m_app.folders.userFolder = TestHome::configHome() + QStringLiteral("/Quorvane");
+    s.setFilePath(m_app.folders.userFolder + QStringLiteral("/config.ini"));
+    ASSERT_TRUE(QDir().mkpath(m_app.folders.userFolder));
+    QFile::remove(s.filePath());
+    Configuration::loadSettings(s);
+    ASSERT_EQ(stored(s.filePath(), "GUI", "RunCount"), QStringLiteral("0"));
 
     // The batch reads the settings, then waits inside its probe until the window has saved.
     const QString probing = path(QStringLiteral("probing"));
     const QString go = path(QStringLiteral("go"));
     fakeEncoder::setProbeScript(
+        m_app.probes,
         {QStringLiteral("mark"), probing, QStringLiteral("await-file"), go, QStringLiteral("out"),
          QStringLiteral("  Duration: 00:00:10.00, start: 0.0\\n  Stream #0:0: Video: h264, "
                         "yuv420p, 160x120\\n")});
@@ -68,19 +68,19 @@ TEST_F(SharedSettings, ACommandLineBatchAndAnOpenWindowKeepEachOthersChanges) {
     ASSERT_TRUE(QFileInfo::exists(probing)) << cli.readAllStandardError().toStdString();
 
     // The window's settings dialog is confirmed while the batch runs.
-    s.whenDoneIndex = 3;
-    ASSERT_TRUE(Configuration::saveSettings());
+    s.setWhenDoneIndex(3);
+    ASSERT_TRUE(Configuration::saveSettings(s));
     QFile(go).open(QIODevice::WriteOnly);
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     // The batch counted itself and left the window's change alone.
-    EXPECT_EQ(stored(s.configFilePath, "GUI", "RunCount"), QStringLiteral("1"));
-    EXPECT_EQ(stored(s.configFilePath, "Settings", "Done"), QStringLiteral("3"));
+    EXPECT_EQ(stored(s.filePath(), "GUI", "RunCount"), QStringLiteral("1"));
+    EXPECT_EQ(stored(s.filePath(), "Settings", "Done"), QStringLiteral("3"));
 
     // The window closes after the batch: its save keeps the batch's count.
-    s.outputFolder = path(QStringLiteral("picked"));
-    ASSERT_TRUE(Configuration::saveSettings());
-    EXPECT_EQ(stored(s.configFilePath, "GUI", "RunCount"), QStringLiteral("1"));
-    EXPECT_EQ(stored(s.configFilePath, "Settings", "Done"), QStringLiteral("3"));
-    EXPECT_EQ(stored(s.configFilePath, "GUI", "Output"), path(QStringLiteral("picked")));
+    s.setOutputFolder(path(QStringLiteral("picked")));
+    ASSERT_TRUE(Configuration::saveSettings(s));
+    EXPECT_EQ(stored(s.filePath(), "GUI", "RunCount"), QStringLiteral("1"));
+    EXPECT_EQ(stored(s.filePath(), "Settings", "Done"), QStringLiteral("3"));
+    EXPECT_EQ(stored(s.filePath(), "GUI", "Output"), path(QStringLiteral("picked")));
 }

@@ -1,25 +1,30 @@
 #include "support/AppFixture.h"
 
-#include "presets/LoadedPresets.h"
-
 #include <QDir>
+
+void useTestFolders(AppContext& app, const QString& root) {
+    ProgramFolders& folders = app.folders;
+    folders.programFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
+    folders.encoderPath = folders.programFolder + QStringLiteral("encode");
+    folders.userFolder = root + QStringLiteral("/data");
+    folders.tempFolder = folders.userFolder + QStringLiteral("/temp/");
+    app.settings.setFilePath(folders.userFolder + QStringLiteral("/config.ini"));
+    app.settings.setOutputFolder(root + QStringLiteral("/out"));
+    QDir().mkpath(folders.tempFolder);
+    QDir().mkpath(app.settings.outputFolder());
+}
 
 void AppFixture::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
-    resetAppState();
-    resetLoadedPresets();
-    AppState& s = appState();
-    s.appFolder = QStringLiteral(QUORVANE_PROGRAM_DIR "/");
-    s.encoderPath = s.appFolder + QStringLiteral("encode");
-    s.dataFolder = m_dir.filePath(QStringLiteral("data"));
-    s.configFilePath = s.dataFolder + QStringLiteral("/config.ini");
-    s.tempFolder = s.dataFolder + QStringLiteral("/temp/");
-    s.outputFolder = m_dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(s.tempFolder);
-    QDir().mkpath(s.outputFolder);
+    useTestFolders(m_app, m_dir.path());
 }
 
-void AppFixture::TearDown() {
-    resetAppState();
-    resetLoadedPresets();
+Conversion::ProbeSettings AppFixture::probeSettings() {
+    Conversion::ProbeSettings settings = m_app.probeSettings();
+    settings.timeLimit = m_probeTimeLimit;
+    return settings;
+}
+
+VideoInfoPtr AppFixture::probeFile(const QString& file) {
+    return Conversion::getVideoInfo(file, probeSettings());
 }

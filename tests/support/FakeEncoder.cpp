@@ -21,8 +21,12 @@ QString installAsEncoder(const QString& folder) {
 
 void setProbeScript(const QStringList& tokens) {
     qputenv("QUORVANE_FAKE_PROBE", tokens.join(u'\n').toUtf8());
+}
+
+void setProbeScript(ProbeService& service, const QStringList& tokens) {
+    setProbeScript(tokens);
     // Workers read their script when they start.
-    ProbeService::instance().endIdleWorkers();
+    service.endIdleWorkers();
 }
 
 void setConvertScript(const QStringList& tokens) {
@@ -32,7 +36,11 @@ void setConvertScript(const QStringList& tokens) {
 void clearScripts() {
     qunsetenv("QUORVANE_FAKE_PROBE");
     qunsetenv("QUORVANE_FAKE_CONVERT");
-    ProbeService::instance().endIdleWorkers();
+}
+
+void clearScripts(ProbeService& service) {
+    clearScripts();
+    service.endIdleWorkers();
 }
 
 } // namespace fakeEncoder

@@ -8,6 +8,7 @@
 #include "engine/Conversion.h"
 #include "platform/DesktopSeam.h"
 #include "settings/RunCount.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -50,6 +51,9 @@ class RecordingView {
     std::function<void(const QString&)> onDetail;
     std::function<void()> onShowProgress;
     std::function<void(PriorityLevel)> onPriorityShown;
+    // The run's settings, where each batch counts itself (RunCount) as the main window's do;
+    // none: batches are not counted and never clear the log.
+    Settings* settings = nullptr;
 
     // Runs request's batch with this view's priority and when-done choices until it has ended,
     // as the main window starts one; false when it did not start.
@@ -62,8 +66,8 @@ class RecordingView {
         BatchSession session;
         request.priority = priority;
         request.whenDone = whenDone;
-        if (request.exactOutput.isEmpty())
-            request.clearLog = RunCount::countBatch();
+        if (settings && request.exactOutput.isEmpty())
+            request.clearLog = RunCount::countBatch(*settings);
         follow(session);
         if (!session.start(std::move(request), arriving))
             return false;
@@ -194,10 +198,14 @@ class RecordingHost {
     bool advancedShown = false;
     int mainWindowHidden = 0;
     int filesAtOnce = 1;
+    // The run's settings (never null when a request is made) and what its probes run with.
+    Settings* settings = nullptr;
+    Conversion::ProbeSettings probe;
 
     // What Convert takes from the window: the batch's request for files.
     BatchRequest request(const QList<VideoInfoPtr>& files) const {
-        BatchRequest request = BatchRequest::fromSettings();
+        BatchRequest request =
+            BatchRequest::fromSettings(*settings, probe, QStringLiteral("Quorvane"));
         request.presetName = preset;
         if (const PresetPtr chosen = presets.value(preset))
             request.preset = *chosen;

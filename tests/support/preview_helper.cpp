@@ -4,6 +4,7 @@
 //        preview_helper clean                                      (prints the files removed)
 #include "platform/OwnFileRecord.h"
 #include "preview/PreviewRun.h"
+#include "probe/ProbeService.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     preset.videoBitrate = QStringLiteral("200000");
     preset.aspectRatio = QStringLiteral("4:3");
     preset.extension = QStringLiteral("mp4");
-    PreviewRun run(arguments.at(2), arguments.at(3), arguments.at(4), 120);
+    ProbeService service;
+    PreviewRun run(service, arguments.at(2), arguments.at(3), arguments.at(4), 120);
     QObject::connect(&run, &PreviewRun::finished, &application, [] { std::exit(4); });
     run.start(arguments.at(5), preset, QStringLiteral("Test Player"));
     return QCoreApplication::exec();

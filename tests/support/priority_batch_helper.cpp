@@ -7,10 +7,9 @@
 //   ...
 // The priority tests start it as a user without privileges.
 // Usage: priority_batch_helper WORK_FOLDER   (the real encode and probe worker copied there)
+#include "app/AppContext.h"
 #include "engine/Conversion.h"
-#include "settings/AppState.h"
 #include "support/Clips.h"
-#include "support/ProbeFile.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedDesktop.h"
 
@@ -44,16 +43,17 @@ int main(int argc, char** argv) {
         return 2;
     const QDir work(arguments.at(1));
 
-    AppState& s = appState();
-    s.appFolder = work.path() + u'/';
-    s.encoderPath = work.filePath(QStringLiteral("encode-wrapper"));
-    s.dataFolder = work.filePath(QStringLiteral("data"));
-    s.configFilePath = s.dataFolder + QStringLiteral("/config.ini");
-    s.tempFolder = s.dataFolder + QStringLiteral("/temp/");
-    s.outputFolder = work.filePath(QStringLiteral("out"));
-    QDir().mkpath(s.tempFolder);
-    QDir().mkpath(s.outputFolder);
-    QFile wrapper(s.encoderPath);
+    AppContext app;
+    ProgramFolders& folders = app.folders;
+    folders.programFolder = work.path() + u'/';
+    folders.encoderPath = work.filePath(QStringLiteral("encode-wrapper"));
+    folders.userFolder = work.filePath(QStringLiteral("data"));
+    folders.tempFolder = folders.userFolder + QStringLiteral("/temp/");
+    app.settings.setFilePath(folders.userFolder + QStringLiteral("/config.ini"));
+    app.settings.setOutputFolder(work.filePath(QStringLiteral("out")));
+    QDir().mkpath(folders.tempFolder);
+    QDir().mkpath(app.settings.outputFolder());
+    QFile wrapper(folders.encoderPath);
     if (!wrapper.open(QIODevice::WriteOnly) || wrapper.write(kWrapper) < 0)
         return 3;
     wrapper.close();
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         const QString clip = work.filePath(QString::fromLatin1(name));
         if (!clips::makeClip(clip, 2.0))
             return 4;
-        const VideoInfoPtr info = probeFile(clip);
+        const VideoInfoPtr info = Conversion::getVideoInfo(clip, app.probeSettings());
         if (!info->isValid)
             return 5;
         videos.append(info);
@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
 
     ScriptedDesktop desktop;
     RecordingHost host;
-    host.folder = s.outputFolder;
+    host.folder = app.settings.outputFolder();
+    host.settings = &app.settings;
+    host.probe = app.probeSettings();
     host.presets.insert(QStringLiteral("Small"), clips::smallPreset());
     RecordingView view;
     // The user's choices while the first file's encoder runs.

@@ -3,7 +3,7 @@
 #include "app/SystemInfoTool.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/WindowLook.h"
-#include "settings/AppState.h"
+#include "settings/ProductInfo.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -11,10 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AboutWindow::AboutWindow(QWidget* owner)
+AboutWindow::AboutWindow(const ProductInfo& product, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::CustomizeWindowHint) {
+                         Qt::CustomizeWindowHint),
+      m_product(product) {
     setObjectName(QStringLiteral("AboutWindow"));
 
     m_titleLabel = new QLabel(this);
@@ -88,10 +89,9 @@ QLabel* AboutWindow::plainNote(const QString& text, const QString& name) {
 }
 
 void AboutWindow::showProductInfo() {
-    const AppState& s = appState();
-    setWindowTitle(tr("About %1").arg(s.productName));
-    m_versionLabel->setText(tr("Version %1").arg(s.productVersion));
-    m_titleLabel->setText(s.productName);
+    setWindowTitle(tr("About %1").arg(m_product.name));
+    m_versionLabel->setText(tr("Version %1").arg(m_product.version));
+    m_titleLabel->setText(m_product.name);
     takeOwnerIcon(this, parentWidget());
 }
 

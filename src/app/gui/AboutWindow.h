@@ -5,13 +5,14 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+struct ProductInfo;
 
 // "About <product>": product name, version, a legal notice, the licence, credit to FFmpeg and the
 // system information button.
 class AboutWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit AboutWindow(QWidget* owner = nullptr);
+    explicit AboutWindow(const ProductInfo& product, QWidget* owner = nullptr);
 
     // Starts the desktop's system information program, or says that there is none.
     void startSystemInfo();
@@ -21,6 +22,7 @@ class AboutWindow : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    const ProductInfo& m_product;
     void showProductInfo();
     // A wrapped, selectable label of plain text under the warning.
     QLabel* plainNote(const QString& text, const QString& name);

@@ -13,7 +13,6 @@
 #include "presets/gui/AdvancedEditor.h"
 #include "probe/VideoProbe.h"
 #include "probe/gui/TextWindow.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,101 +21,87 @@
 
 #include <memory>
 
-namespace GuiLifecycle {
+GuiLifecycle::~GuiLifecycle() {
+    releaseMainWindow();
+}
 
-namespace {
-
-// The windows of the run, each created once at start-up.
-struct Windows {
-    QPointer<MainWindow> main;
-    QPointer<BatchSession> batch;
-    QPointer<CompletionWindow> complete;
-    QPointer<ProgressWindow> progress;
-    QPointer<AboutWindow> about;
-    QPointer<TextWindow> edit;
-    QPointer<SettingsWindow> settings;
-};
-
-Windows g_windows;
-FileDialogs g_commonDialog;
+MainWindow* GuiLifecycle::mainWindow() const {
+    return m_main;
+}
 
 // The main window and the editor give way to the progress window while a batch runs; both come
 // back when it goes, the editor only when the batch hid it.
-void wireBatchWindows(MainWindow& main, BatchSession& batch) {
+void GuiLifecycle::wireBatchWindows(MainWindow& main, BatchSession& batch) {
     auto editorHidden = std::make_shared<bool>(false);
     QObject::connect(&batch, &BatchSession::started, &main, [&main, editorHidden] {
         main.hide();
-        *editorHidden = appState().advancedShown;
+        *editorHidden = main.advancedShown();
         if (*editorHidden)
             main.advancedEditor()->hide();
     });
     // Made after the connection above: the main window goes before the progress window shows.
-    g_windows.progress = new ProgressWindow(g_windows.complete, batch, nullptr);
-    QObject::connect(g_windows.progress, &ProgressWindow::dismissed, &main, [&main, editorHidden] {
+    m_progress = new ProgressWindow(m_app.settings, m_complete, batch, nullptr);
+    QObject::connect(m_progress, &ProgressWindow::dismissed, &main, [&main, editorHidden] {
         main.show();
         if (*editorHidden)
             main.advancedEditor()->show();
     });
 }
 
-MainWindowLinks linksOfMainWindow() {
+MainWindowLinks GuiLifecycle::linksOfMainWindow() {
     MainWindowLinks links;
-    links.openFiles = [](const QString& title, const QList<FileDialogFilter>& filters,
-                         const QString& initDir, int filterIndex) {
-        return g_commonDialog.openFiles(title, filters, initDir, filterIndex);
+    links.openFiles = [this](const QString& title, const QList<FileDialogFilter>& filters,
+                             const QString& initDir, int filterIndex) {
+        return m_commonDialog.openFiles(title, filters, initDir, filterIndex);
     };
-    links.selectFolder = [](const QString& prompt) { return g_commonDialog.selectFolder(prompt); };
-    links.showSettings = [] {
-        if (g_windows.settings)
-            g_windows.settings->exec();
+    links.selectFolder = [this](const QString& prompt) {
+        return m_commonDialog.selectFolder(prompt);
     };
-    links.showAbout = [] {
-        if (g_windows.about)
-            g_windows.about->exec();
+    links.showSettings = [this] {
+        if (m_settings)
+            m_settings->exec();
     };
-    links.showVideoInfo = [](const QString& rawInfo, const QString& filePath) {
-        if (!g_windows.edit)
+    links.showAbout = [this] {
+        if (m_about)
+            m_about->exec();
+    };
+    links.showVideoInfo = [this](const QString& rawInfo, const QString& filePath) {
+        if (!m_edit)
             return;
-        g_windows.edit->setInfo(rawInfo);
+        m_edit->setInfo(rawInfo);
         const FileListThumbnails* thumbnails =
-            g_windows.main ? g_windows.main->findChild<FileListThumbnails*>() : nullptr;
-        g_windows.edit->setPicture(thumbnails ? thumbnails->pictureOf(filePath) : QPixmap(),
-                                   QFileInfo(filePath).fileName());
-        g_windows.edit->exec();
+            m_main ? m_main->findChild<FileListThumbnails*>() : nullptr;
+        m_edit->setPicture(thumbnails ? thumbnails->pictureOf(filePath) : QPixmap(),
+                           QFileInfo(filePath).fileName());
+        m_edit->exec();
     };
-    links.batch = g_windows.batch;
-    links.progress = g_windows.progress;
-    links.exitSequence = exitApplication;
+    links.batch = m_batch;
+    links.progress = m_progress;
+    links.exitSequence = [this] { exitApplication(); };
     return links;
 }
 
-} // namespace
-
-MainWindow* mainWindow() {
-    return g_windows.main;
-}
-
-bool startApplication(const QString& executableFolder, const QStringList& files) {
-    if (!Configuration::initApplication(executableFolder))
+bool GuiLifecycle::startApplication(const QString& executableFolder, const QStringList& files) {
+    if (!Configuration::initApplication(m_app, executableFolder))
         return false;
     // Loaded while the window builds, so files added at once are probed without its start-up.
-    Conversion::startProbeWorker();
+    Conversion::startProbeWorker(m_app.probeSettings());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     // The main window first: every other window takes its icon. Its load step makes the first
     // destination and preset selection, which creates the advanced settings editor.
-    g_windows.main = new MainWindow;
-    MainWindow* main = g_windows.main;
+    m_main = new MainWindow(m_app);
+    MainWindow* main = m_main;
     main->load();
 
-    g_windows.complete = new CompletionWindow(
-        [] { return g_windows.main ? g_windows.main->outputFolderText() : QString(); }, main);
-    g_windows.batch = new BatchSession;
+    m_complete = new CompletionWindow(
+        [this] { return m_main ? m_main->outputFolderText() : QString(); }, main);
+    m_batch = new BatchSession;
     // The progress window stands in for the hidden main window: a window of its own.
-    wireBatchWindows(*main, *g_windows.batch);
-    g_windows.progress->setWindowIcon(main->windowIcon());
-    g_windows.about = new AboutWindow(main);
-    g_windows.edit = new TextWindow(main);
-    g_windows.settings = new SettingsWindow(main);
+    wireBatchWindows(*main, *m_batch);
+    m_progress->setWindowIcon(main->windowIcon());
+    m_about = new AboutWindow(m_app.product, main);
+    m_edit = new TextWindow(main);
+    m_settings = new SettingsWindow(m_app.settings, main);
     main->advancedEditor();
 
     main->setLinks(linksOfMainWindow());
@@ -131,26 +116,24 @@ bool startApplication(const QString& executableFolder, const QStringList& files)
     return true;
 }
 
-void exitApplication() {
-    Configuration::saveSettings();
+void GuiLifecycle::exitApplication() {
+    Configuration::saveSettings(m_app.settings);
     unloadWindows();
     QCoreApplication::quit();
 }
 
-void unloadWindows() {
-    delete g_windows.complete.data();
-    delete g_windows.progress.data();
-    delete g_windows.batch.data();
-    delete g_windows.about.data();
-    delete g_windows.edit.data();
-    delete g_windows.settings.data();
-    if (g_windows.main)
-        g_windows.main->destroyAdvancedEditor();
+void GuiLifecycle::unloadWindows() {
+    delete m_complete.data();
+    delete m_progress.data();
+    delete m_batch.data();
+    delete m_about.data();
+    delete m_edit.data();
+    delete m_settings.data();
+    if (m_main)
+        m_main->destroyAdvancedEditor();
 }
 
-void releaseMainWindow() {
+void GuiLifecycle::releaseMainWindow() {
     unloadWindows();
-    delete g_windows.main.data();
+    delete m_main.data();
 }
-
-} // namespace GuiLifecycle

@@ -2,7 +2,7 @@
 
 #include "app/Configuration.h"
 #include "platform/gui/WindowLook.h"
-#include "settings/AppState.h"
+#include "settings/Settings.h"
 #include "settings/SettingsChoices.h"
 
 #include <QButtonGroup>
@@ -16,10 +16,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-SettingsWindow::SettingsWindow(QWidget* owner)
+SettingsWindow::SettingsWindow(Settings& settings, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::CustomizeWindowHint) {
+                         Qt::CustomizeWindowHint),
+      m_settings(settings) {
     setObjectName(QStringLiteral("SettingsWindow"));
     setWindowTitle(tr("Progrom Settings"));
     takeOwnerIcon(this, owner);
@@ -94,22 +95,20 @@ SettingsWindow::SettingsWindow(QWidget* owner)
 
     // The controls are filled from the settings here only; later openings show what the
     // user last selected.
-    const AppState& s = appState();
-    m_existingFileChoice->button(s.overwriteExisting ? 1 : 0)->setChecked(true);
-    m_priorityList->setCurrentIndex(SettingsChoices::priorityListIndex(s.priorityIndex));
-    m_whenDoneList->setCurrentIndex(SettingsChoices::whenDoneListIndex(s.whenDoneIndex));
-    m_filesAtOnceBox->setValue(s.filesAtOnce);
+    m_existingFileChoice->button(m_settings.overwriteExisting() ? 1 : 0)->setChecked(true);
+    m_priorityList->setCurrentIndex(SettingsChoices::priorityListIndex(m_settings.priorityIndex()));
+    m_whenDoneList->setCurrentIndex(SettingsChoices::whenDoneListIndex(m_settings.whenDoneIndex()));
+    m_filesAtOnceBox->setValue(m_settings.filesAtOnce());
 
     connect(m_okButton, &QPushButton::clicked, this, &SettingsWindow::saveAndClose);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SettingsWindow::saveAndClose() {
-    AppState& s = appState();
-    s.overwriteExisting = !m_existingFileChoice->button(0)->isChecked();
-    s.priorityIndex = static_cast<qint16>(m_priorityList->currentIndex());
-    s.whenDoneIndex = static_cast<qint16>(m_whenDoneList->currentIndex());
-    s.filesAtOnce = m_filesAtOnceBox->value();
-    Configuration::saveSettings();
+    m_settings.setOverwriteExisting(!m_existingFileChoice->button(0)->isChecked());
+    m_settings.setPriorityIndex(static_cast<qint16>(m_priorityList->currentIndex()));
+    m_settings.setWhenDoneIndex(static_cast<qint16>(m_whenDoneList->currentIndex()));
+    m_settings.setFilesAtOnce(m_filesAtOnceBox->value());
+    Configuration::saveSettings(m_settings);
     accept();
 }

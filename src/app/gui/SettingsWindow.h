@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class Settings;
 
 // "Progrom Settings": what to do with existing output files, the encoder's priority and the
 // action after a batch. Filled from the settings once, when created; afterwards it keeps the
@@ -16,9 +17,10 @@ class QSpinBox;
 class SettingsWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit SettingsWindow(QWidget* owner = nullptr);
+    explicit SettingsWindow(Settings& settings, QWidget* owner = nullptr);
 
   private:
+    Settings& m_settings;
     void saveAndClose();
 
     QGroupBox* m_outputGroup;

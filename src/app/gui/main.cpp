@@ -26,7 +26,7 @@ bool onlyDescribes(const QStringList& arguments) {
 // at the first file, so a file named like an option among globbed names stays a file.
 void parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
-    installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).dataFolder);
+    installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).programFolder);
     parser.setApplicationDescription(QCoreApplication::translate(
         "quorvane", "Converts video files for phones, tablets, players and the web."));
     // Qt's own help option would offer --help-all, listing the toolkit's options, which this
@@ -77,9 +77,10 @@ int main(int argc, char* argv[]) {
     setDesktop(&seam);
     // No application display name of our own: Qt would add it to every window title. Message
     // boxes without a title take the application name, which start-up sets to ProductName.
-    if (!GuiLifecycle::startApplication(QString(), parser.positionalArguments()))
+    GuiLifecycle lifecycle;
+    if (!lifecycle.startApplication(QString(), parser.positionalArguments()))
         return 1;
     const int status = QApplication::exec();
-    GuiLifecycle::releaseMainWindow();
+    lifecycle.releaseMainWindow();
     return status;
 }

@@ -11,7 +11,7 @@
 #include "platform/gui/BringForward.h"
 #include "platform/gui/ReturnPressesButtons.h"
 #include "platform/gui/WindowLook.h"
-#include "settings/AppState.h"
+#include "settings/Settings.h"
 #include "settings/SettingsChoices.h"
 
 #include <QCloseEvent>
@@ -32,11 +32,12 @@
 #include <algorithm>
 #include <cmath>
 
-ProgressWindow::ProgressWindow(CompletionWindow* completion, BatchSession& session, QWidget* owner)
+ProgressWindow::ProgressWindow(const Settings& settings, CompletionWindow* completion,
+                               BatchSession& session, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_completion(completion), m_session(session) {
+      m_completion(completion), m_session(session), m_settings(settings) {
     setObjectName(QStringLiteral("ProgressWindow"));
     buildControls();
     letReturnPressButtons(*this);
@@ -154,10 +155,10 @@ void ProgressWindow::load() {
     prgFile->setValue(0);
     btnAbort->setText(tr("Abort"));
     // The lists show the settings; a batch takes their choices when it starts.
-    const int priorityIndex = SettingsChoices::priorityListIndex(appState().priorityIndex);
+    const int priorityIndex = SettingsChoices::priorityListIndex(m_settings.priorityIndex());
     m_chosenPriority = priorityLevelAt(priorityIndex);
     cmbPriority->setCurrentIndex(priorityIndex);
-    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(appState().whenDoneIndex));
+    cmbDone->setCurrentIndex(SettingsChoices::whenDoneListIndex(m_settings.whenDoneIndex()));
     reloadCaptions();
 }
 

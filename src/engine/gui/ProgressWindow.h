@@ -11,6 +11,7 @@
 
 class BatchControl;
 class BatchSession;
+class Settings;
 struct BatchNotice;
 struct BatchRequest;
 struct ProgressShown;
@@ -30,7 +31,9 @@ class ProgressWindow : public QWidget {
     Q_OBJECT
   public:
     // completion: the completion window shown after a complete batch (may be null).
-    ProgressWindow(CompletionWindow* completion, BatchSession& session, QWidget* owner = nullptr);
+    // The lists start at the choices of settings.
+    ProgressWindow(const Settings& settings, CompletionWindow* completion, BatchSession& session,
+                   QWidget* owner = nullptr);
 
     // The lists' choices for a batch about to start: the priority chosen last and the when-done
     // choice.
@@ -109,6 +112,7 @@ class ProgressWindow : public QWidget {
     BatchControl* m_batch =
         nullptr; // the running batch, between markConverting and markNotConverting
     QHash<qsizetype, int> m_fileRows; // status list row of each file started
+    const Settings& m_settings;
     // The level the user chose last (the list shows the running encoder's level in force):
     // every new encoder starts at it, the next batch's too.
     PriorityLevel m_chosenPriority = PriorityLevel::Normal;

@@ -41,8 +41,9 @@ class ThumbnailDelegate : public QStyledItemDelegate {
 
 FileListThumbnails::FileListThumbnails(QAbstractItemView* list,
                                        std::function<QString(int row)> pathOfRow,
+                                       ProbeService& service,
                                        std::function<QString()> workerProgram)
-    : QObject(list), m_list(list), m_pathOfRow(std::move(pathOfRow)),
+    : QObject(list), m_list(list), m_pathOfRow(std::move(pathOfRow)), m_probes(service),
       m_workerProgram(std::move(workerProgram)) {
     m_list->setIconSize(kIconSize);
     m_list->setItemDelegateForColumn(0, new ThumbnailDelegate(*this, this));
@@ -70,7 +71,7 @@ void FileListThumbnails::rowsAdded(const QModelIndex& parent, int first, int las
         if (path.isEmpty() || m_icons.contains(path))
             continue;
         if (!m_service) {
-            m_service = std::make_unique<ThumbnailService>(m_workerProgram());
+            m_service = std::make_unique<ThumbnailService>(m_probes, m_workerProgram());
             connect(m_service.get(), &ThumbnailService::ready, this, &FileListThumbnails::arrived);
         }
         m_service->request(path);

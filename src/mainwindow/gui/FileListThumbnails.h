@@ -23,7 +23,7 @@ class FileListThumbnails : public QObject {
     // pathOfRow: the file of a row of the list; workerProgram is asked when the first picture is
     // wanted (the program may be set later).
     FileListThumbnails(QAbstractItemView* list, std::function<QString(int row)> pathOfRow,
-                       std::function<QString()> workerProgram);
+                       ProbeService& service, std::function<QString()> workerProgram);
     ~FileListThumbnails() override;
 
     // The picture for path so far; null while none has arrived or when the file has none.
@@ -44,6 +44,7 @@ class FileListThumbnails : public QObject {
 
     QAbstractItemView* m_list;
     std::function<QString(int row)> m_pathOfRow;
+    ProbeService& m_probes;
     std::function<QString()> m_workerProgram;
     std::unique_ptr<ThumbnailService> m_service;
     QHash<QString, QIcon> m_icons;         // at the list's size: a long list stays small

@@ -1,5 +1,6 @@
 #include "mainwindow/gui/MainWindow.h"
 
+#include "app/AppContext.h"
 #include "app/Configuration.h"
 #include "base/NumberedError.h"
 #include "base/OutputFolderName.h"
@@ -22,7 +23,6 @@
 #include "preview/gui/PreviewLauncher.h"
 #include "probe/ProbeQueue.h"
 #include "probe/VideoProbe.h"
-#include "settings/AppState.h"
 #include "settings/RunCount.h"
 
 #include <QAction>
@@ -54,11 +54,11 @@ QPushButton* pushButton(const char* name, const QString& caption, const QString&
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(AppContext& app, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_files(new FileListModel(this)) {
+      m_app(app), m_files(new FileListModel(this)), m_selection(app.presets, app.settings) {
     setObjectName(QStringLiteral("MainWindow"));
     // The skin reaches every widget below the one that carries it, windows owned by this one
     // too; so it goes on this area, which holds the controls, menus and nothing else.
@@ -120,7 +120,7 @@ MainWindow::MainWindow(QWidget* parent)
             const VideoInfoPtr info = m_files->record(row);
             return info ? info->filePath : QString();
         },
-        [] { return Conversion::probeWorkerPath(appState().encoderPath); });
+        m_app.probes, [this] { return Conversion::probeWorkerPath(m_app.folders.encoderPath); });
     for (QComboBox* list : {m_destinationList, m_presetList})
         connect(list, &QComboBox::currentIndexChanged, this,
                 &MainWindow::chosenFileOrPresetChanged);
@@ -157,8 +157,8 @@ void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-QString MainWindow::shippedIcon(const QString& fileName) {
-    return appState().appFolder + QStringLiteral("icons/") + fileName;
+QString MainWindow::shippedIcon(const QString& fileName) const {
+    return m_app.folders.programFolder + QStringLiteral("icons/") + fileName;
 }
 
 void MainWindow::setLinks(MainWindowLinks links) {
@@ -194,9 +194,9 @@ void MainWindow::buildToolbar() {
     addAction(m_helpAction);
 
     connect(m_homeAction, &QAction::triggered, this,
-            [] { ShellOpen::shellOpen(appState().homeUrl); });
+            [this] { ShellOpen::shellOpen(m_app.product.homeUrl, m_app.folders.programFolder); });
     connect(m_helpAction, &QAction::triggered, this,
-            [] { ShellOpen::shellOpen(appState().helpUrl); });
+            [this] { ShellOpen::shellOpen(m_app.product.helpUrl, m_app.folders.programFolder); });
     connect(m_settingsAction, &QAction::triggered, this, [this] {
         if (m_links.showSettings)
             m_links.showSettings();
@@ -273,11 +273,11 @@ void MainWindow::buildOutputSettings() {
 }
 
 void MainWindow::load() {
-    setWindowTitle(appState().productName);
-    appState().advancedShown = false;
+    setWindowTitle(m_app.product.name);
+    m_advancedShown = false;
     applySkin();
     fillDestinations();
-    setOutputText(appState().outputFolder);
+    setOutputText(m_app.settings.outputFolder());
     reloadCaptions();
     // The usual size fits a list of a few files; a smaller screen (or a large scale factor)
     // gets a window that fits it, with a shorter list.
@@ -293,19 +293,19 @@ void MainWindow::load() {
 }
 
 void MainWindow::reloadCaptions() {
-    setWindowTitle(appState().productName);
+    setWindowTitle(m_app.product.name);
 }
 
 void MainWindow::applySkin() {
     // Missing, unreadable or no regular file (a FIFO would hold the start): the default look.
     const Result<QByteArray> skin = RegularFile::read(
-        appState().appFolder + QStringLiteral("style.qss"), RegularFile::kSmallFileLimit);
+        m_app.folders.programFolder + QStringLiteral("style.qss"), RegularFile::kSmallFileLimit);
     if (!skin)
         return;
     // Images named in the skin lie in the program folder, wherever the program was started.
     QString sheet = QString::fromUtf8(*skin);
     sheet.replace(QStringLiteral("url(icons/"),
-                  QStringLiteral("url(") + appState().appFolder + QStringLiteral("icons/"));
+                  QStringLiteral("url(") + m_app.folders.programFolder + QStringLiteral("icons/"));
     // Images the palette's colours cannot reach come in a dark and a light kind.
     m_skinArea->setProperty("darkPalette", isDarkPalette(palette()));
     m_skinArea->setStyleSheet(sheet);
@@ -316,11 +316,11 @@ void MainWindow::applySkin() {
 void MainWindow::fillDestinations() {
     const QSignalBlocker quiet(m_destinationList);
     m_destinationList->clear();
-    m_destinationList->addItems(PresetSelection::destinationNames());
+    m_destinationList->addItems(m_selection.destinationNames());
     m_selection.lastDestIndex = -1;
     if (m_destinationList->count() == 0)
         return;
-    m_destinationList->setCurrentIndex(PresetSelection::initialDestination());
+    m_destinationList->setCurrentIndex(m_selection.initialDestination());
     destinationSelected(m_destinationList->currentIndex());
 }
 
@@ -390,7 +390,7 @@ void MainWindow::placeEditor() {
 }
 
 void MainWindow::toggleAdvanced() {
-    if (appState().advancedShown) {
+    if (m_advancedShown) {
         advancedEditor()->hide();
         return;
     }
@@ -401,7 +401,7 @@ void MainWindow::toggleAdvanced() {
 }
 
 void MainWindow::showAdvancedState(bool shown) {
-    appState().advancedShown = shown;
+    m_advancedShown = shown;
     m_advancedButton->setText(shown ? tr("Advanced <<") : tr("Advanced >>"));
     m_advancedButton->setChecked(shown);
 }
@@ -464,7 +464,7 @@ void MainWindow::selectOutputFolder() {
         return;
     }
     setOutputText(folder);
-    appState().outputFolder = folder;
+    m_app.settings.setOutputFolder(folder);
 }
 
 void MainWindow::openOutputFolder() {
@@ -496,13 +496,14 @@ void MainWindow::convert() {
     if (!m_links.progress || !m_links.batch)
         return;
     // The batch's values, taken once: it never reads this window while it runs.
-    BatchRequest request = BatchRequest::fromSettings();
+    BatchRequest request =
+        BatchRequest::fromSettings(m_app.settings, m_app.probeSettings(), m_app.product.name);
     request.presetName = StringHelpers::trimBlanks(m_presetList->currentText());
     if (const PresetPtr preset = presetNamed(request.presetName))
         request.preset = *preset;
     request.destination = destinationText();
     request.outputFolder = m_outputFolderBox->text();
-    request.filesAtOnce = appState().filesAtOnce;
+    request.filesAtOnce = m_app.settings.filesAtOnce();
     request.files = m_files->records();
     if (request.files.isEmpty()) {
         desktop().showMessage(
@@ -510,9 +511,9 @@ void MainWindow::convert() {
         return;
     }
     m_links.progress->putChoicesInto(request);
-    request.clearLog = RunCount::countBatch();
+    request.clearLog = RunCount::countBatch(m_app.settings);
     if (m_links.batch->start(std::move(request)))
-        Configuration::saveSettings(); // the batch has counted itself
+        Configuration::saveSettings(m_app.settings); // the batch has counted itself
 }
 
 void MainWindow::batchFinished(const BatchResult& result) {

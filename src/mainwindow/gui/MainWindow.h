@@ -12,6 +12,7 @@
 #include <memory>
 
 class BatchSession;
+struct AppContext;
 class FileListModel;
 class ProbeQueue;
 class ProgressWindow;
@@ -52,7 +53,8 @@ struct MainWindowLinks {
 class MainWindow : public QWidget, public PresetEditorHost {
     Q_OBJECT
   public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // app: the run's settings, folders, presets and probe service, which outlive the window.
+    explicit MainWindow(AppContext& app, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void setLinks(MainWindowLinks links);
@@ -64,8 +66,11 @@ class MainWindow : public QWidget, public PresetEditorHost {
     AdvancedEditor* advancedEditor();
     // Destroys the editor (exit sequence).
     void destroyAdvancedEditor();
+    // Whether the editor is shown (the Advanced button is down).
+    bool advancedShown() const { return m_advancedShown; }
 
     const PresetSelection& selection() const { return m_selection; }
+    AppContext& app() const { return m_app; }
     // The input file list, in the order its files are converted.
     FileListModel& fileList() const { return *m_files; }
     // Row 1 of the list becomes the current, selected row.
@@ -113,7 +118,7 @@ class MainWindow : public QWidget, public PresetEditorHost {
     static constexpr int kUsualLists = 24;
     static constexpr int kShortestLists = 12;
     // An icon file shipped in the program folder's icons/.
-    static QString shippedIcon(const QString& fileName);
+    QString shippedIcon(const QString& fileName) const;
     void buildToolbar();
     void buildFileList();
     void buildOutputSettings();
@@ -217,11 +222,13 @@ class MainWindow : public QWidget, public PresetEditorHost {
     QAction* m_openFolderAction = nullptr;
     QPushButton* m_convertButton = nullptr;
 
+    AppContext& m_app;
     MainWindowLinks m_links;
     FileListModel* m_files = nullptr;
     PresetSelection m_selection;
     AdvancedEditor* m_editor = nullptr;
     bool m_busy = false;
+    bool m_advancedShown = false; // the editor is shown
     std::unique_ptr<ProbeQueue> m_checking;
     QStringList m_waitingToCheck;
     qsizetype m_checkedBefore = 0; // answers of earlier lists of the same check

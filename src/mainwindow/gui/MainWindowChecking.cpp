@@ -2,11 +2,12 @@
 // count and a way to stop.
 #include "mainwindow/gui/MainWindow.h"
 
+#include "app/AppContext.h"
+
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListRules.h"
 #include "platform/DesktopSeam.h"
 #include "probe/ProbeQueue.h"
-#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ void MainWindow::checkWaitingFiles() {
         // Its own signal got us here: it goes once that has returned.
         m_checking.release()->deleteLater();
     }
-    m_checking = std::make_unique<ProbeQueue>();
+    m_checking = std::make_unique<ProbeQueue>(m_app.probeSettings());
     connect(m_checking.get(), &ProbeQueue::probed, this,
             [this](qsizetype, const VideoInfoPtr& info) { fileChecked(info); });
     connect(m_checking.get(), &ProbeQueue::progressed, this, &MainWindow::showCheckingCount);

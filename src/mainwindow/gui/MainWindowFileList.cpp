@@ -11,7 +11,6 @@
 #include "mainwindow/gui/FileListIcons.h"
 #include "platform/DesktopSeam.h"
 #include "presets/gui/AdvancedEditor.h"
-#include "settings/AppState.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -53,7 +52,7 @@ QStringList droppedPaths(const QMimeData* data) {
 
 // The patterns of the open dialog's types: a folder adds only what the dialog would offer.
 QStringList mediaPatterns() {
-    return filterPatterns(appState().videoFileFilter);
+    return filterPatterns(videoFileFilter());
 }
 
 } // namespace
@@ -156,8 +155,7 @@ QString MainWindow::selectedFilePath() const {
 void MainWindow::addVideoFiles() {
     QStringList paths;
     if (m_links.openFiles)
-        paths = m_links.openFiles(tr("Select your video files"), appState().videoFileFilter,
-                                  QString(), 1);
+        paths = m_links.openFiles(tr("Select your video files"), videoFileFilter(), QString(), 1);
     addProbedFiles(paths);
 }
 

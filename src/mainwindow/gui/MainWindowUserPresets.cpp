@@ -1,6 +1,7 @@
 // The main window's part in presets the user keeps: saving from the editor and deleting.
 #include "mainwindow/gui/MainWindow.h"
 
+#include "app/AppContext.h"
 #include "presets/UserPresets.h"
 #include "presets/gui/AdvancedEditor.h"
 
@@ -28,16 +29,17 @@ void MainWindow::showPresetMenu(const QPoint& pos) {
 
 void MainWindow::updatePresetMenu() {
     // Only presets the user saved can be deleted; shipped ones come back with every start.
-    m_deletePresetAction->setEnabled(
-        UserPresets::isUserPreset(m_destinationList->currentText(), m_presetList->currentText()));
+    m_deletePresetAction->setEnabled(UserPresets::isUserPreset(
+        m_app.presets, m_destinationList->currentText(), m_presetList->currentText()));
 }
 
 void MainWindow::saveAsPreset(const PresetPtr& preset) {
     const QString destination = m_destinationList->currentText();
     const QString shown = m_presetList->currentText();
-    const QString suggested = UserPresets::isUserPreset(destination, shown) ? shown : QString();
+    const QString suggested =
+        UserPresets::isUserPreset(m_app.presets, destination, shown) ? shown : QString();
     const std::optional<QString> name =
-        UserPresets::saveAsWithQuestions(destination, preset, suggested);
+        UserPresets::saveAsWithQuestions(m_app.presets, destination, preset, suggested);
     if (!name)
         return;
     relistPresets(static_cast<int>(m_selection.presetNames().indexOf(*name)));
@@ -45,7 +47,7 @@ void MainWindow::saveAsPreset(const PresetPtr& preset) {
 
 void MainWindow::deleteSelectedPreset() {
     const int position = m_presetList->currentIndex();
-    if (!UserPresets::deleteWithQuestion(m_destinationList->currentText(),
+    if (!UserPresets::deleteWithQuestion(m_app.presets, m_destinationList->currentText(),
                                          m_presetList->currentText()))
         return;
     relistPresets(position);

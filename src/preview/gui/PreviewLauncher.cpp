@@ -1,11 +1,11 @@
 #include "preview/gui/PreviewLauncher.h"
 
+#include "app/AppContext.h"
 #include "mainwindow/gui/MainWindow.h"
 #include "presets/gui/AdvancedEditor.h"
 #include "preview/PreviewRun.h"
 #include "preview/gui/PreviewWindow.h"
 #include "probe/VideoProbe.h"
-#include "settings/AppState.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -80,10 +80,12 @@ void PreviewLauncher::makePreview() {
                                              : PreviewWindow::tr("No preset is chosen."));
         return;
     }
-    const AppState& s = appState();
     if (!m_run) {
-        m_run = std::make_unique<PreviewRun>(
-            s.encoderPath, Conversion::probeWorkerPath(s.encoderPath), s.tempFolder, kPictureSide);
+        AppContext& app = m_main.app();
+        const QString& encoder = app.folders.encoderPath;
+        m_run =
+            std::make_unique<PreviewRun>(app.probes, encoder, Conversion::probeWorkerPath(encoder),
+                                         app.folders.tempFolder, kPictureSide);
         connect(m_run.get(), &PreviewRun::finished, this, [this](const Preview& preview) {
             if (m_window)
                 m_window->showPreview(preview);

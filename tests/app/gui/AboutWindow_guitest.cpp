@@ -1,5 +1,4 @@
 #include "app/gui/AboutWindow.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ScriptedDesktop.h"
 
@@ -33,9 +32,9 @@ class AboutWindowTest : public AppFixture {
 } // namespace
 
 TEST_F(AboutWindowTest, NamesTheProductAndVersionAtEveryShowing) {
-    appState().productName = QStringLiteral("Quorvane");
-    appState().productVersion = QStringLiteral("1.3.1");
-    AboutWindow window;
+    m_app.product.name = QStringLiteral("Quorvane");
+    m_app.product.version = QStringLiteral("1.3.1");
+    AboutWindow window(m_app.product);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("About Quorvane"));
     EXPECT_EQ(labelText(window, "lblTitle"), QStringLiteral("Quorvane"));
     EXPECT_EQ(labelText(window, "lblVersion"), QStringLiteral("Version 1.3.1"));
@@ -47,7 +46,7 @@ TEST_F(AboutWindowTest, NamesTheProductAndVersionAtEveryShowing) {
     EXPECT_TRUE(labelText(window, "lblCredits").contains(QStringLiteral("FFmpeg")));
 
     window.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-    appState().productVersion = QStringLiteral("1.4");
+    m_app.product.version = QStringLiteral("1.4");
     window.show();
     EXPECT_EQ(labelText(window, "lblVersion"), QStringLiteral("Version 1.4"));
     window.hide();
@@ -55,7 +54,7 @@ TEST_F(AboutWindowTest, NamesTheProductAndVersionAtEveryShowing) {
 
 TEST_F(AboutWindowTest, WithoutAnInformationToolSaysSoAndStaysOpen) {
     qputenv("PATH", QByteArray());
-    AboutWindow window;
+    AboutWindow window(m_app.product);
     window.show();
     window.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->click();
     ASSERT_EQ(seam.messages.size(), 1);
@@ -76,7 +75,7 @@ TEST_F(AboutWindowTest, StartsTheFirstInformationToolFoundOnThePath) {
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", QFileInfo(tool).absolutePath().toUtf8());
 
-    AboutWindow window;
+    AboutWindow window(m_app.product);
     window.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->click();
     EXPECT_TRUE(seam.messages.isEmpty());
     // The tool runs detached; wait for the mark it leaves.

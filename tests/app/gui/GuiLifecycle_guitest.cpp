@@ -2,9 +2,7 @@
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/WaitForCheck.h"
 #include "platform/gui/QtDesktop.h"
-#include "presets/LoadedPresets.h"
 #include "presets/gui/AdvancedEditor.h"
-#include "settings/AppState.h"
 #include "settings/IniValue.h"
 #include "support/Clips.h"
 #include "support/ListView.h"
@@ -31,8 +29,6 @@ namespace {
 class StartAndExit : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetAppState();
-        resetLoadedPresets();
         QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
         write(QStringLiteral("quorvane.cbin"),
               "[Basic]\nName=Quorvane\n[Profile]\nName=Web,Tablet\nFile=web.xml,tablet.xml\n");
@@ -45,11 +41,7 @@ class StartAndExit : public ::testing::Test {
                       " preset</Name><FrameWidth>320"
                       "</FrameWidth><FrameHeight>240</FrameHeight></Profile></ProfileSet>");
     }
-    void TearDown() override {
-        GuiLifecycle::releaseMainWindow();
-        resetAppState();
-        resetLoadedPresets();
-    }
+    void TearDown() override { m_lifecycle->releaseMainWindow(); }
     void write(const QString& name, const QByteArray& text) {
         QFile file(m_program.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -58,20 +50,22 @@ class StartAndExit : public ::testing::Test {
 
     QTemporaryDir m_program;
     ScriptedDesktop m_desktop;
+    std::unique_ptr<GuiLifecycle> m_lifecycle = std::make_unique<GuiLifecycle>();
 };
 
 } // namespace
 
 TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForTheNextStart) {
-    ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
-    MainWindow* main = GuiLifecycle::mainWindow();
+    ASSERT_TRUE(m_lifecycle->startApplication(m_program.path()));
+    MainWindow* main = m_lifecycle->mainWindow();
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvane"));
     EXPECT_EQ(named<QComboBox>(*main, "cmbDestination")->currentText(), QStringLiteral("Web"));
     EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->currentText(), QStringLiteral("web preset"));
     EXPECT_FALSE(main->advancedEditor()->isVisible());
-    EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), appState().outputFolder);
+    EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(),
+              m_lifecycle->app().settings.outputFolder());
     // Docks match the windows to the desktop entry of this name.
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(QUORVANE_SOURCE_DIR "/data/share/applications/") +
                                   QGuiApplication::desktopFileName() + QStringLiteral(".desktop")));
@@ -79,17 +73,16 @@ TEST_F(StartAndExit, ShowsTheMainWindowAndClosingSavesTheChosenDestinationForThe
     named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(1);
     EXPECT_TRUE(main->close());
     EXPECT_EQ(IniValue::readProfileString(QStringLiteral("GUI"), QStringLiteral("DestIndex"),
-                                            QString(), appState().configFilePath),
+                                          QString(), m_lifecycle->app().settings.filePath()),
               QStringLiteral("1"));
-    GuiLifecycle::releaseMainWindow();
-    EXPECT_FALSE(GuiLifecycle::mainWindow());
+    m_lifecycle->releaseMainWindow();
+    EXPECT_FALSE(m_lifecycle->mainWindow());
 
-    resetAppState();
-    resetLoadedPresets();
-    ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
-    EXPECT_EQ(named<QComboBox>(*GuiLifecycle::mainWindow(), "cmbDestination")->currentText(),
+    m_lifecycle = std::make_unique<GuiLifecycle>(); // a new run
+    ASSERT_TRUE(m_lifecycle->startApplication(m_program.path()));
+    EXPECT_EQ(named<QComboBox>(*m_lifecycle->mainWindow(), "cmbDestination")->currentText(),
               QStringLiteral("Tablet"));
-    EXPECT_EQ(named<QComboBox>(*GuiLifecycle::mainWindow(), "cmbPresets")->currentText(),
+    EXPECT_EQ(named<QComboBox>(*m_lifecycle->mainWindow(), "cmbPresets")->currentText(),
               QStringLiteral("tablet preset"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
@@ -107,12 +100,12 @@ TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
     // Names relative to the folder the program was started in, as a shell passes them.
     const QString startFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(media.path()));
-    const bool started = GuiLifecycle::startApplication(
+    const bool started = m_lifecycle->startApplication(
         m_program.path(), {QStringLiteral("first clip.mp4"), missing, clip});
     QDir::setCurrent(startFolder);
     ASSERT_TRUE(started);
 
-    MainWindow* main = GuiLifecycle::mainWindow();
+    MainWindow* main = m_lifecycle->mainWindow();
     ASSERT_TRUE(waitForCheck(*main));
     ASSERT_EQ(main->fileList().records().size(), 2);
     ASSERT_EQ(ListView::rows(named<QTreeView>(*main, "listFiles")), 2);
@@ -132,7 +125,7 @@ TEST_F(StartAndExit, FilesNamedOnTheCommandLineAreProbedIntoTheListAsAddDoes) {
 TEST_F(StartAndExit, EveryWindowShowsExactlyItsCaptionAndUntitledMessagesTheProductName) {
     write(QStringLiteral("quorvane.cbin"), "[Basic]\nName=Zeta Video\n[Profile]\nName=Web\n"
                                            "File=web.xml\n");
-    ASSERT_TRUE(GuiLifecycle::startApplication(m_program.path()));
+    ASSERT_TRUE(m_lifecycle->startApplication(m_program.path()));
 
     // Qt adds the application display name to every platform window title once one is set;
     // a display name that follows the application name was never set.

@@ -1,6 +1,4 @@
 #include "app/gui/GuiLifecycle.h"
-#include "presets/LoadedPresets.h"
-#include "settings/AppState.h"
 #include "support/MarkingTranslator.h"
 #include "support/ScriptedDesktop.h"
 
@@ -106,20 +104,15 @@ class TextWalk {
 
 class TranslatedWindows : public ::testing::Test {
   protected:
-    void SetUp() override {
-        resetAppState();
-        resetLoadedPresets();
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void SetUp() override { QCoreApplication::installTranslator(&m_translator); }
     void TearDown() override {
-        GuiLifecycle::releaseMainWindow();
+        m_lifecycle.releaseMainWindow();
         QCoreApplication::removeTranslator(&m_translator);
-        resetAppState();
-        resetLoadedPresets();
     }
 
     MarkingTranslator m_translator;
     ScriptedDesktop m_desktop;
+    GuiLifecycle m_lifecycle;
 };
 
 } // namespace
@@ -128,7 +121,7 @@ class TranslatedWindows : public ::testing::Test {
 // titles, labels, buttons, group titles, menu and toolbar entries, tooltips, accessible names,
 // list headers and our own list entries.
 TEST_F(TranslatedWindows, EveryTextOfEveryWindowAsksForItsTranslation) {
-    ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    ASSERT_TRUE(m_lifecycle.startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
     QStringList marked;
     for (const char* name : kWindows) {
         QWidget* window = windowNamed(name);

@@ -1,8 +1,6 @@
 #include "app/gui/GuiLifecycle.h"
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/WaitForCheck.h"
-#include "presets/LoadedPresets.h"
-#include "settings/AppState.h"
 #include "support/Clips.h"
 #include "support/ListView.h"
 #include "support/ModalClick.h"
@@ -43,8 +41,6 @@ std::string lines(const QListWidget* list) {
 // The whole job from the main window: add two clips, convert them with the first preset of
 // the first destination through the real encoder, dismiss the completion window.
 TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
-    resetAppState();
-    resetLoadedPresets();
     QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
     ScriptedDesktop desktop;
     QTemporaryDir work;
@@ -53,8 +49,9 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     ASSERT_TRUE(clips::makeClip(a, 1.0));
     ASSERT_TRUE(clips::makeClip(b, 1.0, QStringLiteral("176x144")));
 
-    ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
-    MainWindow* main = GuiLifecycle::mainWindow();
+    GuiLifecycle lifecycle;
+    ASSERT_TRUE(lifecycle.startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    MainWindow* main = lifecycle.mainWindow();
     ASSERT_TRUE(main);
     desktop.openFilesAnswers.enqueue({a, b});
     QTest::mouseClick(named<QPushButton>(*main, "btnAdd"), Qt::LeftButton);
@@ -94,7 +91,5 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     EXPECT_TRUE(desktop.powerActions.isEmpty());
     // The list stays for another batch.
     EXPECT_EQ(ListView::rows(named<QTreeView>(*main, "listFiles")), 2);
-    GuiLifecycle::releaseMainWindow();
-    resetAppState();
-    resetLoadedPresets();
+    lifecycle.releaseMainWindow();
 }

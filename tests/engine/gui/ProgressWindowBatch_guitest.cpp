@@ -2,7 +2,6 @@
 #include "engine/Conversion.h"
 #include "engine/gui/CompletionWindow.h"
 #include "engine/gui/ProgressWindow.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/FakeEncoder.h"
 #include "support/RecordingView.h"
@@ -31,11 +30,13 @@ class ProgressWindowBatch : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
+        m_app.folders.encoderPath = fakeEncoder::installAsEncoder(path(QStringLiteral("program")));
         fakeEncoder::setConvertScript({QStringLiteral("out"),
                                        QStringLiteral("frame=  1 time=0.50 bitrate=1k\\r"),
                                        QStringLiteral("sleep"), QStringLiteral("600000")});
-        host.folder = appState().outputFolder;
+        host.folder = m_app.settings.outputFolder();
+        host.settings = &m_app.settings;
+        host.probe = probeSettings();
         auto preset = std::make_shared<Preset>();
         preset->name = QStringLiteral("Small");
         host.presets.insert(preset->name, preset);
@@ -47,13 +48,13 @@ class ProgressWindowBatch : public AppFixture {
             videos.append(video);
         }
         completion = std::make_unique<CompletionWindow>([this] { return host.folder; });
-        window = std::make_unique<ProgressWindow>(completion.get(), session);
+        window = std::make_unique<ProgressWindow>(m_app.settings, completion.get(), session);
         QObject::connect(window.get(), &ProgressWindow::dismissed, [this] { ++mainShown; });
     }
     void TearDown() override {
         window.reset();
         completion.reset();
-        fakeEncoder::clearScripts();
+        fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }
 

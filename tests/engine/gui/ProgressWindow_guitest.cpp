@@ -7,7 +7,6 @@
 #include "engine/gui/CompletionWindow.h"
 #include "engine/gui/ProgressWindow.h"
 #include "platform/ProcessPriority.h"
-#include "settings/AppState.h"
 #include "support/AppFixture.h"
 #include "support/ModalClick.h"
 #include "support/ScriptedDesktop.h"
@@ -51,8 +50,8 @@ class ProgressWindowTest : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        appState().priorityIndex = 2;
-        appState().whenDoneIndex = 0;
+        m_app.settings.setPriorityIndex(2);
+        m_app.settings.setWhenDoneIndex(0);
         makeWindow();
     }
     void TearDown() override {
@@ -65,7 +64,7 @@ class ProgressWindowTest : public AppFixture {
     void makeWindow() {
         window.reset();
         completion = std::make_unique<CompletionWindow>([] { return QStringLiteral("/out"); });
-        window = std::make_unique<ProgressWindow>(completion.get(), session);
+        window = std::make_unique<ProgressWindow>(m_app.settings, completion.get(), session);
         QObject::connect(window.get(), &ProgressWindow::dismissed, [this] { ++mainShown; });
     }
 
@@ -118,8 +117,8 @@ class ProgressWindowTest : public AppFixture {
 } // namespace
 
 TEST_F(ProgressWindowTest, CreationCopiesTheSettingsIntoItsListsAndAsksForThatPriority) {
-    appState().priorityIndex = 4;
-    appState().whenDoneIndex = 3;
+    m_app.settings.setPriorityIndex(4);
+    m_app.settings.setWhenDoneIndex(3);
     makeWindow();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Conversion Progress"));
     EXPECT_EQ(child<QComboBox>("cmbPriority")->currentText(), QStringLiteral("Idle"));
@@ -186,8 +185,8 @@ TEST_F(ProgressWindowTest, ABatchEndingUnseenIsNotifiedAndAClickBringsTheWindowB
 }
 
 TEST_F(ProgressWindowTest, HandEditedSettingsOutsideTheListsFallBackToTheDefaults) {
-    appState().priorityIndex = 9;
-    appState().whenDoneIndex = -1;
+    m_app.settings.setPriorityIndex(9);
+    m_app.settings.setWhenDoneIndex(-1);
     makeWindow();
     EXPECT_EQ(child<QComboBox>("cmbPriority")->currentText(), QStringLiteral("Normal"));
     EXPECT_EQ(child<QComboBox>("cmbDone")->currentText(), QStringLiteral("Do nothing"));
@@ -344,11 +343,11 @@ TEST_F(ProgressWindowTest, AWindowClosedWithItsCloseBoxShowsTheCurrentSettingsAt
     child<QComboBox>("cmbDone")->setCurrentIndex(1);
     window->markNotConverting();
     // Settings confirmed while the window is open do not reach it...
-    appState().whenDoneIndex = 2;
+    m_app.settings.setWhenDoneIndex(2);
     EXPECT_EQ(whenDoneIndex(), 1);
     ASSERT_TRUE(closeWithCloseBox());
     // ...but once it was closed, its next use starts from them.
-    appState().priorityIndex = 3;
+    m_app.settings.setPriorityIndex(3);
     startBatch();
     EXPECT_EQ(whenDoneIndex(), 2);
     EXPECT_EQ(priorityIndex(), 3);
@@ -397,10 +396,11 @@ QByteArray readAll(const QString& path) {
     return file.readAll();
 }
 
-BatchRequest standInBatch(const QStringList& paths) {
-    BatchRequest request = BatchRequest::fromSettings();
+BatchRequest standInBatch(AppContext& app, const QStringList& paths) {
+    BatchRequest request =
+        BatchRequest::fromSettings(app.settings, app.probeSettings(), app.product.name);
     request.preset = Preset();
-    request.outputFolder = appState().outputFolder;
+    request.outputFolder = app.settings.outputFolder();
     request.filesAtOnce = 1;
     for (const QString& path : paths) {
         auto video = std::make_shared<VideoInfo>();
@@ -414,9 +414,9 @@ BatchRequest standInBatch(const QStringList& paths) {
 } // namespace
 
 TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRun) {
-    appState().encoderPath = writeNiceReporter(path(QStringLiteral("waiting")));
+    m_app.folders.encoderPath = writeNiceReporter(path(QStringLiteral("waiting")));
     const BatchRequest request =
-        standInBatch({path(QStringLiteral("a.avi")), path(QStringLiteral("b.avi"))});
+        standInBatch(m_app, {path(QStringLiteral("a.avi")), path(QStringLiteral("b.avi"))});
     clickWhenShown(completion.get(), QStringLiteral("btnOk"));
     auto* list = child<QComboBox>("cmbPriority");
     // Chosen from the window while the first encoder runs.
@@ -426,7 +426,7 @@ TEST_F(ProgressWindowTest, PriorityChosenWhileAnEncoderRunsReachesItAndTheNextRu
     ASSERT_TRUE(runBatch(request));
     loop.exec();
     // Both encoders ran at it: the second started at what the list showed.
-    const QByteArray log = readAll(appState().outputFolder + QStringLiteral("/log.txt"));
+    const QByteArray log = readAll(m_app.settings.outputFolder() + QStringLiteral("/log.txt"));
     EXPECT_EQ(log.count("now at nice 19"), 2) << log.data();
     EXPECT_EQ(list->currentText(), QStringLiteral("Idle"));
 }
@@ -445,7 +445,7 @@ TEST_F(ProgressWindowTest, TheWindowAnswersEventsWhileABatchRuns) {
                      .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    appState().encoderPath = script.fileName();
+    m_app.folders.encoderPath = script.fileName();
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -456,11 +456,11 @@ TEST_F(ProgressWindowTest, TheWindowAnswersEventsWhileABatchRuns) {
     clickWhenShown(completion.get(), QStringLiteral("btnOk"));
     QEventLoop loop;
     QObject::connect(window.get(), &ProgressWindow::batchFinished, &loop, &QEventLoop::quit);
-    ASSERT_TRUE(runBatch(standInBatch({path(QStringLiteral("a.avi"))})));
+    ASSERT_TRUE(runBatch(standInBatch(m_app, {path(QStringLiteral("a.avi"))})));
     EXPECT_TRUE(window->isConverting());
     loop.exec();
     EXPECT_GE(ticks, 3);
-    const QByteArray log = readAll(appState().outputFolder + QStringLiteral("/log.txt"));
+    const QByteArray log = readAll(m_app.settings.outputFolder() + QStringLiteral("/log.txt"));
     EXPECT_TRUE(log.contains("seen")) << log.data();
     EXPECT_FALSE(window->isConverting());
 }
@@ -471,13 +471,13 @@ TEST_F(ProgressWindowTest, TheCompletionWindowLeavesTheEventLoopFreeAndTheBatchE
     script.write("#!/bin/sh\necho ended\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    appState().encoderPath = script.fileName();
+    m_app.folders.encoderPath = script.fileName();
     auto* done = child<QComboBox>("cmbDone");
     done->setCurrentIndex(0); // the completion window
     bool finished = false;
     QObject::connect(window.get(), &ProgressWindow::batchFinished, window.get(),
                      [&finished] { finished = true; });
-    ASSERT_TRUE(runBatch(standInBatch({path(QStringLiteral("a.avi"))})));
+    ASSERT_TRUE(runBatch(standInBatch(m_app, {path(QStringLiteral("a.avi"))})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return completion->isVisible(); }, 60000));
     // Shown and modal, while the event loop runs on: the batch is over, not yet finished.
     EXPECT_EQ(QApplication::activeModalWidget(), completion.get());

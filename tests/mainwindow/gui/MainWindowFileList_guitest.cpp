@@ -3,7 +3,6 @@
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/MainWindowFixture.h"
 #include "support/Clips.h"
-#include "support/ProbeFile.h"
 
 #include "support/NamedChild.h"
 #include <QAction>
@@ -149,7 +148,7 @@ TEST_F(FileListWindow, EachRowShowsItsFilesLastOutcomeAfterABatch) {
     main->fileList().append(good);
     putFiles(paths("gone.avi"));
     BatchSession session;
-    ProgressWindow progress(nullptr, session);
+    ProgressWindow progress(m_app.settings, nullptr, session);
     MainWindowLinks links;
     links.batch = &session;
     links.progress = &progress;

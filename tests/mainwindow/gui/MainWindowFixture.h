@@ -45,10 +45,9 @@ inline void writeFixtureFile(const QString& path, const QByteArray& text) {
 
 inline void MainWindowFixture::SetUp() {
     AppFixture::SetUp();
-    AppState& s = appState();
-    s.appFolder = path(QStringLiteral("program/"));
-    QDir().mkpath(s.appFolder + QStringLiteral("Profiles"));
-    writeFixtureFile(s.appFolder + QStringLiteral("Profiles/phone.xml"), R"(<?xml version="1.0"?>
+    const QString& program = m_app.folders.programFolder = path(QStringLiteral("program/"));
+    QDir().mkpath(program + QStringLiteral("Profiles"));
+    writeFixtureFile(program + QStringLiteral("Profiles/phone.xml"), R"(<?xml version="1.0"?>
 <ProfileSet><acodec>aac</acodec><vcodec>libx264</vcodec><ext>mp4</ext>
 <Profile><Name>Small</Name><FrameWidth>320</FrameWidth><FrameHeight>240</FrameHeight>
  <FrameRate>29.97</FrameRate><VideoBitrate>400000</VideoBitrate><AudioFormat>128000</AudioFormat>
@@ -60,7 +59,7 @@ inline void MainWindowFixture::SetUp() {
  <AdjustVolume>150%</AdjustVolume><DisbaleAudio>True</DisbaleAudio><ext>m4v</ext></Profile>
 </ProfileSet>
 )");
-    writeFixtureFile(s.appFolder + QStringLiteral("Profiles/mp3.xml"), R"(<?xml version="1.0"?>
+    writeFixtureFile(program + QStringLiteral("Profiles/mp3.xml"), R"(<?xml version="1.0"?>
 <ProfileSet><acodec>libmp3lame</acodec><vcodec>mpeg4</vcodec><ext>mp3</ext>
 <Profile><Name>Good</Name><FrameWidth>320</FrameWidth><FrameHeight>240</FrameHeight>
  <FrameRate>25</FrameRate><VideoBitrate>200000</VideoBitrate><AudioFormat>192000</AudioFormat>
@@ -68,20 +67,19 @@ inline void MainWindowFixture::SetUp() {
  <AdjustVolume>100%</AdjustVolume><DisbaleAudio>False</DisbaleAudio></Profile>
 </ProfileSet>
 )");
-    writeFixtureFile(s.appFolder + QStringLiteral("Profiles/broken.xml"),
+    writeFixtureFile(program + QStringLiteral("Profiles/broken.xml"),
                      "<ProfileSet><acodec>aac</acodec><vcodec>mpeg4</vcodec></ProfileSet>");
-    s.destinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
-    s.destinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
-    s.destinationFiles.add(QStringLiteral("Broken"), QStringLiteral("broken.xml"));
+    m_app.product.destinationFiles.add(QStringLiteral("Phone"), QStringLiteral("phone.xml"));
+    m_app.product.destinationFiles.add(QStringLiteral("MP3 Audio"), QStringLiteral("mp3.xml"));
+    m_app.product.destinationFiles.add(QStringLiteral("Broken"), QStringLiteral("broken.xml"));
 }
 
 inline void MainWindowFixture::TearDown() {
     main.reset();
-    AppFixture::TearDown();
 }
 
 inline void MainWindowFixture::openMainWindow() {
-    main = std::make_unique<MainWindow>();
+    main = std::make_unique<MainWindow>(m_app);
     main->load();
     MainWindowLinks links;
     links.openFiles = [](const QString& title, const QList<FileDialogFilter>& filters,

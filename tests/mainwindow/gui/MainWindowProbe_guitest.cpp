@@ -21,8 +21,7 @@ class AddingFiles : public MainWindowFixture {
         MainWindowFixture::SetUp();
         openMainWindow();
         // The probe runs the encoder that ships in the built program folder.
-        appState().encoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
-        buildVideoFilter();
+        m_app.folders.encoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
         main->show();
         first = path(QStringLiteral("first clip.mp4"));
         third = path(QStringLiteral("third.mkv"));

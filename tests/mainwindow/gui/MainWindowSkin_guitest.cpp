@@ -1,9 +1,7 @@
 #include "app/gui/GuiLifecycle.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/gui/MainWindow.h"
-#include "presets/LoadedPresets.h"
 #include "probe/VideoInfo.h"
-#include "settings/AppState.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 
@@ -31,11 +29,9 @@ namespace {
 class Skin : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetAppState();
-        resetLoadedPresets();
         QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
-        ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
-        main = GuiLifecycle::mainWindow();
+        ASSERT_TRUE(m_lifecycle->startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+        main = m_lifecycle->mainWindow();
         ASSERT_TRUE(main);
         for (const char* name : {"a.avi", "b.avi"}) {
             auto video = std::make_shared<VideoInfo>();
@@ -44,11 +40,7 @@ class Skin : public ::testing::Test {
         }
         main->refreshFileList();
     }
-    void TearDown() override {
-        GuiLifecycle::releaseMainWindow();
-        resetAppState();
-        resetLoadedPresets();
-    }
+    void TearDown() override { m_lifecycle->releaseMainWindow(); }
 
     static bool skinned(const QWidget* widget) {
         return QLatin1String(widget->style()->metaObject()->className()) ==
@@ -56,6 +48,7 @@ class Skin : public ::testing::Test {
     }
 
     ScriptedDesktop desktop;
+    std::unique_ptr<GuiLifecycle> m_lifecycle = std::make_unique<GuiLifecycle>();
     MainWindow* main = nullptr;
 };
 
@@ -138,11 +131,9 @@ TEST_F(Skin, FollowsTheDesktopsFontSize) {
     QFont desktopFont = QApplication::font();
     desktopFont.setPointSizeF(desktopFont.pointSizeF() + 3);
     QApplication::setFont(desktopFont);
-    GuiLifecycle::releaseMainWindow();
-    resetAppState();
-    resetLoadedPresets();
-    ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
-    main = GuiLifecycle::mainWindow();
+    m_lifecycle = std::make_unique<GuiLifecycle>(); // a new run
+    ASSERT_TRUE(m_lifecycle->startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+    main = m_lifecycle->mainWindow();
     const QWidget* const controls[] = {
         named<QTreeView>(*main, "listFiles"), named<QComboBox>(*main, "cmbPresets"),
         named<QLineEdit>(*main, "txtOutput"), named<QPushButton>(*main, "btnAdd"),
@@ -178,12 +169,10 @@ TEST_F(Skin, DropDownListsShowTheirRowsAndAReadableCurrentRow) {
             scheme.setColor(QPalette::HighlightedText, QColor(0x10, 0x10, 0x10));
         }
         // The program started under this colour scheme.
-        GuiLifecycle::releaseMainWindow();
-        resetAppState();
-        resetLoadedPresets();
+        m_lifecycle = std::make_unique<GuiLifecycle>(); // a new run
         QApplication::setPalette(scheme);
-        ASSERT_TRUE(GuiLifecycle::startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
-        main = GuiLifecycle::mainWindow();
+        ASSERT_TRUE(m_lifecycle->startApplication(QStringLiteral(QUORVANE_PROGRAM_DIR)));
+        main = m_lifecycle->mainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         for (QComboBox* list :
              {named<QComboBox>(*main, "cmbDestination"), named<QComboBox>(*main, "cmbPresets")}) {

@@ -70,7 +70,7 @@ TEST_F(UserPresetsInTheWindow, SaveAsListsThePresetAfterTheShippedOnesAndDeleteR
 
 TEST_F(UserPresetsInTheWindow, ABrokenUserLibraryIsReportedAndTheShippedPresetsStay) {
     main.reset();
-    resetLoadedPresets();
+    m_app.presets = LoadedPresets(m_app.product, m_app.folders); // read again
     QDir().mkpath(path(QStringLiteral("data/Presets")));
     writeFixtureFile(path(QStringLiteral("data/Presets/phone.xml")), "<ProfileSet><Profile>");
     desktop.messages.clear();

@@ -34,9 +34,9 @@ TEST_F(MainWindowTest, StartsWithTheStoredDestinationOnlyWhenTheSettingsFileExis
         {true, 9, "Phone", "Small"},
     };
     for (const Case& c : cases) {
-        resetLoadedPresets();
-        appState().settingsFileExisted = c.existed;
-        appState().destIndex = c.destIndex;
+        m_app.presets = LoadedPresets(m_app.product, m_app.folders); // read again
+        m_app.settings.setFileExisted(c.existed);
+        m_app.settings.setDestinationIndex(c.destIndex);
         openMainWindow();
         EXPECT_EQ(named<QComboBox>(*main, "cmbDestination")->currentText(),
                   QString::fromLatin1(c.destination));
@@ -44,10 +44,10 @@ TEST_F(MainWindowTest, StartsWithTheStoredDestinationOnlyWhenTheSettingsFileExis
                   QString::fromLatin1(c.firstPreset));
         ASSERT_TRUE(main->currentPreset());
         EXPECT_EQ(main->currentPreset()->name, QString::fromLatin1(c.firstPreset));
-        EXPECT_EQ(appState().destIndex, named<QComboBox>(*main, "cmbDestination")->currentIndex());
+        EXPECT_EQ(m_app.settings.destinationIndex(), named<QComboBox>(*main, "cmbDestination")->currentIndex());
         // The editor exists from the first preset selection on and shows that preset.
         EXPECT_FALSE(main->advancedEditor()->isVisible());
-        EXPECT_EQ(main->windowTitle(), appState().productName);
+        EXPECT_EQ(main->windowTitle(), m_app.product.name);
     }
     EXPECT_EQ(named<QComboBox>(*main, "cmbDestination")->count(), 3);
 }
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, ChoosingTheSameDestinationKeepsThePresetAndAnotherOneStar
     edited->frameRate = QStringLiteral("15");
     main->updateCurrentPreset(edited, true);
     named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(1);
-    EXPECT_EQ(appState().destIndex, 1);
+    EXPECT_EQ(m_app.settings.destinationIndex(), 1);
     EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->currentText(), QStringLiteral("Good"));
     named<QComboBox>(*main, "cmbDestination")->setCurrentIndex(0);
     EXPECT_EQ(named<QComboBox>(*main, "cmbPresets")->currentText(), QStringLiteral("Small"));
@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, ABrokenLibraryShowsItsMessageOnceAndAnEmptyPresetList) {
 }
 
 TEST_F(MainWindowTest, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRemembered) {
-    appState().outputFolder = QStringLiteral("/srv/videos/");
+    m_app.settings.setOutputFolder(QStringLiteral("/srv/videos/"));
     openMainWindow();
     EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral("/srv/videos"));
 
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRememb
         desktop.folderAnswers.enqueue(QString::fromUtf8(c.picked));
         named<QAction>(*main, "menuSelectFolder")->trigger();
         EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(appState().outputFolder, QString::fromUtf8(c.picked));
+        EXPECT_EQ(m_app.settings.outputFolder(), QString::fromUtf8(c.picked));
     }
     named<QAction>(*main, "menuSelectFolder")->trigger(); // cancelled
     EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral("/home/me/My Videos"));
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRememb
     EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral(" /tmp/typed dir/ "));
     QTest::keyClick(named<QLineEdit>(*main, "txtOutput"), Qt::Key_Return);
     EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral("/tmp/typed dir"));
-    EXPECT_EQ(appState().outputFolder, QStringLiteral("/home/me/My Videos"));
+    EXPECT_EQ(m_app.settings.outputFolder(), QStringLiteral("/home/me/My Videos"));
 
     named<QAction>(*main, "menuOpenFolder")->trigger();
     ASSERT_EQ(desktop.openedUrls.size(), 1);
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, OutputFolderBoxFollowsItsRuleAndOnlyAPickedFolderIsRememb
 }
 
 TEST_F(MainWindowTest, AnOutputFolderThatWouldChangeOnTheWayIsRefusedNotChanged) {
-    appState().outputFolder = QStringLiteral("/srv/videos");
+    m_app.settings.setOutputFolder(QStringLiteral("/srv/videos"));
     openMainWindow();
     const QString blank = path(QStringLiteral("videos "));
     ASSERT_TRUE(QDir().mkpath(blank));
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, AnOutputFolderThatWouldChangeOnTheWayIsRefusedNotChanged)
             << c.name << desktop.messages.first().text.toStdString();
         EXPECT_EQ(named<QLineEdit>(*main, "txtOutput")->text(), QStringLiteral("/srv/videos"))
             << c.name;
-        EXPECT_EQ(appState().outputFolder, QStringLiteral("/srv/videos")) << c.name;
+        EXPECT_EQ(m_app.settings.outputFolder(), QStringLiteral("/srv/videos")) << c.name;
     }
     // Typed, the undecodable name is not made as another folder either.
     desktop.messages.clear();
@@ -170,9 +170,9 @@ TEST_F(MainWindowTest, ToolbarOpensTheAddressesThroughTheDesktop) {
     named<QAction>(*main, "Home")->trigger();
     named<QAction>(*main, "Help")->trigger();
     ASSERT_EQ(desktop.openedUrls.size(), 2);
-    EXPECT_EQ(desktop.openedUrls.at(0), QUrl(appState().homeUrl));
+    EXPECT_EQ(desktop.openedUrls.at(0), QUrl(m_app.product.homeUrl));
     EXPECT_EQ(desktop.openedUrls.at(1),
-              QUrl::fromLocalFile(appState().appFolder + appState().helpUrl));
+              QUrl::fromLocalFile(m_app.folders.programFolder + m_app.product.helpUrl));
 }
 
 TEST_F(MainWindowTest, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
     QTest::mouseClick(named<QPushButton>(*main, "btnAdvanced"), Qt::LeftButton);
     AdvancedEditor* editor = main->advancedEditor();
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_TRUE(appState().advancedShown);
+    EXPECT_TRUE(main->advancedShown());
     EXPECT_EQ(named<QPushButton>(*main, "btnAdvanced")->text(), QStringLiteral("Advanced <<"));
     EXPECT_TRUE(named<QPushButton>(*main, "btnAdvanced")->isChecked());
     EXPECT_EQ(editor->pos(), QPoint(main->x() + main->frameGeometry().width(), main->y()));
@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, AdvancedEditorDocksAtTheRightEdgeAndTheButtonFollowsIt) {
 
     // The editor's own Cancel hides it; the button follows.
     QTest::mouseClick(named<QPushButton>(*editor, "btnCancel"), Qt::LeftButton);
-    EXPECT_FALSE(appState().advancedShown);
+    EXPECT_FALSE(main->advancedShown());
     EXPECT_EQ(named<QPushButton>(*main, "btnAdvanced")->text(), QStringLiteral("Advanced >>"));
     EXPECT_FALSE(named<QPushButton>(*main, "btnAdvanced")->isChecked());
     main->move(60, 70);

@@ -28,8 +28,7 @@ class Pictures : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         openMainWindow();
-        appState().encoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
-        buildVideoFilter();
+        m_app.folders.encoderPath = QStringLiteral(QUORVANE_PROGRAM_DIR "/encode");
         main->show();
         clip = path(QStringLiteral("clip.mp4"));
         ASSERT_TRUE(clips::makeClip(clip, 2.0, QStringLiteral("640x480")));

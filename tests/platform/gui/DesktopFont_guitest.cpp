@@ -40,9 +40,9 @@ TEST_F(DesktopFont, EveryWindowWritesInTheDesktopsFont) {
     auto completion = std::make_unique<CompletionWindow>([] { return QString(); });
     BatchSession batch;
     const std::unique_ptr<QWidget> windows[] = {
-        std::make_unique<AboutWindow>(), std::make_unique<TextWindow>(),
-        std::make_unique<SettingsWindow>(),
-        std::make_unique<ProgressWindow>(completion.get(), batch)};
+        std::make_unique<AboutWindow>(m_app.product), std::make_unique<TextWindow>(),
+        std::make_unique<SettingsWindow>(m_app.settings),
+        std::make_unique<ProgressWindow>(m_app.settings, completion.get(), batch)};
     const QList<const QWidget*> all = {completion.get(), windows[0].get(), windows[1].get(),
                                        windows[2].get(), windows[3].get()};
     for (const QWidget* window : all) {

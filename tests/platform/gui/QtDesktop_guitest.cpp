@@ -1,6 +1,5 @@
 #include "mainwindow/FilterList.h"
 #include "platform/gui/QtDesktop.h"
-#include "settings/AppState.h"
 #include "support/ModalClick.h"
 
 #include <QComboBox>
@@ -48,8 +47,6 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
         QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    resetAppState();
-    buildVideoFilter();
 
     QString title;
     QStringList types;
@@ -82,8 +79,8 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
         return true;
     });
     EXPECT_TRUE(QtDesktop()
-                    .chooseOpenFiles(QStringLiteral("Select your video files"),
-                                     appState().videoFileFilter, folder.path(), 1)
+                    .chooseOpenFiles(QStringLiteral("Select your video files"), videoFileFilter(),
+                                     folder.path(), 1)
                     .isEmpty());
 
     EXPECT_EQ(title, QStringLiteral("Select your video files"));
@@ -97,7 +94,6 @@ TEST(QtDesktopDialogs, OpenDialogShowsEachTypeOnceAndAllFilesListsEveryFile) {
     QStringList all = media + QStringList{QStringLiteral("README"), QStringLiteral("notes.txt")};
     all.sort();
     EXPECT_EQ(everything, all);
-    resetAppState();
 }
 
 // A question with a short prompt still makes a window wide enough for its whole title.
