@@ -4,7 +4,6 @@
 #include "probe/ProbeQueue.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
-#include "support/ProbeFile.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedDesktop.h"
 

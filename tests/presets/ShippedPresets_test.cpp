@@ -11,7 +11,6 @@
 #include "presets/PresetLibrary.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
-#include "support/ProbeFile.h"
 #include "support/ScriptedDesktop.h"
 
 #include <QFileInfo>

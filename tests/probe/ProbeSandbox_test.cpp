@@ -2,7 +2,6 @@
 #include "probe/ProbeFrame.h"
 #include "probe/ProbeService.h"
 #include "support/AppFixture.h"
-#include "support/ProbeFile.h"
 
 #include <QDir>
 #include <QFile>

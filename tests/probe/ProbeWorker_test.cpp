@@ -5,7 +5,6 @@
 #include "probe/VideoProbe.h"
 #include "support/AppFixture.h"
 #include "support/Clips.h"
-#include "support/ProbeFile.h"
 #include "support/ProbeTextReader.h"
 
 #include <QDir>
