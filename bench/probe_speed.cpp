@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     for (int k = 0; k < checkCount; ++k)
-        checkedValid += Conversion::probeWrittenFile(files.at(k % fileCount), probe, nullptr)->isValid ? 1 : 0;
+        checkedValid +=
+            Conversion::probeWrittenFile(files.at(k % fileCount), probe, nullptr)->isValid ? 1 : 0;
     const Cost checked{static_cast<double>(timer.nsecsElapsed()) / 1e9,
                        bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() -
                            checkStart};

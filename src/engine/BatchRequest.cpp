@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-BatchRequest BatchRequest::fromSettings(const Settings& settings, const Conversion::ProbeSettings& probe,
+BatchRequest BatchRequest::fromSettings(const Settings& settings,
+                                        const Conversion::ProbeSettings& probe,
                                         const QString& productName) {
     BatchRequest request;
     request.overwrite = settings.overwriteExisting();

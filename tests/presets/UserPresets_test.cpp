@@ -148,11 +148,11 @@ TEST_F(UserPresetLibrary_, NamesReplacingAndDeleting) {
     replaced->frameRate = QStringLiteral("15");
     ASSERT_TRUE(savePreset(m_app.presets, kPhone, replaced));
     EXPECT_EQ(listed(), (QStringList{"Small", "Large", "Mine", "Other"}));
-    ASSERT_TRUE(deletePreset(m_app.presets, kPhone, QStringLiteral("Small"))); // shipped: nothing happens
+    // A shipped preset: nothing happens.
+    ASSERT_TRUE(deletePreset(m_app.presets, kPhone, QStringLiteral("Small")));
     ASSERT_TRUE(deletePreset(m_app.presets, kPhone, QStringLiteral("Other")));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large", "Mine"}));
-    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate,
-              QStringLiteral("15"));
+    EXPECT_EQ(m_app.presets.table(kPhone)->value("Mine").value()->frameRate, QStringLiteral("15"));
     ASSERT_TRUE(deletePreset(m_app.presets, kPhone, QStringLiteral("Mine")));
     EXPECT_EQ(listedAfterRestart(), (QStringList{"Small", "Large"}));
     EXPECT_TRUE(desktop.messages.isEmpty());

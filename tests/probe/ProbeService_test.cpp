@@ -14,9 +14,7 @@ namespace {
 // Workers that misbehave as a worker fed a hostile file might, each a script of its own.
 class ProbeServiceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
     QString script(const QString& name, const QByteArray& body) {
         const QString path = folder.filePath(name);
         QFile file(path);

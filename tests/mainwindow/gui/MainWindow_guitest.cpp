@@ -44,7 +44,8 @@ TEST_F(MainWindowTest, StartsWithTheStoredDestinationOnlyWhenTheSettingsFileExis
                   QString::fromLatin1(c.firstPreset));
         ASSERT_TRUE(main->currentPreset());
         EXPECT_EQ(main->currentPreset()->name, QString::fromLatin1(c.firstPreset));
-        EXPECT_EQ(m_app.settings.destinationIndex(), named<QComboBox>(*main, "cmbDestination")->currentIndex());
+        EXPECT_EQ(m_app.settings.destinationIndex(),
+                  named<QComboBox>(*main, "cmbDestination")->currentIndex());
         // The editor exists from the first preset selection on and shows that preset.
         EXPECT_FALSE(main->advancedEditor()->isVisible());
         EXPECT_EQ(main->windowTitle(), m_app.product.name);
