@@ -74,6 +74,7 @@ class BatchDriver : public AppFixture {
     // Convert, as the main window does it.
     void convert() {
         view.hidePreset = host.hideWindows();
+        host.probe = probeSettings(); // the encoder and folders of now, as Convert takes them
         if (view.run(host.request(videos)))
             Configuration::saveSettings(m_app.settings); // the batch has counted itself
     }
