@@ -54,6 +54,7 @@ class RealBatch : public AppFixture {
 
     // Convert, as the main window does it.
     BatchResult convert(ProbeQueue* arriving = nullptr) {
+        view.settings = &m_app.settings; // each batch counts itself, as the main window's do
         if (view.run(host.request(videos), arriving))
             Configuration::saveSettings(m_app.settings); // the batch has counted itself
         return view.result;
