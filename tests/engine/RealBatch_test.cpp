@@ -55,7 +55,7 @@ class RealBatch : public AppFixture {
     // Convert, as the main window does it.
     BatchResult convert(ProbeQueue* arriving = nullptr) {
         view.settings = &m_app.settings; // each batch counts itself, as the main window's do
-        host.probe = probeSettings(); // the encoder and folders of now, as Convert takes them
+        host.probe = probeSettings();    // the encoder and folders of now, as Convert takes them
         if (view.run(host.request(videos), arriving))
             Configuration::saveSettings(m_app.settings); // the batch has counted itself
         return view.result;
