@@ -160,10 +160,10 @@ int main(int argc, char** argv) {
         return valid;
     };
     const auto probeOneByOne = [&] {
-        const Conversion::ProbeSettings settings = app.probeSettings();
+        const ProbeSettings settings = app.probeSettings();
         int valid = 0;
         for (const QString& file : files)
-            valid += Conversion::getVideoInfo(file, settings)->isValid ? 1 : 0;
+            valid += Probe::getVideoInfo(file, settings)->isValid ? 1 : 0;
         return valid;
     };
     // From a cold start, the workers' start-up included.
@@ -221,14 +221,14 @@ int main(int argc, char** argv) {
     // The check of a written output before "Done.", with a worker already running as in a
     // batch, against the `ffmpeg -i` of the output that it replaces.
     int checkedValid = 0;
-    const Conversion::ProbeSettings probe = app.probeSettings();
-    Conversion::probeWrittenFile(first, probe, nullptr);
+    const ProbeSettings probe = app.probeSettings();
+    Probe::probeWrittenFile(first, probe, nullptr);
     const double checkStart = bench::ownProcessorSeconds() + runningWorkersProcessorSeconds();
     QElapsedTimer timer;
     timer.start();
     for (int k = 0; k < checkCount; ++k)
         checkedValid +=
-            Conversion::probeWrittenFile(files.at(k % fileCount), probe, nullptr)->isValid ? 1 : 0;
+            Probe::probeWrittenFile(files.at(k % fileCount), probe, nullptr)->isValid ? 1 : 0;
     const Cost checked{static_cast<double>(timer.nsecsElapsed()) / 1e9,
                        bench::ownProcessorSeconds() + runningWorkersProcessorSeconds() -
                            checkStart};
@@ -246,8 +246,8 @@ int main(int argc, char** argv) {
     const int memoryCount = bench::intArgument(args, QStringLiteral("--memory"), 0);
     if (memoryCount > 0) {
         app.probes.endIdleWorkers();
-        const Conversion::ProbeSettings settings = app.probeSettings();
-        Conversion::getVideoInfo(first, settings);
+        const ProbeSettings settings = app.probeSettings();
+        Probe::getVideoInfo(first, settings);
         std::printf("worker memory after 1 file: %ld KB", workersResidentKilobytes());
         QFile junk(work.filePath(QStringLiteral("junk.mp4")));
         if (junk.open(QIODevice::WriteOnly))
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
         junk.close();
         for (int k = 1; k <= memoryCount; ++k) {
             // Every tenth file unreadable: failures must not leak either.
-            Conversion::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName(), settings);
+            Probe::getVideoInfo(k % 10 ? files.at(k % fileCount) : junk.fileName(), settings);
             if (k % (memoryCount / 5 > 0 ? memoryCount / 5 : 1) == 0)
                 std::printf(", after %d: %ld KB", k, workersResidentKilobytes());
         }

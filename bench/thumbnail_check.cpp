@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         files.append(work.filePath(QStringLiteral("file%1.mp4").arg(k)));
         QFile::copy(first, files.last());
     }
-    const QString worker = Conversion::probeWorkerPath(app.folders.encoderPath);
+    const QString worker = Probe::probeWorkerPath(app.folders.encoderPath);
     checkFiles(app, files, nullptr); // the files into the page cache
 
     std::vector<double> alone, withPictures, lastPicture, aloneProcessor, withProcessor, ratios;

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     QList<VideoInfoPtr> videos;
     const QStringList& clips = batch->clips;
     for (const QString& clip : clips) {
-        const VideoInfoPtr info = Conversion::getVideoInfo(clip, app.probeSettings());
+        const VideoInfoPtr info = Probe::getVideoInfo(clip, app.probeSettings());
         if (!info->isValid) {
             std::fprintf(stderr, "The probe refused a clip: %s\n", qPrintable(info->errorText));
             return 1;

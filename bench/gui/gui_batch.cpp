@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
     }
     QList<VideoInfoPtr> videos;
     for (int i = 0; i < files; ++i) {
-        VideoInfoPtr info = Conversion::getVideoInfo(clip, context.probeSettings());
+        VideoInfoPtr info = Probe::getVideoInfo(clip, context.probeSettings());
         if (!info || !info->isValid) {
             std::fprintf(stderr, "the probe refused the clip: %s\n",
                          info ? qPrintable(info->errorText) : "no record");

@@ -17,8 +17,8 @@ struct AppContext {
     ProbeService probes;
 
     // What a probe of this run needs, with the default time limit.
-    Conversion::ProbeSettings probeSettings() {
+    ProbeSettings probeSettings() {
         return {folders.encoderPath, folders.tempFolder, folders.programFolder,
-                Conversion::kDefaultProbeTimeLimit, &probes};
+                kDefaultProbeTimeLimit, &probes};
     }
 };

@@ -39,9 +39,6 @@ void checkProductInfo(const ProductInfo& product);
 // Whether an address passes the provenance check (bare page names only where allowed).
 bool isOwnAddress(const QString& address, bool allowShippedPage);
 
-// The most files a batch of the window converts at once.
-inline constexpr int kMostFilesAtOnce = 64;
-
 // forWindow: the window's output folder is made when missing and a first run writes the
 // settings file; a headless run does neither.
 void loadSettings(Settings& settings, bool forWindow = true);

@@ -3,7 +3,7 @@
 #include "cli/OrderedProbe.h"
 #include "plan/PlanLineDone.h"
 
-std::optional<QList<bool>> wholeOutputs(const Conversion::ProbeSettings& probe,
+std::optional<QList<bool>> wholeOutputs(const ProbeSettings& probe,
                                         const QList<QPair<QString, QString>>& pairs,
                                         InterruptWatcher& interrupt) {
     QStringList paths;

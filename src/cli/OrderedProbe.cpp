@@ -5,8 +5,7 @@
 
 #include <QEventLoop>
 
-bool probeInOrder(const Conversion::ProbeSettings& probe, const QStringList& paths,
-                  InterruptWatcher& interrupt,
+bool probeInOrder(const ProbeSettings& probe, const QStringList& paths, InterruptWatcher& interrupt,
                   const std::function<void(qsizetype index, const VideoInfoPtr& info)>& each) {
     if (interrupt.interrupted())
         return false;

@@ -11,6 +11,5 @@ class InterruptWatcher;
 
 // Probes paths several at a time (with probe) and calls each with every answer, in the order of
 // paths. Returns false when an interrupt stopped it (later answers are not handed on).
-bool probeInOrder(const Conversion::ProbeSettings& probe, const QStringList& paths,
-                  InterruptWatcher& interrupt,
+bool probeInOrder(const ProbeSettings& probe, const QStringList& paths, InterruptWatcher& interrupt,
                   const std::function<void(qsizetype index, const VideoInfoPtr& info)>& each);

@@ -119,7 +119,7 @@ int runPlanMode(AppContext& app, const QCommandLineParser& parser, const PlanOpt
                                             Configuration::StartUp::LookOnly))
             return kBadUsage;
         InterruptWatcher interrupt;
-        Conversion::startProbeWorker(app.probeSettings());
+        Probe::startProbeWorker(app.probeSettings());
         return printPlanStatus(app, parser.value(options.planStatus), interrupt);
     }
 
@@ -136,7 +136,7 @@ int runPlanMode(AppContext& app, const QCommandLineParser& parser, const PlanOpt
             return usage(QCoreApplication::translate(
                 "quorvane-cli", "A plan line holds its own destination, preset, output and "
                                 "overwrite choice: give none of those options with it."));
-        Conversion::startProbeWorker(app.probeSettings());
+        Probe::startProbeWorker(app.probeSettings());
         if (parser.isSet(options.runJob)) {
             if (!files.isEmpty())
                 return usage(QCoreApplication::translate(
@@ -171,7 +171,7 @@ int runPlanMode(AppContext& app, const QCommandLineParser& parser, const PlanOpt
         return usage(QCoreApplication::translate(
             "quorvane-cli", "Files go with --destination, --preset and --output."));
     }
-    Conversion::startProbeWorker(app.probeSettings());
+    Probe::startProbeWorker(app.probeSettings());
     if (!parser.isSet(options.hosts))
         return writeBatchPlan(app, planPath, files, *choice, parser.isSet(batch.overwrite),
                               interrupt);

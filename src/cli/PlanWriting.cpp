@@ -15,10 +15,9 @@
 
 using TerminalLines::err;
 
-std::optional<QList<PlanLine>> planFiles(const Conversion::ProbeSettings& probe,
-                                         const QStringList& files, const BatchChoice& choice,
-                                         bool overwrite, InterruptWatcher& interrupt,
-                                         qsizetype* rejected) {
+std::optional<QList<PlanLine>> planFiles(const ProbeSettings& probe, const QStringList& files,
+                                         const BatchChoice& choice, bool overwrite,
+                                         InterruptWatcher& interrupt, qsizetype* rejected) {
     QStringList paths;
     for (const QString& file : files)
         paths.append(QFileInfo(file).absoluteFilePath());

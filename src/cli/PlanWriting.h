@@ -15,10 +15,9 @@ struct AppContext;
 // The plan of a batch of files: each probed (several at once), those that cannot be loaded told
 // on standard error and left out, the others' output names decided in order. Nothing when
 // interrupted.
-std::optional<QList<PlanLine>> planFiles(const Conversion::ProbeSettings& probe,
-                                         const QStringList& files, const BatchChoice& choice,
-                                         bool overwrite, InterruptWatcher& interrupt,
-                                         qsizetype* rejected);
+std::optional<QList<PlanLine>> planFiles(const ProbeSettings& probe, const QStringList& files,
+                                         const BatchChoice& choice, bool overwrite,
+                                         InterruptWatcher& interrupt, qsizetype* rejected);
 
 // Writes the plan to planPath; false, with the reason told on standard error, when it cannot.
 bool writePlanOrTell(const QString& planPath, const QList<PlanLine>& lines);

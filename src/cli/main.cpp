@@ -24,6 +24,7 @@
 #include "probe/VideoProbe.h"
 #include "settings/ProgramFolders.h"
 #include "settings/RunCount.h"
+#include "settings/SettingKeys.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -341,12 +342,12 @@ int main(int argc, char** argv) {
     if (parser.isSet(jobs)) {
         bool ok = false;
         jobCount = parser.value(jobs).toInt(&ok);
-        if (!ok || jobCount < 0 || jobCount > Configuration::kMostFilesAtOnce) {
+        if (!ok || jobCount < 0 || jobCount > kMostFilesAtOnce) {
             err(QCoreApplication::translate(
                     "quorvane-cli",
                     "--jobs takes a whole number of files to convert at once, from 0 to %1 (0: "
                     "as many as suit the cores and the preset), not \"%2\".")
-                    .arg(QString::number(Configuration::kMostFilesAtOnce),
+                    .arg(QString::number(kMostFilesAtOnce),
                          VisibleText::shown(parser.value(jobs))));
             return kBadUsage;
         }
@@ -360,7 +361,7 @@ int main(int argc, char** argv) {
         return kBadUsage;
     // Loaded while the presets are read, so the first file is probed without its start-up.
     if (converting || parser.isSet(probe))
-        Conversion::startProbeWorker(app.probeSettings());
+        Probe::startProbeWorker(app.probeSettings());
     InterruptWatcher interrupt;
 
     if (parser.isSet(list))

@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-BatchRequest BatchRequest::fromSettings(const Settings& settings,
-                                        const Conversion::ProbeSettings& probe,
+BatchRequest BatchRequest::fromSettings(const Settings& settings, const ProbeSettings& probe,
                                         const QString& productName) {
     BatchRequest request;
     request.overwrite = settings.overwriteExisting();

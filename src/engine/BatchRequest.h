@@ -53,8 +53,7 @@ struct BatchRequest {
     // The start-up values (encoder, folders and probe service of probe, the product's name)
     // and those of settings now (time limits, overwrite, priority and when-done); the caller
     // adds the preset, destination, folder and files.
-    static BatchRequest fromSettings(const Settings& settings,
-                                     const Conversion::ProbeSettings& probe,
+    static BatchRequest fromSettings(const Settings& settings, const ProbeSettings& probe,
                                      const QString& productName);
     // filesAtOnce made concrete for cores processor cores: never below one.
     int jobsFor(int cores) const;

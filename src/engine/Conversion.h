@@ -4,6 +4,7 @@
 #include "engine/BatchResult.h"
 #include "presets/Preset.h"
 #include "probe/VideoInfo.h"
+#include "probe/VideoProbe.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -15,27 +16,6 @@
 class ProbeService;
 
 namespace Conversion {
-
-// The probe time limit: generous, since a slow disk or network share may take a while.
-inline constexpr std::chrono::milliseconds kDefaultProbeTimeLimit{30000};
-
-// What a probe needs of the start-up values, copied once so that probes may run on other
-// threads while the window goes on. The probe worker lies beside the encoder; service (never
-// null) runs the workers.
-struct ProbeSettings {
-    QString encoderPath;
-    QString tempFolder;
-    QString workingFolder;
-    std::chrono::milliseconds timeLimit = kDefaultProbeTimeLimit;
-    ProbeService* service = nullptr;
-};
-
-// Asks the probe worker about one file and returns what it learned; never throws. A file that
-// the worker has not read within the probe time limit is rejected and the worker replaced. It
-// may run on any thread; once *stop turns true the worker is ended and the record
-// says so. The caller waits meanwhile: an event loop's thread probes through a ProbeQueue.
-VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
-                          const std::atomic_bool* stop = nullptr);
 
 // What a batch does once before its first file: deletes the output folder's log when clearLog
 // is set (only the program's own, never one of inputs) and removes the files that ended runs of

@@ -11,14 +11,14 @@ WrittenFileCheck::~WrittenFileCheck() {
     m_pool.waitForDone();
 }
 
-void WrittenFileCheck::restart(const Conversion::ProbeSettings& settings) {
+void WrittenFileCheck::restart(const ProbeSettings& settings) {
     m_settings = settings;
     m_stop = std::make_shared<std::atomic_bool>(false);
 }
 
 void WrittenFileCheck::check(qsizetype file, const QString& path) {
     m_pool.start([this, file, path, settings = m_settings, stop = m_stop] {
-        const VideoInfoPtr written = Conversion::probeWrittenFile(path, settings, stop.get());
+        const VideoInfoPtr written = Probe::probeWrittenFile(path, settings, stop.get());
         QMetaObject::invokeMethod(
             this, [this, file, written] { Q_EMIT checked(file, written); }, Qt::QueuedConnection);
     });

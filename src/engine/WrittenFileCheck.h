@@ -22,7 +22,7 @@ class WrittenFileCheck : public QObject {
     ~WrittenFileCheck() override;
 
     // A new batch's checks, with its probe settings.
-    void restart(const Conversion::ProbeSettings& settings);
+    void restart(const ProbeSettings& settings);
     void check(qsizetype file, const QString& path);
     // The checks under way end at once; their answers say so.
     void stop();
@@ -31,7 +31,7 @@ class WrittenFileCheck : public QObject {
     void checked(qsizetype file, const VideoInfoPtr& written);
 
   private:
-    Conversion::ProbeSettings m_settings;
+    ProbeSettings m_settings;
     QThreadPool m_pool;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
 };

@@ -32,9 +32,8 @@ FileOutcome PlannedConversion::run() {
     const bool mayBeDone = PlanLineDone::mayBeDone(m_line, m_planWritten);
     VideoInfoPtr existing;
     {
-        const Conversion::ProbeSettings settings{m_start.encoderPath, m_start.tempFolder,
-                                                 m_start.workingFolder, m_start.probeTimeLimit,
-                                                 m_start.probes};
+        const ProbeSettings settings{m_start.encoderPath, m_start.tempFolder, m_start.workingFolder,
+                                     m_start.probeTimeLimit, m_start.probes};
         ProbeQueue probe(settings, mayBeDone ? 2 : 1);
         QObject::connect(&probe, &ProbeQueue::probed, &loop,
                          [&video, &existing](qsizetype index, const VideoInfoPtr& info) {

@@ -1,6 +1,7 @@
 #include "probe/ProbeQueue.h"
 
 #include "probe/ProbeService.h"
+#include "probe/VideoProbe.h"
 
 #include <QThread>
 
@@ -17,7 +18,7 @@ constexpr qsizetype kFilesPerWorker = 40;
 
 } // namespace
 
-ProbeQueue::ProbeQueue(const Conversion::ProbeSettings& settings, int parallel, QObject* parent)
+ProbeQueue::ProbeQueue(const ProbeSettings& settings, int parallel, QObject* parent)
     : QObject(parent), m_parallel(parallel > 0 ? parallel : defaultParallel()),
       m_pickParallel(parallel <= 0), m_settings(settings) {
     m_pool.setMaxThreadCount(m_parallel);
@@ -67,7 +68,7 @@ void ProbeQueue::launchMore() {
     while (!m_stop && m_next < m_paths.size() && m_next < horizon) {
         const qsizetype index = m_next++;
         m_pool.start([this, index, path = m_paths.at(index), settings = m_settings] {
-            const VideoInfoPtr info = Conversion::getVideoInfo(path, settings, &m_stop);
+            const VideoInfoPtr info = Probe::getVideoInfo(path, settings, &m_stop);
             // Queued to this object: dropped unseen if the queue is gone by then.
             QMetaObject::invokeMethod(
                 this, [this, index, info] { take(index, info); }, Qt::QueuedConnection);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Conversion.h"
+#include "probe/ProbeSettings.h"
 #include "probe/VideoInfo.h"
 
 #include <QMap>
@@ -21,8 +21,7 @@ class ProbeQueue : public QObject {
     // settings: what each probe runs with. parallel: probes at once; 0 picks one per core for a
     // long list and fewer for a short one, since each probe at once needs a probe worker of its
     // own.
-    explicit ProbeQueue(const Conversion::ProbeSettings& settings, int parallel = 0,
-                        QObject* parent = nullptr);
+    explicit ProbeQueue(const ProbeSettings& settings, int parallel = 0, QObject* parent = nullptr);
     // Stops what still runs and waits for it to end.
     ~ProbeQueue() override;
 
@@ -58,7 +57,7 @@ class ProbeQueue : public QObject {
     bool m_pickParallel;
     QThreadPool m_pool;
     QStringList m_paths;
-    Conversion::ProbeSettings m_settings;
+    ProbeSettings m_settings;
     std::atomic_bool m_stop{false};
     QMap<qsizetype, VideoInfoPtr> m_early; // answers waiting for an earlier one
     qsizetype m_next = 0;                  // next path to launch

@@ -1,6 +1,5 @@
 #include "probe/VideoProbe.h"
 
-#include "engine/Conversion.h"
 #include "probe/ProbeRecordInfo.h"
 #include "probe/ProbeService.h"
 
@@ -10,7 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-namespace Conversion {
+namespace Probe {
 
 namespace {
 
@@ -154,4 +153,4 @@ VideoInfoPtr probeWrittenFile(const QString& filePath, const ProbeSettings& sett
     return probeSafely(filePath, settings, false, stop);
 }
 
-} // namespace Conversion
+} // namespace Probe

@@ -1,12 +1,20 @@
 #pragma once
 
-#include "engine/Conversion.h"
+#include "probe/ProbeSettings.h"
 #include "probe/VideoInfo.h"
 
 #include <QString>
 
-// The probe's parts beside getVideoInfo (Conversion.h).
-namespace Conversion {
+#include <atomic>
+
+namespace Probe {
+
+// Asks the probe worker about one file and returns what it learned; never throws. A file that
+// the worker has not read within the probe time limit is rejected and the worker replaced. It
+// may run on any thread; once *stop turns true the worker is ended and the record
+// says so. The caller waits meanwhile: an event loop's thread probes through a ProbeQueue.
+VideoInfoPtr getVideoInfo(const QString& filePath, const ProbeSettings& settings,
+                          const std::atomic_bool* stop = nullptr);
 
 // The probe worker's program: `probe`, beside the encoder at encoderPath.
 QString probeWorkerPath(const QString& encoderPath);
@@ -19,4 +27,4 @@ void startProbeWorker(const ProbeSettings& settings);
 VideoInfoPtr probeWrittenFile(const QString& filePath, const ProbeSettings& settings,
                               const std::atomic_bool* stop);
 
-} // namespace Conversion
+} // namespace Probe

@@ -1,6 +1,5 @@
 #include "settings/SettingKeys.h"
 
-#include "app/Configuration.h"
 #include "base/FileHelpers.h"
 #include "settings/IniValue.h"
 
@@ -85,7 +84,7 @@ const QList<SettingKey>& settingKeys() {
          &SettingValues::noProgressSeconds, 1},
         // Files a batch of the window converts at once; 0 is as suits the cores and the preset.
         {settings, QStringLiteral("FilesAtOnce"), zero, &SettingValues::filesAtOnce, 0,
-         Configuration::kMostFilesAtOnce},
+         kMostFilesAtOnce},
     };
     return keys;
 }

@@ -7,6 +7,9 @@
 #include <optional>
 #include <variant>
 
+// The most files a batch of the window converts at once.
+inline constexpr int kMostFilesAtOnce = 64;
+
 // The values config.ini keeps, as the program uses them. SettingKeys maps each to its section,
 // key and default.
 struct SettingValues {

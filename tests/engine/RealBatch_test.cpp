@@ -179,7 +179,7 @@ TEST_F(RealBatch, FilesStillBeingProbedJoinTheBatchInOrderAndTheCountStaysTrue) 
     ASSERT_FALSE(endless.isEmpty());
     ProbeQueue arriving(probeSettings(), 2);
     arriving.start({endless, second->filePath});
-    m_probeTimeLimit = Conversion::kDefaultProbeTimeLimit;
+    m_probeTimeLimit = kDefaultProbeTimeLimit;
 
     const BatchResult result = convert(&arriving);
     ASSERT_EQ(result.files.size(), 2);

@@ -39,7 +39,7 @@ Preset dvdWidescreen() {
 
 class PreviewTest : public AppFixture {
   protected:
-    QString worker() const { return Conversion::probeWorkerPath(m_app.folders.encoderPath); }
+    QString worker() const { return Probe::probeWorkerPath(m_app.folders.encoderPath); }
     Preview previewOf(const QString& input, const Preset& preset, const QString& destination,
                       std::optional<double> seconds = std::nullopt) {
         PreviewRun run(m_app.probes, m_app.folders.encoderPath, worker(), m_app.folders.tempFolder,

@@ -14,7 +14,7 @@ namespace {
 class ProbeQueueTest : public AppFixture {
   protected:
     void TearDown() override {
-        m_probeTimeLimit = Conversion::kDefaultProbeTimeLimit;
+        m_probeTimeLimit = kDefaultProbeTimeLimit;
         fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }

@@ -273,13 +273,13 @@ TEST_F(ProbeWorker, TheOutputCheckTellsAWholeOutputFromACutOne) {
     EncoderReport report;
     report.exitedNormally = true;
 
-    const VideoInfoPtr good = Conversion::probeWrittenFile(whole, probeSettings(), nullptr);
+    const VideoInfoPtr good = Probe::probeWrittenFile(whole, probeSettings(), nullptr);
     EXPECT_TRUE(good->isValid);
     EXPECT_EQ(good->durationText(), QStringLiteral("00:00:03"));
     EXPECT_TRUE(good->rawInfo.isEmpty());
     EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *good, report), QString());
 
-    const VideoInfoPtr bad = Conversion::probeWrittenFile(cut, probeSettings(), nullptr);
+    const VideoInfoPtr bad = Probe::probeWrittenFile(cut, probeSettings(), nullptr);
     EXPECT_FALSE(bad->isValid);
     EXPECT_EQ(FailureReason::outputRejected(*sourceInfo, *bad, report),
               QStringLiteral("The output is not playable."));

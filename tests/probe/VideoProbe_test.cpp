@@ -19,7 +19,7 @@ namespace {
 class VideoProbe : public AppFixture {
   protected:
     void TearDown() override {
-        m_probeTimeLimit = Conversion::kDefaultProbeTimeLimit;
+        m_probeTimeLimit = kDefaultProbeTimeLimit;
         fakeEncoder::clearScripts(m_app.probes);
         AppFixture::TearDown();
     }

@@ -19,12 +19,12 @@ void AppFixture::SetUp() {
     useTestFolders(m_app, m_dir.path());
 }
 
-Conversion::ProbeSettings AppFixture::probeSettings() {
-    Conversion::ProbeSettings settings = m_app.probeSettings();
+ProbeSettings AppFixture::probeSettings() {
+    ProbeSettings settings = m_app.probeSettings();
     settings.timeLimit = m_probeTimeLimit;
     return settings;
 }
 
 VideoInfoPtr AppFixture::probeFile(const QString& file) {
-    return Conversion::getVideoInfo(file, probeSettings());
+    return Probe::getVideoInfo(file, probeSettings());
 }

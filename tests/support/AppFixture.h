@@ -17,10 +17,10 @@ class AppFixture : public ::testing::Test {
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     // What the test's probes run with: the context's, with m_probeTimeLimit.
-    Conversion::ProbeSettings probeSettings();
+    ProbeSettings probeSettings();
     VideoInfoPtr probeFile(const QString& file);
 
     QTemporaryDir m_dir;
     AppContext m_app;
-    std::chrono::milliseconds m_probeTimeLimit = Conversion::kDefaultProbeTimeLimit;
+    std::chrono::milliseconds m_probeTimeLimit = kDefaultProbeTimeLimit;
 };

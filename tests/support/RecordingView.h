@@ -200,7 +200,7 @@ class RecordingHost {
     int filesAtOnce = 1;
     // The run's settings (never null when a request is made) and what its probes run with.
     Settings* settings = nullptr;
-    Conversion::ProbeSettings probe;
+    ProbeSettings probe;
 
     // What Convert takes from the window: the batch's request for files.
     BatchRequest request(const QList<VideoInfoPtr>& files) const {

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         const QString clip = work.filePath(QString::fromLatin1(name));
         if (!clips::makeClip(clip, 2.0))
             return 4;
-        const VideoInfoPtr info = Conversion::getVideoInfo(clip, app.probeSettings());
+        const VideoInfoPtr info = Probe::getVideoInfo(clip, app.probeSettings());
         if (!info->isValid)
             return 5;
         videos.append(info);

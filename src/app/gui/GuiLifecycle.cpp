@@ -85,7 +85,7 @@ bool GuiLifecycle::startApplication(const QString& executableFolder, const QStri
     if (!Configuration::initApplication(m_app, executableFolder))
         return false;
     // Loaded while the window builds, so files added at once are probed without its start-up.
-    Conversion::startProbeWorker(m_app.probeSettings());
+    Probe::startProbeWorker(m_app.probeSettings());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     // The main window first: every other window takes its icon. Its load step makes the first
     // destination and preset selection, which creates the advanced settings editor.

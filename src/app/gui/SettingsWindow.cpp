@@ -1,4 +1,5 @@
 #include "app/gui/SettingsWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/Configuration.h"
 #include "platform/gui/WindowLook.h"
@@ -58,7 +59,7 @@ SettingsWindow::SettingsWindow(Settings& settings, QWidget* owner)
     m_filesAtOnceLabel->setObjectName(QStringLiteral("lblFilesAtOnce"));
     m_filesAtOnceBox = new QSpinBox(m_convertProcessGroup);
     m_filesAtOnceBox->setObjectName(QStringLiteral("spinFilesAtOnce"));
-    m_filesAtOnceBox->setRange(0, Configuration::kMostFilesAtOnce);
+    m_filesAtOnceBox->setRange(0, kMostFilesAtOnce);
     // As many as suit the processor cores and the preset.
     m_filesAtOnceBox->setSpecialValueText(tr("Automatic"));
     m_priorityLabel->setBuddy(m_priorityList);

@@ -120,13 +120,15 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
             const VideoInfoPtr info = m_files->record(row);
             return info ? info->filePath : QString();
         },
-        m_app.probes, [this] { return Conversion::probeWorkerPath(m_app.folders.encoderPath); });
+        m_app.probes, [this] { return Probe::probeWorkerPath(m_app.folders.encoderPath); });
     for (QComboBox* list : {m_destinationList, m_presetList})
         connect(list, &QComboBox::currentIndexChanged, this,
                 &MainWindow::chosenFileOrPresetChanged);
     connect(m_fileListView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::chosenFileOrPresetChanged);
-    new PreviewLauncher(*this);
+    auto* preview = new PreviewLauncher(*this, *this, m_app);
+    addFileListButton(preview->button());
+    connect(this, &MainWindow::chosenFileOrPresetChanged, preview, &PreviewLauncher::changed);
 
     assignShortcuts();
 }

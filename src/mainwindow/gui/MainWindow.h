@@ -4,6 +4,7 @@
 #include "platform/FileDialogFilters.h"
 #include "presets/PresetEditorHost.h"
 #include "presets/PresetSelection.h"
+#include "preview/gui/PreviewSource.h"
 #include "probe/VideoInfo.h"
 
 #include <QHash>
@@ -50,7 +51,7 @@ struct MainWindowLinks {
 };
 
 // The main window: toolbar, input file list, destination and preset, output folder, Convert.
-class MainWindow : public QWidget, public PresetEditorHost {
+class MainWindow : public QWidget, public PresetEditorHost, public PreviewSource {
     Q_OBJECT
   public:
     // app: the run's settings, folders, presets and probe service, which outlive the window.
@@ -63,7 +64,7 @@ class MainWindow : public QWidget, public PresetEditorHost {
     void reloadCaptions();
 
     // The advanced settings editor; created by its first use.
-    AdvancedEditor* advancedEditor();
+    AdvancedEditor* advancedEditor() override;
     // Destroys the editor (exit sequence).
     void destroyAdvancedEditor();
     // Whether the editor is shown (the Advanced button is down).
@@ -76,7 +77,7 @@ class MainWindow : public QWidget, public PresetEditorHost {
     // Row 1 of the list becomes the current, selected row.
     void refreshFileList();
     // Path of the first selected file, else of the current one; empty when there is none.
-    QString selectedFilePath() const;
+    QString selectedFilePath() const override;
     // Puts button in the file list's column of buttons, under Video Info and as wide.
     void addFileListButton(QPushButton* button);
     // Probes each file as Add... does: valid ones join the list, each other one is reported.

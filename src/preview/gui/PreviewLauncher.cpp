@@ -1,9 +1,9 @@
 #include "preview/gui/PreviewLauncher.h"
 
 #include "app/AppContext.h"
-#include "mainwindow/gui/MainWindow.h"
 #include "presets/gui/AdvancedEditor.h"
 #include "preview/PreviewRun.h"
+#include "preview/gui/PreviewSource.h"
 #include "preview/gui/PreviewWindow.h"
 #include "probe/VideoProbe.h"
 
@@ -18,7 +18,8 @@ constexpr int kSettleMs = 250;
 
 } // namespace
 
-PreviewLauncher::PreviewLauncher(MainWindow& window) : QObject(&window), m_main(window) {
+PreviewLauncher::PreviewLauncher(QWidget& window, PreviewSource& source, AppContext& app)
+    : QObject(&window), m_parent(window), m_source(source), m_app(app) {
     m_button = new QPushButton(tr("Preview"));
     m_button->setObjectName(QStringLiteral("btnPreview"));
     m_button->setToolTip(tr("See what the chosen preset makes of the selected file"));
@@ -26,13 +27,11 @@ PreviewLauncher::PreviewLauncher(MainWindow& window) : QObject(&window), m_main(
     m_button->setAccessibleDescription(
         tr("Shows the selected file's picture beside the picture the chosen preset makes"));
     m_button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_main.addFileListButton(m_button);
     connect(m_button, &QPushButton::clicked, this, &PreviewLauncher::open);
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &PreviewLauncher::makePreview);
-    connect(&m_main, &MainWindow::chosenFileOrPresetChanged, this, &PreviewLauncher::changed);
 }
 
 PreviewLauncher::~PreviewLauncher() = default;
@@ -43,7 +42,7 @@ PreviewWindow* PreviewLauncher::window() const {
 
 void PreviewLauncher::open() {
     if (!m_window) {
-        m_window = new PreviewWindow(&m_main);
+        m_window = new PreviewWindow(&m_parent);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
     }
     followEditor();
@@ -57,7 +56,7 @@ void PreviewLauncher::followEditor() {
     if (m_followsEditor)
         return;
     m_followsEditor = true;
-    connect(m_main.advancedEditor(), &AdvancedEditor::choicesChanged, this,
+    connect(m_source.advancedEditor(), &AdvancedEditor::choicesChanged, this,
             &PreviewLauncher::changed);
 }
 
@@ -69,10 +68,10 @@ void PreviewLauncher::changed() {
 void PreviewLauncher::makePreview() {
     if (!m_window)
         return;
-    const QString path = m_main.selectedFilePath();
-    PresetPtr preset = m_main.currentPreset();
+    const QString path = m_source.selectedFilePath();
+    PresetPtr preset = m_source.currentPreset();
     // While the editor is open its lists are the preset, saved or not.
-    const AdvancedEditor* editor = m_main.advancedEditor();
+    const AdvancedEditor* editor = m_source.advancedEditor();
     if (editor->isVisible())
         preset = editor->presetFromLists();
     if (path.isEmpty() || !preset) {
@@ -81,16 +80,14 @@ void PreviewLauncher::makePreview() {
         return;
     }
     if (!m_run) {
-        AppContext& app = m_main.app();
-        const QString& encoder = app.folders.encoderPath;
-        m_run =
-            std::make_unique<PreviewRun>(app.probes, encoder, Conversion::probeWorkerPath(encoder),
-                                         app.folders.tempFolder, kPictureSide);
+        const QString& encoder = m_app.folders.encoderPath;
+        m_run = std::make_unique<PreviewRun>(m_app.probes, encoder, Probe::probeWorkerPath(encoder),
+                                             m_app.folders.tempFolder, kPictureSide);
         connect(m_run.get(), &PreviewRun::finished, this, [this](const Preview& preview) {
             if (m_window)
                 m_window->showPreview(preview);
         });
     }
     m_window->showMaking(QFileInfo(path).fileName());
-    m_run->start(path, *preset, m_main.destinationText());
+    m_run->start(path, *preset, m_source.destinationText());
 }
