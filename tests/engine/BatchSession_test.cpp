@@ -31,7 +31,7 @@ class BatchSessionTest : public AppFixture {
             auto video = std::make_shared<VideoInfo>();
             video->filePath = path(QString::fromLatin1(name));
             QFile(video->filePath).open(QIODevice::WriteOnly);
-            video->duration = QStringLiteral("00:00:10");
+            video->duration = std::chrono::seconds(10);
             videos.append(video);
         }
     }
