@@ -137,6 +137,10 @@
         <source>Please give the output folder as a full path, such as %1.</source>
         <translation>Bitte geben Sie den Ausgabeordner als vollständigen Pfad an, etwa %1.</translation>
     </message>
+    <message>
+        <source>No video file selected.</source>
+        <translation>Keine Videodatei ausgewählt.</translation>
+    </message>
 </context>
 <context>
     <name>PlanLine</name>
@@ -227,10 +231,6 @@
 <context>
     <name>PreviewLauncher</name>
     <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
         <source>See what the chosen preset makes of the selected file</source>
         <translation>Zeigt, was die gewählte Voreinstellung aus der ausgewählten Datei macht</translation>
     </message>
@@ -288,10 +288,6 @@
     <message>
         <source>The preview could not be made: %1</source>
         <translation>Die Vorschau konnte nicht erstellt werden: %1</translation>
-    </message>
-    <message>
-        <source>No video file selected.</source>
-        <translation>Keine Videodatei ausgewählt.</translation>
     </message>
     <message>
         <source>No preset is chosen.</source>
@@ -818,14 +814,6 @@
         <translation>In „%1“ wurden keine Videodateien gefunden.</translation>
     </message>
     <message>
-        <source>No video file selected.</source>
-        <translation>Keine Videodatei ausgewählt.</translation>
-    </message>
-    <message>
-        <source>Delete Preset</source>
-        <translation>Voreinstellung löschen</translation>
-    </message>
-    <message>
         <source>Changed in the advanced settings</source>
         <translation>In den erweiterten Einstellungen geändert</translation>
     </message>
@@ -1084,10 +1072,6 @@
 <context>
     <name>ConversionLog</name>
     <message>
-        <source>Path/File access error: %1</source>
-        <translation>Pfad-/Dateizugriffsfehler: %1</translation>
-    </message>
-    <message>
         <source>%1 is a symbolic link</source>
         <translation>%1 ist ein symbolischer Link</translation>
     </message>
@@ -1217,10 +1201,6 @@
         <source>Video files to add to the list.</source>
         <translation>Videodateien, die der Liste hinzugefügt werden.</translation>
     </message>
-    <message>
-        <source>Show this help.</source>
-        <translation>Diese Hilfe anzeigen.</translation>
-    </message>
 </context>
 <context>
     <name>quorvane-cli</name>
@@ -1267,10 +1247,6 @@ Exit status: 0 every file converted, 1 a file failed or was rejected, 2 bad usag
         <translation>Konvertiert Videodateien mit den Voreinstellungen des Desktop-Programms, ohne Bildschirm.
 Fortschritt und Meldungen gehen auf die Standardfehlerausgabe, Daten von --list und --probe auf die Standardausgabe.
 Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehnt, 2 falscher Aufruf, 128 + die Nummer des Signals bei Unterbrechung (130 für Strg+C).</translation>
-    </message>
-    <message>
-        <source>Show this help.</source>
-        <translation>Diese Hilfe anzeigen.</translation>
     </message>
     <message>
         <source>Describe the files, one line each: name, duration, size, width, height and OK or the reason, separated by tabs; tabs, line breaks, other control characters and backslashes written as C escapes.</source>
@@ -1784,6 +1760,13 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>a name of letters, digits, &apos;_&apos;, &apos;-&apos; and &apos;.&apos;</source>
         <translation>ein Name aus Buchstaben, Ziffern, „_“, „-“ und „.“</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help.</source>
+        <translation>Diese Hilfe anzeigen.</translation>
     </message>
 </context>
 </TS>

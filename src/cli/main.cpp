@@ -1,6 +1,7 @@
 // quorvane-cli: the batch converter without a display, on the same core, product information
 // and presets as the desktop program.
 #include "app/AppContext.h"
+#include "app/CommandLineHelp.h"
 #include "app/Configuration.h"
 #include "app/Translations.h"
 #include "base/FileHelpers.h"
@@ -237,9 +238,7 @@ int main(int argc, char** argv) {
         "output.\n"
         "Exit status: 0 every file converted, 1 a file failed or was rejected, 2 bad usage, "
         "128 + the signal's number when interrupted (130 for Ctrl+C)."));
-    // Qt's help option would offer --help-all, whose extra options mean nothing here.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QCoreApplication::translate("quorvane-cli", "Show this help."));
+    const QCommandLineOption help = helpOption({QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(help);
     const QCommandLineOption version(
         {QStringLiteral("v"), QStringLiteral("version")},

@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "app/Translations.h"
 #include "app/gui/GuiLifecycle.h"
 #include "platform/gui/QtDesktop.h"
@@ -29,11 +30,8 @@ void parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
     installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).programFolder);
     parser.setApplicationDescription(QCoreApplication::translate(
         "quorvane", "Converts video files for phones, tablets, players and the web."));
-    // Qt's own help option would offer --help-all, listing the toolkit's options, which this
-    // program never hands to the toolkit.
-    const QCommandLineOption help(
-        {QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
-        QCoreApplication::translate("quorvane", "Show this help."));
+    const QCommandLineOption help =
+        helpOption({QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")});
     parser.addOption(help);
     parser.addVersionOption();
     parser.addPositionalArgument(

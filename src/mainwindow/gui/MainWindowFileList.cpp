@@ -83,7 +83,8 @@ void MainWindow::buildFileList() {
     m_addButton = listButton("btnAdd", tr("Add..."), tr("Add your video files"));
     m_addFolderButton = listButton("btnAddFolder", tr("Add Folder..."),
                                    tr("Add the video files of a folder and its subfolders"));
-    m_removeButton = listButton("btnRemove", tr("Remove"), tr("Remove selected files"));
+    const QString removeSelected = tr("Remove selected files");
+    m_removeButton = listButton("btnRemove", tr("Remove"), removeSelected);
     m_videoInfoButton =
         listButton("btnEdit", tr("Video Info"), tr("Edit/Clip/Preview selected video file"));
     m_upButton = listButton("btnUp", QString(), tr("Move up"));
@@ -99,7 +100,7 @@ void MainWindow::buildFileList() {
     m_addAction->setObjectName(QStringLiteral("menuAdd"));
     m_addFolderAction = m_fileMenu->addAction(tr("Add a &folder ..."));
     m_addFolderAction->setObjectName(QStringLiteral("menuAddFolder"));
-    m_removeAction = m_fileMenu->addAction(tr("Remove selected files"));
+    m_removeAction = m_fileMenu->addAction(removeSelected);
     m_removeAction->setObjectName(QStringLiteral("menuRemove"));
     // Shown in the menu only: the list's own key handling removes the selected files.
     m_removeAction->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -228,7 +229,7 @@ void MainWindow::updateListMenu() {
 void MainWindow::showVideoInfo() {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty()) {
-        desktop().showMessage(tr("No video file selected."));
+        desktop().showMessage(FileListRules::noFileSelectedText());
         return;
     }
     const VideoInfoPtr info = m_files->record(rows.first());
