@@ -9,15 +9,18 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -195,4 +198,26 @@ TEST_F(ProgressWindowBatch, PauseHoldsTheBatchUntilResumeAndTheFileListSkipsTheR
                                           QStringLiteral("0 of 2 files converted, 1 aborted, "
                                                          "1 skipped.")}));
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("btnPause"))->isEnabled());
+}
+
+TEST_F(ProgressWindowBatch, TheWindowTakesDroppedFilesOnlyWhileABatchRuns) {
+    const QString dropped = path(QStringLiteral("c.avi"));
+    QFile(dropped).open(QIODevice::WriteOnly);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    const auto dropAccepted = [&] {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    };
+    bool whileRunning = false;
+    convertActingOnStatus([&] {
+        whileRunning = dropAccepted();
+        seam.yesNoAnswers.enqueue(true);
+        abortButton()->click();
+    });
+    EXPECT_TRUE(whileRunning);
+    EXPECT_FALSE(dropAccepted());
 }
