@@ -41,6 +41,12 @@ void GuiLifecycle::wireBatchWindows(MainWindow& main, BatchSession& batch) {
     });
     // Made after the connection above: the main window goes before the progress window shows.
     m_progress = new ProgressWindow(m_app.settings, m_complete, batch, nullptr);
+    // Files added to a running batch come from the dialogs the main window's come from.
+    m_progress->setFileChoosers(
+        {[this](const QString& title, const QList<FileDialogFilter>& filters) {
+             return m_commonDialog.openFiles(title, filters, QString(), 1);
+         },
+         [this](const QString& prompt) { return m_commonDialog.selectFolder(prompt); }});
     QObject::connect(m_progress, &ProgressWindow::dismissed, &main, [&main, editorHidden] {
         main.show();
         if (*editorHidden)

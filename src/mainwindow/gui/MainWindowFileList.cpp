@@ -35,21 +35,6 @@ QPushButton* listButton(const char* name, const QString& caption, const QString&
     return button;
 }
 
-// Local files and folders among dropped addresses, in drop order; remote addresses are left out.
-QStringList droppedPaths(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo info(url.toLocalFile());
-        if (info.isFile() || info.isDir())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
 // The patterns of the open dialog's types: a folder adds only what the dialog would offer.
 QStringList mediaPatterns() {
     return filterPatterns(videoFileFilter());
@@ -242,7 +227,7 @@ bool MainWindow::dropFiles(QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedPaths(drag->mimeData()).isEmpty())
+        if (MediaFolder::droppedPaths(drag->mimeData()).isEmpty())
             return false;
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
@@ -250,7 +235,7 @@ bool MainWindow::dropFiles(QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList paths = droppedPaths(drop->mimeData());
+        const QStringList paths = MediaFolder::droppedPaths(drop->mimeData());
         if (paths.isEmpty())
             return false;
         drop->setDropAction(Qt::CopyAction);
