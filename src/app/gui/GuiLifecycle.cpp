@@ -1,6 +1,7 @@
 #include "app/gui/GuiLifecycle.h"
 
 #include "app/Configuration.h"
+#include "app/SingleInstance.h"
 #include "app/gui/AboutWindow.h"
 #include "app/gui/SettingsWindow.h"
 #include "engine/BatchSession.h"
@@ -8,6 +9,7 @@
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/FileListThumbnails.h"
 #include "mainwindow/gui/MainWindow.h"
+#include "platform/gui/BringForward.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/ScreenFit.h"
 #include "presets/gui/AdvancedEditor.h"
@@ -136,4 +138,20 @@ void GuiLifecycle::unloadWindows() {
 void GuiLifecycle::releaseMainWindow() {
     unloadWindows();
     delete m_main.data();
+}
+
+void GuiLifecycle::takeFilesFrom(SingleInstance& instance) {
+    if (m_main)
+        QObject::connect(&instance, &SingleInstance::filesReceived, m_main,
+                         [this](const QStringList& paths) { openHandedFiles(paths); });
+}
+
+void GuiLifecycle::openHandedFiles(const QStringList& paths) {
+    if (!m_main)
+        return;
+    const bool batchRuns = m_batch && m_batch->isRunning();
+    // The one place handed files go. While a batch runs they wait in the (hidden) main
+    // window's list until the running batch can take files itself.
+    m_main->addProbedFiles(paths);
+    bringProgramForward(batchRuns ? static_cast<QWidget*>(m_progress.data()) : m_main.data());
 }

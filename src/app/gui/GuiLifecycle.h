@@ -14,6 +14,7 @@ class MainWindow;
 struct MainWindowLinks;
 class ProgressWindow;
 class SettingsWindow;
+class SingleInstance;
 class TextWindow;
 
 // The window program's run: what start-up loads (its AppContext) and the windows, each created
@@ -42,6 +43,12 @@ class GuiLifecycle {
     // The main window while the program runs; null before start-up and after release.
     MainWindow* mainWindow() const;
     AppContext& app() { return m_app; }
+
+    // Files that later starts hand over (through instance) join this window's list, and the
+    // window comes forward. Call after startApplication.
+    void takeFilesFrom(SingleInstance& instance);
+    // What a later start hands over: absolute paths, possibly none.
+    void openHandedFiles(const QStringList& paths);
 
   private:
     // The main window and the editor give way to the progress window while a batch runs.

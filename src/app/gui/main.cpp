@@ -1,3 +1,4 @@
+#include "app/SingleInstance.h"
 #include "app/Translations.h"
 #include "app/gui/GuiLifecycle.h"
 #include "platform/gui/QtDesktop.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -24,6 +26,14 @@ bool onlyDescribes(const QStringList& arguments) {
 
 // Parses the arguments; help, the version and unknown options end the program here. Options end
 // at the first file, so a file named like an option among globbed names stays a file.
+const QCommandLineOption& newWindowOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("new-window"),
+        QCoreApplication::translate("quorvane",
+                                    "Open a window of its own even when one is already open."));
+    return option;
+}
+
 void parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).programFolder);
@@ -36,6 +46,7 @@ void parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
         QCoreApplication::translate("quorvane", "Show this help."));
     parser.addOption(help);
     parser.addVersionOption();
+    parser.addOption(newWindowOption());
     parser.addPositionalArgument(
         QCoreApplication::translate("quorvane", "files"),
         QCoreApplication::translate("quorvane", "Video files to add to the list."),
@@ -70,6 +81,13 @@ int main(int argc, char* argv[]) {
     QApplication application(toolkitArgc, argv);
     QCommandLineParser parser;
     parseArguments(parser, arguments);
+    // Relative to this start's folder, which the window that takes them does not share.
+    QStringList files;
+    for (const QString& file : parser.positionalArguments())
+        files.append(QFileInfo(file).absoluteFilePath());
+    SingleInstance instance;
+    if (!instance.claim() && !parser.isSet(newWindowOption()) && instance.handOver(files))
+        return 0;
 
     // The exit sequence ends the event loop itself, once the settings are saved.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -78,8 +96,9 @@ int main(int argc, char* argv[]) {
     // No application display name of our own: Qt would add it to every window title. Message
     // boxes without a title take the application name, which start-up sets to ProductName.
     GuiLifecycle lifecycle;
-    if (!lifecycle.startApplication(QString(), parser.positionalArguments()))
+    if (!lifecycle.startApplication(QString(), files))
         return 1;
+    lifecycle.takeFilesFrom(instance);
     const int status = QApplication::exec();
     lifecycle.releaseMainWindow();
     return status;
