@@ -14,9 +14,10 @@ WatchFolder::WatchFolder(const QString& folder, const QStringList& patterns,
                          std::chrono::milliseconds steady, std::chrono::milliseconds rescan,
                          QObject* parent)
     : QObject(parent), m_folder(folder), m_patterns(patterns), m_steady(steady) {
-    // Often enough that a file is told soon after it settles, seldom enough to cost nothing.
+    // Often enough that a file is told soon after it settles; it runs only while a file waits
+    // to settle, and then costs a look at that file's size and time.
     m_check.setInterval(
-        std::clamp(steady / 4, std::chrono::milliseconds(50), std::chrono::milliseconds(1000)));
+        std::clamp(steady / 4, std::chrono::milliseconds(50), std::chrono::milliseconds(250)));
     connect(&m_check, &QTimer::timeout, this, &WatchFolder::checkCandidates);
     m_rescan.setInterval(rescan);
     connect(&m_rescan, &QTimer::timeout, this, &WatchFolder::rescan);

@@ -119,7 +119,8 @@ TEST_F(Watch, AFileCopiedInSlowlyIsConvertedOnlyOnceComplete) {
         ASSERT_EQ(copy.write(bytes.mid(at, piece)), std::min(piece, bytes.size() - at));
         ASSERT_TRUE(copy.flush());
         QThread::msleep(2500); // longer than the steady time
-        EXPECT_EQ(watcher.count("Converting"), 0) << watcher.err().toStdString();
+        // Not even looked at yet: a probe of the part written would have been told.
+        EXPECT_FALSE(watcher.err().contains("arriving.mp4")) << watcher.err().toStdString();
     }
     copy.close();
 
