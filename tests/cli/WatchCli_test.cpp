@@ -23,7 +23,7 @@
 
 namespace {
 
-// A watcher of the test's own: short steady time and rescan interval, its standard error kept.
+// A watcher of the test's own: short steady time and rescan interval, its output kept.
 class Watcher {
   public:
     Watcher(const CliProgramFolder& program, const QString& folder, const QString& output) {
@@ -31,6 +31,7 @@ class Watcher {
         environment.insert(QStringLiteral("QUORVANE_WATCH_STEADY_SECONDS"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QUORVANE_WATCH_RESCAN_SECONDS"), QStringLiteral("0.5"));
         m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels); // it writes to stderr alone
         m_process.start(program.cli(),
                         {QStringLiteral("--watch"), folder, QStringLiteral("--destination"),
                          QStringLiteral("Test Player"), QStringLiteral("--preset"),
@@ -45,7 +46,10 @@ class Watcher {
     }
     // Its standard error so far.
     const QByteArray& err() {
-        m_err += m_process.readAllStandardError();
+        // What it wrote so far, read from the pipe now: no event loop runs meanwhile.
+        while (m_process.state() == QProcess::Running && m_process.waitForReadyRead(0)) {
+        }
+        m_err += m_process.readAll();
         return m_err;
     }
     qsizetype count(const char* text) { return err().count(text); }
@@ -111,7 +115,11 @@ TEST_F(Watch, AFileCopiedInSlowlyIsConvertedOnlyOnceComplete) {
     const QByteArray bytes = sourceFile.readAll();
     const QString out = path(QStringLiteral("out"));
 
+    // A file there at the start, converted once the watcher watches: what arrives from then on
+    // is reported as it is written.
+    ASSERT_TRUE(QFile::copy(clips::sharedClip(), in() + QStringLiteral("/first.mkv")));
     Watcher watcher(program, in(), out);
+    ASSERT_TRUE(watcher.waitFor("All files converted.")) << watcher.err().toStdString();
     QFile copy(in() + QStringLiteral("/arriving.mp4"));
     ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     const qsizetype piece = bytes.size() / 3 + 1;
@@ -124,12 +132,13 @@ TEST_F(Watch, AFileCopiedInSlowlyIsConvertedOnlyOnceComplete) {
     }
     copy.close();
 
-    ASSERT_TRUE(watcher.waitFor("All files converted.")) << watcher.err().toStdString();
+    ASSERT_TRUE(watcher.waitFor("All files converted.", 2)) << watcher.err().toStdString();
     letSettle(watcher);
     EXPECT_EQ(watcher.end(), 128 + SIGTERM);
     EXPECT_EQ(watcher.count("Converting arriving.mp4 ... Done."), 1) << watcher.err().toStdString();
-    EXPECT_EQ(watcher.count("Converting"), 1) << watcher.err().toStdString();
-    ASSERT_EQ(videosIn(out), QStringList{QStringLiteral("arriving.mp4")});
+    EXPECT_EQ(watcher.count("arriving.mp4"), 1) << watcher.err().toStdString();
+    ASSERT_EQ(videosIn(out),
+              (QStringList{QStringLiteral("arriving.mp4"), QStringLiteral("first.mp4")}));
     const media::Inspection converted = media::inspect(out + QStringLiteral("/arriving.mp4"));
     const media::Inspection original = media::inspect(source);
     ASSERT_TRUE(converted.readable && converted.first("video") && original.first("video"));
