@@ -22,10 +22,16 @@ SingleInstance::SingleInstance(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), m_bus(bus) {}
 
 SingleInstance::~SingleInstance() {
+    release();
+}
+
+void SingleInstance::release() {
     if (m_owner)
         m_bus.interface()->unregisterService(kService);
     if (m_registered)
         m_bus.unregisterObject(kPath);
+    m_owner = false;
+    m_registered = false;
 }
 
 bool SingleInstance::claim() {

@@ -27,6 +27,8 @@ class SingleInstance : public QObject, protected QDBusContext {
     // Hands paths (absolute) to the window that owns the name, which raises itself: false when
     // none took them.
     bool handOver(const QStringList& paths);
+    // Gives the name back (the window is closing): a later start opens a window of its own.
+    void release();
 
     // Only absolute paths are kept, cleaned of "." and ".." steps; a relative path means
     // nothing in another process's folder.

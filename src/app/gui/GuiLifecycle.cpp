@@ -119,6 +119,8 @@ bool GuiLifecycle::startApplication(const QString& executableFolder, const QStri
 }
 
 void GuiLifecycle::exitApplication() {
+    if (m_instance)
+        m_instance->release(); // a start from now on opens a window of its own
     Configuration::saveSettings(m_app.settings);
     unloadWindows();
     QCoreApplication::quit();
@@ -141,6 +143,7 @@ void GuiLifecycle::releaseMainWindow() {
 }
 
 void GuiLifecycle::takeFilesFrom(SingleInstance& instance) {
+    m_instance = &instance;
     if (m_main)
         QObject::connect(&instance, &SingleInstance::filesReceived, m_main,
                          [this](const QStringList& paths) { openHandedFiles(paths); });

@@ -64,4 +64,5 @@ class GuiLifecycle {
     QPointer<AboutWindow> m_about;
     QPointer<TextWindow> m_edit;
     QPointer<SettingsWindow> m_settings;
+    QPointer<SingleInstance> m_instance;
 };

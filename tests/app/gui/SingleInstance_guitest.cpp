@@ -10,6 +10,7 @@
 #include "support/TestHome.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -177,4 +178,16 @@ TEST_F(OneWindow, FilesFromAnotherUserAreRefused) {
         ASSERT_TRUE(waitForCheck(*m_lifecycle.mainWindow()));
         EXPECT_EQ(listed(), c.listedAfter) << c.asNobody;
     }
+}
+
+// A window that closes gives the name back at once: a start meanwhile opens its own window
+// instead of waiting for an answer that never comes.
+TEST_F(OneWindow, ClosingTheWindowGivesTheNameBack) {
+    QDBusConnection observer =
+        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("observer"));
+    const QString name = QString::fromLatin1(SingleInstance::kServiceName);
+    ASSERT_TRUE(observer.interface()->isServiceRegistered(name).value());
+    EXPECT_TRUE(m_lifecycle.mainWindow()->close());
+    EXPECT_FALSE(observer.interface()->isServiceRegistered(name).value());
+    QDBusConnection::disconnectFromBus(QStringLiteral("observer"));
 }
