@@ -197,6 +197,23 @@ TEST_F(Watch, EachFileIsConvertedOnceAcrossARestartAndNeverItsOwnOutputs) {
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
+// Two watchers of one folder into one output folder would convert each file twice: the second
+// refuses to start.
+TEST_F(Watch, ASecondWatcherOfTheSameFoldersRefusesToStart) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    ASSERT_TRUE(QFile::copy(clips::sharedClip(), in() + QStringLiteral("/one.mkv")));
+    const QString out = path(QStringLiteral("out"));
+    Watcher first(program, in(), out);
+    ASSERT_TRUE(first.waitFor("Done.")) << first.err().toStdString();
+    Watcher second(program, in(), out);
+    ASSERT_TRUE(second.process().waitForFinished(60000));
+    EXPECT_EQ(second.process().exitCode(), 2);
+    EXPECT_TRUE(second.err().contains("is already watched into")) << second.err().toStdString();
+    EXPECT_EQ(first.end(), 128 + SIGTERM);
+    EXPECT_EQ(videosIn(out), QStringList{QStringLiteral("one.mp4")});
+}
+
 // A file that fails is not tried again until it changes.
 TEST_F(Watch, AFailedFileIsRetriedOnlyOnceItChanges) {
     const CliProgramFolder program(path(QStringLiteral("program")),

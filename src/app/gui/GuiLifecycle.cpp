@@ -153,8 +153,8 @@ void GuiLifecycle::openHandedFiles(const QStringList& paths) {
     if (!m_main)
         return;
     const bool batchRuns = m_batch && m_batch->isRunning();
-    // The one place handed files go. While a batch runs they wait in the (hidden) main
-    // window's list until the running batch can take files itself.
+    // The one place handed files go. While a batch runs they belong to it; until the batch can
+    // take files (BatchSession::appendFiles) they wait in the hidden main window's list.
     m_main->addProbedFiles(paths);
     bringProgramForward(batchRuns ? static_cast<QWidget*>(m_progress.data()) : m_main.data());
 }
