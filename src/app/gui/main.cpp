@@ -24,8 +24,7 @@ bool onlyDescribes(const QStringList& arguments) {
     return false;
 }
 
-// Parses the arguments; help, the version and unknown options end the program here. Options end
-// at the first file, so a file named like an option among globbed names stays a file.
+// Without it, a start while a window is open hands its files to that window.
 const QCommandLineOption& newWindowOption() {
     static const QCommandLineOption option(
         QStringLiteral("new-window"),
@@ -34,6 +33,8 @@ const QCommandLineOption& newWindowOption() {
     return option;
 }
 
+// Parses the arguments; help, the version and unknown options end the program here. Options end
+// at the first file, so a file named like an option among globbed names stays a file.
 void parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).programFolder);
