@@ -197,6 +197,46 @@ TEST_F(Watch, EachFileIsConvertedOnceAcrossARestartAndNeverItsOwnOutputs) {
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
+// A watcher killed outright, its record's last line cut short by the crash: the next run reads
+// what was whole, converts nothing twice and writes on from a line of its own.
+TEST_F(Watch, ARecordCutShortByACrashStillHoldsWhatWasWhole) {
+    const CliProgramFolder program(path(QStringLiteral("program")),
+                                   CliProgramFolder::Encoder::Real);
+    const QString clip = clips::sharedClip();
+    ASSERT_TRUE(QFile::copy(clip, in() + QStringLiteral("/one.mkv")));
+    // Its outputs beside its inputs: a lost line of them would make an output an input.
+    const QString out = in();
+    {
+        Watcher watcher(program, in(), out);
+        ASSERT_TRUE(watcher.waitFor("Done.")) << watcher.err().toStdString();
+        EXPECT_EQ(watcher.end(SIGKILL), -1);
+    }
+    const QString records = TestHome::home() + QStringLiteral("/.local/state/Quorvane/watch");
+    const QStringList found = QDir(records).entryList({QStringLiteral("*.record")}, QDir::Files);
+    ASSERT_EQ(found.size(), 1);
+    {
+        QFile record(records + u'/' + found.first());
+        ASSERT_TRUE(record.open(QIODevice::Append));
+        record.write("converted\t123"); // no line break: the crash came mid-line
+    }
+    ASSERT_TRUE(QFile::copy(clip, in() + QStringLiteral("/two.mkv")));
+    {
+        Watcher watcher(program, in(), out);
+        ASSERT_TRUE(watcher.waitFor("Done.")) << watcher.err().toStdString();
+        letSettle(watcher);
+        EXPECT_EQ(watcher.end(), 128 + SIGTERM);
+        EXPECT_EQ(watcher.count("Converting"), 1) << watcher.err().toStdString();
+        EXPECT_EQ(watcher.count("Converting two.mkv ... Done."), 1);
+    }
+    {
+        Watcher watcher(program, in(), out);
+        letSettle(watcher);
+        EXPECT_EQ(watcher.end(), 128 + SIGTERM);
+        EXPECT_EQ(watcher.count("Converting"), 0) << watcher.err().toStdString();
+    }
+    EXPECT_EQ(videosIn(out), (QStringList{QStringLiteral("one.mp4"), QStringLiteral("two.mp4")}));
+}
+
 // Two watchers of one folder into one output folder would convert each file twice: the second
 // refuses to start.
 TEST_F(Watch, ASecondWatcherOfTheSameFoldersRefusesToStart) {
