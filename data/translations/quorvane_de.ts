@@ -1232,6 +1232,10 @@
         <source>Video files to add to the list.</source>
         <translation>Videodateien, die der Liste hinzugefügt werden.</translation>
     </message>
+    <message>
+        <source>Open a window of its own even when one is already open.</source>
+        <translation>Ein eigenes Fenster öffnen, auch wenn schon eines offen ist.</translation>
+    </message>
 </context>
 <context>
     <name>quorvane-cli</name>
@@ -1640,6 +1644,30 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>The converted file could not be copied back.</source>
         <translation>Die umgewandelte Datei konnte nicht zurückkopiert werden.</translation>
+    </message>
+    <message>
+        <source>Convert every video file in the folder and every one that arrives, each once its writing has ended and once across runs, until ended by SIGTERM or Ctrl+C (with --destination, --preset and --output; no files).</source>
+        <translation>Jede Videodatei im Ordner und jede, die hinzukommt, konvertieren, jede erst nach dem Ende ihres Schreibens und über Neustarts hinweg nur einmal, bis SIGTERM oder Strg+C beendet (mit --destination, --preset und --output; ohne Dateien).</translation>
+    </message>
+    <message>
+        <source>--watch goes with --destination, --preset and --output, without files.</source>
+        <translation>--watch gehört zu --destination, --preset und --output, ohne Dateien.</translation>
+    </message>
+    <message>
+        <source>--watch takes a folder, not &quot;%1&quot;.</source>
+        <translation>--watch erwartet einen Ordner, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>The watch folder&apos;s record &quot;%1&quot; cannot be written: %2</source>
+        <translation>Die Aufzeichnung des überwachten Ordners „%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made.</source>
+        <translation>der Ordner kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is already watched into &quot;%2&quot; by another quorvane-cli.</source>
+        <translation>„%1“ wird bereits von einem anderen quorvane-cli nach „%2“ überwacht.</translation>
     </message>
 </context>
 <context>

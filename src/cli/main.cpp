@@ -15,6 +15,7 @@
 #include "cli/RecordField.h"
 #include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
+#include "cli/WatchMode.h"
 #include "engine/BatchRequest.h"
 #include "engine/BatchSession.h"
 #include "engine/EncoderCommand.h"
@@ -290,8 +291,16 @@ int main(int argc, char** argv) {
                                     "another; 0: as many as suit the processor cores and the "
                                     "preset)."),
         QStringLiteral("n"));
-    parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json,
-                       jobs});
+    const QCommandLineOption watch(
+        QStringLiteral("watch"),
+        QCoreApplication::translate(
+            "quorvane-cli",
+            "Convert every video file in the folder and every one that arrives, each once its "
+            "writing has ended and once across runs, until ended by SIGTERM or Ctrl+C (with "
+            "--destination, --preset and --output; no files)."),
+        QCoreApplication::translate("quorvane-cli", "folder"));
+    parser.addOptions(
+        {list, probe, destination, preset, output, overwrite, printCommand, json, jobs, watch});
     const PlanOptions planOptions;
     parser.addOptions(planOptions.all());
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
@@ -352,6 +361,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (parser.isSet(watch) && (!parser.isSet(destination) || parser.isSet(printCommand) ||
+                                !parser.positionalArguments().isEmpty())) {
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "--watch goes with --destination, --preset and --output, "
+                                        "without files."));
+        return kBadUsage;
+    }
+
     // Describing files or presets makes no folder and writes no settings.
     const bool converting = parser.isSet(destination);
     if (!Configuration::initApplication(app, QCoreApplication::applicationDirPath(),
@@ -371,6 +388,12 @@ int main(int argc, char** argv) {
             return kBadUsage;
         }
         return probeFiles(app, parser.positionalArguments(), parser.isSet(json), interrupt);
+    }
+    if (parser.isSet(watch)) {
+        WatchRequest watching{parser.value(watch),  parser.value(destination), parser.value(preset),
+                              parser.value(output), parser.isSet(overwrite),   jobCount};
+        watching.takeEnvironment();
+        return runWatchMode(app, watching, interrupt);
     }
     ConvertRequest request;
     request.destination = parser.value(destination);
