@@ -337,10 +337,6 @@
 <context>
     <name>TerminalProgress</name>
     <message>
-        <source>Initializing ...</source>
-        <translation>Initialisierung ...</translation>
-    </message>
-    <message>
         <source>this file %1%</source>
         <translation>diese Datei %1%</translation>
     </message>
@@ -840,20 +836,8 @@
         <translation>Steuerung</translation>
     </message>
     <message>
-        <source>Process priority:</source>
-        <translation>Prozesspriorität:</translation>
-    </message>
-    <message>
-        <source>When done:</source>
-        <translation>Danach:</translation>
-    </message>
-    <message>
         <source>Current file</source>
         <translation>Aktuelle Datei</translation>
-    </message>
-    <message>
-        <source>Initializing ...</source>
-        <translation>Initialisierung ...</translation>
     </message>
     <message>
         <source>Progress - 0.0%</source>
@@ -925,14 +909,6 @@
     <message>
         <source>Convert Process</source>
         <translation>Konvertierungsprozess</translation>
-    </message>
-    <message>
-        <source>Process priority:</source>
-        <translation>Prozesspriorität:</translation>
-    </message>
-    <message>
-        <source>When done:</source>
-        <translation>Danach:</translation>
     </message>
     <message>
         <source>Files at once:</source>
@@ -1719,6 +1695,14 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <source>Enter stand by</source>
         <translation>Bereitschaft</translation>
     </message>
+    <message>
+        <source>Process priority:</source>
+        <translation>Prozesspriorität:</translation>
+    </message>
+    <message>
+        <source>When done:</source>
+        <translation>Danach:</translation>
+    </message>
 </context>
 <context>
     <name>TimingText</name>
@@ -1826,6 +1810,13 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>Show this help.</source>
         <translation>Diese Hilfe anzeigen.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressShown</name>
+    <message>
+        <source>Initializing ...</source>
+        <translation>Initialisierung ...</translation>
     </message>
 </context>
 </TS>

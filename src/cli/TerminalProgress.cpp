@@ -1,5 +1,7 @@
 #include "cli/TerminalProgress.h"
 
+#include "engine/ProgressShown.h"
+
 #include "base/VisibleText.h"
 #include "cli/TerminalText.h"
 #include "engine/BatchSession.h"
@@ -41,7 +43,7 @@ TerminalProgress::TerminalProgress(bool live) : m_live(live) {}
 
 void TerminalProgress::follow(BatchSession& session) {
     m_pending.clear();
-    m_detail = QCoreApplication::translate("TerminalProgress", "Initializing ...");
+    m_detail = initializingText();
     m_clock.start();
     QObject::connect(&session, &BatchSession::noticed, &session,
                      [this](const QString& line) { appendStatus(line); });

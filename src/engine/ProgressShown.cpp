@@ -2,6 +2,7 @@
 
 #include "engine/TimingText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -20,6 +21,10 @@ ProgressShown ProgressShown::of(const BatchProgress& progress, int barMaximum) {
     if (progress.fraction)
         shown.percent = percentText(*progress.fraction);
     return shown;
+}
+
+QString initializingText() {
+    return QCoreApplication::translate("ProgressShown", "Initializing ...");
 }
 
 QString percentText(double fraction) {

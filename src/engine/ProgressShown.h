@@ -24,5 +24,8 @@ struct ProgressShown {
 
 Q_DECLARE_METATYPE(ProgressShown)
 
+// "Initializing ...": the detail line before the first file starts.
+QString initializingText();
+
 // A share of the batch in the user's locale: "45.7%".
 QString percentText(double fraction);

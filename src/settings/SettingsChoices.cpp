@@ -32,6 +32,14 @@ template <std::size_t N> QStringList translated(const char* const (&names)[N]) {
 
 } // namespace
 
+QString priorityLabel() {
+    return QCoreApplication::translate("SettingsChoices", "Process priority:");
+}
+
+QString whenDoneLabel() {
+    return QCoreApplication::translate("SettingsChoices", "When done:");
+}
+
 QStringList priorityNames() {
     return translated(kPriorityNames);
 }

@@ -11,6 +11,10 @@ QStringList priorityNames();
 // When-done list, indexes 0..3, in the user's language.
 QStringList whenDoneNames();
 
+// The lists' labels: "Process priority:" and "When done:".
+QString priorityLabel();
+QString whenDoneLabel();
+
 inline constexpr int kNormalPriorityIndex = 2;
 inline constexpr int kDoNothingIndex = 0;
 

@@ -45,12 +45,12 @@ SettingsWindow::SettingsWindow(Settings& settings, QWidget* owner)
 
     m_convertProcessGroup = new QGroupBox(tr("Convert Process"), this);
     m_convertProcessGroup->setObjectName(QStringLiteral("groupConvertProcess"));
-    m_priorityLabel = new QLabel(tr("Process priority:"), m_convertProcessGroup);
+    m_priorityLabel = new QLabel(SettingsChoices::priorityLabel(), m_convertProcessGroup);
     m_priorityLabel->setObjectName(QStringLiteral("lblPriority"));
     m_priorityList = new QComboBox(m_convertProcessGroup);
     m_priorityList->setObjectName(QStringLiteral("cmbPriority"));
     m_priorityList->addItems(SettingsChoices::priorityNames());
-    m_whenDoneLabel = new QLabel(tr("When done:"), m_convertProcessGroup);
+    m_whenDoneLabel = new QLabel(SettingsChoices::whenDoneLabel(), m_convertProcessGroup);
     m_whenDoneLabel->setObjectName(QStringLiteral("lblWhenDone"));
     m_whenDoneList = new QComboBox(m_convertProcessGroup);
     m_whenDoneList->setObjectName(QStringLiteral("cmbDone"));

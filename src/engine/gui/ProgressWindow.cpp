@@ -7,6 +7,7 @@
 #include "engine/BatchRequest.h"
 #include "engine/BatchSession.h"
 #include "engine/Conversion.h"
+#include "engine/ProgressShown.h"
 #include "engine/gui/CompletionWindow.h"
 #include "mainwindow/FilterList.h"
 #include "mainwindow/MediaFolder.h"
@@ -140,9 +141,9 @@ void ProgressWindow::buildProgress() {
 void ProgressWindow::buildControlGroup() {
     groupControl = new QGroupBox(tr("Control"), this);
     groupControl->setObjectName(QStringLiteral("groupControl"));
-    lblPriority = new QLabel(tr("Process priority:"), groupControl);
+    lblPriority = new QLabel(SettingsChoices::priorityLabel(), groupControl);
     lblPriority->setObjectName(QStringLiteral("lblPriority"));
-    lblWhenDone = new QLabel(tr("When done:"), groupControl);
+    lblWhenDone = new QLabel(SettingsChoices::whenDoneLabel(), groupControl);
     lblWhenDone->setObjectName(QStringLiteral("lblWhenDone"));
     cmbPriority = new QComboBox(groupControl);
     cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
@@ -327,7 +328,7 @@ void ProgressWindow::load() {
     m_placed = false;
     m_converting = false;
     listDetails->clear();
-    lblDetail->setText(tr("Initializing ..."));
+    lblDetail->setText(initializingText());
     grpProgress->setTitle(tr("Progress - 0.0%"));
     m_barMaximum = 100;
     m_barValue = 0;
@@ -335,7 +336,7 @@ void ProgressWindow::load() {
     prgOverall->setToolTip(QString());
     lblTiming->clear();
     prgFile->setValue(0);
-    btnAbort->setText(tr("Abort"));
+    btnAbort->setText(abortText());
     showPaused(false);
     btnPause->setEnabled(false);
     updateFileButtons();
@@ -422,19 +423,23 @@ void ProgressWindow::putChoicesInto(BatchRequest& request) {
     request.whenDone = whenDoneAt(cmbDone->currentIndex());
 }
 
+QString ProgressWindow::abortText() {
+    return tr("Abort");
+}
+
 void ProgressWindow::markConverting(BatchControl& batch) {
     loadIfClosed();
     m_batch = &batch;
     ++m_batchNumber;
     m_converting = true;
-    btnAbort->setText(tr("Abort"));
+    btnAbort->setText(abortText());
     showPaused(false);
     btnPause->setEnabled(true);
     updateFileButtons();
     setBarValue(0);
     lblTiming->clear();
     prgFile->setValue(0);
-    lblDetail->setText(tr("Initializing ..."));
+    lblDetail->setText(initializingText());
     listDetails->clear();
 }
 

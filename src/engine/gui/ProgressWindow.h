@@ -96,6 +96,7 @@ class ProgressWindow : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    static QString abortText();
     void buildControls();
     void buildDetails();
     void buildProgress();
