@@ -12,12 +12,14 @@
 #include "cli/PlanModes.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
+#include "cli/ResumeMode.h"
 #include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
 #include "engine/BatchRequest.h"
 #include "engine/BatchSession.h"
 #include "engine/EncoderCommand.h"
 #include "engine/ParallelJobs.h"
+#include "plan/JournaledBatch.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "probe/ProbeQueue.h"
@@ -193,8 +195,12 @@ int convert(AppContext& app, const ConvertRequest& request, InterruptWatcher& in
         }
         interrupt.setHandler([&session] { session.requestAbort(); });
         batch.clearLog = RunCount::countBatch(app.settings);
+        // Written down before its first encoder starts, to be resumed if this process dies.
+        JournaledBatch* const journal = journalBatch(session, batch);
         if (session.start(batch, stillProbing() ? &probes : nullptr))
             Configuration::saveSettings(app.settings); // the batch has counted itself
+        else if (journal)
+            journal->drop();
     };
     QObject::connect(&session, &BatchSession::ended, &loop, [&](const BatchResult& result) {
         interrupt.setHandler({});
@@ -295,6 +301,8 @@ int main(int argc, char** argv) {
                        jobs});
     const PlanOptions planOptions;
     parser.addOptions(planOptions.all());
+    const ResumeOptions resumeOptions;
+    parser.addOptions(resumeOptions.all());
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
@@ -314,6 +322,8 @@ int main(int argc, char** argv) {
         out(QStringLiteral("quorvane-cli ") + QCoreApplication::applicationVersion());
         return kAllDone;
     }
+    if (resumeOptions.anySet(parser))
+        return runResumeMode(app, parser, resumeOptions);
     if (planOptions.anySet(parser))
         return runPlanMode(app, parser, planOptions, {destination, preset, output, overwrite});
     const int modes =

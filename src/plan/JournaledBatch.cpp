@@ -1,0 +1,97 @@
+#include "plan/JournaledBatch.h"
+
+#include "engine/BatchInputs.h"
+#include "engine/BatchRequest.h"
+#include "engine/BatchSession.h"
+#include "engine/Conversion.h"
+#include "plan/BatchPlan.h"
+#include "presets/AudioOnly.h"
+
+namespace {
+
+BatchJournal::State stateOf(FileOutcome::Kind kind) {
+    switch (kind) {
+    case FileOutcome::Kind::Done:
+        return BatchJournal::State::Done;
+    case FileOutcome::Kind::Failed:
+        return BatchJournal::State::Failed;
+    case FileOutcome::Kind::Aborted:
+        return BatchJournal::State::Aborted;
+    case FileOutcome::Kind::Skipped:
+        break;
+    }
+    return BatchJournal::State::Skipped;
+}
+
+} // namespace
+
+Result<JournaledBatch*> JournaledBatch::follow(BatchSession& session,
+                                               const BatchRequest& request) {
+    // One file to an exact name is a plan's line, kept by its plan; without a preset nothing
+    // converts.
+    if (!request.exactOutput.isEmpty() || !request.preset || request.files.isEmpty())
+        return Failure{};
+    QStringList inputs;
+    for (const VideoInfoPtr& video : request.files)
+        inputs.append(video->filePath);
+    // The names a batch converting them one after another gives them: the batch's own, unless
+    // a name is taken while it runs.
+    PlanRequest planned{request.outputFolder, request.destination, *request.preset,
+                        request.overwrite};
+    const QList<PlanLine> lines = planBatch(inputs, planned);
+    Result<std::unique_ptr<BatchJournal>> journal = BatchJournal::begin(lines);
+    if (!journal)
+        return Failure{journal.reason()};
+    auto* follower = new JournaledBatch(session, std::move(*journal), request);
+    for (const PlanLine& line : lines)
+        follower->m_given.insert(line.output);
+    return follower;
+}
+
+JournaledBatch::JournaledBatch(BatchSession& session, std::unique_ptr<BatchJournal> journal,
+                               const BatchRequest& request)
+    : QObject(&session), m_session(session), m_journal(std::move(journal)),
+      m_outputFolder(request.outputFolder) {
+    m_template.destination = request.destination;
+    m_template.preset = *request.preset;
+    m_template.preset.isAudioOnly = writesAudioOnly(*request.preset, request.destination);
+    m_template.overwrite = request.overwrite;
+    for (const VideoInfoPtr& video : request.files)
+        m_inputs.append(video->filePath);
+    connect(&session.model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { rowsJoined(first, last); });
+    connect(&session, &BatchSession::fileStarted, this,
+            [this](qsizetype index, const VideoInfoPtr&) { m_journal->started(index); });
+    connect(&session, &BatchSession::fileEnded, this,
+            [this](qsizetype index, const FileOutcome& outcome) {
+                m_journal->ended(index, stateOf(outcome.kind), outcome.outputPath,
+                                 outcome.reason);
+            });
+    connect(&session, &BatchSession::ended, this, [this] {
+        m_journal->finish();
+        deleteLater();
+    });
+}
+
+void JournaledBatch::rowsJoined(int first, int last) {
+    for (int row = std::max<qsizetype>(first, m_journal->record().files.size()); row <= last;
+         ++row) {
+        PlanLine line = m_template;
+        line.input = m_session.model()
+                         .data(m_session.model().index(row), BatchModel::InputRole)
+                         .toString();
+        m_inputs.append(line.input);
+        line.output = Conversion::getOutputPath(line.input, m_outputFolder, m_template.preset,
+                                                m_template.overwrite, BatchInputs(m_inputs),
+                                                m_given);
+        m_given.insert(line.output);
+        m_journal->joined(line);
+    }
+}
+
+void JournaledBatch::drop() {
+    const QString id = m_journal->id();
+    m_journal.reset(); // unlocked first
+    BatchJournal::discard(id);
+    delete this;
+}
