@@ -25,10 +25,6 @@ using TerminalLines::out;
 
 enum ExitStatus { kAllDone = 0, kSomeFailed = 1, kBadUsage = 2 };
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("quorvane-cli", text);
-}
-
 const char* stateWord(const BatchJournal::Record& record) {
     if (record.finished)
         return "finished";
@@ -92,13 +88,13 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
             if (it->interrupted())
                 id = it->id;
         if (id.isEmpty()) {
-            err(tr("No interrupted batch to resume."));
+            err(QCoreApplication::translate("quorvane-cli", "No interrupted batch to resume."));
             return kAllDone;
         }
     }
     Result<std::unique_ptr<BatchJournal>> opened = BatchJournal::resume(id);
     if (!opened) {
-        err(tr("Can't resume: %1.").arg(VisibleText::shown(opened.reason())));
+        err(QCoreApplication::translate("quorvane-cli", "Can't resume: %1.").arg(VisibleText::shown(opened.reason())));
         return kBadUsage;
     }
     BatchJournal& journal = **opened;
@@ -129,7 +125,7 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
             continue;
         }
         if (!inputUnchanged(file)) {
-            err(tr("%1 changed or went away since the batch began: skipped.")
+            err(QCoreApplication::translate("quorvane-cli", "%1 changed or went away since the batch began: skipped.")
                     .arg(VisibleText::shown(file.line.input)));
             outcome.kind = FileOutcome::Kind::Skipped;
             journal.ended(i, BatchJournal::State::Skipped, {});
@@ -147,7 +143,7 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
         outcome = planned.run();
         interrupt.setHandler({});
         if (planned.alreadyConverted())
-            err(tr("Already converted: %1 is there and whole.")
+            err(QCoreApplication::translate("quorvane-cli", "Already converted: %1 is there and whole.")
                     .arg(VisibleText::shown(outcome.outputPath)));
         journal.ended(i, stateOf(outcome.kind), outcome.outputPath, outcome.reason);
         total.files.append(outcome);
@@ -164,10 +160,10 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
 
 ResumeOptions::ResumeOptions()
     : resume(QStringLiteral("resume"),
-             tr("Convert what an interrupted batch (killed, crashed, the power lost) did not: the "
+             QCoreApplication::translate("quorvane-cli", "Convert what an interrupted batch (killed, crashed, the power lost) did not: the "
                 "most recent one, or the one whose id is given after it (see --list-batches).")),
       listBatches(QStringLiteral("list-batches"),
-                  tr("List the batches kept for resuming, one line each: id, state (interrupted, "
+                  QCoreApplication::translate("quorvane-cli", "List the batches kept for resuming, one line each: id, state (interrupted, "
                      "running or finished), files, files not converted and when it began, "
                      "separated by tabs.")) {}
 
@@ -183,7 +179,7 @@ int runResumeMode(AppContext& app, const QCommandLineParser& parser,
     others.removeAll(options.listBatches.names().constFirst());
     if ((parser.isSet(options.resume) == parser.isSet(options.listBatches)) || !others.isEmpty() ||
         ids.size() > (parser.isSet(options.resume) ? 1 : 0)) {
-        err(tr("Give --resume [ID] or --list-batches, and nothing else."));
+        err(QCoreApplication::translate("quorvane-cli", "Give --resume [ID] or --list-batches, and nothing else."));
         return kBadUsage;
     }
     if (parser.isSet(options.listBatches)) {
@@ -194,7 +190,7 @@ int runResumeMode(AppContext& app, const QCommandLineParser& parser,
         return listBatches();
     }
     if (!ids.isEmpty() && !isBatchId(ids.constFirst())) {
-        err(tr("Can't resume: %1.")
+        err(QCoreApplication::translate("quorvane-cli", "Can't resume: %1.")
                 .arg(QCoreApplication::translate("BatchJournal", "there is no batch %1")
                          .arg(VisibleText::shown(ids.constFirst()))));
         return kBadUsage;
@@ -207,12 +203,13 @@ int runResumeMode(AppContext& app, const QCommandLineParser& parser,
     return resumeBatch(app, ids.value(0), interrupt);
 }
 
-JournaledBatch* journalBatch(BatchSession& session, const BatchRequest& request) {
-    const Result<JournaledBatch*> journal = JournaledBatch::follow(session, request);
+JournaledBatch* journalBatch(BatchSession& session, const BatchRequest& request,
+                             const QStringList& inputs) {
+    const Result<JournaledBatch*> journal = JournaledBatch::follow(session, request, inputs);
     if (journal)
         return *journal;
     if (!journal.reason().isEmpty())
-        err(tr("The batch cannot be kept for resuming: %1.")
+        err(QCoreApplication::translate("quorvane-cli", "The batch cannot be kept for resuming: %1.")
                 .arg(VisibleText::shown(journal.reason())));
     return nullptr;
 }

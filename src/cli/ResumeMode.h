@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
+#include <QStringList>
 
 struct AppContext;
 struct BatchRequest;
@@ -26,4 +27,6 @@ int runResumeMode(AppContext& app, const QCommandLineParser& parser, const Resum
 
 // Writes request's batch down before session starts it; tells on standard error when it cannot
 // (the batch then runs without a record). Null when there is none.
-JournaledBatch* journalBatch(BatchSession& session, const BatchRequest& request);
+// inputs: as JournaledBatch::follow takes them.
+JournaledBatch* journalBatch(BatchSession& session, const BatchRequest& request,
+                             const QStringList& inputs);

@@ -29,10 +29,6 @@ const char kPlanName[] = "plan";
 const char kJournalName[] = "journal";
 const char kLockName[] = "lock";
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("BatchJournal", text);
-}
-
 // A folder of this user's that nobody else may write into; made when create.
 bool privateFolder(const QString& folder, bool create) {
     const QByteArray name = QFile::encodeName(folder);
@@ -203,7 +199,7 @@ BatchJournal::~BatchJournal() {
 Result<std::unique_ptr<BatchJournal>> BatchJournal::begin(const QList<PlanLine>& lines) {
     const QString batches = folder();
     if (!privateFolder(batches, true))
-        return Failure{tr("the folder %1 is not this user's own").arg(batches)};
+        return Failure{QCoreApplication::translate("BatchJournal", "the folder %1 is not this user's own").arg(batches)};
     std::unique_ptr<BatchJournal> journal(new BatchJournal);
     journal->m_id = newId();
     journal->m_path = batches + u'/' + journal->m_id;
@@ -246,20 +242,20 @@ Result<std::unique_ptr<BatchJournal>> BatchJournal::begin(const QList<PlanLine>&
 
 Result<std::unique_ptr<BatchJournal>> BatchJournal::resume(const QString& id) {
     if (!isBatchId(id) || !privateFolder(folder(), false))
-        return Failure{tr("there is no batch %1").arg(id)};
+        return Failure{QCoreApplication::translate("BatchJournal", "there is no batch %1").arg(id)};
     std::unique_ptr<BatchJournal> journal(new BatchJournal);
     journal->m_id = id;
     journal->m_path = folder() + u'/' + id;
     if (!QFileInfo::exists(journal->m_path + u'/' + QLatin1String(kPlanName)))
-        return Failure{tr("there is no batch %1").arg(id)};
+        return Failure{QCoreApplication::translate("BatchJournal", "there is no batch %1").arg(id)};
     journal->m_lock = lockBatch(journal->m_path, true);
     if (journal->m_lock < 0)
-        return Failure{tr("another program is converting the batch %1").arg(id)};
+        return Failure{QCoreApplication::translate("BatchJournal", "another program is converting the batch %1").arg(id)};
     std::optional<Record> record = read(id);
     if (!record)
-        return Failure{tr("the batch %1 cannot be read").arg(id)};
+        return Failure{QCoreApplication::translate("BatchJournal", "the batch %1 cannot be read").arg(id)};
     if (record->finished)
-        return Failure{tr("the batch %1 has ended").arg(id)};
+        return Failure{QCoreApplication::translate("BatchJournal", "the batch %1 has ended").arg(id)};
     const QByteArray name =
         QFile::encodeName(journal->m_path + u'/' + QLatin1String(kJournalName));
     journal->m_journal = ::open(name.constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);

@@ -26,14 +26,16 @@ BatchJournal::State stateOf(FileOutcome::Kind kind) {
 } // namespace
 
 Result<JournaledBatch*> JournaledBatch::follow(BatchSession& session,
-                                               const BatchRequest& request) {
+                                               const BatchRequest& request,
+                                               const QStringList& given) {
     // One file to an exact name is a plan's line, kept by its plan; without a preset nothing
     // converts.
     if (!request.exactOutput.isEmpty() || !request.preset || request.files.isEmpty())
         return Failure{};
-    QStringList inputs;
-    for (const VideoInfoPtr& video : request.files)
-        inputs.append(video->filePath);
+    QStringList inputs = given;
+    if (inputs.isEmpty())
+        for (const VideoInfoPtr& video : request.files)
+            inputs.append(video->filePath);
     // The names a batch converting them one after another gives them: the batch's own, unless
     // a name is taken while it runs.
     PlanRequest planned{request.outputFolder, request.destination, *request.preset,
@@ -43,8 +45,11 @@ Result<JournaledBatch*> JournaledBatch::follow(BatchSession& session,
     if (!journal)
         return Failure{journal.reason()};
     auto* follower = new JournaledBatch(session, std::move(*journal), request);
-    for (const PlanLine& line : lines)
+    for (const PlanLine& line : lines) {
         follower->m_given.insert(line.output);
+        follower->m_inputs.append(line.input);
+    }
+    follower->m_placed.fill(false, lines.size());
     return follower;
 }
 
@@ -56,36 +61,59 @@ JournaledBatch::JournaledBatch(BatchSession& session, std::unique_ptr<BatchJourn
     m_template.preset = *request.preset;
     m_template.preset.isAudioOnly = writesAudioOnly(*request.preset, request.destination);
     m_template.overwrite = request.overwrite;
-    for (const VideoInfoPtr& video : request.files)
-        m_inputs.append(video->filePath);
     connect(&session.model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { rowsJoined(first, last); });
     connect(&session, &BatchSession::fileStarted, this,
-            [this](qsizetype index, const VideoInfoPtr&) { m_journal->started(index); });
+            [this](qsizetype row, const VideoInfoPtr&) { m_journal->started(indexOf(row)); });
     connect(&session, &BatchSession::fileEnded, this,
-            [this](qsizetype index, const FileOutcome& outcome) {
-                m_journal->ended(index, stateOf(outcome.kind), outcome.outputPath,
+            [this](qsizetype row, const FileOutcome& outcome) {
+                m_journal->ended(indexOf(row), stateOf(outcome.kind), outcome.outputPath,
                                  outcome.reason);
             });
+
     connect(&session, &BatchSession::ended, this, [this] {
+        rejectUpTo(m_placed.size());
         m_journal->finish();
         deleteLater();
     });
 }
 
 void JournaledBatch::rowsJoined(int first, int last) {
-    for (int row = std::max<qsizetype>(first, m_journal->record().files.size()); row <= last;
-         ++row) {
-        PlanLine line = m_template;
-        line.input = m_session.model()
-                         .data(m_session.model().index(row), BatchModel::InputRole)
-                         .toString();
-        m_inputs.append(line.input);
-        line.output = Conversion::getOutputPath(line.input, m_outputFolder, m_template.preset,
-                                                m_template.overwrite, BatchInputs(m_inputs),
-                                                m_given);
-        m_given.insert(line.output);
-        m_journal->joined(line);
+    for (int row = first; row <= last; ++row) {
+        const QString input = m_session.model()
+                                  .data(m_session.model().index(row), BatchModel::InputRole)
+                                  .toString();
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < m_placed.size() && index < 0; ++i)
+            if (!m_placed.at(i) && m_inputs.at(i) == input)
+                index = i;
+        if (index < 0) { // not planned: it joins the plan's end
+            PlanLine line = m_template;
+            line.input = input;
+            m_inputs.append(input);
+            line.output = Conversion::getOutputPath(input, m_outputFolder, m_template.preset,
+                                                    m_template.overwrite, BatchInputs(m_inputs),
+                                                    m_given);
+            m_given.insert(line.output);
+            m_journal->joined(line);
+            m_placed.append(true);
+            index = m_placed.size() - 1;
+        }
+        rejectUpTo(index);
+        m_placed[index] = true;
+        if (m_rows.size() <= row)
+            m_rows.resize(row + 1, -1);
+        m_rows[row] = index;
+    }
+}
+
+void JournaledBatch::rejectUpTo(qsizetype end) {
+    // Files join in the order given: one the batch went past without it joining was rejected.
+    for (qsizetype i = 0; i < end; ++i) {
+        if (!m_placed.at(i)) {
+            m_placed[i] = true;
+            m_journal->ended(i, BatchJournal::State::Failed, {});
+        }
     }
 }
 

@@ -19,9 +19,11 @@ class JournaledBatch : public QObject {
     Q_OBJECT
 
   public:
-    // Writes request's batch down and follows session (as its child). A failure telling why when
-    // it cannot be kept: the batch then runs as it always did, without one.
-    static Result<JournaledBatch*> follow(BatchSession& session, const BatchRequest& request);
+    // Writes request's batch down and follows session (as its child). inputs: every file the
+    // batch is given, in order, those still being probed too (empty: the request's files). A
+    // failure telling why when it cannot be kept: the batch then runs as it always did.
+    static Result<JournaledBatch*> follow(BatchSession& session, const BatchRequest& request,
+                                          const QStringList& inputs = {});
     // The session did not start the batch after all: its record goes.
     void drop();
 
@@ -31,6 +33,8 @@ class JournaledBatch : public QObject {
     JournaledBatch(BatchSession& session, std::unique_ptr<BatchJournal> journal,
                    const BatchRequest& request);
     void rowsJoined(int first, int last);
+    void rejectUpTo(qsizetype end);
+    qsizetype indexOf(qsizetype row) const { return m_rows.value(row, -1); }
 
     BatchSession& m_session;
     std::unique_ptr<BatchJournal> m_journal;
@@ -38,4 +42,6 @@ class JournaledBatch : public QObject {
     QString m_outputFolder;
     QStringList m_inputs;
     QSet<QString> m_given;
+    QList<qsizetype> m_rows;   // the session's row -> the file's index in the journal
+    QList<bool> m_placed;      // a file of the plan has joined or been rejected
 };
