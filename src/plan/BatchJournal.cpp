@@ -117,10 +117,15 @@ QJsonObject stampOf(const QString& input) {
 }
 
 QString newId() {
-    // Sortable by its time; the tail keeps two batches begun in one millisecond apart.
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+    // Sortable by its time, in the order begun here; the tail keeps two programs' batches begun
+    // in one millisecond apart.
+    static qint64 last = 0;
+    last = std::max(last + 1, QDateTime::currentMSecsSinceEpoch());
+    return QDateTime::fromMSecsSinceEpoch(last, Qt::UTC)
+               .toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
            u'-' +
-           QString::number(QRandomGenerator::global()->bounded(0x10000), 16).rightJustified(4, u'0');
+           QString::number(QRandomGenerator::global()->bounded(0x10000), 16)
+               .rightJustified(4, u'0');
 }
 
 // Reads the journal's whole lines; the last one counts only when its line break was written.
