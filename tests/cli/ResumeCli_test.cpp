@@ -152,8 +152,9 @@ TEST_F(ResumeCli, AKilledBatchResumesEachFileOnceUnderItsPlannedNameAndLeavesNoS
                                                QStringLiteral("c.mp4"), QStringLiteral("log.txt")}));
         for (const QString& name : names)
             EXPECT_TRUE(media::inspect(out + u'/' + name + QStringLiteral(".mp4")).readable);
-        if (point.firstInPlace)
+        if (point.firstInPlace) {
             EXPECT_EQ(QFileInfo(first).lastModified(), firstWritten); // not converted again
+        }
         // Resumed once: it is finished, and nothing is left to resume.
         const auto again = program.run({QStringLiteral("--resume")});
         EXPECT_EQ(again.exitCode, 0);
