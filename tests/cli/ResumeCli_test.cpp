@@ -3,6 +3,7 @@
 #include "support/Clips.h"
 #include "support/MediaCheck.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,8 @@ class ResumeCli : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        // The batches' folder is named after the program, as quorvane-cli names it.
+        QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
         QDir(BatchJournal::folder()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(in) && QDir().mkpath(out));
         for (const QString& name : names) {
@@ -59,7 +62,10 @@ class ResumeCli : public ::testing::Test {
             inputs.append(file);
         }
     }
-    void TearDown() override { QDir(BatchJournal::folder()).removeRecursively(); }
+    void TearDown() override {
+        QDir(BatchJournal::folder()).removeRecursively();
+        QCoreApplication::setApplicationName(m_name);
+    }
 
     QStringList convertArguments() const {
         return QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
@@ -104,6 +110,7 @@ class ResumeCli : public ::testing::Test {
         return QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
 
+    const QString m_name = QCoreApplication::applicationName();
     QTemporaryDir dir;
     const CliProgramFolder program{dir.filePath(QStringLiteral("program")),
                                    CliProgramFolder::Encoder::Real};
@@ -198,8 +205,7 @@ TEST_F(ResumeCli, ABatchBeingResumedIsNotResumedTwiceAndBadIdsAreRefused) {
         const auto refused = program.run({QStringLiteral("--resume"), id});
         EXPECT_EQ(refused.exitCode, 2);
         EXPECT_TRUE(refused.err.contains("another program")) << refused.err.toStdString();
-        EXPECT_TRUE(outputFolder().filter(QStringLiteral(".mp4")).isEmpty() ||
-                    !outputFolder().contains(QStringLiteral("b.mp4")));
+        EXPECT_FALSE(outputFolder().contains(QStringLiteral("b.mp4")));
     }
     const struct {
         QStringList arguments;

@@ -84,6 +84,6 @@ TEST_F(ResumeOfferTest, AsksOncePerInterruptedBatchAndResumesDiscardsOrKeepsItAs
     desktop.questions.clear();
     resumed.clear();
     desktop.holdLaterQuestions = false;
-    desktop.yesNoAnswers = {false, false};
+    desktop.yesNoAnswers.append({false, false, false, false});
     EXPECT_EQ(offer.offer(), 2); // the first (not resumed by this test) and the third
 }
