@@ -1,8 +1,10 @@
 #include "app/gui/GuiLifecycle.h"
+#include "mainwindow/gui/MainWindow.h"
 #include "plan/BatchJournal.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,8 @@ namespace {
 class WindowResumeOffer : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Named as the window's start names the program, which names the batches' folder.
+        QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
         QDir(TestHome::configHome() + QStringLiteral("/Quorvane")).removeRecursively();
         QDir(BatchJournal::folder()).removeRecursively();
         write(QStringLiteral("quorvane.cbin"),
@@ -27,6 +31,7 @@ class WindowResumeOffer : public ::testing::Test {
     void TearDown() override {
         m_lifecycle->releaseMainWindow();
         QDir(BatchJournal::folder()).removeRecursively();
+        QCoreApplication::setApplicationName(m_name);
     }
     void write(const QString& name, const QByteArray& text) {
         QFile file(m_program.filePath(name));
@@ -34,6 +39,7 @@ class WindowResumeOffer : public ::testing::Test {
         file.write(text);
     }
 
+    const QString m_name = QCoreApplication::applicationName();
     QTemporaryDir m_program;
     ScriptedDesktop m_desktop;
     std::unique_ptr<GuiLifecycle> m_lifecycle = std::make_unique<GuiLifecycle>();
