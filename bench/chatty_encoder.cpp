@@ -6,7 +6,6 @@
 // of such files.
 #include "BenchSupport.h"
 
-#include "base/NumberedError.h"
 #include "engine/ConversionJob.h"
 #include "engine/ConversionLog.h"
 #include "engine/ProgressText.h"
@@ -100,10 +99,7 @@ int main(int argc, char** argv) {
         QEventLoop loop;
         // What the batch does with each piece: log it, read the status line and the time.
         QObject::connect(&job, &ConversionJob::output, [&](const QByteArray& chunk) {
-            try {
-                log.writeSoon(out, chunk);
-            } catch (const NumberedError&) {
-            }
+            (void)log.writeSoon(out, chunk);
             if (!chunk.contains("time="))
                 return;
             if (statusLineIn(chunk))
@@ -112,13 +108,11 @@ int main(int argc, char** argv) {
                 furthest = std::max(furthest, *time);
         });
         QObject::connect(&job, &ConversionJob::finished, &loop, &QEventLoop::quit);
-        job.start();
+        if (!job.start())
+            return -1.0;
         job.watch();
         loop.exec();
-        try {
-            log.flush();
-        } catch (const NumberedError&) {
-        }
+        (void)log.flush();
         const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         logged = QFileInfo(out + QStringLiteral("/log.txt")).size();
         return elapsed;

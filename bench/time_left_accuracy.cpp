@@ -2,7 +2,6 @@
 // time left with the time that was really left, once the first tenth of the batch is done.
 #include "BenchSupport.h"
 
-#include "base/NumberedError.h"
 #include "engine/BatchQueue.h"
 #include "engine/BatchRequest.h"
 #include "engine/Conversion.h"

@@ -4,7 +4,6 @@
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
 #include "base/IniDocument.h"
-#include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
 #include "platform/DesktopSeam.h"
@@ -25,8 +24,6 @@ using IniValue::readProfileString;
 namespace Configuration {
 
 namespace {
-
-constexpr int kCorruptConfig = 1001;
 
 void rememberSettingsOnDisk(Settings& settings) {
     OrderedMap<QString, QString> texts;
@@ -64,11 +61,11 @@ bool isOwnAddress(const QString& address, bool allowShippedPage) {
     return host == maker || host.endsWith(u'.' + maker);
 }
 
-void checkProductInfo(const ProductInfo& s) {
+Outcome checkProductInfo(const ProductInfo& s) {
     if (!isOwnAddress(s.homeUrl, false) || !isOwnAddress(s.productUrl, false) ||
         !isOwnAddress(s.helpUrl, true))
-        throw NumberedError(kCorruptConfig,
-                            QCoreApplication::translate("Configuration", "Corrupt config file."));
+        return Failure{QCoreApplication::translate("Configuration", "Corrupt config file.")};
+    return {};
 }
 
 bool loadProductInfo(ProductInfo& s, const QString& programFolder) {
@@ -85,11 +82,8 @@ bool loadProductInfo(ProductInfo& s, const QString& programFolder) {
     s.homeUrl = basic("Home", defaults.homeUrl);
     s.productUrl = basic("Product", defaults.productUrl);
     s.helpUrl = basic("Help", defaults.helpUrl);
-    try {
-        checkProductInfo(s);
-    } catch (const NumberedError& e) {
-        failure = e.description();
-    }
+    if (const Outcome checked = checkProductInfo(s); !checked)
+        failure = checked.reason();
 
     auto list = [&](const char* key) {
         const QString text =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 struct AppContext;
@@ -34,8 +36,8 @@ bool initApplication(AppContext& app, const QString& executableFolder = {},
 // Reads the product information file of the program folder into product. On failure shows the
 // message and returns false: the program must end before it makes any folder.
 bool loadProductInfo(ProductInfo& product, const QString& programFolder);
-// Throws NumberedError 1001 "Corrupt config file." for the first address that is not ours.
-void checkProductInfo(const ProductInfo& product);
+// Fails with "Corrupt config file." when an address is not ours.
+Outcome checkProductInfo(const ProductInfo& product);
 // Whether an address passes the provenance check (bare page names only where allowed).
 bool isOwnAddress(const QString& address, bool allowShippedPage);
 

@@ -1,6 +1,5 @@
 #include "base/FileHelpers.h"
 
-#include "base/NumberedError.h"
 #include "base/VisibleText.h"
 
 #include <QCoreApplication>
@@ -30,18 +29,21 @@ QString getDocumentsOrHomeFolder() {
     return documents.isEmpty() ? withoutTrailingSlash(QDir::homePath()) : documents;
 }
 
-void deleteFile(const QString& path) {
+Failure fileAccessFailure(const QString& reason) {
+    return {QCoreApplication::translate("FileHelpers", "Path/File access error: %1").arg(reason)};
+}
+
+Outcome deleteFile(const QString& path) {
     const QFileInfo info(path);
     // A link is removed itself (dangling or not); what it points to is never touched.
     if (!info.isSymLink() && (!info.exists() || info.isDir()))
-        return;
+        return {};
     // Removing a name needs no write permission on the file itself: a read-only file goes too,
     // and no file's permissions are changed on the way.
     QFile file(path);
     if (!file.remove())
-        throw NumberedError(ErrorNumber::kFileAccess,
-                            QCoreApplication::translate("FileHelpers", "Path/File access error: %1")
-                                .arg(file.errorString()));
+        return fileAccessFailure(file.errorString());
+    return {};
 }
 
 QString createFolder(const QString& folder) {

@@ -1,6 +1,5 @@
 #include "cli/HostCheck.h"
 
-#include "base/NumberedError.h"
 #include "base/VisibleText.h"
 #include "cli/InterruptWatcher.h"
 #include "platform/ChildProcess.h"
@@ -76,17 +75,17 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
             .arg(shellQuoted(marker), shellQuoted(input));
     ChildProcess child;
     QByteArray output;
-    try {
-        child.start(program,
-                    QStringList{QStringLiteral("--nonall"), QStringLiteral("--tag"),
-                                QStringLiteral("--timeout"), QString::number(kHostCheckSeconds),
-                                QStringLiteral("--sshloginfile"), hostFile} +
-                        sshTimeLimits() + QStringList{script},
-                    QString());
-    } catch (const NumberedError& error) {
+    if (const Outcome started =
+            child.start(program,
+                        QStringList{QStringLiteral("--nonall"), QStringLiteral("--tag"),
+                                    QStringLiteral("--timeout"), QString::number(kHostCheckSeconds),
+                                    QStringLiteral("--sshloginfile"), hostFile} +
+                            sshTimeLimits() + QStringList{script},
+                        QString());
+        !started) {
         check.problems.append(
             QCoreApplication::translate("quorvane-cli", "GNU Parallel could not be started: %1")
-                .arg(error.description()));
+                .arg(started.reason()));
         return check;
     }
     interrupt.setHandler([&child, &interrupt] { child.sendSignal(interrupt.signal()); });

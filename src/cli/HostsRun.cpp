@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "base/FileHelpers.h"
 #include "base/FileIdentity.h"
-#include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "base/VisibleText.h"
 #include "cli/HostCheck.h"
@@ -308,16 +307,13 @@ class HostsBatch {
             script += u' ' + shellQuoted(QStringLiteral(".parallel/tmp/") + prefix + u'-') +
                       QStringLiteral("[0-9]*");
         ChildProcess child;
-        try {
-            child.start(parallel,
-                        QStringList{QStringLiteral("--nonall"), QStringLiteral("--timeout"),
-                                    QString::number(kHostCheckSeconds),
-                                    QStringLiteral("--sshloginfile"), m_hostFile} +
-                            sshTimeLimits() + QStringList{script},
-                        QDir::homePath());
-        } catch (const NumberedError&) {
+        if (!child.start(parallel,
+                         QStringList{QStringLiteral("--nonall"), QStringLiteral("--timeout"),
+                                     QString::number(kHostCheckSeconds),
+                                     QStringLiteral("--sshloginfile"), m_hostFile} +
+                             sshTimeLimits() + QStringList{script},
+                         QDir::homePath()))
             return;
-        }
         QEventLoop loop;
         ChildWatch watch(child);
         const auto drop = [](const QByteArray&) {};
@@ -452,11 +448,9 @@ class HostsBatch {
         arguments += sshTimeLimits();
         arguments += jobArguments;
         ChildProcess child;
-        try {
-            child.start(parallel, arguments, QString());
-        } catch (const NumberedError& error) {
+        if (const Outcome started = child.start(parallel, arguments, QString()); !started) {
             err(QCoreApplication::translate("quorvane-cli", "GNU Parallel could not be started: %1")
-                    .arg(error.description()));
+                    .arg(started.reason()));
             return;
         }
         if (m_transfer)

@@ -1,7 +1,6 @@
 #include "cli/ReturnedOutput.h"
 
 #include "base/FileIdentity.h"
-#include "base/NumberedError.h"
 #include "base/RegularFile.h"
 #include "engine/ConversionLog.h"
 #include "plan/BatchPlan.h"
@@ -26,13 +25,11 @@ void addLogRecords(const QString& folder, const QString& returnedLog, const Batc
     if (!anythingAt(returnedLog))
         return;
     const Result<QByteArray> records = RegularFile::read(returnedLog, RegularFile::kLibraryLimit);
-    try {
-        if (records && !records->isEmpty()) {
-            if (const std::unique_ptr<QFile> log = ConversionLog::openLog(folder, inputs))
-                log->write(*records);
-        }
-    } catch (const NumberedError&) {
-        // The status lines still tell how the file ended.
+    // When the log cannot be written the status lines still tell how the file ended.
+    if (records && !records->isEmpty()) {
+        if (const ConversionLog::OpenedLog log = ConversionLog::openLog(folder, inputs);
+            log && *log)
+            (*log)->write(*records);
     }
     QFile::remove(returnedLog);
 }

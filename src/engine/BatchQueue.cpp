@@ -1,6 +1,5 @@
 #include "engine/BatchQueue.h"
 
-#include "base/NumberedError.h"
 #include "base/VisibleText.h"
 #include "engine/Conversion.h"
 #include "engine/ConversionJob.h"
@@ -40,12 +39,6 @@ void dropJob(std::unique_ptr<ConversionJob>& job, QObject* receiver) {
     job.release()->deleteLater();
 }
 
-bool isRunnerError(const NumberedError& error) {
-    return error.number() == ErrorNumber::kPipeCreate ||
-           error.number() == ErrorNumber::kPipeState ||
-           error.number() == ErrorNumber::kProcessStart;
-}
-
 QString noPresetText(const QString& presetName) {
     return presetName.isEmpty()
                ? QCoreApplication::translate("Conversion", "No preset is selected.")
@@ -71,7 +64,7 @@ struct BatchQueue::FileRun {
     std::unique_ptr<ConversionJob> job;
     EncoderReport report;
     double secondsDone = 0.0; // of this file's media
-    std::optional<NumberedError> failure;
+    std::optional<QString> convertError; // told at once as well, when the file ends
     QString reason;
     WholeLines logLines; // the encoder's output becomes records of whole lines
 };
@@ -250,7 +243,7 @@ std::unique_ptr<BatchQueue::FileRun> BatchQueue::makeRun(qsizetype index) {
     return run;
 }
 
-void BatchQueue::startJob(FileRun& run) {
+Outcome BatchQueue::startJob(FileRun& run) {
     ConversionJob::Setup setup;
     setup.program = m_request.encoderPath;
     setup.arguments = run.command.arguments;
@@ -271,7 +264,8 @@ void BatchQueue::startJob(FileRun& run) {
                         VisibleText::shown(asEncoderPrintsIt(stagedPath))},
                        run.outputPath);
     auto job = std::make_unique<ConversionJob>(setup);
-    job->start(); // throws when it cannot start
+    if (Outcome started = job->start(); !started)
+        return started;
     FileRun* const target = &run;
     connect(job.get(), &ConversionJob::output, this,
             [this, target](const QByteArray& chunk) { output(*target, chunk); });
@@ -281,6 +275,7 @@ void BatchQueue::startJob(FileRun& run) {
             [this, target](const JobEnd& end) { jobFinished(*target, end); });
     connect(job.get(), &ConversionJob::priorityApplied, this, &BatchQueue::priorityApplied);
     run.job = std::move(job);
+    return {};
 }
 
 void BatchQueue::startAhead(qsizetype index) {
@@ -288,21 +283,18 @@ void BatchQueue::startAhead(qsizetype index) {
         return;
     auto run = makeRun(index);
     // Whatever fails here is left for the file's turn, which tries again and reports it.
-    try {
-        run->outputPath = m_namer->nameFor(*run->video, namesGiven(*run, false));
-        // A name a file before it holds: its own turn names it once that one has ended.
-        for (const auto& [other, earlier] : m_runs)
-            if (earlier->outputPath == run->outputPath)
-                return;
-        run->staged = std::make_unique<StagedOutput>(run->outputPath);
-        if (run->staged->path().isEmpty())
+    run->outputPath = m_namer->nameFor(*run->video, namesGiven(*run, false));
+    // A name a file before it holds: its own turn names it once that one has ended.
+    for (const auto& [other, earlier] : m_runs)
+        if (earlier->outputPath == run->outputPath)
             return;
-        run->command = buildEncoderCommand(run->video->filePath, run->staged->path(),
-                                           *m_request.preset, m_request.destination);
-        startJob(*run);
-    } catch (const NumberedError&) {
+    run->staged = std::make_unique<StagedOutput>(run->outputPath);
+    if (run->staged->path().isEmpty())
         return;
-    }
+    run->command = buildEncoderCommand(run->video->filePath, run->staged->path(), *m_request.preset,
+                                       m_request.destination);
+    if (!startJob(*run))
+        return;
     run->stage = Stage::Ahead;
     m_runs.emplace(index, std::move(run));
 }
@@ -363,37 +355,41 @@ bool BatchQueue::stageOutput(FileRun& run) {
 bool BatchQueue::beginEncoding(FileRun& run) {
     try {
         if (!m_request.preset)
-            throw NumberedError(ErrorNumber::kObjectRequired, noPresetText(m_request.presetName));
+            return failBeforeEncoding(run, noPresetText(m_request.presetName));
         keepOrDropAhead(run);
         if (!stageOutput(run))
             return false;
         if (m_request.destination.contains(QStringLiteral("Audio")))
             Q_EMIT statusLine(QCoreApplication::translate("Conversion", "Encoding Audio ..."));
         // One record, one line: a line break in a name must not start a record of its own.
-        m_log.record(run.index, VisibleText::shown(run.command.text));
-        // The command names the file it writes first; the user knows it by its final name.
-        m_log.record(
-            run.index,
+        const QString records[] = {
+            VisibleText::shown(run.command.text),
+            // The command names the file it writes first; the user knows it by its final name.
             QCoreApplication::translate("Conversion", "The output is written as %1 and becomes %2 "
                                                       "once it is checked.")
-                .arg(VisibleText::shown(run.staged->path()), VisibleText::shown(run.outputPath)));
-        if (!run.job)
-            startJob(run);
+                .arg(VisibleText::shown(run.staged->path()), VisibleText::shown(run.outputPath))};
+        for (const QString& record : records)
+            if (const Outcome logged = m_log.record(run.index, record); !logged)
+                return failBeforeEncoding(run, logged.reason());
+        if (!run.job) {
+            if (const Outcome started = startJob(run); !started)
+                return failBeforeEncoding(run, started.reason(),
+                                          FailureReason::encoderNotStarted(started.reason()));
+        }
         run.job->watch();
         return true;
-    } catch (const NumberedError& error) {
-        dropJob(run.job, this);
-        run.failure = error;
-        run.reason = isRunnerError(error) ? FailureReason::encoderNotStarted(error.description())
-                                          : error.description();
     } catch (const std::exception& error) {
-        // Anything else (out of memory, a library's own exception) fails this file only.
-        dropJob(run.job, this);
-        run.failure = NumberedError(ErrorNumber::kInternal,
-                                    QCoreApplication::translate("Conversion", "Internal error: %1")
-                                        .arg(QString::fromLocal8Bit(error.what())));
-        run.reason = run.failure->description();
+        // Anything unexpected (out of memory, a library's own exception) fails this file only.
+        return failBeforeEncoding(run,
+                                  QCoreApplication::translate("Conversion", "Internal error: %1")
+                                      .arg(QString::fromLocal8Bit(error.what())));
     }
+}
+
+bool BatchQueue::failBeforeEncoding(FileRun& run, const QString& told, const QString& reason) {
+    dropJob(run.job, this);
+    run.convertError = told;
+    run.reason = reason.isEmpty() ? told : reason;
     return false;
 }
 
@@ -496,15 +492,12 @@ void BatchQueue::endFile(qsizetype index, bool done) {
         outcome.reason = run.reason;
     }
     if (outcome.kind == FileOutcome::Kind::Failed && !outcome.reason.isEmpty()) {
-        try {
-            m_log.record(index, Conversion::convertingLine(*run.video) +
-                                    Conversion::statusWord(outcome.kind) + u' ' +
-                                    VisibleText::shown(outcome.reason));
-        } catch (const NumberedError&) {
-            // The progress list still says it.
-        }
+        // When it cannot be written the progress list still says it.
+        (void)m_log.record(index, Conversion::convertingLine(*run.video) +
+                                      Conversion::statusWord(outcome.kind) + u' ' +
+                                      VisibleText::shown(outcome.reason));
     }
-    const std::optional<NumberedError> failure = run.failure;
+    const std::optional<QString> convertError = run.convertError;
     dropJob(run.job, this); // aborted before its turn
     m_runs.erase(found);    // a staged file not moved into place goes with it
     m_log.fileEnded(index);
@@ -513,8 +506,8 @@ void BatchQueue::endFile(qsizetype index, bool done) {
     Q_EMIT fileEnded(index, outcome);
     tellRejections();
     // Told without waiting for the user: the front end shows it its own way.
-    if (failure && !m_aborted)
-        Q_EMIT convertError(Conversion::convertErrorText(failure->description()));
+    if (convertError && !m_aborted)
+        Q_EMIT this->convertError(Conversion::convertErrorText(*convertError));
     schedulePump();
 }
 

@@ -115,7 +115,10 @@ class BatchQueue : public QObject, public BatchControl {
     // too).
     QSet<QString> namesGiven(const FileRun& run, bool withOthers) const;
     std::unique_ptr<FileRun> makeRun(qsizetype index);
-    void startJob(FileRun& run);
+    Outcome startJob(FileRun& run);
+    // The file fails before its encoder runs; told is what the user is told at once, reason
+    // (when other) what its line and the log say.
+    bool failBeforeEncoding(FileRun& run, const QString& told, const QString& reason = {});
     double mediaDone() const;
 
     BatchRequest m_request;

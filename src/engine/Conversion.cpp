@@ -1,6 +1,5 @@
 #include "engine/Conversion.h"
 
-#include "base/NumberedError.h"
 #include "base/VisibleText.h"
 #include "engine/ConversionLog.h"
 #include "platform/OwnFileRecord.h"
@@ -40,11 +39,8 @@ QString convertingLine(const VideoInfo& video) {
 BatchStart startBatch(const QString& outputFolderText, const BatchInputs& inputs, bool clearLog) {
     BatchStart begun;
     if (clearLog) {
-        try {
-            ConversionLog::clearLog(outputFolderText, inputs);
-        } catch (const NumberedError& error) {
-            begun.clearFailure = error.description();
-        }
+        if (const Outcome cleared = ConversionLog::clearLog(outputFolderText, inputs); !cleared)
+            begun.clearFailure = cleared.reason();
     }
     removeOwnLeftovers([&inputs](const FileIdentity& file) { return inputs.contains(file); });
     const QString notOwn = ConversionLog::notOwnLog(outputFolderText, inputs);

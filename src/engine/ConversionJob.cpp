@@ -33,11 +33,14 @@ ConversionJob::ConversionJob(Setup setup, QObject* parent)
 // ChildProcess ends the group it still owns.
 ConversionJob::~ConversionJob() = default;
 
-void ConversionJob::start() {
-    m_child.start(m_setup.program, m_setup.arguments, m_setup.workingFolder);
+Outcome ConversionJob::start() {
+    if (Outcome started = m_child.start(m_setup.program, m_setup.arguments, m_setup.workingFolder);
+        !started)
+        return started;
     m_started = true;
     m_level.emplace(m_child.pid());
     m_startOutcome = m_level->set(m_setup.priority);
+    return {};
 }
 
 void ConversionJob::watch() {

@@ -61,8 +61,8 @@ class ConversionJob : public QObject {
     ~ConversionJob() override;
 
     // Starts the encoder at the setup's priority; its output waits in its pipe until watch().
-    // Throws NumberedError 2001..2003 when it cannot start.
-    void start();
+    // Fails, saying why, when it cannot start.
+    Outcome start();
     // Reads the output and watches the end and the time limit from now on; tells what became of
     // the starting level first.
     void watch();

@@ -1,7 +1,6 @@
 #include "engine/ConversionLog.h"
 
 #include "base/FileHelpers.h"
-#include "base/NumberedError.h"
 #include "base/VisibleText.h"
 
 #include <QCoreApplication>
@@ -26,10 +25,8 @@ namespace {
 
 constexpr qsizetype kGatherLimit = 64 * 1024;
 
-[[noreturn]] void refuse(const QString& reason) {
-    throw NumberedError(
-        ErrorNumber::kFileAccess,
-        QCoreApplication::translate("ConversionLog", "Path/File access error: %1").arg(reason));
+Failure refuse(const QString& reason) {
+    return FileHelpers::fileAccessFailure(reason);
 }
 
 } // namespace
@@ -159,8 +156,7 @@ bool lockShared(int fd) {
 
 } // namespace
 
-std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInputs& inputs,
-                               QString* notOwn) {
+OpenedLog openLog(const QString& outputFolderText, const BatchInputs& inputs, QString* notOwn) {
     const QString path = logPath(outputFolderText);
     for (int attempt = 0; attempt < 16; ++attempt) {
         // No following a link; no waiting on a pipe that nobody reads.
@@ -172,7 +168,7 @@ std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInput
             const int code = errno;
             reason = refusedReason(code, path);
             if (reason.isEmpty())
-                refuse(errnoText(code));
+                return refuse(errnoText(code));
         } else {
             reason = notOwnReason(fd, path, inputs);
         }
@@ -181,16 +177,17 @@ std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInput
                 ::close(fd);
             if (notOwn)
                 *notOwn = reason;
-            return nullptr;
+            return std::unique_ptr<QFile>();
         }
         // Held while the batch writes: no copy's clean-up deletes the log meanwhile.
         if (!lockShared(fd)) {
             const int code = errno;
             ::close(fd);
-            refuse(code == EWOULDBLOCK ? QCoreApplication::translate(
-                                             "ConversionLog", "%1 is locked by another program")
-                                             .arg(VisibleText::shown(path))
-                                       : errnoText(code));
+            return refuse(code == EWOULDBLOCK
+                              ? QCoreApplication::translate("ConversionLog",
+                                                            "%1 is locked by another program")
+                                    .arg(VisibleText::shown(path))
+                              : errnoText(code));
         }
         if (!stillNamed(fd, path)) {
             ::close(fd);
@@ -202,19 +199,19 @@ std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInput
             ::close(fd);
             if (notOwn)
                 *notOwn = reason;
-            return nullptr;
+            return std::unique_ptr<QFile>();
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         auto file = std::make_unique<QFile>(path);
         if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append,
                         QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            refuse(file->errorString());
+            return refuse(file->errorString());
         }
-        return file;
+        return OpenedLog(std::move(file));
     }
-    refuse(QCoreApplication::translate("ConversionLog", "%1 keeps being replaced")
-               .arg(VisibleText::shown(path)));
+    return refuse(QCoreApplication::translate("ConversionLog", "%1 keeps being replaced")
+                      .arg(VisibleText::shown(path)));
 }
 
 QString notOwnLog(const QString& outputFolderText, const BatchInputs& inputs) {
@@ -241,26 +238,28 @@ const QByteArray& LogFile::stampNow() {
 }
 
 LogFile::~LogFile() {
-    try {
-        flush();
-    } catch (const NumberedError&) {
-        // Nobody is left to tell; the records are lost as a failed write loses them.
-    }
+    // Nobody is left to tell; the records are lost as a failed write loses them.
+    (void)flush();
 }
 
-void LogFile::append(const QString& outputFolderText, const QByteArray& bytes) {
+Outcome LogFile::append(const QString& outputFolderText, const QByteArray& bytes) {
     if (m_file && outputFolderText != m_folderText) {
-        flush();
+        const Outcome flushed = flush();
         m_file.reset();
+        if (!flushed)
+            return flushed;
     }
     if (!m_file) {
         if (m_notOwn && outputFolderText == m_folderText)
-            return; // told once, at the batch's start
-        m_file = openLog(outputFolderText, m_inputs);
+            return {}; // told once, at the batch's start
+        OpenedLog opened = openLog(outputFolderText, m_inputs);
+        if (!opened)
+            return Failure{opened.reason()};
+        m_file = std::move(*opened);
         m_folderText = outputFolderText;
         m_notOwn = !m_file;
         if (m_notOwn)
-            return;
+            return {};
     }
     const QByteArray& stamp = stampNow();
     m_pending.reserve(m_pending.size() + stamp.size() + bytes.size() + 5);
@@ -269,80 +268,76 @@ void LogFile::append(const QString& outputFolderText, const QByteArray& bytes) {
     m_pending += ") ";
     m_pending += bytes;
     m_pending += '\n';
+    return {};
 }
 
-void LogFile::flush() {
+Outcome LogFile::flush() {
     if (m_pending.isEmpty())
-        return;
+        return {};
     const QByteArray records = std::exchange(m_pending, QByteArray());
     if (!m_file)
-        refuse(QCoreApplication::translate("ConversionLog", "not open"));
+        return refuse(QCoreApplication::translate("ConversionLog", "not open"));
     // In one write to the end of the file: other copies (a job array, other hosts' jobs) append
     // to the same log, and a record must never be cut by one of theirs.
     const int code = appendWhole(m_file->handle(), records);
     if (code != 0) {
         m_file.reset();
-        refuse(errnoText(code));
+        return refuse(errnoText(code));
     }
+    return {};
 }
 
-void LogFile::write(const QString& outputFolderText, const QByteArray& bytes) {
-    append(outputFolderText, bytes);
-    flush();
+Outcome LogFile::write(const QString& outputFolderText, const QByteArray& bytes) {
+    if (const Outcome appended = append(outputFolderText, bytes); !appended)
+        return appended;
+    return flush();
 }
 
-void LogFile::write(const QString& outputFolderText, const QString& text) {
-    write(outputFolderText, text.toUtf8());
+Outcome LogFile::write(const QString& outputFolderText, const QString& text) {
+    return write(outputFolderText, text.toUtf8());
 }
 
-void LogFile::writeSoon(const QString& outputFolderText, const QByteArray& bytes) {
-    append(outputFolderText, bytes);
+Outcome LogFile::writeSoon(const QString& outputFolderText, const QByteArray& bytes) {
+    if (const Outcome appended = append(outputFolderText, bytes); !appended)
+        return appended;
     if (m_pending.size() >= kGatherLimit) {
-        try {
-            flush();
-        } catch (const NumberedError&) {
-        }
-        return;
+        (void)flush(); // a failed later write loses only these records
+        return {};
     }
     if (m_flushQueued)
-        return;
+        return {};
     m_flushQueued = true;
     QTimer::singleShot(0, &m_queue, [this] {
         m_flushQueued = false;
-        try {
-            flush();
-        } catch (const NumberedError&) {
-        }
+        (void)flush();
     });
+    return {};
 }
 
-void writeLog(const QString& outputFolderText, const QByteArray& bytes, const BatchInputs& inputs) {
+Outcome writeLog(const QString& outputFolderText, const QByteArray& bytes,
+                 const BatchInputs& inputs) {
     LogFile log;
     log.setInputs(inputs);
-    log.write(outputFolderText, bytes);
+    return log.write(outputFolderText, bytes);
 }
 
-void writeLog(const QString& outputFolderText, const QString& text, const BatchInputs& inputs) {
-    writeLog(outputFolderText, text.toUtf8(), inputs);
+Outcome writeLog(const QString& outputFolderText, const QString& text, const BatchInputs& inputs) {
+    return writeLog(outputFolderText, text.toUtf8(), inputs);
 }
 
-void clearLog(const QString& outputFolderText, const BatchInputs& inputs) {
+Outcome clearLog(const QString& outputFolderText, const BatchInputs& inputs) {
     const QString path = logPath(outputFolderText);
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return; // none, or nothing it can judge
+        return {}; // none, or nothing it can judge
+    Outcome deleted;
     // A copy that writes the log holds it shared; then it stays till a later batch.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path) &&
-        notOwnReason(fd, path, inputs).isEmpty()) {
-        try {
-            FileHelpers::deleteFile(path);
-        } catch (const NumberedError&) {
-            ::close(fd);
-            throw;
-        }
-    }
+        notOwnReason(fd, path, inputs).isEmpty())
+        deleted = FileHelpers::deleteFile(path);
     ::close(fd);
+    return deleted;
 }
 
 } // namespace ConversionLog

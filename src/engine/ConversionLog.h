@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "engine/BatchInputs.h"
 
 #include <QByteArray>
@@ -23,9 +24,10 @@ QString timeStamp(const QDateTime& when);
 // file, which every copy's clean-up respects) until it is closed. Only the program's own log is
 // opened: a regular file holding its records (or empty), never through a symbolic link, never a
 // folder, a pipe or a device, never one of inputs; for anything else it returns null and says
-// why in notOwn. Throws NumberedError when the log cannot be opened.
-std::unique_ptr<QFile> openLog(const QString& outputFolderText, const BatchInputs& inputs,
-                               QString* notOwn = nullptr);
+// why in notOwn. Fails when the log cannot be opened.
+using OpenedLog = Result<std::unique_ptr<QFile>>;
+OpenedLog openLog(const QString& outputFolderText, const BatchInputs& inputs,
+                  QString* notOwn = nullptr);
 
 // Why what carries the log's name in the folder is not the program's own log; empty when it is
 // or when there is none.
@@ -46,19 +48,19 @@ class LogFile {
     void setInputs(const BatchInputs& inputs) { m_inputs = inputs; }
 
     // Appends "(" + time stamp + ") " + bytes + CRLF and writes it out at once. Text goes in
-    // as UTF-8, bytes unchanged. Throws NumberedError when it cannot write (the next record
-    // tries to open the log again).
-    void write(const QString& outputFolderText, const QByteArray& bytes);
-    void write(const QString& outputFolderText, const QString& text);
+    // as UTF-8, bytes unchanged. Fails when it cannot write (the next record tries to open the
+    // log again).
+    Outcome write(const QString& outputFolderText, const QByteArray& bytes);
+    Outcome write(const QString& outputFolderText, const QString& text);
     // The same record for a piece of the encoder's output: records that come back to back are
     // written out together, at the next pass of the event loop or once 64 KB have gathered.
-    // Throws only when the log cannot be opened; a failed later write loses those records.
-    void writeSoon(const QString& outputFolderText, const QByteArray& bytes);
-    // Writes out what has gathered. Throws NumberedError when it cannot.
-    void flush();
+    // Fails only when the log cannot be opened; a failed later write loses those records.
+    Outcome writeSoon(const QString& outputFolderText, const QByteArray& bytes);
+    // Writes out what has gathered.
+    Outcome flush();
 
   private:
-    void append(const QString& outputFolderText, const QByteArray& bytes);
+    Outcome append(const QString& outputFolderText, const QByteArray& bytes);
     const QByteArray& stampNow();
 
     BatchInputs m_inputs;
@@ -72,15 +74,15 @@ class LogFile {
     QByteArray m_stamp;
 };
 
-// One record, the log opened and closed for it. Throws NumberedError when it cannot write.
-void writeLog(const QString& outputFolderText, const QString& text,
-              const BatchInputs& inputs = BatchInputs());
-void writeLog(const QString& outputFolderText, const QByteArray& bytes,
-              const BatchInputs& inputs = BatchInputs());
+// One record, the log opened and closed for it.
+Outcome writeLog(const QString& outputFolderText, const QString& text,
+                 const BatchInputs& inputs = BatchInputs());
+Outcome writeLog(const QString& outputFolderText, const QByteArray& bytes,
+                 const BatchInputs& inputs = BatchInputs());
 
 // Deletes the log, read-only or not; nothing when there is none, when what carries its name is
-// not the program's own log (see openLog) or while another copy writes it. Throws
-// NumberedError when it cannot be deleted.
-void clearLog(const QString& outputFolderText, const BatchInputs& inputs = BatchInputs());
+// not the program's own log (see openLog) or while another copy writes it. Fails when it cannot
+// be deleted.
+Outcome clearLog(const QString& outputFolderText, const BatchInputs& inputs = BatchInputs());
 
 } // namespace ConversionLog

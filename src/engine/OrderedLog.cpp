@@ -1,7 +1,5 @@
 #include "engine/OrderedLog.h"
 
-#include "base/NumberedError.h"
-
 void OrderedLog::start(const QString& outputFolderText, const BatchInputs& inputs) {
     m_folder = outputFolderText;
     m_log.setInputs(inputs);
@@ -18,11 +16,11 @@ bool OrderedLog::owns(qsizetype file) const {
     return m_shown.empty() || *m_shown.begin() == file; // no file shown: nothing else writes
 }
 
-void OrderedLog::record(qsizetype file, const QString& text) {
+Outcome OrderedLog::record(qsizetype file, const QString& text) {
     if (owns(file))
-        m_log.write(m_folder, text);
-    else
-        m_holding[file].append({false, text.toUtf8()});
+        return m_log.write(m_folder, text);
+    m_holding[file].append({false, text.toUtf8()});
+    return {};
 }
 
 void OrderedLog::output(qsizetype file, const QByteArray& lines) {
@@ -31,19 +29,12 @@ void OrderedLog::output(qsizetype file, const QByteArray& lines) {
         return;
     }
     // Between two reads of the encoder's output: a failing record drops only itself.
-    try {
-        m_log.writeSoon(m_folder, lines);
-    } catch (const NumberedError&) {
-    }
+    (void)m_log.writeSoon(m_folder, lines);
 }
 
 void OrderedLog::flushFor(qsizetype file) {
-    if (!owns(file))
-        return;
-    try {
-        m_log.flush();
-    } catch (const NumberedError&) {
-    }
+    if (owns(file))
+        (void)m_log.flush();
 }
 
 void OrderedLog::fileEnded(qsizetype file) {
@@ -66,10 +57,7 @@ void OrderedLog::finish() {
     m_shown.clear();
     handOn();
     m_holding.clear();
-    try {
-        m_log.flush();
-    } catch (const NumberedError&) {
-    }
+    (void)m_log.flush();
 }
 
 void OrderedLog::handOn() {
@@ -90,13 +78,7 @@ void OrderedLog::handOn() {
 }
 
 void OrderedLog::write(const Records& records) {
-    for (const auto& [piece, bytes] : records) {
-        try {
-            if (piece)
-                m_log.writeSoon(m_folder, bytes);
-            else
-                m_log.write(m_folder, bytes);
-        } catch (const NumberedError&) {
-        }
-    }
+    // A record that cannot be written drops only itself.
+    for (const auto& [piece, bytes] : records)
+        (void)(piece ? m_log.writeSoon(m_folder, bytes) : m_log.write(m_folder, bytes));
 }

@@ -21,8 +21,8 @@ class OrderedLog {
     // The file's line is shown: its records count from now on.
     void fileShown(qsizetype file);
     bool owns(qsizetype file) const;
-    // A record of the program's own; throws NumberedError when the file writes and cannot.
-    void record(qsizetype file, const QString& text);
+    // A record of the program's own; fails when the file writes and cannot.
+    Outcome record(qsizetype file, const QString& text);
     // Whole lines of the encoder's output; a record that cannot be written drops only itself.
     void output(qsizetype file, const QByteArray& lines);
     // The file's whole output is written out when it writes the log.

@@ -1,7 +1,5 @@
 #include "platform/ChildProcess.h"
 
-#include "base/NumberedError.h"
-
 #include <QCoreApplication>
 #include <QFile>
 
@@ -42,9 +40,8 @@ void forgetGroup(pid_t group) {
 }
 
 // text holds %1 for what the system says of its error code.
-[[noreturn]] void raise(int number, const char* text, int code) {
-    throw NumberedError(
-        number, QCoreApplication::translate("ChildProcess", text).arg(qt_error_string(code)));
+Failure failure(const char* text, int code) {
+    return {QCoreApplication::translate("ChildProcess", text).arg(qt_error_string(code))};
 }
 
 const char* const kPipeFailed = QT_TRANSLATE_NOOP("ChildProcess", "Could not create pipe: %1");
@@ -157,14 +154,14 @@ void ChildProcess::end() {
     }
 }
 
-void ChildProcess::start(const QString& program, const QStringList& arguments,
-                         const QString& workingFolder, Channels channels) {
+Outcome ChildProcess::start(const QString& program, const QStringList& arguments,
+                            const QString& workingFolder, Channels channels) {
     int fds[2];
     const int made = channels == Channels::MergedOutput
                          ? ::pipe2(fds, O_CLOEXEC)
                          : ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
     if (made != 0)
-        raise(ErrorNumber::kPipeCreate, kPipeFailed, errno);
+        return failure(kPipeFailed, errno);
     m_readFd = fds[0];
     const int writeFd = fds[1];
     const int flags = ::fcntl(m_readFd, F_GETFL);
@@ -172,7 +169,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         const int code = errno;
         ::close(writeFd);
         closePipe();
-        raise(ErrorNumber::kPipeState, kPipeStateFailed, code);
+        return failure(kPipeStateFailed, code);
     }
 
     const QByteArray programBytes = QFile::encodeName(program);
@@ -193,7 +190,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         const int code = errno;
         ::close(writeFd);
         closePipe();
-        raise(ErrorNumber::kProcessStart, kStartFailed, code);
+        return failure(kStartFailed, code);
     }
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -209,13 +206,13 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
     if (pid < 0) {
         ::close(report[0]);
         closePipe();
-        raise(ErrorNumber::kProcessStart, kStartFailed, forkError);
+        return failure(kStartFailed, forkError);
     }
     // Set from both sides, so the group exists whichever of the two runs first.
     ::setpgid(pid, pid);
     if (const std::optional<int> code = awaitExec(pid, report[0])) {
         closePipe();
-        raise(ErrorNumber::kProcessStart, kStartFailed, *code);
+        return failure(kStartFailed, *code);
     }
     m_pid = pid;
     rememberGroup(pid);
@@ -225,6 +222,7 @@ void ChildProcess::start(const QString& program, const QStringList& arguments,
         ::fcntl(m_readFd, F_SETPIPE_SZ, kPipeSize);
     // Turns readable when the child ends; without it, the end is looked for on a timer.
     m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    return {};
 }
 
 void ChildProcess::readAvailable(const ChunkSink& sink, qsizetype chunkSize, qsizetype limit) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,10 +34,10 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts program with arguments (each one argument, never split) in workingFolder (empty:
-    // this program's). Throws NumberedError 2001 (pipe), 2002 (pipe state) or 2003 (start),
-    // each with errno.
-    void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-               Channels channels = Channels::MergedOutput);
+    // this program's). Fails when the pipe cannot be made or set up or the program cannot be
+    // started, saying what the system said.
+    Outcome start(const QString& program, const QStringList& arguments,
+                  const QString& workingFolder, Channels channels = Channels::MergedOutput);
 
     // The child's process id, which is also its process group id.
     pid_t pid() const { return m_pid; }

@@ -1,6 +1,5 @@
 #include "preview/PreviewRun.h"
 
-#include "base/NumberedError.h"
 #include "engine/EncoderCommand.h"
 #include "platform/ChildWatch.h"
 #include "platform/OwnFileRecord.h"
@@ -150,11 +149,9 @@ void PreviewRun::sourceTaken(quint64 run, const ProbeFrame& source) {
                      QString::number(static_cast<double>(source.microseconds) / 1e6, 'f', 6));
     arguments.insert(output, QStringLiteral("-ss"));
     m_encoderRun = std::make_unique<ChildProcess>();
-    try {
-        m_encoderRun->start(m_encoder, arguments, QString());
-    } catch (const NumberedError& error) {
+    if (const Outcome started = m_encoderRun->start(m_encoder, arguments, QString()); !started) {
         m_encoderRun.reset();
-        m_preview.problem = error.description();
+        m_preview.problem = started.reason();
         finish(run);
         return;
     }

@@ -1,6 +1,5 @@
 #include "probe/ProbeService.h"
 
-#include "base/NumberedError.h"
 #include "platform/ChildProcess.h"
 #include "platform/ChildWatch.h"
 #include "platform/ProcessPriority.h"
@@ -166,10 +165,10 @@ ProbeService::Worker* ProbeService::startWorker(const QString& program, bool bac
     auto worker = std::make_unique<Worker>();
     worker->program = program;
     worker->background = background;
-    try {
-        worker->process.start(program, {}, QString(), ChildProcess::Channels::Conversation);
-    } catch (const NumberedError& error) {
-        problem = error.description();
+    if (const Outcome started =
+            worker->process.start(program, {}, QString(), ChildProcess::Channels::Conversation);
+        !started) {
+        problem = started.reason();
         return nullptr;
     }
     if (background)

@@ -1,4 +1,3 @@
-#include "base/NumberedError.h"
 #include "engine/ConversionJob.h"
 #include "platform/ProcessPriority.h"
 #include "support/AppFixture.h"
@@ -54,7 +53,10 @@ class ConversionJobTest : public AppFixture {
                 result.transcript = file.readAll();
             loop.quit();
         });
-        job.start();
+        if (!job.start()) {
+            ADD_FAILURE() << "the encoder did not start";
+            return result;
+        }
         job.watch();
         loop.exec();
         return result;
@@ -164,15 +166,11 @@ TEST_F(ConversionJobTest, AProgramThatCannotStartRaises2003WithTheReason) {
         setup.program = c.program;
         setup.workingFolder = c.folder;
         ConversionJob job(setup);
-        try {
-            job.start();
-            ADD_FAILURE() << "no error raised for " << c.program.toStdString();
-        } catch (const NumberedError& e) {
-            EXPECT_EQ(e.number(), 2003);
-            EXPECT_EQ(
-                e.description(),
-                QStringLiteral("Could not create piped process: %1").arg(qt_error_string(c.code)));
-        }
+        const Outcome started = job.start();
+        EXPECT_FALSE(started) << c.program.toStdString();
+        EXPECT_EQ(
+            started.reason(),
+            QStringLiteral("Could not create piped process: %1").arg(qt_error_string(c.code)));
         EXPECT_FALSE(job.isStarted());
     }
 }

@@ -1,4 +1,3 @@
-#include "base/NumberedError.h"
 #include "engine/ConversionLog.h"
 
 #include <QCoreApplication>
@@ -26,9 +25,9 @@ QByteArray readAll(const QString& path) {
 TEST(ConversionLog, AppendsTimeStampedRecordsKeepingEncoderBytes) {
     QTemporaryDir dir;
     const QString folder = dir.path();
-    ConversionLog::writeLog(folder, QStringLiteral(" -i \"/in/Ünï.avi\""));
+    EXPECT_TRUE(ConversionLog::writeLog(folder, QStringLiteral(" -i \"/in/Ünï.avi\"")));
     const QByteArray raw("frame=  1\rtime=0.04 \xff\xfe\n", 23);
-    ConversionLog::writeLog(folder, raw);
+    EXPECT_TRUE(ConversionLog::writeLog(folder, raw));
 
     const QByteArray log = readAll(folder + QStringLiteral("/log.txt"));
     const QList<QByteArray> records = log.split('\n');
@@ -53,18 +52,20 @@ TEST(ConversionLog, TimeStampIsShortDateAndLongTimeDateAloneAtMidnight) {
 TEST(ConversionLog, ClearDeletesEvenAReadOnlyLogAndIgnoresAMissingOne) {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("log.txt"));
-    ConversionLog::clearLog(dir.path());
-    ConversionLog::writeLog(dir.path(), QStringLiteral("x"));
+    EXPECT_TRUE(ConversionLog::clearLog(dir.path()));
+    EXPECT_TRUE(ConversionLog::writeLog(dir.path(), QStringLiteral("x")));
     QFile::setPermissions(log, QFileDevice::ReadOwner);
-    ConversionLog::clearLog(dir.path());
+    EXPECT_TRUE(ConversionLog::clearLog(dir.path()));
     EXPECT_FALSE(QFile::exists(log));
 }
 
-TEST(ConversionLog, AnUnwritableLogRaises) {
+TEST(ConversionLog, AnUnwritableLogFailsWithTheReason) {
     QTemporaryDir dir;
-    EXPECT_THROW(ConversionLog::writeLog(dir.filePath(QStringLiteral("missing folder")),
-                                         QStringLiteral("x")),
-                 NumberedError);
+    const Outcome written = ConversionLog::writeLog(dir.filePath(QStringLiteral("missing folder")),
+                                                    QStringLiteral("x"));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.reason().startsWith(QStringLiteral("Path/File access error: ")))
+        << written.reason().toStdString();
 }
 
 TEST(ConversionLog, ALogFileKeptOpenWritesEachRecordAtOnceAndFollowsTheFolder) {
@@ -74,20 +75,19 @@ TEST(ConversionLog, ALogFileKeptOpenWritesEachRecordAtOnceAndFollowsTheFolder) {
     QDir().mkpath(first);
     QDir().mkpath(second);
     ConversionLog::LogFile log;
-    log.write(first, QStringLiteral(" -i x"));
-    log.write(first, QByteArray("frame=  1\r"));
+    EXPECT_TRUE(log.write(first, QStringLiteral(" -i x")));
+    EXPECT_TRUE(log.write(first, QByteArray("frame=  1\r")));
     // Readable while the file is still open.
     const QByteArray text = readAll(first + QStringLiteral("/log.txt"));
     EXPECT_EQ(text.count('\n'), 2) << text.toStdString();
     EXPECT_TRUE(text.endsWith(") frame=  1\r\n")) << text.toStdString();
 
-    log.write(second, QByteArray("other"));
+    EXPECT_TRUE(log.write(second, QByteArray("other")));
     EXPECT_TRUE(readAll(second + QStringLiteral("/log.txt")).endsWith(") other\n"));
     EXPECT_EQ(readAll(first + QStringLiteral("/log.txt")), text);
-    EXPECT_THROW(log.write(dir.filePath(QStringLiteral("missing")), QByteArray("x")),
-                 NumberedError);
+    EXPECT_FALSE(log.write(dir.filePath(QStringLiteral("missing")), QByteArray("x")));
     // After a failure the next record opens the log again.
-    log.write(first, QByteArray("again"));
+    EXPECT_TRUE(log.write(first, QByteArray("again")));
     EXPECT_TRUE(readAll(first + QStringLiteral("/log.txt")).endsWith(") again\n"));
 }
 
@@ -96,8 +96,8 @@ TEST(ConversionLog, EncoderOutputGathersUntilTheNextPassOfTheEventLoop) {
     const QString log = dir.filePath(QStringLiteral("log.txt"));
     {
         ConversionLog::LogFile file;
-        file.writeSoon(dir.path(), QByteArray("frame=  1\r"));
-        file.writeSoon(dir.path(), QByteArray("frame=  2\r"));
+        EXPECT_TRUE(file.writeSoon(dir.path(), QByteArray("frame=  1\r")));
+        EXPECT_TRUE(file.writeSoon(dir.path(), QByteArray("frame=  2\r")));
         EXPECT_EQ(readAll(log), QByteArray());
         QCoreApplication::processEvents();
         EXPECT_EQ(readAll(log).count('\n'), 2);
@@ -105,15 +105,14 @@ TEST(ConversionLog, EncoderOutputGathersUntilTheNextPassOfTheEventLoop) {
         // A flood is written out as it gathers, the rest when the log is closed.
         const QByteArray piece(256, 'x');
         for (int k = 0; k < 1000; ++k)
-            file.writeSoon(dir.path(), piece);
+            EXPECT_TRUE(file.writeSoon(dir.path(), piece));
         EXPECT_GT(readAll(log).count('\n'), 2 + 200);
-        file.writeSoon(dir.path(), QByteArray("last"));
+        EXPECT_TRUE(file.writeSoon(dir.path(), QByteArray("last")));
     }
     const QByteArray text = readAll(log);
     EXPECT_EQ(text.count('\n'), 2 + 1000 + 1);
     EXPECT_TRUE(text.endsWith(") last\n"));
-    EXPECT_THROW(ConversionLog::LogFile().writeSoon(dir.filePath(QStringLiteral("missing")), "x"),
-                 NumberedError);
+    EXPECT_FALSE(ConversionLog::LogFile().writeSoon(dir.filePath(QStringLiteral("missing")), "x"));
 }
 
 TEST(ConversionLog, WritesAndDeletesOnlyItsOwnPlainFile) {
@@ -159,15 +158,16 @@ TEST(ConversionLog, WritesAndDeletesOnlyItsOwnPlainFile) {
         const QByteArray before = content();
         // Left as it is, and said why; no record goes anywhere.
         QString notOwn;
-        EXPECT_FALSE(ConversionLog::openLog(folder, inputs, &notOwn)) << c.what;
+        const ConversionLog::OpenedLog opened = ConversionLog::openLog(folder, inputs, &notOwn);
+        EXPECT_TRUE(opened && !*opened) << c.what;
         EXPECT_TRUE(notOwn.contains(log)) << c.what << notOwn.toStdString();
         EXPECT_EQ(ConversionLog::notOwnLog(folder, inputs), notOwn) << c.what;
-        EXPECT_NO_THROW(ConversionLog::writeLog(folder, QStringLiteral("x"), inputs)) << c.what;
+        EXPECT_TRUE(ConversionLog::writeLog(folder, QStringLiteral("x"), inputs)) << c.what;
         EXPECT_EQ(content(), before) << c.what;
         EXPECT_EQ(readAll(input), "video") << c.what;
         EXPECT_TRUE(!QFileInfo::exists(victim) || readAll(victim) == "victim") << c.what;
         // Clean-up leaves it too.
-        ConversionLog::clearLog(folder, inputs);
+        EXPECT_TRUE(ConversionLog::clearLog(folder, inputs));
         EXPECT_TRUE(QFileInfo::exists(log) || QFileInfo(log).isSymLink()) << c.what;
         if (QFileInfo(log).isDir() && !QFileInfo(log).isSymLink())
             QDir().rmdir(log);
@@ -195,7 +195,7 @@ TEST(ConversionLog, AppendsToItsLogsOfEarlierAndThisVersion) {
         file.write(before);
         file.close();
         EXPECT_EQ(ConversionLog::notOwnLog(dir.path(), BatchInputs()), QString()) << before.data();
-        ConversionLog::writeLog(dir.path(), QStringLiteral("next"));
+        EXPECT_TRUE(ConversionLog::writeLog(dir.path(), QStringLiteral("next")));
         EXPECT_TRUE(readAll(log).startsWith(before)) << before.data();
         EXPECT_TRUE(readAll(log).endsWith(") next\n")) << before.data();
     }
@@ -206,12 +206,12 @@ TEST(ConversionLog, ACleanUpNeverDeletesTheLogWhileACopyWritesIt) {
     const QString log = dir.filePath(QStringLiteral("log.txt"));
     {
         ConversionLog::LogFile writing; // another copy's batch, holding the log open
-        writing.write(dir.path(), QStringLiteral(" -i \"a.avi\""));
-        ConversionLog::clearLog(dir.path());
-        writing.write(dir.path(), QStringLiteral(" -i \"b.avi\""));
+        EXPECT_TRUE(writing.write(dir.path(), QStringLiteral(" -i \"a.avi\"")));
+        EXPECT_TRUE(ConversionLog::clearLog(dir.path()));
+        EXPECT_TRUE(writing.write(dir.path(), QStringLiteral(" -i \"b.avi\"")));
         EXPECT_EQ(readAll(log).count('\n'), 2);
         EXPECT_EQ(ConversionLog::notOwnLog(dir.path(), BatchInputs()), QString());
     }
-    ConversionLog::clearLog(dir.path());
+    EXPECT_TRUE(ConversionLog::clearLog(dir.path()));
     EXPECT_FALSE(QFile::exists(log));
 }

@@ -45,7 +45,8 @@ TEST(OrderedLog, KeepsEachFilesRecordsTogetherInListOrder) {
         // Interleaved, as encoders running together would say it.
         for (const char* step : {"a", "b"})
             for (qsizetype file : {2, 1, 0}) {
-                log.record(file, QStringLiteral("%1 %2").arg(file).arg(QLatin1String(step)));
+                EXPECT_TRUE(
+                    log.record(file, QStringLiteral("%1 %2").arg(file).arg(QLatin1String(step))));
                 log.output(
                     file,
                     QStringLiteral("%1 out %2\n").arg(file).arg(QLatin1String(step)).toUtf8());
@@ -68,9 +69,9 @@ TEST(OrderedLog, AFileDroppedBeforeItsTurnLeavesNothingAndNoFileShownWritesAtOnc
     EXPECT_TRUE(log.owns(5)); // nothing shown: nothing else writes
     log.fileShown(0);
     log.fileShown(1);
-    log.record(1, QStringLiteral("ahead"));
+    EXPECT_TRUE(log.record(1, QStringLiteral("ahead")));
     log.fileDropped(1);
-    log.record(0, QStringLiteral("first"));
+    EXPECT_TRUE(log.record(0, QStringLiteral("first")));
     log.fileEnded(0);
     log.finish();
     EXPECT_EQ(records(dir.path()), QStringList{QStringLiteral("first")});

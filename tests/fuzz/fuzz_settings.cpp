@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SettingValues loaded = s.values();
     s.setRunCount(loaded.runCount == 7 ? 8 : 7);
     FUZZ_CHECK(Configuration::saveSettings(s));
-    Settings again;
-    again.setFilePath(file);
-    Configuration::loadSettings(again);
-    FUZZ_CHECK(again.runCount() == (loaded.runCount == 7 ? 8 : 7));
-    FUZZ_CHECK(again.destinationIndex() == loaded.destIndex);
-    FUZZ_CHECK(again.overwriteExisting() == loaded.overwriteExisting);
-    FUZZ_CHECK(again.priorityIndex() == loaded.priorityIndex);
-    FUZZ_CHECK(again.whenDoneIndex() == loaded.whenDoneIndex);
+    Settings reread;
+    reread.setFilePath(file);
+    Configuration::loadSettings(reread);
+    FUZZ_CHECK(reread.runCount() == (loaded.runCount == 7 ? 8 : 7));
+    FUZZ_CHECK(reread.destinationIndex() == loaded.destIndex);
+    FUZZ_CHECK(reread.overwriteExisting() == loaded.overwriteExisting);
+    FUZZ_CHECK(reread.priorityIndex() == loaded.priorityIndex);
+    FUZZ_CHECK(reread.whenDoneIndex() == loaded.whenDoneIndex);
     return 0;
 }

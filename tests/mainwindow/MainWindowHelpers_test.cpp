@@ -1,5 +1,4 @@
 #include "base/FileHelpers.h"
-#include "base/NumberedError.h"
 #include "mainwindow/FilterList.h"
 #include "mainwindow/ShellOpen.h"
 #include "support/ScriptedDesktop.h"
@@ -19,27 +18,20 @@ using namespace Qt::StringLiterals;
 TEST(DeleteFile, RemovesReadOnlyFilesAndIgnoresMissingOnes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"log.txt"_s);
-    EXPECT_NO_THROW(FileHelpers::deleteFile(path));
+    EXPECT_TRUE(FileHelpers::deleteFile(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     file.setPermissions(QFileDevice::ReadOwner);
-    FileHelpers::deleteFile(path);
+    EXPECT_TRUE(FileHelpers::deleteFile(path));
     EXPECT_FALSE(QFile::exists(path));
 }
 
-// Whether deleteFile(path) reports a NumberedError when run as a user without privileges: as
+// Whether deleteFile(path) reports a failure when run as a user without privileges: as
 // nobody in a child process when the tests run as root (who may delete anything), otherwise
 // here as the tests' own user.
 bool refusedUnprivileged(const QString& path) {
-    const auto tryDelete = [&path] {
-        try {
-            FileHelpers::deleteFile(path);
-        } catch (const NumberedError&) {
-            return true;
-        }
-        return false;
-    };
+    const auto tryDelete = [&path] { return !FileHelpers::deleteFile(path).ok(); };
     if (::geteuid() != 0)
         return tryDelete();
     const pid_t child = ::fork();
@@ -173,7 +165,7 @@ TEST(DeleteFile, ALinkGoesItselfItsTargetUntouched) {
     for (const QString& pointsTo : {target, dir.filePath(u"nothing.txt"_s)}) {
         const QString link = dir.filePath(u"log.txt"_s);
         ASSERT_TRUE(QFile::link(pointsTo, link));
-        FileHelpers::deleteFile(link);
+        EXPECT_TRUE(FileHelpers::deleteFile(link));
         EXPECT_FALSE(QFileInfo(link).isSymLink());
     }
     EXPECT_EQ(QFile::permissions(target), before);

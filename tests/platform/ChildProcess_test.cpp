@@ -1,8 +1,6 @@
 #include "platform/ChildProcess.h"
 #include "platform/ChildWatch.h"
 
-#include "base/NumberedError.h"
-
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -35,10 +33,10 @@ QByteArray outputUntilEnd(ChildProcess& child) {
 // stays this program's, so nothing of it mixes into the answers.
 TEST(ChildProcessConversation, AnswersOnTheSocketWithoutItsStandardError) {
     ChildProcess child;
-    child.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("read line; echo \"got $line\"; "
-                                                      "echo noise >&2; exit 3")},
-                QString(), ChildProcess::Channels::Conversation);
+    ASSERT_TRUE(child.start(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"), QStringLiteral("read line; echo \"got $line\"; "
+                                                                  "echo noise >&2; exit 3")},
+                            QString(), ChildProcess::Channels::Conversation));
     ASSERT_TRUE(child.send("hello\n"));
     EXPECT_EQ(outputUntilEnd(child), "got hello\n");
     EXPECT_EQ(child.exitCode(), 3);
@@ -52,9 +50,9 @@ TEST(ChildProcessConversation, NoOtherDescriptorOfOursReachesIt) {
     const int inherited = ::open("/dev/null", O_RDONLY); // no O_CLOEXEC on purpose
     ASSERT_GE(inherited, 0);
     ChildProcess child;
-    child.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("ls /proc/self/fd")}, QString(),
-                ChildProcess::Channels::Conversation);
+    ASSERT_TRUE(child.start(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"), QStringLiteral("ls /proc/self/fd")}, QString(),
+                            ChildProcess::Channels::Conversation));
     const QByteArray listed = outputUntilEnd(child);
     ::close(inherited);
     // 0 to 2, and the one ls opens to read the folder.
@@ -76,8 +74,8 @@ TEST(ChildProcess, TellsHowItEnded) {
     };
     for (const auto& c : cases) {
         ChildProcess child;
-        child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromUtf8(c.script)},
-                    QString());
+        ASSERT_TRUE(child.start(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"), QString::fromUtf8(c.script)}, QString()));
         outputUntilEnd(child);
         EXPECT_EQ(child.howItEnded(), QString::fromUtf8(c.told)) << c.script;
         EXPECT_EQ(child.exitCode(), c.code) << c.script;
@@ -87,17 +85,12 @@ TEST(ChildProcess, TellsHowItEnded) {
 
 // A worker that cannot become its program is told at the start, with the system's reason, as
 // an encoder is.
-TEST(ChildProcessConversation, AMissingProgramRaises2003WithTheReason) {
+TEST(ChildProcessConversation, AMissingProgramFailsWithTheReason) {
     ChildProcess child;
-    try {
-        child.start(QStringLiteral("/nonexistent/program"), {}, QString(),
-                    ChildProcess::Channels::Conversation);
-        ADD_FAILURE() << "started";
-    } catch (const NumberedError& error) {
-        EXPECT_EQ(error.number(), 2003);
-        EXPECT_EQ(
-            error.description(),
-            QStringLiteral("Could not create piped process: %1").arg(qt_error_string(ENOENT)));
-    }
+    const Outcome started = child.start(QStringLiteral("/nonexistent/program"), {}, QString(),
+                                        ChildProcess::Channels::Conversation);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(started.reason(),
+              QStringLiteral("Could not create piped process: %1").arg(qt_error_string(ENOENT)));
     EXPECT_EQ(child.pid(), -1);
 }

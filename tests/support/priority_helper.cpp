@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     QObject::connect(&job, &ConversionJob::finished, [](const JobEnd& end) {
         QCoreApplication::exit(end.exitedNormally ? 0 : 1);
     });
-    job.start();
+    if (!job.start())
+        return 1;
     job.watch();
     return QCoreApplication::exec();
 }

@@ -2,7 +2,6 @@
 
 #include "app/AppContext.h"
 #include "app/Configuration.h"
-#include "base/NumberedError.h"
 #include "base/OutputFolderName.h"
 #include "base/RegularFile.h"
 #include "base/StringHelpers.h"
