@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,4 +188,52 @@ TEST_F(BatchJournalTest, AStateFolderOthersMayWriteIntoIsNotTrusted) {
     ASSERT_TRUE(QFile::link(dir.path(), BatchJournal::folder()));
     EXPECT_FALSE(BatchJournal::begin({line(QStringLiteral("a"))}));
     QFile::remove(BatchJournal::folder());
+}
+
+TEST_F(BatchJournalTest, ABatchHeldInAnotherPidNamespaceIsNotResumedHere) {
+    QString id;
+    {
+        auto begun = BatchJournal::begin({line(QStringLiteral("a"))});
+        ASSERT_TRUE(begun);
+        id = (*begun)->id();
+    }
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        if (::unshare(CLONE_NEWPID) != 0)
+            ::_exit(3);
+        const pid_t inner = ::fork();
+        if (inner != 0) {
+            int status = 0;
+            ::waitpid(inner, &status, 0);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 4);
+        }
+        // Pid 1 of its namespace, as a program in a container is.
+        auto held = BatchJournal::resume(id);
+        const char answer = held && ::getpid() == 1 ? 'y' : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        char ignored = 0;
+        (void)!::read(release[0], &ignored, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char answer = 0;
+    const bool told = ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    if (told && answer == 'y')
+        EXPECT_FALSE(BatchJournal::resume(id));
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "this machine refuses a new pid namespace";
+    ASSERT_TRUE(told && answer == 'y');
+    // Its holder gone, the batch is free.
+    EXPECT_TRUE(BatchJournal::resume(id));
 }
