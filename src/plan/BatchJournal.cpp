@@ -279,7 +279,7 @@ Result<std::unique_ptr<BatchJournal>> BatchJournal::resume(const QString& id) {
     return journal;
 }
 
-bool BatchJournal::append(const QByteArray& line) {
+bool BatchJournal::append(const QByteArray& line, bool sync) {
     if (m_journal < 0 || m_failed)
         return false;
     qsizetype done = 0;
@@ -292,7 +292,7 @@ bool BatchJournal::append(const QByteArray& line) {
         }
         done += n;
     }
-    if (::fdatasync(m_journal) != 0) {
+    if (sync && ::fdatasync(m_journal) != 0) {
         m_failed = true;
         return false;
     }
@@ -316,9 +316,12 @@ void BatchJournal::started(qsizetype index) {
     if (index < 0 || index >= m_record.files.size())
         return;
     m_record.files[index].state = State::Converting;
+    // Written, not waited for: lost in a power cut, the file is waiting, and a file that was
+    // converting is converted again from its start all the same.
     append(eventLine({{QStringLiteral("event"), QStringLiteral("state")},
                       {QStringLiteral("index"), index},
-                      {QStringLiteral("state"), QLatin1String(stateName(State::Converting))}}));
+                      {QStringLiteral("state"), QLatin1String(stateName(State::Converting))}}),
+           false);
     testStopPoint(QStringLiteral("start-%1").arg(index));
 }
 

@@ -65,8 +65,9 @@ class BatchJournal {
     // The batch as read when resumed, or as begun.
     const Record& record() const { return m_record; }
 
-    // What happens, each written and flushed before it returns; a failure to write is kept
-    // (failed()) and the batch goes on: losing the journal must not lose the batch.
+    // What happens, each written before it returns (and, but for a file's start, on the disk);
+    // a failure to write is kept (failed()) and the batch goes on: losing the journal must not
+    // lose the batch.
     void joined(const PlanLine& line);
     void started(qsizetype index);
     void ended(qsizetype index, State state, const QString& output, const QString& reason = {});
@@ -84,7 +85,8 @@ class BatchJournal {
 
   private:
     BatchJournal() = default;
-    bool append(const QByteArray& line);
+    // Writes line whole; sync: on the disk before it returns.
+    bool append(const QByteArray& line, bool sync = true);
 
     QString m_id;
     QString m_path; // the batch's folder
