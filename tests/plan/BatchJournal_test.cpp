@@ -226,8 +226,9 @@ TEST_F(BatchJournalTest, ABatchHeldInAnotherPidNamespaceIsNotResumedHere) {
     char answer = 0;
     const bool told = ::read(ready[0], &answer, 1) == 1;
     ::close(ready[0]);
-    if (told && answer == 'y')
+    if (told && answer == 'y') {
         EXPECT_FALSE(BatchJournal::resume(id));
+    }
     ::close(release[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
