@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
                                    batch->clips,
                                processor);
     };
+    // One untimed batch first: the first run pays for cold caches, whichever way it is.
+    if (viaCli(true, nullptr) < 0)
+        return 1;
     const std::array<bench::TimedWay, 2> ways{
         [&](double* processor) { return viaCli(true, processor); },
         [&](double* processor) { return viaCli(false, processor); }};
