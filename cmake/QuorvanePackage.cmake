@@ -21,7 +21,11 @@ install(FILES ${QUORVANE_TRANSLATION_TEMPLATE} ${QUORVANE_TRANSLATION_QM_FILES}
         DESTINATION ${QUORVANE_INSTALL_DATADIR}/translations)
 
 set(shared_data ${PROJECT_SOURCE_DIR}/data/share)
-install(DIRECTORY ${shared_data}/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR} PATTERN man EXCLUDE)
+install(DIRECTORY ${shared_data}/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR} PATTERN man EXCLUDE
+        PATTERN systemd EXCLUDE)
+# The watch folder's user unit, where the system's user units are.
+install(FILES ${shared_data}/systemd/user/quorvane-watch@.service
+        DESTINATION lib/systemd/user)
 
 # Manual pages and the changelog install compressed, as man and Debian expect; -n leaves out the
 # name and time, so the same sources give the same package.

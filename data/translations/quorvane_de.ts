@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>BatchModel</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+</context>
+<context>
     <name>BatchNotice</name>
     <message>
         <source>Conversion aborted</source>
@@ -137,6 +144,10 @@
         <source>Please give the output folder as a full path, such as %1.</source>
         <translation>Bitte geben Sie den Ausgabeordner als vollständigen Pfad an, etwa %1.</translation>
     </message>
+    <message>
+        <source>No video file selected.</source>
+        <translation>Keine Videodatei ausgewählt.</translation>
+    </message>
 </context>
 <context>
     <name>PlanLine</name>
@@ -227,10 +238,6 @@
 <context>
     <name>PreviewLauncher</name>
     <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
         <source>See what the chosen preset makes of the selected file</source>
         <translation>Zeigt, was die gewählte Voreinstellung aus der ausgewählten Datei macht</translation>
     </message>
@@ -288,10 +295,6 @@
     <message>
         <source>The preview could not be made: %1</source>
         <translation>Die Vorschau konnte nicht erstellt werden: %1</translation>
-    </message>
-    <message>
-        <source>No video file selected.</source>
-        <translation>Keine Videodatei ausgewählt.</translation>
     </message>
     <message>
         <source>No preset is chosen.</source>
@@ -818,14 +821,6 @@
         <translation>In „%1“ wurden keine Videodateien gefunden.</translation>
     </message>
     <message>
-        <source>No video file selected.</source>
-        <translation>Keine Videodatei ausgewählt.</translation>
-    </message>
-    <message>
-        <source>Delete Preset</source>
-        <translation>Voreinstellung löschen</translation>
-    </message>
-    <message>
         <source>Changed in the advanced settings</source>
         <translation>In den erweiterten Einstellungen geändert</translation>
     </message>
@@ -883,6 +878,26 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>&amp;Resume</source>
+        <translation>&amp;Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
     </message>
 </context>
 <context>
@@ -1049,6 +1064,10 @@
         <translation>Fehlgeschlagen.</translation>
     </message>
     <message>
+        <source>Skipped.</source>
+        <translation>Übersprungen.</translation>
+    </message>
+    <message>
         <source>Converting %1 ... </source>
         <translation>Konvertiere %1 ... </translation>
     </message>
@@ -1083,10 +1102,6 @@
 </context>
 <context>
     <name>ConversionLog</name>
-    <message>
-        <source>Path/File access error: %1</source>
-        <translation>Pfad-/Dateizugriffsfehler: %1</translation>
-    </message>
     <message>
         <source>%1 is a symbolic link</source>
         <translation>%1 ist ein symbolischer Link</translation>
@@ -1218,8 +1233,8 @@
         <translation>Videodateien, die der Liste hinzugefügt werden.</translation>
     </message>
     <message>
-        <source>Show this help.</source>
-        <translation>Diese Hilfe anzeigen.</translation>
+        <source>Open a window of its own even when one is already open.</source>
+        <translation>Ein eigenes Fenster öffnen, auch wenn schon eines offen ist.</translation>
     </message>
 </context>
 <context>
@@ -1267,10 +1282,6 @@ Exit status: 0 every file converted, 1 a file failed or was rejected, 2 bad usag
         <translation>Konvertiert Videodateien mit den Voreinstellungen des Desktop-Programms, ohne Bildschirm.
 Fortschritt und Meldungen gehen auf die Standardfehlerausgabe, Daten von --list und --probe auf die Standardausgabe.
 Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehnt, 2 falscher Aufruf, 128 + die Nummer des Signals bei Unterbrechung (130 für Strg+C).</translation>
-    </message>
-    <message>
-        <source>Show this help.</source>
-        <translation>Diese Hilfe anzeigen.</translation>
     </message>
     <message>
         <source>Describe the files, one line each: name, duration, size, width, height and OK or the reason, separated by tabs; tabs, line breaks, other control characters and backslashes written as C escapes.</source>
@@ -1662,6 +1673,30 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <source>The batch cannot be kept for resuming: %1.</source>
         <translation>Der Stapel kann nicht zum Fortsetzen aufbewahrt werden: %1.</translation>
     </message>
+    <message>
+        <source>Convert every video file in the folder and every one that arrives, each once its writing has ended and once across runs, until ended by SIGTERM or Ctrl+C (with --destination, --preset and --output; no files).</source>
+        <translation>Jede Videodatei im Ordner und jede, die hinzukommt, konvertieren, jede erst nach dem Ende ihres Schreibens und über Neustarts hinweg nur einmal, bis SIGTERM oder Strg+C beendet (mit --destination, --preset und --output; ohne Dateien).</translation>
+    </message>
+    <message>
+        <source>--watch goes with --destination, --preset and --output, without files.</source>
+        <translation>--watch gehört zu --destination, --preset und --output, ohne Dateien.</translation>
+    </message>
+    <message>
+        <source>--watch takes a folder, not &quot;%1&quot;.</source>
+        <translation>--watch erwartet einen Ordner, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>The watch folder&apos;s record &quot;%1&quot; cannot be written: %2</source>
+        <translation>Die Aufzeichnung des überwachten Ordners „%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made.</source>
+        <translation>der Ordner kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is already watched into &quot;%2&quot; by another quorvane-cli.</source>
+        <translation>„%1“ wird bereits von einem anderen quorvane-cli nach „%2“ überwacht.</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>
@@ -1849,6 +1884,13 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>Discard this batch? No keeps it, to be offered again at the next start.</source>
         <translation>Diesen Stapel verwerfen? Mit Nein bleibt er erhalten und wird beim nächsten Start wieder angeboten.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help.</source>
+        <translation>Diese Hilfe anzeigen.</translation>
     </message>
 </context>
 </TS>

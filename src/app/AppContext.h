@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Conversion.h"
 #include "presets/LoadedPresets.h"
 #include "probe/ProbeService.h"
+#include "probe/ProbeSettings.h"
 #include "settings/ProductInfo.h"
 #include "settings/ProgramFolders.h"
 #include "settings/Settings.h"

@@ -32,6 +32,11 @@ constexpr int kGraceMs = 10000;
 
 } // namespace
 
+QString parallelNotStartedText(const QString& reason) {
+    return QCoreApplication::translate("quorvane-cli", "GNU Parallel could not be started: %1")
+        .arg(reason);
+}
+
 QStringList sshTimeLimits() {
     if (qEnvironmentVariableIsSet("PARALLEL_SSH"))
         return {};
@@ -83,9 +88,7 @@ HostCheck checkHosts(const QString& program, const QString& hostFile, const QLis
                             sshTimeLimits() + QStringList{script},
                         QString());
         !started) {
-        check.problems.append(
-            QCoreApplication::translate("quorvane-cli", "GNU Parallel could not be started: %1")
-                .arg(started.reason()));
+        check.problems.append(parallelNotStartedText(started.reason()));
         return check;
     }
     interrupt.setHandler([&child, &interrupt] { child.sendSignal(interrupt.signal()); });

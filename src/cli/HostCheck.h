@@ -26,6 +26,9 @@ inline constexpr int kHostCheckSeconds = 20;
 HostCheck checkHosts(const QString& program, const QString& hostFile, const QList<HostLogin>& hosts,
                      const QString& marker, const QString& input, InterruptWatcher& interrupt);
 
+// "GNU Parallel could not be started: " + reason.
+QString parallelNotStartedText(const QString& reason);
+
 // GNU Parallel's arguments that bound how long ssh waits for a host (to connect, and for a host
 // that stops answering while connected), where the user has not chosen the ssh command.
 QStringList sshTimeLimits();

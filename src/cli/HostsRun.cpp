@@ -449,8 +449,7 @@ class HostsBatch {
         arguments += jobArguments;
         ChildProcess child;
         if (const Outcome started = child.start(parallel, arguments, QString()); !started) {
-            err(QCoreApplication::translate("quorvane-cli", "GNU Parallel could not be started: %1")
-                    .arg(started.reason()));
+            err(parallelNotStartedText(started.reason()));
             return;
         }
         if (m_transfer)

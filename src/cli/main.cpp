@@ -1,6 +1,7 @@
 // quorvane-cli: the batch converter without a display, on the same core, product information
 // and presets as the desktop program.
 #include "app/AppContext.h"
+#include "app/CommandLineHelp.h"
 #include "app/Configuration.h"
 #include "app/Translations.h"
 #include "base/FileHelpers.h"
@@ -15,6 +16,7 @@
 #include "cli/ResumeMode.h"
 #include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
+#include "cli/WatchMode.h"
 #include "engine/BatchRequest.h"
 #include "engine/BatchSession.h"
 #include "engine/EncoderCommand.h"
@@ -244,9 +246,7 @@ int main(int argc, char** argv) {
         "output.\n"
         "Exit status: 0 every file converted, 1 a file failed or was rejected, 2 bad usage, "
         "128 + the signal's number when interrupted (130 for Ctrl+C)."));
-    // Qt's help option would offer --help-all, whose extra options mean nothing here.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QCoreApplication::translate("quorvane-cli", "Show this help."));
+    const QCommandLineOption help = helpOption({QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(help);
     const QCommandLineOption version(
         {QStringLiteral("v"), QStringLiteral("version")},
@@ -298,8 +298,16 @@ int main(int argc, char** argv) {
                                     "another; 0: as many as suit the processor cores and the "
                                     "preset)."),
         QStringLiteral("n"));
-    parser.addOptions({list, probe, destination, preset, output, overwrite, printCommand, json,
-                       jobs});
+    const QCommandLineOption watch(
+        QStringLiteral("watch"),
+        QCoreApplication::translate(
+            "quorvane-cli",
+            "Convert every video file in the folder and every one that arrives, each once its "
+            "writing has ended and once across runs, until ended by SIGTERM or Ctrl+C (with "
+            "--destination, --preset and --output; no files)."),
+        QCoreApplication::translate("quorvane-cli", "folder"));
+    parser.addOptions(
+        {list, probe, destination, preset, output, overwrite, printCommand, json, jobs, watch});
     const PlanOptions planOptions;
     parser.addOptions(planOptions.all());
     const ResumeOptions resumeOptions;
@@ -364,6 +372,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (parser.isSet(watch) && (!parser.isSet(destination) || parser.isSet(printCommand) ||
+                                !parser.positionalArguments().isEmpty())) {
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "--watch goes with --destination, --preset and --output, "
+                                        "without files."));
+        return kBadUsage;
+    }
+
     // Describing files or presets makes no folder and writes no settings.
     const bool converting = parser.isSet(destination);
     if (!Configuration::initApplication(app, QCoreApplication::applicationDirPath(),
@@ -383,6 +399,12 @@ int main(int argc, char** argv) {
             return kBadUsage;
         }
         return probeFiles(app, parser.positionalArguments(), parser.isSet(json), interrupt);
+    }
+    if (parser.isSet(watch)) {
+        WatchRequest watching{parser.value(watch),  parser.value(destination), parser.value(preset),
+                              parser.value(output), parser.isSet(overwrite),   jobCount};
+        watching.takeEnvironment();
+        return runWatchMode(app, watching, interrupt);
     }
     ConvertRequest request;
     request.destination = parser.value(destination);

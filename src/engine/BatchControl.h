@@ -14,4 +14,6 @@ class BatchControl {
     virtual void setPriority(PriorityLevel level) = 0;
     // Read when the batch completes.
     virtual void setWhenDone(WhenDone choice) = 0;
+    // Stops or continues every encoder of the batch and its clock.
+    virtual void setPaused(bool paused) = 0;
 };

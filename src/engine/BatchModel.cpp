@@ -1,8 +1,33 @@
 #include "engine/BatchModel.h"
 
 #include "base/VisibleText.h"
+#include "engine/Conversion.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
+
+namespace {
+
+QString statusText(BatchModel::State state, int percent) {
+    switch (state) {
+    case BatchModel::State::Waiting:
+        return QCoreApplication::translate("BatchModel", "Waiting");
+    case BatchModel::State::Converting:
+        return QStringLiteral("%1%").arg(percent);
+    case BatchModel::State::Done:
+        return Conversion::statusWord(FileOutcome::Kind::Done);
+    case BatchModel::State::Failed:
+        return Conversion::statusWord(FileOutcome::Kind::Failed);
+    case BatchModel::State::Aborted:
+        return Conversion::statusWord(FileOutcome::Kind::Aborted);
+    case BatchModel::State::Skipped:
+        break;
+    }
+    return Conversion::statusWord(FileOutcome::Kind::Skipped);
+}
+
+} // namespace
 
 int BatchModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -25,6 +50,8 @@ QVariant BatchModel::data(const QModelIndex& index, int role) const {
         return row.percent;
     case ReasonRole:
         return row.reason;
+    case StatusRole:
+        return statusText(row.state, row.percent);
     default:
         return {};
     }
@@ -37,6 +64,7 @@ QHash<int, QByteArray> BatchModel::roleNames() const {
     names.insert(StateRole, "state");
     names.insert(PercentRole, "percent");
     names.insert(ReasonRole, "reason");
+    names.insert(StatusRole, "status");
     return names;
 }
 
@@ -51,6 +79,25 @@ void BatchModel::joined(const VideoInfoPtr& video) {
     beginInsertRows(QModelIndex(), row, row);
     m_rows.append(Row{video, {}, State::Waiting, 0, {}});
     endInsertRows();
+}
+
+void BatchModel::removed(qsizetype row) {
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+void BatchModel::moved(qsizetype from, qsizetype to) {
+    if (from == to || from < 0 || to < 0 || from >= m_rows.size() || to >= m_rows.size())
+        return;
+    // The view's destination is the row the moved one goes before, counted before the move.
+    const int before = static_cast<int>(to > from ? to + 1 : to);
+    beginMoveRows(QModelIndex(), static_cast<int>(from), static_cast<int>(from), QModelIndex(),
+                  before);
+    m_rows.move(from, to);
+    endMoveRows();
 }
 
 void BatchModel::started(qsizetype row) {

@@ -8,7 +8,8 @@
 
 // The files of a batch, one row each in list order, with how far each is: waiting, converting
 // (with its percentage), done, failed (with the reason), aborted or skipped. The display role
-// is the file's name as the progress list shows it.
+// is the file's name as the progress list shows it. A running batch's waiting rows may leave or
+// move.
 class BatchModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ class BatchModel : public QAbstractListModel {
         StateRole,                    // a State
         PercentRole,                  // of the file converted, 0..100
         ReasonRole,                   // why it failed
+        StatusRole,                   // the state as the progress window's file list words it
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -34,6 +36,9 @@ class BatchModel : public QAbstractListModel {
     // What the batch tells, row by row.
     void clear();
     void joined(const VideoInfoPtr& video);
+    // A waiting file left the batch, or moved to another place (the place after the move).
+    void removed(qsizetype row);
+    void moved(qsizetype from, qsizetype to);
     void started(qsizetype row);
     void stepped(qsizetype row, int percent);
     void ended(qsizetype row, const FileOutcome& outcome);

@@ -64,6 +64,7 @@ struct BatchQueue::FileRun {
     std::unique_ptr<ConversionJob> job;
     EncoderReport report;
     double secondsDone = 0.0; // of this file's media
+    bool skipped = false;                // the user skipped it while it ran
     std::optional<QString> convertError; // told at once as well, when the file ends
     QString reason;
     WholeLines logLines; // the encoder's output becomes records of whole lines
@@ -78,6 +79,9 @@ BatchQueue::~BatchQueue() {
     m_checks.stop();
     for (const QMetaObject::Connection& connection : m_arrivalConnections)
         QObject::disconnect(connection);
+    if (m_appending)
+        m_appending->disconnect(this);
+    m_appending.reset();
     // Each job ends its encoder's group, each staged file goes.
     for (auto& [index, run] : m_runs)
         if (run->job)
@@ -123,7 +127,7 @@ bool BatchQueue::start(BatchRequest request, ProbeQueue* arriving) {
 }
 
 void BatchQueue::prepareOutputs() {
-    QStringList inputPaths;
+    QStringList& inputPaths = m_inputPaths;
     for (const VideoInfoPtr& video : std::as_const(m_request.files))
         inputPaths.append(video->filePath);
     if (m_arriving)
@@ -137,15 +141,19 @@ void BatchQueue::prepareOutputs() {
         removeOwnLeftovers([this](const FileIdentity& file) { return m_inputs.contains(file); });
         return;
     }
-    if (m_request.preset)
-        m_namer = std::make_unique<AutomaticNames>(m_request.outputFolder, *m_request.preset,
-                                                   m_request.overwrite, m_inputs);
+    makeNamer();
     const Conversion::BatchStart begun =
         Conversion::startBatch(m_request.outputFolder, m_inputs, m_request.clearLog);
     if (!begun.clearFailure.isEmpty())
         Q_EMIT convertError(Conversion::convertErrorText(begun.clearFailure));
     if (!begun.notice.isEmpty())
         Q_EMIT noticed(begun.notice);
+}
+
+void BatchQueue::makeNamer() {
+    if (m_request.preset && m_request.exactOutput.isEmpty())
+        m_namer = std::make_unique<AutomaticNames>(m_request.outputFolder, *m_request.preset,
+                                                   m_request.overwrite, m_inputs);
 }
 
 void BatchQueue::join(const VideoInfoPtr& video) {
@@ -172,9 +180,130 @@ void BatchQueue::arrived(const VideoInfoPtr& video) {
 }
 
 void BatchQueue::countFiles() {
-    const bool open = m_arriving && !m_arriving->isFinished() && !m_aborted;
-    const qsizetype coming = open ? m_arriving->total() - m_arriving->handed() : 0;
-    m_progress.setFileCount(m_videos.size() + coming, !open);
+    const bool arriving = m_arriving && !m_arriving->isFinished() && !m_aborted;
+    qsizetype coming = arriving ? m_arriving->total() - m_arriving->handed() : 0;
+    const bool appending = (m_appending || !m_toAppend.isEmpty()) && !m_aborted;
+    if (appending)
+        coming +=
+            (m_appending ? m_appending->total() - m_appending->handed() : 0) + m_toAppend.size();
+    m_progress.setFileCount(m_videos.size() + coming, !arriving && !appending);
+}
+
+bool BatchQueue::appendFiles(const QStringList& paths) {
+    if (!m_running || m_ending || m_aborted || !m_request.exactOutput.isEmpty())
+        return false;
+    if (paths.isEmpty())
+        return true;
+    // Nothing the batch writes may land on one of them, from now on.
+    m_inputPaths += paths;
+    m_inputs = BatchInputs(m_inputPaths);
+    makeNamer();
+    m_toAppend += paths;
+    if (!m_appending)
+        probeAppended();
+    countFiles();
+    return true;
+}
+
+void BatchQueue::probeAppended() {
+    if (m_appending) {
+        m_appending->disconnect(this);
+        // Its own signal got us here: it goes once that has returned.
+        m_appending.release()->deleteLater();
+    }
+    if (m_toAppend.isEmpty() || m_aborted || !m_running) {
+        m_toAppend.clear();
+        countFiles();
+        schedulePump();
+        return;
+    }
+    m_appending = std::make_unique<ProbeQueue>(
+        ProbeSettings{m_request.encoderPath, m_request.tempFolder, m_request.workingFolder,
+                      m_request.probeTimeLimit, m_request.probes});
+    connect(m_appending.get(), &ProbeQueue::probed, this,
+            [this](qsizetype, const VideoInfoPtr& video) { arrived(video); });
+    connect(m_appending.get(), &ProbeQueue::finished, this, [this] { probeAppended(); });
+    m_appending->start(std::exchange(m_toAppend, {}));
+}
+
+bool BatchQueue::isWaiting(qsizetype index) const {
+    return m_running && !m_ending && !m_aborted && index >= m_nextToShow && index < m_videos.size();
+}
+
+void BatchQueue::dropAhead() {
+    for (auto it = m_runs.begin(); it != m_runs.end();) {
+        if (it->second->shown) {
+            ++it;
+            continue;
+        }
+        dropJob(it->second->job, this);
+        m_log.fileDropped(it->first);
+        it = m_runs.erase(it); // its staged file goes with it
+    }
+}
+
+bool BatchQueue::removeWaiting(qsizetype index) {
+    if (!isWaiting(index))
+        return false;
+    dropAhead();
+    const VideoInfoPtr video = m_videos.takeAt(index);
+    m_result.files.removeAt(index);
+    Q_EMIT fileRemoved(index);
+    Q_EMIT totalChanged(m_progress.fileLeft(secondsOf(*video)));
+    countFiles();
+    schedulePump();
+    return true;
+}
+
+bool BatchQueue::moveWaiting(qsizetype from, qsizetype to) {
+    if (!isWaiting(from) || !isWaiting(to))
+        return false;
+    if (from == to)
+        return true;
+    dropAhead();
+    m_videos.move(from, to);
+    m_result.files.move(from, to);
+    Q_EMIT fileMoved(from, to);
+    schedulePump();
+    return true;
+}
+
+bool BatchQueue::skipRunning(qsizetype index) {
+    const auto found = m_runs.find(index);
+    if (!m_running || m_ending || m_aborted || found == m_runs.end() || !found->second->shown)
+        return false;
+    FileRun& run = *found->second;
+    if (run.skipped)
+        return true;
+    run.skipped = true;
+    if (run.stage == Stage::Encoding && !run.job)
+        return true; // its line is appearing: showFile() ends it
+    if (run.job && !run.job->hasFinished()) {
+        // Stopped encoders end too; jobFinished() ends the file.
+        run.job->setPaused(false);
+        run.job->abort();
+        return true;
+    }
+    endFile(index, false); // its check's answer finds no file
+    return true;
+}
+
+void BatchQueue::setPaused(bool paused) {
+    if (!m_running || m_ending || m_paused == paused || (paused && m_aborted))
+        return;
+    m_paused = paused;
+    for (auto& [index, run] : m_runs)
+        if (run->job)
+            run->job->setPaused(paused);
+    m_progress.setPaused(paused);
+    if (paused)
+        m_keepAwake.release();
+    else
+        m_keepAwake.acquire(m_request.productName,
+                            QCoreApplication::translate("Conversion", "Converting videos"));
+    Q_EMIT pausedChanged(paused);
+    if (!paused)
+        schedulePump();
 }
 
 void BatchQueue::schedulePump() {
@@ -191,7 +320,8 @@ void BatchQueue::schedulePump() {
 }
 
 void BatchQueue::pump() {
-    if (!m_running || m_ending)
+    // Paused, nothing starts; an abort goes on first.
+    if (!m_running || m_ending || m_paused)
         return;
     qsizetype shownInFlight = 0;
     for (const auto& [index, run] : m_runs)
@@ -206,7 +336,7 @@ void BatchQueue::pump() {
         const qsizetype index = m_nextToShow++;
         ++shownInFlight;
         showFile(index);
-        if (!m_running || m_ending || m_aborted) {
+        if (!m_running || m_ending || m_aborted || m_paused) {
             schedulePump();
             return;
         }
@@ -264,6 +394,8 @@ Outcome BatchQueue::startJob(FileRun& run) {
                         VisibleText::shown(asEncoderPrintsIt(stagedPath))},
                        run.outputPath);
     auto job = std::make_unique<ConversionJob>(setup);
+    // Paused by a front end while this file's line appeared: the encoder starts stopped.
+    job->setPaused(m_paused);
     if (Outcome started = job->start(); !started)
         return started;
     FileRun* const target = &run;
@@ -310,7 +442,7 @@ void BatchQueue::showFile(qsizetype index) {
     run.stage = Stage::Encoding;
     Q_EMIT fileStarted(index, run.video);
     tellProgress(run, false);
-    if (m_aborted) { // asked for while the file's line appeared
+    if (m_aborted || run.skipped) { // asked for while the file's line appeared
         endFile(index, false);
         return;
     }
@@ -442,8 +574,8 @@ void BatchQueue::jobFinished(FileRun& run, const JobEnd& end) {
     const qsizetype index = run.index;
     // The job goes once its signal has returned.
     dropJob(run.job, this);
-    if (m_aborted || !run.report.exitedNormally) {
-        if (!m_aborted)
+    if (m_aborted || run.skipped || !run.report.exitedNormally) {
+        if (!m_aborted && !run.skipped)
             run.reason = FailureReason::encoderFailed(run.report);
         endFile(index, false);
         return;
@@ -485,6 +617,8 @@ void BatchQueue::endFile(qsizetype index, bool done) {
     outcome.outputPath = run.outputPath;
     if (m_aborted) {
         outcome.kind = FileOutcome::Kind::Aborted;
+    } else if (run.skipped) {
+        outcome.kind = FileOutcome::Kind::Skipped;
     } else if (done) {
         outcome.kind = FileOutcome::Kind::Done;
     } else {
@@ -519,10 +653,14 @@ void BatchQueue::tellRejections() {
 void BatchQueue::requestAbort() {
     if (!m_running || m_aborted)
         return;
+    setPaused(false); // stopped encoders end as running ones do
     m_aborted = true;
     m_checks.stop();
     if (m_arriving)
         m_arriving->stop();
+    m_toAppend.clear();
+    if (m_appending)
+        m_appending->stop();
     for (auto it = m_runs.begin(); it != m_runs.end();) {
         FileRun& run = *it->second;
         if (!run.shown) { // started ahead: its encoder ends, its staged file goes

@@ -57,6 +57,22 @@ class BatchQueue : public QObject, public BatchControl {
     void requestAbort() override;
     void setPriority(PriorityLevel level) override;
     void setWhenDone(WhenDone choice) override { m_whenDone = choice; }
+    // Paused, every encoder's process group is stopped, no file starts, the batch's clock
+    // stands still and the machine may sleep; going on undoes each.
+    void setPaused(bool paused) override;
+    bool isPaused() const { return m_paused; }
+
+    // The batch grows: paths are probed as the file list probes them and the valid files join
+    // its end in their order, converted with its preset; the others are told by fileRejected().
+    // False when the batch takes no more files (it is ending, or it converts to one exact name).
+    bool appendFiles(const QStringList& paths);
+    // Whether the file at index still waits for its turn (it may be moved or removed).
+    bool isWaiting(qsizetype index) const;
+    // A waiting file leaves the batch (fileRemoved), or takes another waiting place (fileMoved).
+    bool removeWaiting(qsizetype index);
+    bool moveWaiting(qsizetype from, qsizetype to);
+    // A file being converted or checked ends now as skipped; its staged output goes.
+    bool skipRunning(qsizetype index);
 
     // What became of a level for one of the batch's encoders (its jobs tell it): the list shows
     // the level in force; a refusal is told once, and the encoders' status lines wait a while.
@@ -67,6 +83,11 @@ class BatchQueue : public QObject, public BatchControl {
     void noticed(const QString& line);
     // A file joins the batch at index (in list order).
     void fileJoined(qsizetype index, const VideoInfoPtr& video);
+    // A waiting file left the batch; the files after it move up one place.
+    void fileRemoved(qsizetype index);
+    // A waiting file moved from one place to another (the places of the list after the move).
+    void fileMoved(qsizetype from, qsizetype to);
+    void pausedChanged(bool paused);
     // The batch's length in whole media seconds of the files known so far.
     void totalChanged(int totalSeconds);
     void fileStarted(qsizetype index, const VideoInfoPtr& video);
@@ -92,6 +113,12 @@ class BatchQueue : public QObject, public BatchControl {
     void join(const VideoInfoPtr& video);
     void arrived(const VideoInfoPtr& video);
     void countFiles();
+    // Probes the paths appended since the last probe began, after it.
+    void probeAppended();
+    // Encoders started ahead go: the file after the one shown may be another now.
+    void dropAhead();
+    // The namer knows every input, those appended too.
+    void makeNamer();
     // Inputs, names and the log before the first file; the folder's housekeeping.
     void prepareOutputs();
     void showFile(qsizetype index);
@@ -128,11 +155,15 @@ class BatchQueue : public QObject, public BatchControl {
     bool m_aborted = false;
     bool m_ending = false;
     bool m_pumpQueued = false;
+    bool m_paused = false;
     PriorityLevel m_priority = PriorityLevel::Normal;
     WhenDone m_whenDone = WhenDone::Nothing;
 
     QPointer<ProbeQueue> m_arriving;
     QList<QMetaObject::Connection> m_arrivalConnections;
+    std::unique_ptr<ProbeQueue> m_appending; // probing appended files
+    QStringList m_toAppend;                  // appended while another probe ran
+    QStringList m_inputPaths;
     QList<VideoInfoPtr> m_videos;
     QList<VideoInfoPtr> m_rejections; // waiting to be told between files
     qsizetype m_nextToShow = 0;

@@ -40,6 +40,11 @@ void BatchSession::follow(BatchQueue& queue) {
     connect(&queue, &BatchQueue::noticed, this, &BatchSession::noticed);
     connect(&queue, &BatchQueue::fileJoined, this,
             [this](qsizetype, const VideoInfoPtr& video) { m_model.joined(video); });
+    connect(&queue, &BatchQueue::fileRemoved, this,
+            [this](qsizetype index) { m_model.removed(index); });
+    connect(&queue, &BatchQueue::fileMoved, this,
+            [this](qsizetype from, qsizetype to) { m_model.moved(from, to); });
+    connect(&queue, &BatchQueue::pausedChanged, this, &BatchSession::pausedChanged);
     connect(&queue, &BatchQueue::totalChanged, this, [this](int total) {
         m_barMaximum = total;
         Q_EMIT totalChanged(total);
@@ -84,4 +89,33 @@ void BatchSession::setPriority(PriorityLevel level) {
     m_priority = level;
     if (m_running && m_queue)
         m_queue->setPriority(level);
+}
+
+void BatchSession::setPaused(bool paused) {
+    if (m_running && m_queue)
+        m_queue->setPaused(paused);
+}
+
+bool BatchSession::isPaused() const {
+    return m_running && m_queue && m_queue->isPaused();
+}
+
+bool BatchSession::appendFiles(const QStringList& paths) {
+    return m_running && m_queue && m_queue->appendFiles(paths);
+}
+
+bool BatchSession::isWaiting(int row) const {
+    return m_running && m_queue && m_queue->isWaiting(row);
+}
+
+bool BatchSession::removeWaiting(int row) {
+    return m_running && m_queue && m_queue->removeWaiting(row);
+}
+
+bool BatchSession::moveWaiting(int from, int to) {
+    return m_running && m_queue && m_queue->moveWaiting(from, to);
+}
+
+bool BatchSession::skipRunning(int row) {
+    return m_running && m_queue && m_queue->skipRunning(row);
 }

@@ -45,9 +45,23 @@ class BatchSession : public QObject, public BatchControl {
     void requestAbort() override;
     void setPriority(PriorityLevel level) override;
     void setWhenDone(WhenDone choice) override { m_whenDone = choice; }
+    void setPaused(bool paused) override;
+    bool isPaused() const;
+
+    // The running batch grows: paths are probed first as the file list probes them, and the
+    // valid files join its end in their order with its preset (the others come as
+    // fileRejected()). False when no batch runs or it takes no more files.
+    bool appendFiles(const QStringList& paths);
+    // By the model's rows: a waiting file leaves the batch or takes another waiting place; the
+    // file converting is skipped (its staged output goes). False when the row does not allow it.
+    bool isWaiting(int row) const;
+    bool removeWaiting(int row);
+    bool moveWaiting(int from, int to);
+    bool skipRunning(int row);
 
   Q_SIGNALS:
     void runningChanged(bool running);
+    void pausedChanged(bool paused);
     // A batch begins; its events follow.
     void started();
     // A line for the progress list before the first file (the log cannot be kept).

@@ -20,8 +20,9 @@ QString statusWord(FileOutcome::Kind kind) {
         return QCoreApplication::translate("Conversion", "Done.");
     case FileOutcome::Kind::Aborted:
         return QCoreApplication::translate("Conversion", "Aborted.");
+    case FileOutcome::Kind::Skipped: // the user skipped it while it ran
+        return QCoreApplication::translate("Conversion", "Skipped.");
     case FileOutcome::Kind::Failed:
-    case FileOutcome::Kind::Skipped:
         break;
     }
     return QCoreApplication::translate("Conversion", "Failed.");

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -38,6 +39,11 @@ Outcome ConversionJob::start() {
         !started)
         return started;
     m_started = true;
+    // Stopped before anything slower: setting its priority may take longer than a short file.
+    if (m_paused) {
+        m_child.sendSignal(SIGSTOP);
+        m_pausedFor.start();
+    }
     m_level.emplace(m_child.pid());
     m_startOutcome = m_level->set(m_setup.priority);
     return {};
@@ -90,6 +96,24 @@ void ConversionJob::setPriority(PriorityLevel level) {
     Q_EMIT priorityApplied(m_level->set(level));
 }
 
+void ConversionJob::setPaused(bool paused) {
+    if (m_finished || paused == m_paused)
+        return;
+    m_paused = paused;
+    if (!m_started)
+        return; // start() stops it at once
+    if (paused) {
+        m_child.sendSignal(SIGSTOP);
+        m_pausedFor.start();
+        return;
+    }
+    // The limit waits for the time it was stopped.
+    if (m_pausedFor.isValid())
+        m_allowedMs += m_pausedFor.elapsed();
+    m_pausedFor.invalidate();
+    m_child.sendSignal(SIGCONT);
+}
+
 void ConversionJob::handOn(const QByteArray& shown) {
     if (shown.isEmpty())
         return;
@@ -121,7 +145,7 @@ void ConversionJob::look() {
     const qint64 gap = m_sinceLastLook.restart();
     if (gap > kStoppedGapMs)
         m_allowedMs += gap;
-    if (!m_aborted && !m_stalled && m_sinceProgress.elapsed() > m_allowedMs) {
+    if (!m_aborted && !m_stalled && !m_paused && m_sinceProgress.elapsed() > m_allowedMs) {
         m_stalled = true;
         m_child.killGroup();
     }

@@ -69,6 +69,10 @@ class ConversionJob : public QObject {
     // Ends the encoder's whole group; finished() follows once it is reaped.
     void abort();
     void setPriority(PriorityLevel level);
+    // Stops (SIGSTOP) or continues (SIGCONT) the encoder's whole group; the time without a step
+    // forward does not count while it is stopped. Before start(), the encoder starts stopped.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
 
     bool isStarted() const { return m_started; }
     bool isWatched() const { return m_watched; }
@@ -104,6 +108,7 @@ class ConversionJob : public QObject {
     QTimer m_tick;                       // the time limit
     QElapsedTimer m_sinceLastLook;
     QElapsedTimer m_sinceProgress;
+    QElapsedTimer m_pausedFor;
     qint64 m_allowedMs = 0; // the time limit, grown by the times this program was stopped
     float m_furthest = 0.0f;
     bool m_started = false;
@@ -111,4 +116,5 @@ class ConversionJob : public QObject {
     bool m_aborted = false;
     bool m_stalled = false;
     bool m_finished = false;
+    bool m_paused = false;
 };

@@ -19,8 +19,31 @@ void ProgressTracker::start() {
     m_clock.start(0);
 }
 
+qint64 ProgressTracker::nowMs() const {
+    if (!m_wall.isValid())
+        return 0;
+    const qint64 wall = m_pausedAtMs >= 0 ? m_pausedAtMs : m_wall.elapsed();
+    return wall - m_pausedMs;
+}
+
+void ProgressTracker::setPaused(bool paused) {
+    if (!m_wall.isValid() || paused == (m_pausedAtMs >= 0))
+        return;
+    if (paused) {
+        m_pausedAtMs = m_wall.elapsed();
+        return;
+    }
+    m_pausedMs += m_wall.elapsed() - m_pausedAtMs;
+    m_pausedAtMs = -1;
+}
+
 qint32 ProgressTracker::fileJoined(qint64 seconds) {
     m_totalSeconds = clampToInt(qint64(m_totalSeconds) + seconds);
+    return m_totalSeconds;
+}
+
+qint32 ProgressTracker::fileLeft(qint64 seconds) {
+    m_totalSeconds = clampToInt(qint64(m_totalSeconds) - seconds);
     return m_totalSeconds;
 }
 

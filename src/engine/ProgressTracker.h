@@ -32,6 +32,8 @@ class ProgressTracker {
 
     // A file joins the batch; returns the batch's length in whole seconds of the files known.
     qint32 fileJoined(qint64 seconds);
+    // A file that never started leaves the batch; returns the batch's length as fileJoined.
+    qint32 fileLeft(qint64 seconds);
     // count files in all, complete once no more can come.
     void setFileCount(qsizetype count, bool complete);
     bool totalComplete() const { return m_totalComplete; }
@@ -47,13 +49,17 @@ class ProgressTracker {
     // A step of the current file: fileSeconds long, fileDone of it converted, mediaDone of the
     // whole batch (with the files converting at the same time). moved: the step moved media.
     BatchProgress step(double fileSeconds, double fileDone, double mediaDone, bool moved);
+    // The batch's clock stands still while it is paused: neither the time elapsed nor the
+    // estimate counts the pause.
+    void setPaused(bool paused);
+
     // Where an aborted batch stopped, without an estimate.
     BatchProgress stopped();
     // The whole batch done.
     BatchProgress finished();
 
   private:
-    qint64 nowMs() const { return m_wall.isValid() ? m_wall.elapsed() : 0; }
+    qint64 nowMs() const;
 
     qint32 m_totalSeconds = 0;
     bool m_totalComplete = true;
@@ -62,4 +68,6 @@ class ProgressTracker {
     int m_fileCount = 0;
     BatchClock m_clock;
     QElapsedTimer m_wall;
+    qint64 m_pausedMs = 0;    // of the pauses that have ended
+    qint64 m_pausedAtMs = -1; // on the wall clock, while paused
 };

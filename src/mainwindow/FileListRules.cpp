@@ -90,4 +90,8 @@ QString prepareOutputFolder(const QString& boxText) {
     return FileHelpers::createOutputFolder(folder).reason();
 }
 
+QString noFileSelectedText() {
+    return QCoreApplication::translate("FileListRules", "No video file selected.");
+}
+
 } // namespace FileListRules

@@ -32,4 +32,7 @@ QString outputFolderText(const QString& text);
 // text when it does, else the message for the user.
 QString prepareOutputFolder(const QString& boxText);
 
+// "No video file selected.": what an action on the selected file says when there is none.
+QString noFileSelectedText();
+
 } // namespace FileListRules

@@ -4,6 +4,8 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 namespace MediaFolder {
 
@@ -31,6 +33,20 @@ QStringList expandDropped(const QStringList& paths, const QStringList& patterns)
             result.append(path);
     }
     return result;
+}
+
+QStringList droppedPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isFile() || info.isDir())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
 }
 
 } // namespace MediaFolder

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QMimeData;
+
 // What a folder chosen or dropped on the input file list adds.
 namespace MediaFolder {
 
@@ -14,5 +16,8 @@ QStringList mediaFilesIn(const QString& folder, const QStringList& patterns);
 // Dropped paths as the list adds them: a file stays as it is, a folder gives its media files;
 // anything else is left out. Drop order is kept between the dropped items.
 QStringList expandDropped(const QStringList& paths, const QStringList& patterns);
+
+// Local files and folders among dropped addresses, in drop order; remote addresses are left out.
+QStringList droppedPaths(const QMimeData* data);
 
 } // namespace MediaFolder

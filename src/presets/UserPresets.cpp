@@ -182,10 +182,14 @@ std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString&
     }
 }
 
+QString deletePresetTitle() {
+    return QCoreApplication::translate("UserPresets", "Delete Preset");
+}
+
 bool deleteWithQuestion(LoadedPresets& loaded, const QString& destination, const QString& name) {
     if (!isUserPreset(loaded, destination, name))
         return false;
-    const QString title = QCoreApplication::translate("UserPresets", "Delete Preset");
+    const QString title = deletePresetTitle();
     if (!desktop().askYesNo(
             QCoreApplication::translate("UserPresets", "Delete the saved preset \"%1\"?").arg(name),
             title))

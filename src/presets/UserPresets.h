@@ -46,6 +46,8 @@ Outcome deletePreset(LoadedPresets& loaded, const QString& destination, const QS
 // Returns the name it was saved under, or nullopt when nothing was saved.
 std::optional<QString> saveAsWithQuestions(LoadedPresets& loaded, const QString& destination,
                                            const PresetPtr& edited, const QString& suggestedName);
+// "Delete Preset": the action's name, and the title of its question.
+QString deletePresetTitle();
 // Asks before deleting a saved preset; true when it was deleted.
 bool deleteWithQuestion(LoadedPresets& loaded, const QString& destination, const QString& name);
 

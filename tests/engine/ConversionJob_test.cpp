@@ -241,3 +241,23 @@ TEST(JobPriority, IndexesMapToNiceValues) {
     for (const auto& c : cases)
         EXPECT_EQ(niceFor(priorityLevelAt(c.index)), c.nice) << c.index;
 }
+
+TEST_F(ConversionJobTest, APausedRunIsNotEndedForMakingNoStepForward) {
+    using namespace std::chrono_literals;
+    bool resumed = false;
+    const RunResult r = run(
+        {QStringLiteral("out"), QStringLiteral("started\n"), QStringLiteral("sleep"),
+         QStringLiteral("600000")},
+        2,
+        [&resumed](ConversionJob& job, const QByteArray&) {
+            job.setPaused(true);
+            QTimer::singleShot(2000, &job, [&job, &resumed] {
+                resumed = true;
+                job.setPaused(false);
+            });
+        },
+        QString(), 600ms);
+    // Ended for its stall only once it went on again.
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(r.end.stalledSeconds, 1);
+}

@@ -69,6 +69,7 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
         "share/doc/quorvane/changelog.gz",
         "share/bash-completion/completions/quorvane-cli",
         "share/zsh/vendor-completions/_quorvane-cli",
+        "lib/systemd/user/quorvane-watch@.service",
     };
     for (const char* file : present)
         EXPECT_TRUE(QFileInfo(prefix + u'/' + QLatin1String(file)).isFile()) << file;
@@ -76,8 +77,9 @@ TEST(Installed, ACopyInstalledIntoAPrefixFindsItsDataAndEncoder) {
          {"bin/quorvane", "bin/quorvane-cli", "libexec/quorvane/encode", "libexec/quorvane/probe"})
         EXPECT_TRUE(QFileInfo(prefix + u'/' + QLatin1String(program)).isExecutable()) << program;
     // The private encoder stays out of PATH; the system's folders stay out of the data.
-    for (const char* file : {"bin/encode", "bin/probe", "share/quorvane/share", "share/quorvane/encode",
-                             "share/quorvane/translations/quorvane_de.ts"})
+    for (const char* file :
+         {"bin/encode", "bin/probe", "share/quorvane/share", "share/quorvane/encode",
+          "share/quorvane/translations/quorvane_de.ts", "share/systemd"})
         EXPECT_FALSE(QFileInfo::exists(prefix + u'/' + QLatin1String(file))) << file;
 
     const QString cli = prefix + QStringLiteral("/bin/quorvane-cli");

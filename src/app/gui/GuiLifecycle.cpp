@@ -1,6 +1,7 @@
 #include "app/gui/GuiLifecycle.h"
 
 #include "app/Configuration.h"
+#include "app/SingleInstance.h"
 #include "app/gui/AboutWindow.h"
 #include "app/gui/SettingsWindow.h"
 #include "engine/BatchSession.h"
@@ -8,6 +9,7 @@
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/FileListThumbnails.h"
 #include "mainwindow/gui/MainWindow.h"
+#include "platform/gui/BringForward.h"
 #include "platform/gui/FileDialogs.h"
 #include "plan/ResumeOffer.h"
 #include "platform/gui/ScreenFit.h"
@@ -43,6 +45,12 @@ void GuiLifecycle::wireBatchWindows(MainWindow& main, BatchSession& batch) {
     });
     // Made after the connection above: the main window goes before the progress window shows.
     m_progress = new ProgressWindow(m_app.settings, m_complete, batch, nullptr);
+    // Files added to a running batch come from the dialogs the main window's come from.
+    m_progress->setFileChoosers(
+        {[this](const QString& title, const QList<FileDialogFilter>& filters) {
+             return m_commonDialog.openFiles(title, filters, QString(), 1);
+         },
+         [this](const QString& prompt) { return m_commonDialog.selectFolder(prompt); }});
     QObject::connect(m_progress, &ProgressWindow::dismissed, &main, [&main, editorHidden] {
         main.show();
         if (*editorHidden)
@@ -133,6 +141,8 @@ void GuiLifecycle::offerInterruptedBatches(MainWindow& main) {
 }
 
 void GuiLifecycle::exitApplication() {
+    if (m_instance)
+        m_instance->release(); // a start from now on opens a window of its own
     Configuration::saveSettings(m_app.settings);
     unloadWindows();
     QCoreApplication::quit();
@@ -152,4 +162,22 @@ void GuiLifecycle::unloadWindows() {
 void GuiLifecycle::releaseMainWindow() {
     unloadWindows();
     delete m_main.data();
+}
+
+void GuiLifecycle::takeFilesFrom(SingleInstance& instance) {
+    m_instance = &instance;
+    if (m_main)
+        QObject::connect(&instance, &SingleInstance::filesReceived, m_main,
+                         [this](const QStringList& paths) { openHandedFiles(paths); });
+}
+
+void GuiLifecycle::openHandedFiles(const QStringList& paths) {
+    if (!m_main)
+        return;
+    const bool batchRuns = m_batch && m_batch->isRunning();
+    // The one place handed files go: to the running batch's end, else (no batch, or one that
+    // takes no more files) to the main window's list.
+    if (!batchRuns || !m_batch->appendFiles(paths))
+        m_main->addProbedFiles(paths);
+    bringProgramForward(batchRuns ? static_cast<QWidget*>(m_progress.data()) : m_main.data());
 }

@@ -14,6 +14,7 @@ class MainWindow;
 struct MainWindowLinks;
 class ProgressWindow;
 class SettingsWindow;
+class SingleInstance;
 class TextWindow;
 
 // The window program's run: what start-up loads (its AppContext) and the windows, each created
@@ -43,6 +44,12 @@ class GuiLifecycle {
     MainWindow* mainWindow() const;
     AppContext& app() { return m_app; }
 
+    // Files that later starts hand over (through instance) join this window's list, and the
+    // window comes forward. Call after startApplication.
+    void takeFilesFrom(SingleInstance& instance);
+    // What a later start hands over: absolute paths, possibly none.
+    void openHandedFiles(const QStringList& paths);
+
   private:
     // The main window and the editor give way to the progress window while a batch runs.
     void wireBatchWindows(MainWindow& main, BatchSession& batch);
@@ -58,4 +65,5 @@ class GuiLifecycle {
     QPointer<AboutWindow> m_about;
     QPointer<TextWindow> m_edit;
     QPointer<SettingsWindow> m_settings;
+    QPointer<SingleInstance> m_instance;
 };

@@ -1,3 +1,5 @@
+#include "app/CommandLineHelp.h"
+#include "app/SingleInstance.h"
 #include "app/Translations.h"
 #include "app/gui/GuiLifecycle.h"
 #include "platform/gui/QtDesktop.h"
@@ -6,6 +8,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,6 +25,15 @@ bool onlyDescribes(const QStringList& arguments) {
     return false;
 }
 
+// Without it, a start while a window is open hands its files to that window.
+const QCommandLineOption& newWindowOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("new-window"),
+        QCoreApplication::translate("quorvane",
+                                    "Open a window of its own even when one is already open."));
+    return option;
+}
+
 // Parses the arguments; help, the version and unknown options end the program here. Options end
 // at the first file, so a file named like an option among globbed names stays a file.
 void parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
@@ -29,13 +41,11 @@ void parseArguments(QCommandLineParser& parser, const QStringList& arguments) {
     installTranslations(findProgramFolders(QCoreApplication::applicationDirPath()).programFolder);
     parser.setApplicationDescription(QCoreApplication::translate(
         "quorvane", "Converts video files for phones, tablets, players and the web."));
-    // Qt's own help option would offer --help-all, listing the toolkit's options, which this
-    // program never hands to the toolkit.
-    const QCommandLineOption help(
-        {QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
-        QCoreApplication::translate("quorvane", "Show this help."));
+    const QCommandLineOption help =
+        helpOption({QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")});
     parser.addOption(help);
     parser.addVersionOption();
+    parser.addOption(newWindowOption());
     parser.addPositionalArgument(
         QCoreApplication::translate("quorvane", "files"),
         QCoreApplication::translate("quorvane", "Video files to add to the list."),
@@ -70,6 +80,13 @@ int main(int argc, char* argv[]) {
     QApplication application(toolkitArgc, argv);
     QCommandLineParser parser;
     parseArguments(parser, arguments);
+    // Relative to this start's folder, which the window that takes them does not share.
+    QStringList files;
+    for (const QString& file : parser.positionalArguments())
+        files.append(QFileInfo(file).absoluteFilePath());
+    SingleInstance instance;
+    if (!instance.claim() && !parser.isSet(newWindowOption()) && instance.handOver(files))
+        return 0;
 
     // The exit sequence ends the event loop itself, once the settings are saved.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -78,8 +95,9 @@ int main(int argc, char* argv[]) {
     // No application display name of our own: Qt would add it to every window title. Message
     // boxes without a title take the application name, which start-up sets to ProductName.
     GuiLifecycle lifecycle;
-    if (!lifecycle.startApplication(QString(), parser.positionalArguments()))
+    if (!lifecycle.startApplication(QString(), files))
         return 1;
+    lifecycle.takeFilesFrom(instance);
     const int status = QApplication::exec();
     lifecycle.releaseMainWindow();
     return status;

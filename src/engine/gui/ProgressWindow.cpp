@@ -2,11 +2,14 @@
 
 #include "base/VisibleText.h"
 #include "engine/BatchControl.h"
+#include "engine/BatchModel.h"
 #include "engine/BatchNotice.h"
 #include "engine/BatchRequest.h"
 #include "engine/BatchSession.h"
 #include "engine/Conversion.h"
 #include "engine/gui/CompletionWindow.h"
+#include "mainwindow/FilterList.h"
+#include "mainwindow/MediaFolder.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/BringForward.h"
 #include "platform/gui/ReturnPressesButtons.h"
@@ -17,10 +20,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
@@ -31,6 +38,35 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Each of the batch's files on one line: its name and how far it is.
+class FilesShown : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        return QIdentityProxyModel::data(index, Qt::DisplayRole).toString() +
+               QStringLiteral("  -  ") +
+               QIdentityProxyModel::data(index, BatchModel::StatusRole).toString();
+    }
+};
+
+QPushButton* fileButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+// The patterns of the open dialog's types: a folder adds only what the dialog would offer.
+QStringList mediaPatterns() {
+    return filterPatterns(videoFileFilter());
+}
+
+} // namespace
 
 ProgressWindow::ProgressWindow(const Settings& settings, CompletionWindow* completion,
                                BatchSession& session, QWidget* owner)
@@ -56,12 +92,14 @@ void ProgressWindow::buildControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(groupDetails);
+    layout->addWidget(buildFiles());
     layout->addWidget(grpProgress);
     layout->addWidget(groupControl);
     layout->addLayout(timing);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnAbort, &QPushButton::clicked, this, &ProgressWindow::btnAbortClicked);
+    connect(btnPause, &QPushButton::clicked, this, &ProgressWindow::btnPauseClicked);
     connect(cmbPriority, &QComboBox::currentIndexChanged, this,
             &ProgressWindow::cmbPriorityChanged);
     connect(cmbDone, &QComboBox::currentIndexChanged, this, &ProgressWindow::cmbDoneChanged);
@@ -115,6 +153,9 @@ void ProgressWindow::buildControlGroup() {
     btnAbort = new QPushButton(groupControl);
     btnAbort->setObjectName(QStringLiteral("btnAbort"));
     btnAbort->setMinimumWidth(90);
+    btnPause = new QPushButton(groupControl);
+    btnPause->setObjectName(QStringLiteral("btnPause"));
+    btnPause->setMinimumWidth(90);
     lblPriority->setBuddy(cmbPriority);
     lblWhenDone->setBuddy(cmbDone);
     auto* control = new QGridLayout(groupControl);
@@ -122,10 +163,151 @@ void ProgressWindow::buildControlGroup() {
     control->addWidget(lblWhenDone, 0, 1);
     control->addWidget(cmbPriority, 1, 0);
     control->addWidget(cmbDone, 1, 1);
+    control->addWidget(btnPause, 1, 2, Qt::AlignRight);
     control->addWidget(btnAbort, 1, 3);
     control->setColumnStretch(2, 1);
     control->setColumnMinimumWidth(0, 140);
     control->setColumnMinimumWidth(1, 140);
+}
+
+QWidget* ProgressWindow::buildFiles() {
+    auto* files = new QWidget(this);
+    files->setObjectName(QStringLiteral("filesOfBatch"));
+    listFiles = new QListView(files);
+    listFiles->setObjectName(QStringLiteral("listFiles"));
+    auto* shown = new FilesShown(listFiles);
+    shown->setSourceModel(&m_session.model());
+    listFiles->setModel(shown);
+    listFiles->setMinimumSize(340, 110);
+    listFiles->setTextElideMode(Qt::ElideMiddle);
+    listFiles->setUniformItemSizes(true);
+    listFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    listFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The main window's words for the same acts on its own list.
+    btnAddFiles =
+        fileButton(files, "btnAddFiles", QCoreApplication::translate("MainWindow", "Add..."));
+    btnAddFolder = fileButton(files, "btnAddFolder",
+                              QCoreApplication::translate("MainWindow", "Add Folder..."));
+    btnRemoveFile =
+        fileButton(files, "btnRemoveFile", QCoreApplication::translate("MainWindow", "Remove"));
+    btnFileUp =
+        fileButton(files, "btnFileUp", QCoreApplication::translate("MainWindow", "Move up"));
+    btnFileDown =
+        fileButton(files, "btnFileDown", QCoreApplication::translate("MainWindow", "Move Down"));
+    btnSkipFile = fileButton(files, "btnSkipFile", tr("Skip"));
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button :
+         {btnAddFiles, btnAddFolder, btnRemoveFile, btnFileUp, btnFileDown, btnSkipFile})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(files);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(listFiles, 1);
+    layout->addLayout(buttons);
+
+    connect(btnAddFiles, &QPushButton::clicked, this, &ProgressWindow::addFiles);
+    connect(btnAddFolder, &QPushButton::clicked, this, &ProgressWindow::addFolder);
+    connect(btnRemoveFile, &QPushButton::clicked, this, &ProgressWindow::removeFile);
+    connect(btnFileUp, &QPushButton::clicked, this, [this] { moveFile(-1); });
+    connect(btnFileDown, &QPushButton::clicked, this, [this] { moveFile(1); });
+    connect(btnSkipFile, &QPushButton::clicked, this, &ProgressWindow::skipFile);
+    connect(listFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ProgressWindow::updateFileButtons);
+    // A row's state or place changes under the selection as the batch goes on.
+    QAbstractItemModel* model = listFiles->model();
+    connect(model, &QAbstractItemModel::dataChanged, this, &ProgressWindow::updateFileButtons);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ProgressWindow::updateFileButtons);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ProgressWindow::updateFileButtons);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &ProgressWindow::updateFileButtons);
+    connect(model, &QAbstractItemModel::modelReset, this, &ProgressWindow::updateFileButtons);
+    setAcceptDrops(true);
+    return files;
+}
+
+int ProgressWindow::selectedFileRow() const {
+    const QModelIndex current = listFiles->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void ProgressWindow::updateFileButtons() {
+    const int row = selectedFileRow();
+    btnAddFiles->setEnabled(m_converting);
+    btnAddFolder->setEnabled(m_converting);
+    const bool waiting = m_converting && row >= 0 && m_session.isWaiting(row);
+    btnRemoveFile->setEnabled(waiting);
+    btnFileUp->setEnabled(waiting && m_session.isWaiting(row - 1));
+    btnFileDown->setEnabled(waiting && m_session.isWaiting(row + 1));
+    btnSkipFile->setEnabled(m_converting && row >= 0 &&
+                            m_session.model().state(row) == BatchModel::State::Converting);
+}
+
+void ProgressWindow::addFiles() {
+    if (!m_converting || !m_choosers.openFiles)
+        return;
+    const QStringList paths = m_choosers.openFiles(
+        QCoreApplication::translate("MainWindow", "Select your video files"), videoFileFilter());
+    if (!paths.isEmpty())
+        m_session.appendFiles(paths);
+}
+
+void ProgressWindow::addFolder() {
+    if (!m_converting || !m_choosers.selectFolder)
+        return;
+    const QString folder = m_choosers.selectFolder(
+        QCoreApplication::translate("MainWindow", "Select a folder with your video files"));
+    if (folder.isEmpty())
+        return;
+    const QStringList files = MediaFolder::mediaFilesIn(folder, mediaPatterns());
+    if (files.isEmpty()) {
+        desktop().showMessageLater(
+            QCoreApplication::translate("MainWindow", "No video files found in \"%1\".")
+                .arg(VisibleText::shown(folder)),
+            {}, this, {});
+        return;
+    }
+    m_session.appendFiles(files);
+}
+
+void ProgressWindow::removeFile() {
+    m_session.removeWaiting(selectedFileRow());
+}
+
+void ProgressWindow::moveFile(int by) {
+    const int row = selectedFileRow();
+    // The selection follows the row moved.
+    if (row >= 0)
+        m_session.moveWaiting(row, row + by);
+}
+
+void ProgressWindow::skipFile() {
+    m_session.skipRunning(selectedFileRow());
+}
+
+void ProgressWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_converting && !MediaFolder::droppedPaths(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void ProgressWindow::dropEvent(QDropEvent* event) {
+    const QStringList paths = MediaFolder::droppedPaths(event->mimeData());
+    if (!m_converting || paths.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_session.appendFiles(MediaFolder::expandDropped(paths, mediaPatterns()));
+}
+
+void ProgressWindow::btnPauseClicked() {
+    if (m_batch)
+        m_batch->setPaused(!m_paused);
+}
+
+void ProgressWindow::showPaused(bool paused) {
+    m_paused = paused;
+    btnPause->setText(paused ? tr("&Resume") : tr("&Pause"));
+    btnPause->setAccessibleName(paused ? tr("Resume") : tr("Pause"));
 }
 
 void ProgressWindow::buildTiming() {
@@ -154,6 +336,9 @@ void ProgressWindow::load() {
     lblTiming->clear();
     prgFile->setValue(0);
     btnAbort->setText(tr("Abort"));
+    showPaused(false);
+    btnPause->setEnabled(false);
+    updateFileButtons();
     // The lists show the settings; a batch takes their choices when it starts.
     const int priorityIndex = SettingsChoices::priorityListIndex(m_settings.priorityIndex());
     m_chosenPriority = priorityLevelAt(priorityIndex);
@@ -243,6 +428,9 @@ void ProgressWindow::markConverting(BatchControl& batch) {
     ++m_batchNumber;
     m_converting = true;
     btnAbort->setText(tr("Abort"));
+    showPaused(false);
+    btnPause->setEnabled(true);
+    updateFileButtons();
     setBarValue(0);
     lblTiming->clear();
     prgFile->setValue(0);
@@ -254,6 +442,9 @@ void ProgressWindow::markNotConverting() {
     m_batch = nullptr;
     m_converting = false;
     btnAbort->setText(tr("Close"));
+    showPaused(false);
+    btnPause->setEnabled(false);
+    updateFileButtons();
     // No encoder runs: the list shows again the level the next one starts at.
     setPriorityShown(m_chosenPriority);
 }
@@ -279,6 +470,10 @@ void ProgressWindow::follow() {
     connect(&m_session, &BatchSession::priorityInForce, this, &ProgressWindow::setPriorityShown);
     connect(&m_session, &BatchSession::progressed, this, &ProgressWindow::progressed);
     // Told without waiting: a box that waited would run a modal loop inside the batch.
+    connect(&m_session, &BatchSession::pausedChanged, this, &ProgressWindow::showPaused);
+    // A file added while the batch runs that cannot be converted.
+    connect(&m_session, &BatchSession::fileRejected, this,
+            [this](const VideoInfoPtr& video) { appendStatus(video->rejection()); });
     connect(&m_session, &BatchSession::convertError, this,
             [](const QString& message) { desktop().showMessageLater(message, {}, nullptr, {}); });
     connect(&m_session, &BatchSession::ended, this, &ProgressWindow::ended);

@@ -2,6 +2,7 @@
 
 #include "engine/BatchResult.h"
 #include "engine/WhenDone.h"
+#include "platform/FileDialogFilters.h"
 #include "platform/ProcessPriority.h"
 #include "probe/VideoInfo.h"
 
@@ -17,19 +18,30 @@ struct BatchRequest;
 struct ProgressShown;
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QListView;
 class CompletionWindow;
 
 // "Conversion Progress": shown instead of the main window while a batch converts. A view of
-// the session's batches: it shows their events, and the user's abort, priority and when-done
-// choices go to the session.
+// the session's batches: it shows their events and their files (a view of the session's model),
+// and the user's abort, pause, priority and when-done choices and the files added, removed,
+// moved or skipped go to the session.
 class ProgressWindow : public QWidget {
     Q_OBJECT
   public:
+    // The open and folder dialogs the files added come from (none: the buttons do nothing).
+    struct FileChoosers {
+        std::function<QStringList(const QString& title, const QList<FileDialogFilter>& filters)>
+            openFiles;
+        std::function<QString(const QString& prompt)> selectFolder;
+    };
+
     // completion: the completion window shown after a complete batch (may be null).
     // The lists start at the choices of settings.
     ProgressWindow(const Settings& settings, CompletionWindow* completion, BatchSession& session,
@@ -39,6 +51,7 @@ class ProgressWindow : public QWidget {
     // choice.
     void putChoicesInto(BatchRequest& request);
     bool isConverting() const { return m_converting; }
+    void setFileChoosers(FileChoosers choosers) { m_choosers = std::move(choosers); }
 
     // Hides the window; dismissed() brings the other windows back.
     void endProgress();
@@ -79,6 +92,8 @@ class ProgressWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildControls();
@@ -97,6 +112,17 @@ class ProgressWindow : public QWidget {
     void btnAbortClicked();
     void cmbPriorityChanged(int index);
     void cmbDoneChanged(int index);
+    // The batch's files beside their buttons, and what the buttons ask of the session.
+    QWidget* buildFiles();
+    void btnPauseClicked();
+    void showPaused(bool paused);
+    void addFiles();
+    void addFolder();
+    void removeFile();
+    void moveFile(int by);
+    void skipFile();
+    int selectedFileRow() const;
+    void updateFileButtons();
     void replaceStatus(int row, const QString& line);
     void showBar();
     // The session's events.
@@ -119,6 +145,8 @@ class ProgressWindow : public QWidget {
     bool m_closed = false;
     bool m_converting = false; // markConverting .. markNotConverting
     bool m_askingAbort = false;
+    bool m_paused = false; // as the batch last told
+    FileChoosers m_choosers;
     quint64 m_batchNumber = 0; // counts the batches marked converting
     bool m_placed = false;
     int m_barMaximum = 100;
@@ -131,6 +159,14 @@ class ProgressWindow : public QWidget {
     QProgressBar* prgOverall;
     QGroupBox* groupControl;
     QPushButton* btnAbort;
+    QPushButton* btnPause;
+    QListView* listFiles;
+    QPushButton* btnAddFiles;
+    QPushButton* btnAddFolder;
+    QPushButton* btnRemoveFile;
+    QPushButton* btnFileUp;
+    QPushButton* btnFileDown;
+    QPushButton* btnSkipFile;
     QComboBox* cmbPriority;
     QComboBox* cmbDone;
     QLabel* lblPriority;

@@ -235,8 +235,8 @@ void MainWindow::buildOutputSettings() {
     // It never widens the window; the list above gives its width.
     m_presetChangedLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_presetChangedLabel->hide();
-    m_advancedButton =
-        pushButton("btnAdvanced", tr("Advanced >>"), tr("Show/Hide advanced preset settins."));
+    m_advancedButton = pushButton("btnAdvanced", advancedButtonText(false),
+                                  tr("Show/Hide advanced preset settins."));
     m_advancedButton->setCheckable(true);
     m_outputFolderBox = new QLineEdit;
     m_outputFolderBox->setObjectName(QStringLiteral("txtOutput"));
@@ -402,9 +402,13 @@ void MainWindow::toggleAdvanced() {
     advancedEditor()->activateWindow();
 }
 
+QString MainWindow::advancedButtonText(bool shown) {
+    return shown ? tr("Advanced <<") : tr("Advanced >>");
+}
+
 void MainWindow::showAdvancedState(bool shown) {
     m_advancedShown = shown;
-    m_advancedButton->setText(shown ? tr("Advanced <<") : tr("Advanced >>"));
+    m_advancedButton->setText(advancedButtonText(shown));
     m_advancedButton->setChecked(shown);
 }
 

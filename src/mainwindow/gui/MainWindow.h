@@ -172,6 +172,7 @@ class MainWindow : public QWidget, public PresetEditorHost, public PreviewSource
     void placeEditor();
     // The Advanced button and AdvancedShown say whether the editor is shown.
     void showAdvancedState(bool shown);
+    static QString advancedButtonText(bool shown);
     bool followEditorVisibility(const QEvent* event);
     void showBrowseMenu();
     void selectOutputFolder();

@@ -35,21 +35,6 @@ QPushButton* listButton(const char* name, const QString& caption, const QString&
     return button;
 }
 
-// Local files and folders among dropped addresses, in drop order; remote addresses are left out.
-QStringList droppedPaths(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo info(url.toLocalFile());
-        if (info.isFile() || info.isDir())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
 // The patterns of the open dialog's types: a folder adds only what the dialog would offer.
 QStringList mediaPatterns() {
     return filterPatterns(videoFileFilter());
@@ -83,7 +68,8 @@ void MainWindow::buildFileList() {
     m_addButton = listButton("btnAdd", tr("Add..."), tr("Add your video files"));
     m_addFolderButton = listButton("btnAddFolder", tr("Add Folder..."),
                                    tr("Add the video files of a folder and its subfolders"));
-    m_removeButton = listButton("btnRemove", tr("Remove"), tr("Remove selected files"));
+    const QString removeSelected = tr("Remove selected files");
+    m_removeButton = listButton("btnRemove", tr("Remove"), removeSelected);
     m_videoInfoButton =
         listButton("btnEdit", tr("Video Info"), tr("Edit/Clip/Preview selected video file"));
     m_upButton = listButton("btnUp", QString(), tr("Move up"));
@@ -99,7 +85,7 @@ void MainWindow::buildFileList() {
     m_addAction->setObjectName(QStringLiteral("menuAdd"));
     m_addFolderAction = m_fileMenu->addAction(tr("Add a &folder ..."));
     m_addFolderAction->setObjectName(QStringLiteral("menuAddFolder"));
-    m_removeAction = m_fileMenu->addAction(tr("Remove selected files"));
+    m_removeAction = m_fileMenu->addAction(removeSelected);
     m_removeAction->setObjectName(QStringLiteral("menuRemove"));
     // Shown in the menu only: the list's own key handling removes the selected files.
     m_removeAction->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -228,7 +214,7 @@ void MainWindow::updateListMenu() {
 void MainWindow::showVideoInfo() {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty()) {
-        desktop().showMessage(tr("No video file selected."));
+        desktop().showMessage(FileListRules::noFileSelectedText());
         return;
     }
     const VideoInfoPtr info = m_files->record(rows.first());
@@ -241,7 +227,7 @@ bool MainWindow::dropFiles(QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedPaths(drag->mimeData()).isEmpty())
+        if (MediaFolder::droppedPaths(drag->mimeData()).isEmpty())
             return false;
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
@@ -249,7 +235,7 @@ bool MainWindow::dropFiles(QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList paths = droppedPaths(drop->mimeData());
+        const QStringList paths = MediaFolder::droppedPaths(drop->mimeData());
         if (paths.isEmpty())
             return false;
         drop->setDropAction(Qt::CopyAction);

@@ -14,7 +14,7 @@
 void MainWindow::buildPresetMenu() {
     m_presetMenu = new QMenu(this);
     m_presetMenu->setObjectName(QStringLiteral("menuPresets"));
-    m_deletePresetAction = m_presetMenu->addAction(tr("Delete Preset"));
+    m_deletePresetAction = m_presetMenu->addAction(UserPresets::deletePresetTitle());
     m_deletePresetAction->setObjectName(QStringLiteral("menuDeletePreset"));
     m_presetList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_presetList, &QWidget::customContextMenuRequested, this, &MainWindow::showPresetMenu);

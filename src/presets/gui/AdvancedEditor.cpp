@@ -56,7 +56,7 @@ AdvancedEditor::AdvancedEditor(PresetEditorHost& host, QWidget* owner)
 }
 
 void AdvancedEditor::buildControls() {
-    m_videoGroup = new QGroupBox(tr("Video Settings"));
+    m_videoGroup = new QGroupBox; // titled by showPreset
     m_videoGroup->setObjectName(QStringLiteral("groupVideo"));
     auto* video = new QGridLayout(m_videoGroup);
     m_videoSizeList = addRow(video, "lblVideoSize", tr("Video Size:"), "cmbVideoSize");

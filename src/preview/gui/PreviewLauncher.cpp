@@ -1,6 +1,7 @@
 #include "preview/gui/PreviewLauncher.h"
 
 #include "app/AppContext.h"
+#include "mainwindow/FileListRules.h"
 #include "presets/gui/AdvancedEditor.h"
 #include "preview/PreviewRun.h"
 #include "preview/gui/PreviewSource.h"
@@ -20,10 +21,10 @@ constexpr int kSettleMs = 250;
 
 PreviewLauncher::PreviewLauncher(QWidget& window, PreviewSource& source, AppContext& app)
     : QObject(&window), m_parent(window), m_source(source), m_app(app) {
-    m_button = new QPushButton(tr("Preview"));
+    m_button = new QPushButton(PreviewWindow::caption());
     m_button->setObjectName(QStringLiteral("btnPreview"));
     m_button->setToolTip(tr("See what the chosen preset makes of the selected file"));
-    m_button->setAccessibleName(tr("Preview"));
+    m_button->setAccessibleName(PreviewWindow::caption());
     m_button->setAccessibleDescription(
         tr("Shows the selected file's picture beside the picture the chosen preset makes"));
     m_button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -75,7 +76,7 @@ void PreviewLauncher::makePreview() {
     if (editor->isVisible())
         preset = editor->presetFromLists();
     if (path.isEmpty() || !preset) {
-        m_window->showNothing(path.isEmpty() ? PreviewWindow::tr("No video file selected.")
+        m_window->showNothing(path.isEmpty() ? FileListRules::noFileSelectedText()
                                              : PreviewWindow::tr("No preset is chosen."));
         return;
     }

@@ -38,12 +38,16 @@ QString frameText(const ProbeFrame& frame) {
 
 } // namespace
 
+QString PreviewWindow::caption() {
+    return tr("Preview");
+}
+
 PreviewWindow::PreviewWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("PreviewWindow"));
-    setWindowTitle(tr("Preview"));
-    setAccessibleName(tr("Preview"));
+    setWindowTitle(caption());
+    setAccessibleName(caption());
     takeOwnerIcon(this, owner);
 
     auto* sourceTitle = new QLabel(tr("Source"));

@@ -13,6 +13,8 @@ class QPushButton;
 class PreviewWindow : public QDialog {
     Q_OBJECT
   public:
+    // "Preview": the window's title, and the name of what opens it.
+    static QString caption();
     explicit PreviewWindow(QWidget* owner = nullptr);
 
     // The file the preview is being made of.

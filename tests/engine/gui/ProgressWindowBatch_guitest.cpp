@@ -9,14 +9,18 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,4 +160,64 @@ TEST_F(ProgressWindowBatch, CloseBoxDuringAFileReturnsToTheMainWindowAtOnce) {
     EXPECT_EQ(mainShown, 1); // the ending batch does not bring it back a second time
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->isConverting());
+}
+
+TEST_F(ProgressWindowBatch, PauseHoldsTheBatchUntilResumeAndTheFileListSkipsTheRunningFile) {
+    QStringList pauseButton;
+    QList<bool> pausedSeen;
+    QStringList filesShown;
+    // The second file is aborted once it runs.
+    QObject::connect(&session, &BatchSession::fileStarted, window.get(), [this](qsizetype index) {
+        if (index == 1)
+            QTimer::singleShot(0, window.get(), [this] {
+                seam.yesNoAnswers.enqueue(true);
+                abortButton()->click();
+            });
+    });
+    convertActingOnStatus([&] {
+        auto* pause = window->findChild<QPushButton*>(QStringLiteral("btnPause"));
+        for (int click = 0; click < 2; ++click) {
+            pause->click();
+            pausedSeen.append(session.isPaused());
+            pauseButton << pause->text() << pause->accessibleName();
+        }
+        auto* list = window->findChild<QListView*>(QStringLiteral("listFiles"));
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            filesShown.append(list->model()->index(row, 0).data().toString());
+        list->setCurrentIndex(list->model()->index(0, 0));
+        window->findChild<QPushButton*>(QStringLiteral("btnSkipFile"))->click();
+    });
+    EXPECT_EQ(pausedSeen, QList<bool>({true, false}));
+    EXPECT_EQ(pauseButton, QStringList({QStringLiteral("&Resume"), QStringLiteral("Resume"),
+                                        QStringLiteral("&Pause"), QStringLiteral("Pause")}));
+    EXPECT_EQ(filesShown,
+              QStringList({QStringLiteral("a.avi  -  5%"), QStringLiteral("b.avi  -  Waiting")}));
+    EXPECT_EQ(statusLines(), QStringList({QStringLiteral("Converting a.avi ... Skipped."),
+                                          QStringLiteral("Converting b.avi ... Aborted."),
+                                          QStringLiteral("The convert process aborted by user."),
+                                          QStringLiteral("0 of 2 files converted, 1 aborted, "
+                                                         "1 skipped.")}));
+    EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("btnPause"))->isEnabled());
+}
+
+TEST_F(ProgressWindowBatch, TheWindowTakesDroppedFilesOnlyWhileABatchRuns) {
+    const QString dropped = path(QStringLiteral("c.avi"));
+    QFile(dropped).open(QIODevice::WriteOnly);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    const auto dropAccepted = [&] {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    };
+    bool whileRunning = false;
+    convertActingOnStatus([&] {
+        whileRunning = dropAccepted();
+        seam.yesNoAnswers.enqueue(true);
+        abortButton()->click();
+    });
+    EXPECT_TRUE(whileRunning);
+    EXPECT_FALSE(dropAccepted());
 }

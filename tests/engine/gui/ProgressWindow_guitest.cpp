@@ -39,8 +39,10 @@ class RecordingControl : public BatchControl {
         pending = priority;
     }
     void setWhenDone(WhenDone choice) override { whenDone = choice; }
+    void setPaused(bool stopped) override { paused = stopped; }
 
     bool aborted = false;
+    bool paused = false;
     PriorityLevel priority = PriorityLevel::Normal;
     std::optional<PriorityLevel> pending; // the last level asked for, until a test clears it
     WhenDone whenDone = WhenDone::Nothing;
