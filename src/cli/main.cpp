@@ -198,8 +198,8 @@ int convert(AppContext& app, const ConvertRequest& request, InterruptWatcher& in
         interrupt.setHandler([&session] { session.requestAbort(); });
         batch.clearLog = RunCount::countBatch(app.settings);
         // Written down before its first encoder starts, to be resumed if this process dies.
-        JournaledBatch* const journal =
-            journalBatch(session, batch, stillProbing() ? absolutePaths(request.files) : QStringList());
+        JournaledBatch* const journal = journalBatch(
+            session, batch, stillProbing() ? absolutePaths(request.files) : QStringList());
         if (session.start(batch, stillProbing() ? &probes : nullptr))
             Configuration::saveSettings(app.settings); // the batch has counted itself
         else if (journal)
