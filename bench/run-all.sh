@@ -57,6 +57,8 @@ run jobs-heavy "$bench/bench_parallel_jobs" --destination "Web Video (MP4)" \
     --preset "MP4 720p (1280x720)" --clips 2 --seconds 20 --runs "$runs"
 run hosts "$bench/bench_hosts_plan" --destination "MP3 Audio" --preset "MP3 128 kbps" \
     --clips 12 --seconds 3 --runs "$runs"
+run journal "$bench/bench_journal_cost" --destination "MP3 Audio" --preset "MP3 128 kbps" \
+    --clips 200 --seconds 1 --runs "$runs"
 run probe "$bench/bench_probe_speed" --files 200 --memory 4000
 run thumbnails "$bench/bench_thumbnail_check" --files 200 --runs "$runs"
 run chatty "$bench/bench_chatty_encoder" --seconds 20 --runs "$runs"
@@ -86,6 +88,8 @@ figure "--jobs 0 / plain loop by xargs -P2, light" "$(ratio jobs-light 'xargs wa
 figure "  processor" "$(ratio jobs-light 'xargs processor ratio')" 1.05
 figure "--hosts : (plan, GNU Parallel) / --jobs 0, light" "$(ratio hosts 'hosts wall ratio')" 1.10
 figure "  processor" "$(ratio hosts 'hosts processor ratio')"
+figure "journal / none, 200 short files, wall" "$(ratio journal 'wall ratio')" 1.02
+figure "  processor" "$(ratio journal 'processor ratio')" 1.02
 figure "200 files probed / plain ffmpeg -i loop, wall" "$(ratio probe 'plain loop, wall')" 0.05
 figure "  processor" "$(ratio probe 'plain loop, processor')" 0.05
 figure "output check / plain ffmpeg -i, wall" "$(ratio probe 'ffmpeg -i, wall')" 0.05

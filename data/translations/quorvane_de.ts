@@ -1622,6 +1622,34 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
         <translation>Die umgewandelte Datei konnte nicht zurückkopiert werden.</translation>
     </message>
     <message>
+        <source>No interrupted batch to resume.</source>
+        <translation>Kein unterbrochener Stapel zum Fortsetzen.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t resume: %1.</source>
+        <translation>Fortsetzen nicht möglich: %1.</translation>
+    </message>
+    <message>
+        <source>%1 changed or went away since the batch began: skipped.</source>
+        <translation>%1 wurde seit Beginn des Stapels geändert oder entfernt: übersprungen.</translation>
+    </message>
+    <message>
+        <source>Convert what an interrupted batch (killed, crashed, the power lost) did not: the most recent one, or the one whose id is given after it (see --list-batches).</source>
+        <translation>Konvertieren, was ein unterbrochener Stapel (beendet, abgestürzt, Stromausfall) nicht konvertiert hat: den jüngsten oder den, dessen ID danach angegeben ist (siehe --list-batches).</translation>
+    </message>
+    <message>
+        <source>List the batches kept for resuming, one line each: id, state (interrupted, running or finished), files, files not converted and when it began, separated by tabs.</source>
+        <translation>Die zum Fortsetzen aufbewahrten Stapel auflisten, je einer pro Zeile: ID, Zustand (interrupted, running oder finished), Dateien, nicht konvertierte Dateien und Beginn, durch Tabulatoren getrennt.</translation>
+    </message>
+    <message>
+        <source>Give --resume [ID] or --list-batches, and nothing else.</source>
+        <translation>Geben Sie --resume [ID] oder --list-batches an und sonst nichts.</translation>
+    </message>
+    <message>
+        <source>The batch cannot be kept for resuming: %1.</source>
+        <translation>Der Stapel kann nicht zum Fortsetzen aufbewahrt werden: %1.</translation>
+    </message>
+    <message>
         <source>Convert every video file in the folder and every one that arrives, each once its writing has ended and once across runs, until ended by SIGTERM or Ctrl+C (with --destination, --preset and --output; no files).</source>
         <translation>Jede Videodatei im Ordner und jede, die hinzukommt, konvertieren, jede erst nach dem Ende ihres Schreibens und über Neustarts hinweg nur einmal, bis SIGTERM oder Strg+C beendet (mit --destination, --preset und --output; ohne Dateien).</translation>
     </message>
@@ -1803,6 +1831,43 @@ Exit-Status: 0 jede Datei konvertiert, 1 eine Datei fehlgeschlagen oder abgelehn
     <message>
         <source>a name of letters, digits, &apos;_&apos;, &apos;-&apos; and &apos;.&apos;</source>
         <translation>ein Name aus Buchstaben, Ziffern, „_“, „-“ und „.“</translation>
+    </message>
+</context>
+<context>
+    <name>BatchJournal</name>
+    <message>
+        <source>there is no batch %1</source>
+        <translation>es gibt keinen Stapel %1</translation>
+    </message>
+    <message>
+        <source>the folder %1 is not this user&apos;s own</source>
+        <translation>der Ordner %1 gehört nicht allein diesem Benutzer</translation>
+    </message>
+    <message>
+        <source>another program is converting the batch %1</source>
+        <translation>ein anderes Programm konvertiert den Stapel %1</translation>
+    </message>
+    <message>
+        <source>the batch %1 cannot be read</source>
+        <translation>der Stapel %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the batch %1 has ended</source>
+        <translation>der Stapel %1 ist beendet</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeOffer</name>
+    <message numerus="yes">
+        <source>A batch begun %1 did not end: %2 of %n file(s) are not converted yet. Resume it now?</source>
+        <translation>
+            <numerusform>Ein am %1 begonnener Stapel wurde nicht beendet: %2 von %n Datei ist noch nicht konvertiert. Jetzt fortsetzen?</numerusform>
+            <numerusform>Ein am %1 begonnener Stapel wurde nicht beendet: %2 von %n Dateien sind noch nicht konvertiert. Jetzt fortsetzen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Discard this batch? No keeps it, to be offered again at the next start.</source>
+        <translation>Diesen Stapel verwerfen? Mit Nein bleibt er erhalten und wird beim nächsten Start wieder angeboten.</translation>
     </message>
 </context>
 <context>

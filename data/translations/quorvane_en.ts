@@ -22,6 +22,16 @@
     </message>
 </context>
 <context>
+    <name>ResumeOffer</name>
+    <message numerus="yes">
+        <source>A batch begun %1 did not end: %2 of %n file(s) are not converted yet. Resume it now?</source>
+        <translation>
+            <numerusform>A batch begun %1 did not end: %2 of %n file is not converted yet. Resume it now?</numerusform>
+            <numerusform>A batch begun %1 did not end: %2 of %n files are not converted yet. Resume it now?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>quorvane-cli</name>
     <message numerus="yes">
         <source>%1 of %n file(s) done in an earlier run of this plan.</source>

@@ -13,6 +13,7 @@
 #include "cli/PlanModes.h"
 #include "cli/ProbeJson.h"
 #include "cli/RecordField.h"
+#include "cli/ResumeMode.h"
 #include "cli/TerminalLines.h"
 #include "cli/TerminalProgress.h"
 #include "cli/WatchMode.h"
@@ -20,6 +21,7 @@
 #include "engine/BatchSession.h"
 #include "engine/EncoderCommand.h"
 #include "engine/ParallelJobs.h"
+#include "plan/JournaledBatch.h"
 #include "presets/LoadedPresets.h"
 #include "presets/PresetLibrary.h"
 #include "probe/ProbeQueue.h"
@@ -195,8 +197,13 @@ int convert(AppContext& app, const ConvertRequest& request, InterruptWatcher& in
         }
         interrupt.setHandler([&session] { session.requestAbort(); });
         batch.clearLog = RunCount::countBatch(app.settings);
+        // Written down before its first encoder starts, to be resumed if this process dies.
+        JournaledBatch* const journal = journalBatch(
+            session, batch, stillProbing() ? absolutePaths(request.files) : QStringList());
         if (session.start(batch, stillProbing() ? &probes : nullptr))
             Configuration::saveSettings(app.settings); // the batch has counted itself
+        else if (journal)
+            journal->drop();
     };
     QObject::connect(&session, &BatchSession::ended, &loop, [&](const BatchResult& result) {
         interrupt.setHandler({});
@@ -303,6 +310,8 @@ int main(int argc, char** argv) {
         {list, probe, destination, preset, output, overwrite, printCommand, json, jobs, watch});
     const PlanOptions planOptions;
     parser.addOptions(planOptions.all());
+    const ResumeOptions resumeOptions;
+    parser.addOptions(resumeOptions.all());
     parser.addPositionalArgument(QCoreApplication::translate("quorvane-cli", "files"),
                                  QCoreApplication::translate("quorvane-cli", "Video files."),
                                  QStringLiteral("FILE..."));
@@ -322,6 +331,8 @@ int main(int argc, char** argv) {
         out(QStringLiteral("quorvane-cli ") + QCoreApplication::applicationVersion());
         return kAllDone;
     }
+    if (resumeOptions.anySet(parser))
+        return runResumeMode(app, parser, resumeOptions);
     if (planOptions.anySet(parser))
         return runPlanMode(app, parser, planOptions, {destination, preset, output, overwrite});
     const int modes =

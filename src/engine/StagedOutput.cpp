@@ -1,5 +1,6 @@
 #include "engine/StagedOutput.h"
 
+#include "base/TestStopPoint.h"
 #include "platform/OwnFileRecord.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,7 @@ RenameResult StagedOutput::moveTo(const QString& outputPath, bool replace, QStri
     }
     const RenameResult result = renameFile(m_path, outputPath, replace, error);
     if (result == RenameResult::Done) {
+        testStopPoint(QStringLiteral("renamed"));
         m_path.clear();
         m_record.reset();
     }

@@ -1,5 +1,6 @@
 #include "engine/WrittenFileCheck.h"
 
+#include "base/TestStopPoint.h"
 #include "probe/VideoProbe.h"
 
 WrittenFileCheck::WrittenFileCheck(QObject* parent) : QObject(parent) {
@@ -17,6 +18,7 @@ void WrittenFileCheck::restart(const ProbeSettings& settings) {
 }
 
 void WrittenFileCheck::check(qsizetype file, const QString& path) {
+    testStopPoint(QStringLiteral("check"));
     m_pool.start([this, file, path, settings = m_settings, stop = m_stop] {
         const VideoInfoPtr written = Probe::probeWrittenFile(path, settings, stop.get());
         QMetaObject::invokeMethod(

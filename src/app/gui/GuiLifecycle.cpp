@@ -11,6 +11,7 @@
 #include "mainwindow/gui/MainWindow.h"
 #include "platform/gui/BringForward.h"
 #include "platform/gui/FileDialogs.h"
+#include "plan/ResumeOffer.h"
 #include "platform/gui/ScreenFit.h"
 #include "presets/gui/AdvancedEditor.h"
 #include "probe/VideoProbe.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 
 #include <memory>
 
@@ -121,7 +123,21 @@ bool GuiLifecycle::startApplication(const QString& executableFolder, const QStri
             paths.append(QFileInfo(file).absoluteFilePath());
         main->addProbedFiles(paths);
     }
+    offerInterruptedBatches(*main);
     return true;
+}
+
+// A batch a kill, crash or power cut ended is offered once the window is there; one resumed
+// runs as quorvane-cli --resume, on its own, whether this window stays or goes.
+void GuiLifecycle::offerInterruptedBatches(MainWindow& main) {
+    auto* offer = new ResumeOffer(
+        [](const QString& id) {
+            QProcess::startDetached(QCoreApplication::applicationDirPath() +
+                                        QStringLiteral("/quorvane-cli"),
+                                    {QStringLiteral("--resume"), id});
+        },
+        &main);
+    offer->offer();
 }
 
 void GuiLifecycle::exitApplication() {

@@ -54,6 +54,7 @@ class GuiLifecycle {
     // The main window and the editor give way to the progress window while a batch runs.
     void wireBatchWindows(MainWindow& main, BatchSession& batch);
     MainWindowLinks linksOfMainWindow();
+    void offerInterruptedBatches(MainWindow& main);
 
     AppContext m_app;
     FileDialogs m_commonDialog;

@@ -14,6 +14,7 @@
 #include "mainwindow/FileListRules.h"
 #include "mainwindow/ShellOpen.h"
 #include "mainwindow/gui/FileListThumbnails.h"
+#include "plan/JournaledBatch.h"
 #include "platform/DesktopSeam.h"
 #include "platform/gui/ContentSizedScrollArea.h"
 #include "platform/gui/ProgramIcon.h"
@@ -517,8 +518,12 @@ void MainWindow::convert() {
     }
     m_links.progress->putChoicesInto(request);
     request.clearLog = RunCount::countBatch(m_app.settings);
+    // Written down before its first encoder starts, to be resumed if the program dies.
+    const Result<JournaledBatch*> journal = JournaledBatch::follow(*m_links.batch, request);
     if (m_links.batch->start(std::move(request)))
         Configuration::saveSettings(m_app.settings); // the batch has counted itself
+    else if (journal)
+        (*journal)->drop();
 }
 
 void MainWindow::batchFinished(const BatchResult& result) {

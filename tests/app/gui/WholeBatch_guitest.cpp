@@ -1,6 +1,7 @@
 #include "app/gui/GuiLifecycle.h"
 #include "engine/gui/ProgressWindow.h"
 #include "mainwindow/gui/WaitForCheck.h"
+#include "plan/BatchJournal.h"
 #include "support/Clips.h"
 #include "support/ListView.h"
 #include "support/ModalClick.h"
@@ -91,5 +92,14 @@ TEST(WholeBatch, ConvertsTheListAndBringsTheMainWindowBack) {
     EXPECT_TRUE(desktop.powerActions.isEmpty());
     // The list stays for another batch.
     EXPECT_EQ(ListView::rows(named<QTreeView>(*main, "listFiles")), 2);
+    // The batch was written down as it ran, and is finished: nothing to resume.
+    bool recorded = false;
+    for (const BatchJournal::Record& record : BatchJournal::list())
+        if (record.files.size() == 2 && record.files[0].line.input == b) {
+            recorded = true;
+            EXPECT_TRUE(record.finished);
+            EXPECT_EQ(record.notConverted(), 0);
+        }
+    EXPECT_TRUE(recorded);
     lifecycle.releaseMainWindow();
 }
