@@ -33,10 +33,9 @@ const char* stateWord(const BatchJournal::Record& record) {
 
 int listBatches() {
     for (const BatchJournal::Record& record : BatchJournal::list())
-        out(QStringList{record.id, QLatin1String(stateWord(record)),
-                        QString::number(record.files.size()),
-                        QString::number(record.notConverted()),
-                        record.begun.toUTC().toString(Qt::ISODate)}
+        out(QStringList{
+            record.id, QLatin1String(stateWord(record)), QString::number(record.files.size()),
+            QString::number(record.notConverted()), record.begun.toUTC().toString(Qt::ISODate)}
                 .join(u'\t'));
     return kAllDone;
 }
@@ -94,7 +93,8 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
     }
     Result<std::unique_ptr<BatchJournal>> opened = BatchJournal::resume(id);
     if (!opened) {
-        err(QCoreApplication::translate("quorvane-cli", "Can't resume: %1.").arg(VisibleText::shown(opened.reason())));
+        err(QCoreApplication::translate("quorvane-cli", "Can't resume: %1.")
+                .arg(VisibleText::shown(opened.reason())));
         return kBadUsage;
     }
     BatchJournal& journal = **opened;
@@ -125,7 +125,8 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
             continue;
         }
         if (!inputUnchanged(file)) {
-            err(QCoreApplication::translate("quorvane-cli", "%1 changed or went away since the batch began: skipped.")
+            err(QCoreApplication::translate(
+                    "quorvane-cli", "%1 changed or went away since the batch began: skipped.")
                     .arg(VisibleText::shown(file.line.input)));
             outcome.kind = FileOutcome::Kind::Skipped;
             journal.ended(i, BatchJournal::State::Skipped, {});
@@ -143,7 +144,8 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
         outcome = planned.run();
         interrupt.setHandler({});
         if (planned.alreadyConverted())
-            err(QCoreApplication::translate("quorvane-cli", "Already converted: %1 is there and whole.")
+            err(QCoreApplication::translate("quorvane-cli",
+                                            "Already converted: %1 is there and whole.")
                     .arg(VisibleText::shown(outcome.outputPath)));
         journal.ended(i, stateOf(outcome.kind), outcome.outputPath, outcome.reason);
         total.files.append(outcome);
@@ -160,26 +162,30 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
 
 ResumeOptions::ResumeOptions()
     : resume(QStringLiteral("resume"),
-             QCoreApplication::translate("quorvane-cli", "Convert what an interrupted batch (killed, crashed, the power lost) did not: the "
-                "most recent one, or the one whose id is given after it (see --list-batches).")),
+             QCoreApplication::translate(
+                 "quorvane-cli",
+                 "Convert what an interrupted batch (killed, crashed, the power lost) did not: the "
+                 "most recent one, or the one whose id is given after it (see --list-batches).")),
       listBatches(QStringLiteral("list-batches"),
-                  QCoreApplication::translate("quorvane-cli", "List the batches kept for resuming, one line each: id, state (interrupted, "
-                     "running or finished), files, files not converted and when it began, "
-                     "separated by tabs.")) {}
+                  QCoreApplication::translate(
+                      "quorvane-cli",
+                      "List the batches kept for resuming, one line each: id, state (interrupted, "
+                      "running or finished), files, files not converted and when it began, "
+                      "separated by tabs.")) {}
 
 bool ResumeOptions::anySet(const QCommandLineParser& parser) const {
     return parser.isSet(resume) || parser.isSet(listBatches);
 }
 
-int runResumeMode(AppContext& app, const QCommandLineParser& parser,
-                  const ResumeOptions& options) {
+int runResumeMode(AppContext& app, const QCommandLineParser& parser, const ResumeOptions& options) {
     const QStringList ids = parser.positionalArguments();
     QStringList others = parser.optionNames();
     others.removeAll(options.resume.names().constFirst());
     others.removeAll(options.listBatches.names().constFirst());
     if ((parser.isSet(options.resume) == parser.isSet(options.listBatches)) || !others.isEmpty() ||
         ids.size() > (parser.isSet(options.resume) ? 1 : 0)) {
-        err(QCoreApplication::translate("quorvane-cli", "Give --resume [ID] or --list-batches, and nothing else."));
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "Give --resume [ID] or --list-batches, and nothing else."));
         return kBadUsage;
     }
     if (parser.isSet(options.listBatches)) {
@@ -209,7 +215,8 @@ JournaledBatch* journalBatch(BatchSession& session, const BatchRequest& request,
     if (journal)
         return *journal;
     if (!journal.reason().isEmpty())
-        err(QCoreApplication::translate("quorvane-cli", "The batch cannot be kept for resuming: %1.")
+        err(QCoreApplication::translate("quorvane-cli",
+                                        "The batch cannot be kept for resuming: %1.")
                 .arg(VisibleText::shown(journal.reason())));
     return nullptr;
 }

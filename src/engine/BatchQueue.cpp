@@ -64,7 +64,7 @@ struct BatchQueue::FileRun {
     std::unique_ptr<ConversionJob> job;
     EncoderReport report;
     double secondsDone = 0.0; // of this file's media
-    bool skipped = false;                // the user skipped it while it ran
+    bool skipped = false;     // the user skipped it while it ran
     std::optional<QString> convertError; // told at once as well, when the file ends
     QString reason;
     WholeLines logLines; // the encoder's output becomes records of whole lines

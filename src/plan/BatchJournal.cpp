@@ -46,9 +46,9 @@ bool privateFolder(const QString& folder, bool create) {
 // Locks the batch folder's lock file; -1 when another program holds it or it cannot be opened.
 int lockBatch(const QString& path, bool create) {
     const QByteArray name = QFile::encodeName(path + u'/' + QLatin1String(kLockName));
-    const int fd = ::open(name.constData(),
-                          O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0),
-                          0600);
+    const int fd =
+        ::open(name.constData(),
+               O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0), 0600);
     if (fd < 0)
         return -1;
     // An open file's lock: it holds across pid namespaces and goes with the process.
@@ -95,9 +95,8 @@ const char* stateName(BatchJournal::State state) {
 
 std::optional<BatchJournal::State> stateNamed(const QString& name) {
     for (const BatchJournal::State state :
-         {BatchJournal::State::Waiting, BatchJournal::State::Converting,
-          BatchJournal::State::Done, BatchJournal::State::Failed, BatchJournal::State::Aborted,
-          BatchJournal::State::Skipped})
+         {BatchJournal::State::Waiting, BatchJournal::State::Converting, BatchJournal::State::Done,
+          BatchJournal::State::Failed, BatchJournal::State::Aborted, BatchJournal::State::Skipped})
         if (name == QLatin1String(stateName(state)))
             return state;
     return std::nullopt;
@@ -178,7 +177,8 @@ void readJournal(const QString& path, BatchJournal::Record& record) {
 } // namespace
 
 bool isBatchId(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral("^[0-9]{8}-[0-9]{6}-[0-9]{3}-[0-9a-f]{4}$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^[0-9]{8}-[0-9]{6}-[0-9]{3}-[0-9a-f]{4}$"));
     return shape.match(text).hasMatch();
 }
 
@@ -204,7 +204,9 @@ BatchJournal::~BatchJournal() {
 Result<std::unique_ptr<BatchJournal>> BatchJournal::begin(const QList<PlanLine>& lines) {
     const QString batches = folder();
     if (!privateFolder(batches, true))
-        return Failure{QCoreApplication::translate("BatchJournal", "the folder %1 is not this user's own").arg(batches)};
+        return Failure{
+            QCoreApplication::translate("BatchJournal", "the folder %1 is not this user's own")
+                .arg(batches)};
     std::unique_ptr<BatchJournal> journal(new BatchJournal);
     journal->m_id = newId();
     journal->m_path = batches + u'/' + journal->m_id;
@@ -255,14 +257,17 @@ Result<std::unique_ptr<BatchJournal>> BatchJournal::resume(const QString& id) {
         return Failure{QCoreApplication::translate("BatchJournal", "there is no batch %1").arg(id)};
     journal->m_lock = lockBatch(journal->m_path, true);
     if (journal->m_lock < 0)
-        return Failure{QCoreApplication::translate("BatchJournal", "another program is converting the batch %1").arg(id)};
+        return Failure{QCoreApplication::translate("BatchJournal",
+                                                   "another program is converting the batch %1")
+                           .arg(id)};
     std::optional<Record> record = read(id);
     if (!record)
-        return Failure{QCoreApplication::translate("BatchJournal", "the batch %1 cannot be read").arg(id)};
+        return Failure{
+            QCoreApplication::translate("BatchJournal", "the batch %1 cannot be read").arg(id)};
     if (record->finished)
-        return Failure{QCoreApplication::translate("BatchJournal", "the batch %1 has ended").arg(id)};
-    const QByteArray name =
-        QFile::encodeName(journal->m_path + u'/' + QLatin1String(kJournalName));
+        return Failure{
+            QCoreApplication::translate("BatchJournal", "the batch %1 has ended").arg(id)};
+    const QByteArray name = QFile::encodeName(journal->m_path + u'/' + QLatin1String(kJournalName));
     journal->m_journal = ::open(name.constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (journal->m_journal < 0)
         return Failure{QString::fromLocal8Bit(std::strerror(errno))};
@@ -284,8 +289,8 @@ bool BatchJournal::append(const QByteArray& line, bool sync) {
         return false;
     qsizetype done = 0;
     while (done < line.size()) {
-        const ssize_t n = ::write(m_journal, line.constData() + done,
-                                  static_cast<size_t>(line.size() - done));
+        const ssize_t n =
+            ::write(m_journal, line.constData() + done, static_cast<size_t>(line.size() - done));
         if (n <= 0) {
             m_failed = true;
             return false;

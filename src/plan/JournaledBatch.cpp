@@ -25,8 +25,7 @@ BatchJournal::State stateOf(FileOutcome::Kind kind) {
 
 } // namespace
 
-Result<JournaledBatch*> JournaledBatch::follow(BatchSession& session,
-                                               const BatchRequest& request,
+Result<JournaledBatch*> JournaledBatch::follow(BatchSession& session, const BatchRequest& request,
                                                const QStringList& given) {
     // One file to an exact name is a plan's line, kept by its plan; without a preset nothing
     // converts.
@@ -80,9 +79,8 @@ JournaledBatch::JournaledBatch(BatchSession& session, std::unique_ptr<BatchJourn
 
 void JournaledBatch::rowsJoined(int first, int last) {
     for (int row = first; row <= last; ++row) {
-        const QString input = m_session.model()
-                                  .data(m_session.model().index(row), BatchModel::InputRole)
-                                  .toString();
+        const QString input =
+            m_session.model().data(m_session.model().index(row), BatchModel::InputRole).toString();
         qsizetype index = -1;
         for (qsizetype i = 0; i < m_placed.size() && index < 0; ++i)
             if (!m_placed.at(i) && m_inputs.at(i) == input)
@@ -91,9 +89,9 @@ void JournaledBatch::rowsJoined(int first, int last) {
             PlanLine line = m_template;
             line.input = input;
             m_inputs.append(input);
-            line.output = Conversion::getOutputPath(input, m_outputFolder, m_template.preset,
-                                                    m_template.overwrite, BatchInputs(m_inputs),
-                                                    m_given);
+            line.output =
+                Conversion::getOutputPath(input, m_outputFolder, m_template.preset,
+                                          m_template.overwrite, BatchInputs(m_inputs), m_given);
             m_given.insert(line.output);
             m_journal->joined(line);
             m_placed.append(true);

@@ -42,6 +42,6 @@ class JournaledBatch : public QObject {
     QString m_outputFolder;
     QStringList m_inputs;
     QSet<QString> m_given;
-    QList<qsizetype> m_rows;   // the session's row -> the file's index in the journal
-    QList<bool> m_placed;      // a file of the plan has joined or been rejected
+    QList<qsizetype> m_rows; // the session's row -> the file's index in the journal
+    QList<bool> m_placed;    // a file of the plan has joined or been rejected
 };

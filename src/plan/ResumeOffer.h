@@ -13,8 +13,7 @@ class ResumeOffer : public QObject {
 
   public:
     // resume runs the batch of that id.
-    explicit ResumeOffer(std::function<void(const QString& id)> resume,
-                         QObject* parent = nullptr);
+    explicit ResumeOffer(std::function<void(const QString& id)> resume, QObject* parent = nullptr);
 
     // Asks about each interrupted batch in turn, the oldest first; returns how many there are.
     int offer();

@@ -31,7 +31,8 @@ char processState(qint64 pid) {
 // Every process below pid, its children first.
 QList<qint64> descendants(qint64 pid) {
     QList<qint64> found;
-    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& task : tasks) {
         QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
         if (!children.open(QIODevice::ReadOnly))
@@ -68,9 +69,12 @@ class ResumeCli : public ::testing::Test {
     }
 
     QStringList convertArguments() const {
-        return QStringList{QStringLiteral("--destination"), QStringLiteral("Test Player"),
-                           QStringLiteral("--preset"),      QStringLiteral("Small"),
-                           QStringLiteral("--output"),      out,
+        return QStringList{QStringLiteral("--destination"),
+                           QStringLiteral("Test Player"),
+                           QStringLiteral("--preset"),
+                           QStringLiteral("Small"),
+                           QStringLiteral("--output"),
+                           out,
                            QStringLiteral("--")} +
                inputs;
     }
@@ -155,8 +159,9 @@ TEST_F(ResumeCli, AKilledBatchResumesEachFileOnceUnderItsPlannedNameAndLeavesNoS
         EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
         // The summary counts the whole batch, the file done before the kill too.
         EXPECT_TRUE(resumed.err.contains("All files converted.")) << resumed.err.toStdString();
-        EXPECT_EQ(outputFolder(), (QStringList{QStringLiteral("a.mp4"), QStringLiteral("b.mp4"),
-                                               QStringLiteral("c.mp4"), QStringLiteral("log.txt")}));
+        EXPECT_EQ(outputFolder(),
+                  (QStringList{QStringLiteral("a.mp4"), QStringLiteral("b.mp4"),
+                               QStringLiteral("c.mp4"), QStringLiteral("log.txt")}));
         for (const QString& name : names)
             EXPECT_TRUE(media::inspect(out + u'/' + name + QStringLiteral(".mp4")).readable);
         if (point.firstInPlace) {

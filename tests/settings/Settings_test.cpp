@@ -47,8 +47,8 @@ TEST(Settings, ValuesReadAtOnceSignalOnlyThoseThatDiffer) {
     QStringList ids;
     for (const QList<QVariant>& signal : changed)
         ids.append(signal.at(0).toString());
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("GUI/RunCount"),
-                                QStringLiteral("Settings/FilesAtOnce")}));
+    EXPECT_EQ(
+        ids, (QStringList{QStringLiteral("GUI/RunCount"), QStringLiteral("Settings/FilesAtOnce")}));
     EXPECT_EQ(settings.runCount(), 5);
     EXPECT_EQ(settings.filesAtOnce(), 3);
 }
