@@ -53,20 +53,6 @@ FileOutcome::Kind kindOf(BatchJournal::State state) {
     }
 }
 
-BatchJournal::State stateOf(FileOutcome::Kind kind) {
-    switch (kind) {
-    case FileOutcome::Kind::Done:
-        return BatchJournal::State::Done;
-    case FileOutcome::Kind::Failed:
-        return BatchJournal::State::Failed;
-    case FileOutcome::Kind::Aborted:
-        return BatchJournal::State::Aborted;
-    case FileOutcome::Kind::Skipped:
-        break;
-    }
-    return BatchJournal::State::Skipped;
-}
-
 // A plain file of this user's at path (not a link): an output the batch put there stays done.
 bool outputThere(const QString& path) {
     struct stat info {};
@@ -147,7 +133,7 @@ int resumeBatch(AppContext& app, QString id, InterruptWatcher& interrupt) {
             err(QCoreApplication::translate("quorvane-cli",
                                             "Already converted: %1 is there and whole.")
                     .arg(VisibleText::shown(outcome.outputPath)));
-        journal.ended(i, stateOf(outcome.kind), outcome.outputPath, outcome.reason);
+        journal.ended(i, journalStateOf(outcome.kind), outcome.outputPath, outcome.reason);
         total.files.append(outcome);
     }
     // Ended here, by its end or the user's abort: no longer to be resumed.

@@ -2,6 +2,7 @@
 
 #include "base/TestStopPoint.h"
 #include "plan/BatchPlan.h"
+#include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,20 +29,6 @@ constexpr qint64 kJournalLimit = 256 * 1024 * 1024;
 const char kPlanName[] = "plan";
 const char kJournalName[] = "journal";
 const char kLockName[] = "lock";
-
-// A folder of this user's that nobody else may write into; made when create.
-bool privateFolder(const QString& folder, bool create) {
-    const QByteArray name = QFile::encodeName(folder);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
-        if (!create || !QDir().mkpath(folder))
-            return false;
-        ::chmod(name.constData(), 0700);
-        if (::lstat(name.constData(), &info) != 0)
-            return false;
-    }
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0;
-}
 
 // Locks the batch folder's lock file; -1 when another program holds it or it cannot be opened.
 int lockBatch(const QString& path, bool create) {
@@ -203,7 +190,7 @@ BatchJournal::~BatchJournal() {
 
 Result<std::unique_ptr<BatchJournal>> BatchJournal::begin(const QList<PlanLine>& lines) {
     const QString batches = folder();
-    if (!privateFolder(batches, true))
+    if (!isPrivateFolder(batches, true))
         return Failure{
             QCoreApplication::translate("BatchJournal", "the folder %1 is not this user's own")
                 .arg(batches)};
@@ -248,7 +235,7 @@ Result<std::unique_ptr<BatchJournal>> BatchJournal::begin(const QList<PlanLine>&
 }
 
 Result<std::unique_ptr<BatchJournal>> BatchJournal::resume(const QString& id) {
-    if (!isBatchId(id) || !privateFolder(folder(), false))
+    if (!isBatchId(id) || !isPrivateFolder(folder(), false))
         return Failure{QCoreApplication::translate("BatchJournal", "there is no batch %1").arg(id)};
     std::unique_ptr<BatchJournal> journal(new BatchJournal);
     journal->m_id = id;
@@ -378,7 +365,7 @@ std::optional<BatchJournal::Record> BatchJournal::read(const QString& id) {
 QList<BatchJournal::Record> BatchJournal::list() {
     QList<Record> records;
     const QString batches = folder();
-    if (!privateFolder(batches, false))
+    if (!isPrivateFolder(batches, false))
         return records;
     const QDateTime oldest = QDateTime::currentDateTimeUtc().addDays(-kKeptDays);
     const QStringList ids =

@@ -7,9 +7,7 @@
 #include "plan/BatchPlan.h"
 #include "presets/AudioOnly.h"
 
-namespace {
-
-BatchJournal::State stateOf(FileOutcome::Kind kind) {
+BatchJournal::State journalStateOf(FileOutcome::Kind kind) {
     switch (kind) {
     case FileOutcome::Kind::Done:
         return BatchJournal::State::Done;
@@ -22,8 +20,6 @@ BatchJournal::State stateOf(FileOutcome::Kind kind) {
     }
     return BatchJournal::State::Skipped;
 }
-
-} // namespace
 
 Result<JournaledBatch*> JournaledBatch::follow(BatchSession& session, const BatchRequest& request,
                                                const QStringList& given) {
@@ -66,7 +62,7 @@ JournaledBatch::JournaledBatch(BatchSession& session, std::unique_ptr<BatchJourn
             [this](qsizetype row, const VideoInfoPtr&) { m_journal->started(indexOf(row)); });
     connect(&session, &BatchSession::fileEnded, this,
             [this](qsizetype row, const FileOutcome& outcome) {
-                m_journal->ended(indexOf(row), stateOf(outcome.kind), outcome.outputPath,
+                m_journal->ended(indexOf(row), journalStateOf(outcome.kind), outcome.outputPath,
                                  outcome.reason);
             });
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "engine/BatchResult.h"
 #include "plan/BatchJournal.h"
 
 #include <QObject>
@@ -10,6 +11,9 @@
 #include <memory>
 
 class BatchSession;
+
+// The journal's state for how a file ended.
+BatchJournal::State journalStateOf(FileOutcome::Kind kind);
 struct BatchRequest;
 
 // Keeps a front end's batch written down while the session runs it (see BatchJournal): its plan

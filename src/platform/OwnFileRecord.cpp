@@ -1,5 +1,7 @@
 #include "platform/OwnFileRecord.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,20 +21,6 @@ namespace {
 
 constexpr qint64 kRecordMax = 64 * 1024;
 const char kRecordSuffix[] = ".record";
-
-// A folder of this user's that nobody else can write into: records there can be trusted.
-bool trustedFolder(const QString& folder, bool create) {
-    const QByteArray name = QFile::encodeName(folder);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
-        if (!create || !QDir().mkpath(folder))
-            return false;
-        ::chmod(name.constData(), 0700);
-        if (::lstat(name.constData(), &info) != 0)
-            return false;
-    }
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0;
-}
 
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
@@ -165,7 +153,7 @@ OwnFileRecord::OwnFileRecord(const QString& path, int fd) {
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &file) != 0)
         return;
     const QString folder = ownFileRecordFolder();
-    if (!trustedFolder(folder, false))
+    if (!isPrivateFolder(folder, false))
         return;
     QByteArray name = QFile::encodeName(folder) + "/XXXXXX" + kRecordSuffix;
     const int record =
@@ -195,12 +183,12 @@ OwnFileRecord::~OwnFileRecord() {
 }
 
 bool prepareOwnFileRecords() {
-    return trustedFolder(ownFileRecordFolder(), true);
+    return isPrivateFolder(ownFileRecordFolder(), true);
 }
 
 int removeOwnLeftovers(const std::function<bool(const FileIdentity&)>& keep) {
     const QString folder = ownFileRecordFolder();
-    if (!trustedFolder(folder, false))
+    if (!isPrivateFolder(folder, false))
         return 0;
     int removed = 0;
     const QDir dir(folder);
